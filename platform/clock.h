@@ -1,0 +1,55 @@
+// Time for the whole program, read through one replaceable clock so that tests can
+// drive timers, envelopes and sequencers by hand.
+#pragma once
+#include <cstdint>
+
+namespace mojo {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual int64_t Micros() = 0;             // a monotonic count of microseconds
+  virtual void SleepMicros(int64_t us) = 0;
+};
+
+// The steady system clock.
+class SystemClock : public Clock {
+ public:
+  int64_t Micros() override;
+  void SleepMicros(int64_t us) override;
+};
+
+// A clock that only moves when told to; sleeping advances it at once.
+class ManualClock : public Clock {
+ public:
+  explicit ManualClock(int64_t startMicros = 0) : now_(startMicros) {}
+  int64_t Micros() override { return now_; }
+  void SleepMicros(int64_t us) override { if (us > 0) now_ += us; }
+  void Set(int64_t us) { now_ = us; }
+  void Advance(int64_t us) { now_ += us; }
+  void AdvanceMillis(int64_t ms) { now_ += ms * 1000; }
+ private:
+  int64_t now_;
+};
+
+// Installs a clock; nullptr goes back to the system clock. The caller keeps ownership.
+void SetClock(Clock* clock);
+Clock& CurrentClock();
+
+// Scope guard for tests: installs a manual clock and restores the previous one.
+class ScopedManualClock {
+ public:
+  explicit ScopedManualClock(int64_t startMicros = 0);
+  ~ScopedManualClock();
+  ManualClock& operator*() { return clock_; }
+  ManualClock* operator->() { return &clock_; }
+ private:
+  ManualClock clock_;
+  Clock* previous_;
+};
+
+int Millisecs();        // milliseconds since start; wraps like the platform's Int
+int64_t Microsecs();    // microseconds since start, signed 64-bit
+void Sleep(double seconds);
+
+}  // namespace mojo

@@ -1,0 +1,62 @@
+#include "platform/timer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/clock.h"
+
+namespace mojo {
+
+Timer::Timer(double hz, std::function<void()> fired) : hz_(hz), fired_(std::move(fired)) {
+  periodMicros_ = hz > 0 ? std::max<int64_t>(1, static_cast<int64_t>(std::llround(1e6 / hz))) : 0;
+  nextDue_ = Microsecs() + periodMicros_;
+  if (periodMicros_ > 0) TimerQueue::Get().Add(this);
+  else cancelled_ = true;
+}
+
+Timer::~Timer() { Cancel(); }
+
+void Timer::Cancel() {
+  if (!cancelled_) {
+    cancelled_ = true;
+    TimerQueue::Get().Remove(this);
+  }
+}
+
+TimerQueue& TimerQueue::Get() {
+  static TimerQueue queue;
+  return queue;
+}
+
+void TimerQueue::Add(Timer* t) { timers_.push_back(t); }
+
+void TimerQueue::Remove(Timer* t) {
+  auto it = std::find(timers_.begin(), timers_.end(), t);
+  if (it != timers_.end()) timers_.erase(it);
+}
+
+int64_t TimerQueue::NextDeadline() const {
+  int64_t best = -1;
+  for (const Timer* t : timers_) {
+    if (t->suspended_) continue;
+    if (best < 0 || t->nextDue_ < best) best = t->nextDue_;
+  }
+  return best;
+}
+
+int TimerQueue::FireDue() {
+  int count = 0;
+  const int64_t now = Microsecs();
+  // A callback may create or cancel timers: walk a snapshot and re-check membership.
+  std::vector<Timer*> snapshot = timers_;
+  for (Timer* t : snapshot) {
+    if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
+    if (t->suspended_ || t->nextDue_ > now) continue;
+    t->nextDue_ += t->periodMicros_;  // one step per turn: a late timer catches up gradually
+    ++count;
+    if (t->fired_) t->fired_();
+  }
+  return count;
+}
+
+}  // namespace mojo

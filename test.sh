@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: a normal build, a sanitizer
+# build (ASan + UBSan, halting on the first report) and a short run of every fuzz target.
+set -uo pipefail
+cd "$(dirname "$0")"
+tools/deps.sh || exit 1
+JOBS=$(nproc)
+status=0
+
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+
+tools/check_layers.sh || status=1
+
+echo "== normal build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
+cmake --build build -j "$JOBS" || exit 1
+(cd build && ctest --output-on-failure -j "$JOBS") || status=1
+
+echo "== benchmarks (a short run, to keep them working)"
+for b in build/bin/*_bench; do
+  [ -x "$b" ] || continue
+  "$b" --benchmark_min_time=0.01 >/dev/null || { echo "FAILED: $b"; status=1; }
+done
+
+echo "== sanitizer build"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARROW_SANITIZE=ON >/dev/null || exit 1
+cmake --build build-asan -j "$JOBS" || exit 1
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
+(cd build-asan && ctest --output-on-failure -j "$JOBS") || status=1
+
+echo "== fuzz targets"
+if ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_FUZZ=ON >/dev/null || exit 1
+  cmake --build build-fuzz -j "$JOBS" || exit 1
+  tools/run_fuzz.sh build-fuzz/bin "${FUZZ_SECONDS:-20}" || status=1
+fi
+
+if [ $status -eq 0 ]; then echo "ALL TESTS PASSED"; else echo "SOME TESTS FAILED"; fi
+exit $status
