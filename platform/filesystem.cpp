@@ -1,0 +1,179 @@
+#include "platform/filesystem.h"
+
+#include <dirent.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/strings.h"
+
+namespace mojo {
+
+std::string OsPath(const std::string& path) { return Latin1ToUtf8(path); }
+
+std::string FromOsPath(const std::string& osPath) {
+  // A name that does not fit one byte per character is kept as its raw bytes.
+  std::string latin = Utf8ToLatin1(osPath);
+  if (IsValidUtf8(osPath) && std::count(latin.begin(), latin.end(), '?') == std::count(osPath.begin(), osPath.end(), '?'))
+    return latin;
+  return osPath;
+}
+
+std::string AppDir() {
+  static const std::string dir = [] {
+    std::string exe;
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n > 0) exe.assign(buf, static_cast<size_t>(n));
+    std::string d = ExtractDir(FromOsPath(exe));
+    return d.empty() ? std::string("./") : d;
+  }();
+  return dir;
+}
+
+std::string AssetsDir() { return AppDir() + "assets/"; }
+
+std::string ResolvePath(const std::string& path) {
+  if (path.starts_with("asset::")) return AssetsDir() + path.substr(7);
+  return path;
+}
+
+std::string ExtractExt(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  return path.substr(dot);
+}
+
+std::string StripExt(const std::string& path) {
+  std::string ext = ExtractExt(path);
+  return path.substr(0, path.size() - ext.size());
+}
+
+std::string ExtractDir(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string StripDir(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+namespace {
+bool StatPath(const std::string& path, struct stat& st) {
+  if (path.empty()) return false;
+  return ::stat(OsPath(ResolvePath(path)).c_str(), &st) == 0;
+}
+}  // namespace
+
+int64_t GetFileTime(const std::string& path) {
+  struct stat st;
+  if (!StatPath(path, st)) return 0;
+  return static_cast<int64_t>(st.st_mtime);
+}
+
+int64_t GetFileSize(const std::string& path) {
+  struct stat st;
+  if (!StatPath(path, st) || !S_ISREG(st.st_mode)) return 0;
+  return static_cast<int64_t>(st.st_size);
+}
+
+bool IsFile(const std::string& path) {
+  struct stat st;
+  return StatPath(path, st) && S_ISREG(st.st_mode);
+}
+
+bool IsDir(const std::string& path) {
+  struct stat st;
+  return StatPath(path, st) && S_ISDIR(st.st_mode);
+}
+
+std::FILE* OpenCFile(const std::string& path, const std::string& cmode) {
+  if (path.empty()) return nullptr;
+  std::FILE* f = std::fopen(OsPath(path).c_str(), cmode.c_str());
+  if (!f) return nullptr;
+  // fopen happily opens a folder for reading; a stream on it would only fail later.
+  struct stat st;
+  if (::fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    return nullptr;
+  }
+  return f;
+}
+
+std::string LoadString(const std::string& path) {
+  std::FILE* f = OpenCFile(ResolvePath(path), "rb");
+  if (!f) return {};
+  std::string text;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  std::fclose(f);
+  return text;
+}
+
+bool SaveString(const std::string& text, const std::string& path) {
+  std::FILE* f = OpenCFile(ResolvePath(path), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (std::fclose(f) != 0) ok = false;
+  return ok;
+}
+
+bool CreateDir(const std::string& path) {
+  std::string os = OsPath(ResolvePath(path));
+  if (os.empty()) return false;
+  for (size_t i = 1; i <= os.size(); ++i) {
+    if (i == os.size() || os[i] == '/') {
+      std::string part = os.substr(0, i);
+      if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+  }
+  struct stat st;
+  return ::stat(os.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool DeleteFile(const std::string& path) {
+  if (path.empty() || IsDir(path)) return false;
+  return ::unlink(OsPath(ResolvePath(path)).c_str()) == 0;
+}
+
+std::vector<std::string> LoadDir(const std::string& path) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(OsPath(ResolvePath(path)).c_str());
+  if (!d) return names;
+  while (dirent* e = ::readdir(d)) {
+    std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(FromOsPath(name));
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+namespace {
+std::string Home() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return FromOsPath(home);
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return FromOsPath(pw->pw_dir);
+  return {};
+}
+}  // namespace
+
+std::string UserDir() { return Home() + "/"; }
+std::string DataDir() { return UserDir() + "Library/Preferences/"; }
+std::string PicturesDir() { return Home() + "/Pictures/"; }
+std::string MoviesDir() { return Home() + "/Movies/"; }
+std::string DownloadsDir() { return Home() + "/Downloads/"; }
+std::string DocumentsDir() { return Home() + "/Documents/"; }
+std::string ApplicationsDir() { return Home() + "/Applications/"; }
+
+const bool DEBUG = AppDir().find("debug") != std::string::npos;
+const bool RELEASE = !DEBUG;
+
+}  // namespace mojo

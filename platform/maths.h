@@ -1,0 +1,57 @@
+// Maths helpers: constants, clamping, truncation, lengths and point-in-shape tests.
+//
+//   Pi, TwoPi, HalfPi           doubles
+//   Clamp(v, lo, hi)            v <= lo gives lo, else v >= hi gives hi, else v; so when the
+//                               bounds cross, Clamp(v, 0, -1) is 0 for v <= 0 and -1 above
+//   Min, Max, Abs, Sgn
+//   Trunc(x)                    float to int toward zero; NaN gives 0, out of range saturates
+//   Length(...)                 twelve overloads, magnitudes and distances (see below)
+//   PointInTriangle, PointInQuad  inside or on an edge, either winding
+#pragma once
+#include <cstdint>
+
+namespace mojo {
+
+inline constexpr double Pi = 3.14159265358979323846;
+inline constexpr double TwoPi = Pi * 2.0;
+inline constexpr double HalfPi = Pi * 0.5;
+
+template <typename T>
+constexpr T Clamp(T v, T lo, T hi) {
+  if (v <= lo) return lo;
+  if (v >= hi) return hi;
+  return v;
+}
+template <typename T>
+constexpr T Min(T a, T b) { return b < a ? b : a; }
+template <typename T>
+constexpr T Max(T a, T b) { return a < b ? b : a; }
+template <typename T>
+constexpr T Abs(T v) { return v < T(0) ? -v : v; }
+template <typename T>
+constexpr int Sgn(T v) { return (T(0) < v) - (v < T(0)); }
+
+int Trunc(double v);
+int64_t TruncLong(double v);
+
+// Magnitudes.
+float Length(float x, float y);
+float Length(float x, float y, float z);
+double Length(double x, double y);
+double Length(double x, double y, double z);
+float Length(int x, int y);             // squares and sum wrap in 32 bits
+float Length(int x, int y, int z);
+// Distances from the first point to the second.
+float Length(float x1, float y1, float x2, float y2);
+float Length(float x1, float y1, float z1, float x2, float y2, float z2);
+float Length(double x1, double y1, double x2, double y2);  // computed in double, returned as float
+float Length(double x1, double y1, double z1, double x2, double y2, double z2);
+float Length(int x1, int y1, int x2, int y2);
+float Length(int x1, int y1, int z1, int x2, int y2, int z2);
+
+bool PointInTriangle(float px, float py, float x0, float y0, float x1, float y1, float x2, float y2);
+// Split along the diagonal 0-2: covers a convex quad given in order around its outline.
+bool PointInQuad(float px, float py, float x0, float y0, float x1, float y1, float x2, float y2, float x3,
+                 float y3);
+
+}  // namespace mojo

@@ -1,0 +1,56 @@
+#include "platform/random.h"
+
+#include <cmath>
+
+namespace mojo {
+
+namespace {
+// xoshiro256**, seeded through splitmix64.
+// Constant-initialised so that a draw during another file's static start-up is valid.
+uint64_t gState[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull};
+
+uint64_t SplitMix(uint64_t& x) {
+  uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+}  // namespace
+
+void SeedRnd(uint64_t seed) {
+  uint64_t x = seed;
+  for (auto& s : gState) s = SplitMix(x);
+}
+
+uint64_t RndULong() {
+  uint64_t result = Rotl(gState[1] * 5, 7) * 9;
+  uint64_t t = gState[1] << 17;
+  gState[2] ^= gState[0];
+  gState[3] ^= gState[1];
+  gState[1] ^= gState[2];
+  gState[0] ^= gState[3];
+  gState[2] ^= t;
+  gState[3] = Rotl(gState[3], 45);
+  return result;
+}
+
+double Rnd() { return static_cast<double>(RndULong() >> 11) * 0x1.0p-53; }
+
+double Rnd(double max) { return Rnd(0.0, max); }
+
+double Rnd(double min, double max) {
+  double v = min + Rnd() * (max - min);
+  // Rounding can land on the excluded end; step back inside.
+  if (v == max && max != min) v = std::nextafter(max, min);
+  return v;
+}
+
+int RndInt(int n) {
+  if (n <= 0) return 0;
+  return static_cast<int>(RndULong() % static_cast<uint64_t>(n));
+}
+
+}  // namespace mojo
