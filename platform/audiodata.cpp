@@ -27,16 +27,17 @@ void AudioData::LimitLength() {
 }
 
 void AudioData::Allocate() {
+  owned_ = true;
   LimitLength();
   size_t bytes = static_cast<size_t>(BytesPerSample(format_)) * static_cast<size_t>(length_);
   if (bytes == 0) return;
-  owned_.reset(new (std::nothrow) uint8_t[bytes]());
-  if (!owned_) {
+  storage_.reset(new (std::nothrow) uint8_t[bytes]());
+  if (!storage_) {
     Print("AudioData: out of memory for " + Str(length_) + " frames");
     length_ = 0;
     return;
   }
-  samples_ = owned_.get();
+  samples_ = storage_.get();
 }
 
 AudioData::AudioData(int length, AudioFormat format, int hertz) {

@@ -40,7 +40,7 @@ class AudioData {
   int Length() const { return length_; }
   AudioFormat Format() const { return format_; }
   int Hertz() const { return hertz_; }
-  bool Owned() const { return owned_ != nullptr; }
+  bool Owned() const { return owned_; }
   bool Looped() const { return looped_; }
   bool Busy() const { return busy_; }
   uint8_t* Samples() { return samples_; }
@@ -93,7 +93,8 @@ class AudioData {
   bool looped_ = false;
   mutable bool busy_ = false;
   uint8_t* samples_ = nullptr;
-  std::unique_ptr<uint8_t[]> owned_;
+  bool owned_ = false;
+  std::unique_ptr<uint8_t[]> storage_;
   std::string sourcePath_;
 };
 

@@ -18,6 +18,9 @@ struct Color {
             ((argb >> 24) & 255) / 255.0f};
   }
   uint32_t ToARGB() const;
+
+  // The named colours: Color::UIBlue, Color::None and the rest (values in colors.cpp).
+#include "platform/colornames.inc"
 };
 
 template <typename T>

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/random.h"
+
+using namespace mojo;
+
+TEST(Random, SeedRepeatsTheSequence) {
+  SeedRnd(1234);
+  std::vector<double> a;
+  for (int i = 0; i < 20; ++i) a.push_back(Rnd(0, 5));
+  SeedRnd(1234);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(Rnd(0, 5), a[i]);
+  SeedRnd(1235);
+  int same = 0;
+  for (int i = 0; i < 20; ++i) same += Rnd(0, 5) == a[i];
+  EXPECT_LT(same, 3);
+}
+
+TEST(Random, RangesAreHalfOpenAndCovered) {
+  SeedRnd(7);
+  int hits[5] = {};
+  for (int i = 0; i < 5000; ++i) {
+    double u = Rnd();
+    ASSERT_GE(u, 0.0);
+    ASSERT_LT(u, 1.0);
+    double m = Rnd(100);
+    ASSERT_GE(m, 0.0);
+    ASSERT_LT(m, 100.0);
+    double r = Rnd(-3, 2);
+    ASSERT_GE(r, -3.0);
+    ASSERT_LT(r, 2.0);
+    int k = static_cast<int>(Rnd(0, 5));
+    ASSERT_GE(k, 0);
+    ASSERT_LT(k, 5);
+    ++hits[k];
+    int n = RndInt(3);
+    ASSERT_TRUE(n >= 0 && n < 3);
+  }
+  for (int h : hits) EXPECT_GT(h, 800);  // roughly uniform
+  EXPECT_EQ(Rnd(4, 4), 4.0);
+  EXPECT_EQ(RndInt(0), 0);
+}
