@@ -1,0 +1,84 @@
+// The pattern sequencer: plays the song model on the numbered voices in steps of the
+// microsecond clock, looping a pattern, a section or the song's blocks.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "duzozarer/synth/song.h"
+
+namespace audio {
+
+class Sequencer : public SongModel {
+ public:
+  static constexpr int VOICE_COUNT = 16;
+
+  std::function<void()> OnSectionStep;
+  std::function<void()> OnSongEnd;
+
+  int PlayMode = 0;  // 0 loop the pattern, 1 play the song blocks, 2 play the current section
+  bool Playing = false;
+  int64_t Speed = 14500;
+  int64_t NextStepTime = 0;
+  int PatternStep = 0;
+  int CurrentPattern = 0;
+  int CurrentSection = 0;
+  int CurrentBlock = 0;
+  int BlockPass = 0;
+  int CurrentBlockRepeat = 0;
+  bool InSection = false;
+  int EntryPass = 0;
+  int CurrentEntryRepeat = 0;
+
+  void UpdateSong();
+  void SongPlay(bool flag);
+  void SectionPlay(bool flag);
+  void PatternPlay(bool flag);
+  void SongSpeed(int v) { Speed = static_cast<int64_t>(v) * 5; }
+  int SongSpeed() const { return static_cast<int>(Speed / 5); }
+  void SongBPM(int bpm);
+  int SongBPM() const;
+  void SongSection(int n);
+  void SetSectionPos(int section, int position);
+  void SetSectionPos(int section) { SetSectionPos(section, 0); }
+  void SongPattern(int n) { CurrentPattern = n; }
+  int PatternFromSection(int section, int entry);
+  int PatternFromBlock();
+  void PatternPlayhead(int n);
+  int StepLength() const;  // microseconds of one step at the present speed
+
+  // Model operations that need the playback state.
+  void RecordNoteLength(int t);
+  void ZeroSections(int n);
+  void DeleteSections(int n);
+
+ protected:
+  // What the sequencer needs of the synthesizer that owns it.
+  virtual bool SequencerPaused() { return false; }
+  virtual bool HasVoice(int /*i*/) { return false; }
+  virtual int VoiceRef(int i) { return i; }              // the voice's Ref control code, truncated
+  virtual bool SlotHasSample(int /*slot*/) { return false; }  // sound[slot] holds sample data
+  virtual void VoiceStepNote(int /*i*/, int /*key*/, float /*pan*/, float /*velocity*/, bool /*zoneFromSubvoice*/) {}
+  virtual void VoiceStart(int /*i*/, int /*slot*/, int /*layerSlot*/) {}  // layerSlot -1: none
+  virtual void VoiceRelease(int /*i*/) {}
+  virtual void VoiceStop(int /*i*/) {}
+  virtual void SequencerLog(const char* line);
+
+ private:
+  void PlayStep();
+  void EndOfPattern();
+  void NextBlock();
+  void EnterSection(int section);
+  void ReleaseHeld(int i);
+  void StopVoices();
+  void Raise(const std::function<void()>& f) {
+    if (f) f();
+  }
+
+  // Voices sounding a note that this sequencer started and has not released yet, and
+  // whether that note was a one-step note (released at the next step, whatever plays then).
+  std::array<bool, VOICE_COUNT> held_{};
+  std::array<bool, VOICE_COUNT> heldOneStep_{};
+};
+
+}  // namespace audio

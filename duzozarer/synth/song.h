@@ -1,0 +1,169 @@
+// The song the sequencer plays: patterns of sixteen tracks, sections of pattern entries and
+// the list of song blocks, with the editing and query operations an editor needs.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace audio {
+
+// Status of one step of a track.
+inline constexpr int8_t NOTE_NULL = 0;
+inline constexpr int8_t NOTE_ON = 1;
+inline constexpr int8_t NOTE_PLAYING = 2;
+inline constexpr int8_t NOTE_OFF = 3;
+inline constexpr int8_t NOTE_ONOFF = 4;
+
+inline constexpr int TRACK_SLOTS = 128;     // stored steps; 0..95 are played
+inline constexpr int PATTERN_STEPS = 96;
+inline constexpr int PATTERN_TRACKS = 16;
+inline constexpr int PATTERN_COUNT = 256;
+inline constexpr int SECTION_COUNT = 26;
+inline constexpr int SECTION_ENTRIES = 8;
+inline constexpr int BLOCK_COUNT = 612;
+inline constexpr int BLOCK_SECTION_BASE = 1000;  // a block value 1000 + s plays section s
+
+// One row of a pattern, for one voice.
+class Track {
+ public:
+  int8_t Mute = 0;
+  std::array<int8_t, TRACK_SLOTS> Status{};
+  std::array<int8_t, TRACK_SLOTS> Note{};
+  std::array<int8_t, TRACK_SLOTS> Length{};
+  std::array<int8_t, TRACK_SLOTS> Octave{};
+  std::array<int16_t, TRACK_SLOTS> Key{};
+  std::array<double, TRACK_SLOTS> Pitch{};
+  std::array<float, TRACK_SLOTS> VelocityLevel{};
+  std::array<float, TRACK_SLOTS> Velocity{};
+  std::array<float, TRACK_SLOTS> PanLevel{};
+  std::array<int8_t, TRACK_SLOTS> Pan{};
+
+  void RecordNote(int step, int octave, int note, double pitch, int velocity, int pan, int length);
+  void RemoveNote(int step);
+  void SetNoteVel(int step, int v);
+  void SetNotePan(int step, int p);
+  void SetNotePitch(int step, int octave, int note, float pitch);
+  void SetNoteLength(int step, int length);
+  void Copy(const Track& source);  // every slot, never the mute flag
+  void MoveNotes(uint8_t from, const Track& source);
+  void CopySlot(int to, const Track& source, int from);
+
+  static bool ValidStep(int step) { return step >= 0 && step < TRACK_SLOTS; }
+};
+
+class Pattern {
+ public:
+  std::array<std::unique_ptr<Track>, PATTERN_TRACKS> Tracks;
+  std::unique_ptr<Track> Scratch;
+
+  Track* GetTrack(int t) const { return t >= 0 && t < PATTERN_TRACKS ? Tracks[t].get() : nullptr; }
+  Track& MakeTrack(int t);
+
+  void RecordNote(int track, int step, int octave, int note, double pitch, int velocity, int pan, int length);
+  void RemoveNote(int track, int step);
+  void SetNoteVel(int track, int step, int v);
+  void SetNotePitch(int track, int step, int octave, int note, float pitch);
+  void SetNotePan(int track, int step, int pan);
+  void SetNoteLength(int track, int step, int length);
+  void SetTrackMute(int track, int value);
+  void Copy(const Pattern* source);
+  void MoveNotes(int track, uint8_t from);
+};
+
+// An ordered list of up to eight pattern entries, each with a repeat count.
+class Section {
+ public:
+  std::array<int16_t, SECTION_ENTRIES> EntryPattern{};
+  std::array<int8_t, SECTION_ENTRIES> EntryRepeat{};
+  int Count = -1;    // index of the last entry; -1 = empty
+  int Position = 0;  // 0..Count+1
+
+  void SetPosition(int p);
+  void Overwrite(int pos, int pattern, int repeat);
+  void Insert(int pos, int pattern, int repeat);
+  void ZeroPattern(int n);
+  void DeletePattern(int n);
+
+  // The entry at Position (entries past the stored eight read as pattern 0, repeat 0).
+  int PositionPattern() const { return Position >= 0 && Position < SECTION_ENTRIES ? EntryPattern[Position] : 0; }
+  int PositionRepeat() const { return Position >= 0 && Position < SECTION_ENTRIES ? EntryRepeat[Position] : 0; }
+};
+
+// The tables of a song and every operation on them that needs no playback state.
+class SongModel {
+ public:
+  SongModel();
+  SongModel(const SongModel&) = delete;
+  SongModel& operator=(const SongModel&) = delete;
+  virtual ~SongModel() = default;
+
+  std::array<std::unique_ptr<Pattern>, PATTERN_COUNT> Patterns;
+  std::array<Section, SECTION_COUNT> Sections;
+  std::array<int16_t, BLOCK_COUNT> BlockRef{};
+  std::array<int8_t, BLOCK_COUNT> BlockRepeat{};
+  int SongPos = 0;
+  Track TrackClipboard;
+  Pattern PatternClipboard;
+  bool Recording = false;
+  int DownStep = -1;
+  int UpStep = -1;
+  int BlockCursor = 0;
+
+  Pattern* GetPattern(int p) const { return p >= 0 && p < PATTERN_COUNT ? Patterns[p].get() : nullptr; }
+  Track* GetTrack(int p, int t) const;
+  Pattern& MakePattern(int p);
+  static bool ValidSection(int s) { return s >= 0 && s < SECTION_COUNT; }
+  static bool ValidBlock(int b) { return b >= 0 && b < BLOCK_COUNT; }
+
+  void SongRecord(bool flag) { Recording = flag; }
+  void RecordNote(int p, int t, int step, int octave, int note, double pitch, int velocity, int pan, int length);
+  void SetNoteVelocity(int p, int t, int step, int v);
+  void SetNotePitch(int p, int t, int step, int octave, int note, float pitch);
+  void SetNotePan(int p, int t, int step, int pan);
+  void SetNoteLength(int p, int t, int step, int length);
+  void RemoveNote(int p, int t, int step);
+  void RemoveAllNotes(int p, int t);
+  void FillNotes(int p, int t, int octave, int note, double pitch, float velocity, float pan, int interval);
+  void MoveNotes(int p, int t, uint8_t from);
+  void TrackCopy(int p, int t);
+  void TrackPaste(int p, int t);
+  void PatternCopy(int p);
+  void PatternPaste(int p);
+  void PatternClear(int p);
+  bool PatternExists(int p) const { return GetPattern(p) != nullptr; }
+  void SongTrackMute(int t, int value);
+  void SetTrackMute(int p, int t, int value);
+  int GetTrackMute(int p, int t) const;
+  int GetNoteStatus(int p, int t, int step);
+  int GetNoteVelocity(int p, int t, int step) const;
+  float GetNotePitch(int p, int t, int step) const;
+  int GetNotePan(int p, int t, int step) const;
+  int GetNoteOctave(int p, int t, int step) const;
+  int GetNoteNote(int p, int t, int step) const;
+  int GetNoteLength(int p, int t, int step) const;
+  void SectionOverwrite(int s, int pos, int pattern, int repeat);
+  void SectionInsert(int s, int pos, int pattern, int repeat);
+  int SectionPattern(int s, int e) const;
+  int SectionRepeat(int s, int e) const;
+  int GetSectionPos(int s) const { return ValidSection(s) ? Sections[s].Position : 0; }
+  int GetSectionCount(int s) const { return ValidSection(s) ? Sections[s].Count : -1; }
+  void SongPosition(int n);
+  int SongPosition() const { return SongPos + 1; }
+  void SongBlock(int n);
+  void BlockOverwrite(int ref, int repeat);
+  void BlockInsert(int ref, int repeat);
+  void DeleteBlocks(int n);
+  void ZeroBlocks(int n);
+  int GetBlockPattern(int b) const { return ValidBlock(b) ? BlockRef[b] : 0; }
+  int GetBlockRepeat(int b) const { return ValidBlock(b) ? BlockRepeat[b] : 0; }
+
+  // Replaces the patterns, sections and blocks with another model's, keeping the mute flag of
+  // every track that exists in both (what a song load does).
+  void TakeSongFrom(SongModel& other);
+
+ private:
+  // Is there a note starting at this step (the condition of the note getters)?
+  const Track* NoteTrack(int p, int t, int step) const;
+};
+
+}  // namespace audio

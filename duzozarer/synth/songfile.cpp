@@ -1,0 +1,158 @@
+#include "duzozarer/synth/songfile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "duzozarer/synth/bytecursor.h"
+
+namespace audio {
+
+namespace {
+
+// The largest song: every pattern with every track.
+constexpr int64_t kMaxSongBytes = PATTERN_COUNT + int64_t{PATTERN_COUNT} * (PATTERN_TRACKS + PATTERN_TRACKS * TRACK_RECORD_BYTES) +
+                                  SECTION_COUNT * SECTION_RECORD_BYTES + BLOCK_COUNT * BLOCK_RECORD_BYTES;
+
+void SaveTrack(const Track& t, ByteWriter& w) {
+  for (int i = 0; i < TRACK_SLOTS; ++i) {
+    w.U8(t.Status[i]);
+    w.U8(t.Note[i]);
+    w.U8(t.Length[i]);
+    w.U8(t.Octave[i]);
+    w.I16(t.Key[i]);
+    w.F64(t.Pitch[i]);
+    w.F32(t.VelocityLevel[i]);
+    w.F32(t.Velocity[i]);
+    w.F32(t.PanLevel[i]);
+    w.U8(t.Pan[i]);
+  }
+}
+
+void LoadTrack(Track& t, ByteReader& r) {
+  for (int i = 0; i < TRACK_SLOTS; ++i) {
+    t.Status[i] = r.I8();
+    t.Note[i] = r.I8();
+    t.Length[i] = r.I8();
+    t.Octave[i] = r.I8();
+    t.Key[i] = r.I16();
+    t.Pitch[i] = r.F64();
+    t.VelocityLevel[i] = r.F32();
+    t.Velocity[i] = r.F32();
+    t.PanLevel[i] = r.F32();
+    t.Pan[i] = r.I8();
+  }
+}
+
+void SavePattern(const Pattern& p, ByteWriter& w) {
+  for (const auto& t : p.Tracks) w.U8(t ? 1 : 0);
+  for (const auto& t : p.Tracks)
+    if (t) SaveTrack(*t, w);
+}
+
+void SaveSection(const Section& s, ByteWriter& w) {
+  w.I16(s.Count);
+  for (int e = 0; e < SECTION_ENTRIES; ++e) {
+    w.I16(s.EntryPattern[e]);
+    w.U8(s.EntryRepeat[e]);
+  }
+}
+
+bool Refuse(const char* why) {
+  std::printf("song file refused: %s\n", why);
+  return false;
+}
+
+bool ValidBlockRef(int ref) {
+  return (ref >= 0 && ref < PATTERN_COUNT) || (ref >= BLOCK_SECTION_BASE && ref < BLOCK_SECTION_BASE + SECTION_COUNT);
+}
+
+// Parses a whole song into `out` (a fresh model).
+bool ParseSong(ByteReader& r, SongModel& out) {
+  std::puts("load patterns");
+  std::array<uint8_t, PATTERN_COUNT> present{};
+  for (auto& b : present) b = r.U8();
+  if (!r.Ok()) return Refuse("the pattern table is cut short");
+  for (int p = 0; p < PATTERN_COUNT; ++p) {
+    if (present[p] != 1) continue;  // only exactly 1 marks a pattern
+    Pattern& pat = out.MakePattern(p);
+    std::array<uint8_t, PATTERN_TRACKS> tracks{};
+    for (auto& b : tracks) b = r.U8();
+    for (int t = 0; t < PATTERN_TRACKS; ++t) {
+      if (tracks[t] == 0) continue;  // any other byte marks a track
+      if (!r.Has(TRACK_RECORD_BYTES)) return Refuse("a track is cut short");
+      LoadTrack(pat.MakeTrack(t), r);
+    }
+    if (!r.Ok()) return Refuse("a pattern is cut short");
+  }
+  std::puts("load sections & blocks");
+  if (!r.Has(SECTION_COUNT * SECTION_RECORD_BYTES + BLOCK_COUNT * BLOCK_RECORD_BYTES))
+    return Refuse("the sections or blocks are cut short");
+  for (Section& s : out.Sections) {
+    s.Count = r.I16();
+    s.Position = 0;
+    for (int e = 0; e < SECTION_ENTRIES; ++e) {
+      s.EntryPattern[e] = r.I16();
+      s.EntryRepeat[e] = r.I8();
+    }
+    if (s.Count < -1 || s.Count >= SECTION_ENTRIES) return Refuse("a section counts more entries than it holds");
+    for (int e = 0; e <= s.Count; ++e)
+      if (s.EntryPattern[e] < 0 || s.EntryPattern[e] >= PATTERN_COUNT) return Refuse("a section names no pattern");
+    std::printf("count:%d\n", s.Count);
+  }
+  for (int b = 0; b < BLOCK_COUNT; ++b) {
+    out.BlockRef[b] = r.I16();
+    out.BlockRepeat[b] = r.I8();
+    if (!ValidBlockRef(out.BlockRef[b])) return Refuse("a song block names no pattern or section");
+  }
+  return r.Ok();
+}
+
+}  // namespace
+
+void SaveSong(const SongModel& song, mojo::Stream& stream) {
+  ByteWriter w;
+  std::puts("save patterns");
+  for (const auto& p : song.Patterns) w.U8(p ? 1 : 0);
+  for (const auto& p : song.Patterns)
+    if (p) SavePattern(*p, w);
+  std::puts("save sections");
+  for (const Section& s : song.Sections) SaveSection(s, w);
+  std::puts("save blocks");
+  for (int b = 0; b < BLOCK_COUNT; ++b) {
+    w.I16(song.BlockRef[b]);
+    w.U8(song.BlockRepeat[b]);
+  }
+  stream.WriteBytes(w.bytes);
+}
+
+bool LoadSong(SongModel& song, mojo::Stream& stream) {
+  int64_t start = stream.Position();
+  int64_t available = std::clamp<int64_t>(stream.Length() - start, 0, kMaxSongBytes);
+  std::vector<uint8_t> bytes(static_cast<size_t>(available));
+  int64_t got = available > 0 ? stream.Read(bytes.data(), available) : 0;
+  ByteReader r(bytes.data(), static_cast<size_t>(std::max<int64_t>(got, 0)));
+  auto fresh = std::make_unique<SongModel>();
+  if (!ParseSong(r, *fresh)) {
+    stream.Seek(start);
+    return false;
+  }
+  stream.Seek(start + static_cast<int64_t>(r.Position()));
+  song.TakeSongFrom(*fresh);
+  return true;
+}
+
+bool LoadSong(SongModel& song, const std::string& path) {
+  if (path.empty()) return false;
+  std::shared_ptr<mojo::Stream> stream = mojo::Stream::Open(path, "r");
+  if (!stream || !stream->IsOpen()) {
+    std::printf("XX %s not opened\n", path.c_str());
+    return false;
+  }
+  bool ok = LoadSong(song, *stream);
+  stream->Close();
+  return ok;
+}
+
+}  // namespace audio

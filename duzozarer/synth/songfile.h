@@ -1,0 +1,24 @@
+// The song file (.rs): the pattern, section and block tables of a song, little-endian, with
+// no header. Readers check every count and index and leave the song unchanged on a bad file.
+#pragma once
+#include <string>
+
+#include "duzozarer/synth/song.h"
+#include "platform/stream.h"
+
+namespace audio {
+
+inline constexpr int TRACK_RECORD_BYTES = TRACK_SLOTS * 27;          // 3456
+inline constexpr int SECTION_RECORD_BYTES = 2 + SECTION_ENTRIES * 3;  // 26
+inline constexpr int BLOCK_RECORD_BYTES = 3;
+
+// Writes the whole song at the stream's position.
+void SaveSong(const SongModel& song, mojo::Stream& stream);
+// Reads a song from the stream's position into `song`. On a bad or short file prints why,
+// leaves `song` as it was and returns false. Mute flags of tracks that exist before and in
+// the file are kept.
+bool LoadSong(SongModel& song, mojo::Stream& stream);
+// The same by path; "XX <path> not opened" when it cannot be opened.
+bool LoadSong(SongModel& song, const std::string& path);
+
+}  // namespace audio
