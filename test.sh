@@ -14,7 +14,7 @@ tools/check_layers.sh || status=1
 echo "== normal build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
 cmake --build build -j "$JOBS" || exit 1
-(cd build && ctest --output-on-failure -j "$JOBS") || status=1
+(cd build && ctest --output-on-failure -j "$JOBS") 2>&1 | tee build/ctest.log; [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
 echo "== benchmarks (a short run, to keep them working)"
 for b in build/bin/*_bench; do
@@ -28,7 +28,7 @@ cmake --build build-asan -j "$JOBS" || exit 1
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
-(cd build-asan && ctest --output-on-failure -j "$JOBS") || status=1
+(cd build-asan && ctest --output-on-failure -j "$JOBS") 2>&1 | tee build-asan/ctest.log; [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
 echo "== fuzz targets"
 if ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
@@ -37,5 +37,15 @@ if ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
   tools/run_fuzz.sh build-fuzz/bin "${FUZZ_SECONDS:-20}" || status=1
 fi
 
-if [ $status -eq 0 ]; then echo "ALL TESTS PASSED"; else echo "SOME TESTS FAILED"; fi
+# One closing line over both test runs.
+total=0; failed=0
+for log in build/ctest.log build-asan/ctest.log; do
+  line=$(grep -E "tests passed, [0-9]+ tests failed out of [0-9]+" "$log" 2>/dev/null | tail -1)
+  [ -n "$line" ] || { status=1; continue; }
+  f=$(echo "$line" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/')
+  n=$(echo "$line" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/')
+  total=$((total + n)); failed=$((failed + f))
+done
+[ $status -eq 0 ] || [ $failed -gt 0 ] || failed=1
+echo "tests: $((total - failed)) passed, $failed failed"
 exit $status
