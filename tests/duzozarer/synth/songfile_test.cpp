@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "duzozarer/synth/songfile.h"
+#include "platform/stream.h"
+
+using namespace audio;
+
+namespace {
+
+std::string Save(const SongModel& m) {
+  mojo::MemoryStream out;
+  SaveSong(m, out);
+  return out.Bytes();
+}
+
+bool Load(SongModel& m, const std::string& bytes) {
+  mojo::MemoryStream in(bytes);
+  return LoadSong(m, in);
+}
+
+constexpr size_t kEmptySong = 256 + 26 * 26 + 612 * 3;
+constexpr size_t kSectionsAt = 256;
+
+void BuildSong(SongModel& m) {
+  m.SongRecord(true);
+  m.RecordNote(0, 0, 0, 4, 0, 1.25, 100, 30, 3);
+  m.RecordNote(0, 15, 95, 2, 11, 0.5, 1, 127, 1);
+  m.FillNotes(200, 7, 3, 5, 2.0, 0.25f, 0.75f, 12);
+  // Slots past step 95 are kept although they never play.
+  Track& t = *m.GetTrack(200, 7);
+  t.Status[120] = 9;
+  t.Pitch[127] = -3.5;
+  t.Key[100] = -300;
+  m.SectionOverwrite(0, 0, 200, 2);  // one entry: Count 0
+  for (int e = 0; e < 8; ++e) m.SectionOverwrite(25, e, e, 128);
+  m.SongPosition(0);
+  m.BlockOverwrite(1025, 3);
+  m.BlockOverwrite(255, -1);
+  m.SongPosition(611);
+  m.BlockOverwrite(0, 1);
+}
+
+}  // namespace
+
+TEST(SongFile, EmptySongLayout) {
+  SongModel m;
+  std::string bytes = Save(m);
+  ASSERT_EQ(bytes.size(), kEmptySong);
+  for (size_t i = 0; i < 256; ++i) ASSERT_EQ(bytes[i], 0);
+  for (int s = 0; s < 26; ++s) {
+    EXPECT_EQ(uint8_t(bytes[kSectionsAt + s * 26]), 0xFF);
+    EXPECT_EQ(uint8_t(bytes[kSectionsAt + s * 26 + 1]), 0xFF);
+  }
+  m.MakePattern(4).MakeTrack(9);
+  EXPECT_EQ(Save(m).size(), kEmptySong + 16 + 3456);
+}
+
+TEST(SongFile, RoundTripIsByteExact) {
+  SongModel m;
+  BuildSong(m);
+  std::string first = Save(m);
+  EXPECT_EQ(first.size(), kEmptySong + 2 * 16 + 3 * 3456);
+  SongModel back;
+  ASSERT_TRUE(Load(back, first));
+  EXPECT_EQ(Save(back), first);
+  EXPECT_EQ(back.GetSectionCount(0), 0);  // a one-entry section stays one entry
+  EXPECT_EQ(back.GetTrack(200, 7)->Status[120], 9);
+  EXPECT_EQ(back.GetTrack(200, 7)->Pitch[127], -3.5);
+  EXPECT_EQ(back.GetBlockPattern(0), 1025);
+  EXPECT_EQ(back.GetBlockRepeat(1), -1);
+  EXPECT_EQ(back.GetNoteStatus(0, 15, 95), NOTE_ONOFF);
+}
+
+TEST(SongFile, PresenceBytesAndMutes) {
+  SongModel m;
+  BuildSong(m);
+  std::string bytes = Save(m);
+  SongModel target;
+  target.MakePattern(0).MakeTrack(0).Mute = 1;  // in both: its mute survives
+  target.MakePattern(0).MakeTrack(3);           // not in the file: removed
+  target.MakePattern(9);                        // not in the file: removed
+  ASSERT_TRUE(Load(target, bytes));
+  EXPECT_EQ(target.GetTrackMute(0, 0), 1);
+  EXPECT_EQ(target.GetTrackMute(0, 15), 0);
+  EXPECT_EQ(target.GetTrack(0, 3), nullptr);
+  EXPECT_FALSE(target.PatternExists(9));
+
+  // A pattern byte of 2 reads as absent; a track byte of 2 as present.
+  std::string odd = bytes;
+  odd[200] = 2;
+  odd[256] = 2;  // pattern 0's first track byte
+  const size_t pattern200 = 256 + 16 + 2 * 3456;
+  odd.erase(pattern200, 16 + 3456);  // its record goes, as a writer of that byte would leave it
+  SongModel read;
+  ASSERT_TRUE(Load(read, odd));
+  EXPECT_FALSE(read.PatternExists(200));
+  EXPECT_NE(read.GetTrack(0, 0), nullptr);
+}
+
+TEST(SongFile, BadFilesAreRefusedAndTheSongKept) {
+  SongModel source;
+  BuildSong(source);
+  const std::string good = Save(source);
+  const size_t sections = good.size() - 612 * 3 - 26 * 26;
+  const size_t blocks = good.size() - 612 * 3;
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  auto with = [&](size_t at, std::string patch) {
+    std::string b = good;
+    b.replace(at, patch.size(), patch);
+    return b;
+  };
+  Case cases[] = {
+      {"empty", ""},
+      {"cut in the pattern table", good.substr(0, 100)},
+      {"cut in a track", good.substr(0, 256 + 16 + 1000)},
+      {"cut in the blocks", good.substr(0, good.size() - 1)},
+      {"section count past its entries", with(sections, std::string("\x08\x00", 2))},
+      {"section count below -1", with(sections, std::string("\xFE\xFF", 2))},
+      {"section entry naming no pattern", with(sections + 2, std::string("\x00\x01", 2))},
+      {"block naming nothing", with(blocks, std::string("\x2C\x01", 2))},
+      {"block naming section 26", with(blocks, std::string("\x02\x04", 2))},
+      {"garbage", std::string(9000, '\x01')},
+  };
+  for (const Case& c : cases) {
+    SongModel kept;
+    kept.MakePattern(77).MakeTrack(2).Status[5] = NOTE_ON;
+    kept.Sections[1].Count = 3;
+    EXPECT_FALSE(Load(kept, c.bytes)) << c.what;
+    EXPECT_EQ(kept.GetNoteStatus(77, 2, 5), NOTE_ON) << c.what;
+    EXPECT_EQ(kept.GetSectionCount(1), 3) << c.what;
+  }
+}
+
+TEST(SongFile, StreamPositionAfterLoadAndMissingFile) {
+  SongModel m;
+  BuildSong(m);
+  std::string bytes = Save(m) + "tail";
+  mojo::MemoryStream in(bytes);
+  SongModel back;
+  ASSERT_TRUE(LoadSong(back, in));
+  EXPECT_EQ(in.ReadString(4), "tail");
+  EXPECT_FALSE(LoadSong(back, std::string("/nonexistent/tunes.rs")));
+  EXPECT_FALSE(LoadSong(back, std::string()));
+  EXPECT_TRUE(back.PatternExists(200));
+}
