@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/stream.h"
+#include "zindle/colorpalette.h"
+
+using mojo::Color;
+using zindle::ColorPalette;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Scratch(const std::string& name) {
+  const char* env = std::getenv("MARROW_TEST_TMP");
+  fs::path dir = fs::path(env ? env : fs::temp_directory_path().string()) / "palette_test";
+  fs::create_directories(dir);
+  return dir / name;
+}
+
+std::string Put32(uint32_t v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[i] = char((v >> (8 * i)) & 0xFF);
+  return s;
+}
+
+std::string PutFloat(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, 4);
+  return Put32(u);
+}
+
+// A zt5palette file: header, count, grid and the given colours (r, g, b, a floats).
+std::string PaletteFile(uint32_t count, uint32_t w, uint32_t h, const std::vector<std::array<float, 4>>& colours) {
+  std::string s("zt5palette", 11);
+  s += Put32(count) + Put32(w) + Put32(h);
+  for (const auto& c : colours) s += PutFloat(c[0]) + PutFloat(c[1]) + PutFloat(c[2]) + PutFloat(c[3]);
+  return s;
+}
+
+std::string Write(const std::string& name, const std::string& bytes) {
+  fs::path p = Scratch(name);
+  std::ofstream(p, std::ios::binary) << bytes;
+  return p.string();
+}
+
+std::string ReadFile(const std::string& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace
+
+TEST(ColorPalette, LoadsAFileOfFortyEightColours) {
+  std::vector<std::array<float, 4>> colours;
+  for (int i = 0; i < 48; ++i) colours.push_back({i / 255.0f, 0.5f, 1.0f, 0.999f});
+  const std::string path = Write("p48.zt5palette", PaletteFile(48, 16, 3, colours));
+  ColorPalette p(path);
+  EXPECT_EQ(p.count, 48);
+  EXPECT_EQ(p.gridX, 16);
+  EXPECT_EQ(p.gridY, 3);
+  EXPECT_EQ(p.path, path);
+  EXPECT_GT(p.fileTime, 0);
+  // 1.0 reads as 255, 0.5 as 127 and 0.999 as 254 (truncated)
+  EXPECT_EQ(p.GetRGB(47), 47u | 127u << 8 | 255u << 16 | 254u << 24);
+  EXPECT_EQ(p.baseColors[47], p.colors[47]);
+  EXPECT_EQ(p.GetRGB(48), 0u);
+  EXPECT_EQ(p.GetRGB(300), p.GetRGB(255));  // indices clamp
+  EXPECT_EQ(p.GetRGB(-1), p.GetRGB(0));
+  EXPECT_EQ(p.GetR(47), 47);
+  EXPECT_EQ(p.GetG(47), 127);
+  EXPECT_EQ(p.GetB(47), 255);
+  const Color c = p.GetRGBA(47);
+  EXPECT_FLOAT_EQ(c.g, 127 / 255.0f);
+  EXPECT_FLOAT_EQ(c.a, 254 / 255.0f);
+  EXPECT_FLOAT_EQ(p.GetBGRA(47).r, 1.0f);
+  EXPECT_FALSE(p.Reload());
+  // a newer copy of the file on disk is reported, not read
+  fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
+  EXPECT_TRUE(p.Reload());
+}
+
+TEST(ColorPalette, GarbageComponentsGiveZeroBytes) {
+  EXPECT_EQ(ColorPalette::Pack(NAN, INFINITY, -INFINITY, 1e30f), 0u);
+  EXPECT_EQ(ColorPalette::Pack(2.0f, -1.0f / 255.0f, 0, 0), 254u | 255u << 8);  // low 8 bits kept
+}
+
+TEST(ColorPalette, WriterLayoutAndRoundTrips) {
+  ColorPalette p;
+  p.SetGridXY(2, 1);
+  p.SetRGBA(0, 255, 0, 0, 255);  // stored 0xAARRGGBB: GetR gives the third value
+  p.SetRGBA(1, Color(0.5f, 0.25f, 1.0f, 0.0f));
+  EXPECT_EQ(p.GetR(0), 0);
+  EXPECT_EQ(p.GetB(0), 255);
+  EXPECT_EQ(p.GetRGB(1) >> 24, 255u);  // alpha forced
+  const std::string path = Scratch("two.zt5palette").string();
+  ASSERT_TRUE(p.SavePalette(path));
+  const std::string bytes = ReadFile(path);
+  ASSERT_EQ(bytes.size(), 55u);
+  EXPECT_EQ(bytes.substr(0, 23), std::string("zt5palette", 11) + Put32(2) + Put32(2) + Put32(1));
+  EXPECT_EQ(bytes.substr(23, 4), PutFloat(p.GetR(0) / 255.0f));
+
+  // Every grid the writer can write loads back, 256 and 1024 cells included.
+  for (int grid : {2, 16, 32}) {
+    SCOPED_TRACE(grid);
+    ColorPalette out;
+    for (int i = 0; i < 256; ++i) out.SetRGBA(i, (i * 7) & 255, i, 255 - i, 255);
+    out.SetGridXY(grid, grid);
+    const std::string file = Scratch("grid" + std::to_string(grid) + ".zt5palette").string();
+    ASSERT_TRUE(out.SavePalette(file));
+    ColorPalette in;
+    ASSERT_TRUE(in.LoadPalette(file));
+    EXPECT_EQ(in.count, grid * grid);
+    EXPECT_EQ(in.maxColor, grid * grid);
+    EXPECT_EQ(in.gridX, grid);
+    for (int i = 0; i < std::min(256, grid * grid); ++i) ASSERT_EQ(in.colors[i], out.colors[i]) << i;
+  }
+}
+
+TEST(ColorPalette, BadPaletteFilesFailAndChangeNothing) {
+  const std::vector<std::array<float, 4>> one = {{1, 0, 0, 1}};
+  struct Case { const char* name; std::string bytes; };
+  const Case cases[] = {
+      {"wrong header", std::string("zt5palettx", 11) + PaletteFile(1, 1, 1, one).substr(11)},
+      {"header without zero", "zt5palette1" + PaletteFile(1, 1, 1, one).substr(11)},
+      {"count beyond a 32 x 32 grid", PaletteFile(1025, 1, 1, one)},
+      {"negative count", PaletteFile(0xFFFFFFFF, 1, 1, one)},
+      {"grid height 33", PaletteFile(1, 1, 33, one)},
+      {"grid width 0", PaletteFile(1, 0, 1, one)},
+      {"colours cut short", PaletteFile(2, 2, 1, one)},
+      {"header cut short", PaletteFile(1, 1, 1, one).substr(0, 17)},
+      {"empty", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write("bad.zt5palette", c.bytes);
+    ColorPalette p;
+    p.SetRGBA(0, Color(0, 1, 0));
+    p.count = 7;
+    const auto before = p.colors;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(p.LoadPalette(path));
+    EXPECT_FALSE(testing::internal::GetCapturedStdout().empty());  // says why
+    EXPECT_EQ(p.colors, before);
+    EXPECT_EQ(p.count, 7);
+    EXPECT_EQ(p.gridX, 16);
+    EXPECT_EQ(p.gridY, 16);
+  }
+  ColorPalette p;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(p.LoadVPalette(Scratch("missing.zt5palette").string()));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cant Load " + Scratch("missing.zt5palette").string() + "\n");
+}
+
+TEST(ColorPalette, JascPalText) {
+  const std::string body = "JASC-PAL\r\n0100\r\n2\r\n255 0 0\r\n0 255 0";
+  struct Case { const char* name; std::string text; uint32_t entry1; };
+  const Case cases[] = {
+      {"final line end", body + "\r\n", 0xFF00FF00u},
+      {"no final line end: the last value is not used", body, 0u},
+      {"a zero byte ends the text", body + std::string(1, '\0') + "\n", 0u},
+      {"values wrap to their byte", "JASC-PAL\n0100\n2\n1 2 3\n-1 300 99999999999\n", 0xFF000000u | 255u | 44u << 8 | 0xFFu << 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ColorPalette p;
+    p.colors.fill(0x12345678u);
+    p.SetGridXY(3, 3);
+    ASSERT_TRUE(p.LoadPal(Write("t.pal", c.text)));
+    EXPECT_EQ(p.count, 2);
+    EXPECT_EQ(p.maxColor, 2);
+    EXPECT_EQ(p.gridX, 16);
+    EXPECT_EQ(p.gridY, 16);
+    EXPECT_EQ(p.colors[1], c.entry1);
+    EXPECT_EQ(p.colors[2], 0u);  // cleared
+  }
+  ColorPalette p;
+  EXPECT_EQ(p.colors[0], 0u);
+  ASSERT_TRUE(p.LoadPal(Write("t.pal", cases[0].text)));
+  EXPECT_EQ(p.colors[0], 0xFF0000FFu);  // opaque red
+  p.colors[5] = 1;
+  EXPECT_FALSE(p.LoadPal(Write("t.pal", "JASC-PAX\n0100\n1\n1 2 3\n")));
+  EXPECT_FALSE(p.LoadPal(Write("t.pal", "JASC")));
+  EXPECT_EQ(p.colors[5], 1u);
+  EXPECT_EQ(ColorPalette::StringToInt("-12x3"), -12);
+  EXPECT_EQ(ColorPalette::StringToInt("x"), 0);
+}
+
+TEST(ColorPalette, LumoStepOver) {
+  const std::string head = std::string("zt5lumo", 8);
+  struct Case { const char* name; std::string bytes; bool result; };
+  const Case cases[] = {
+      {"count 2: three records", head + Put32(2) + Put32(9947) + Put32(8873) + std::string(45, 'x'), true},
+      {"one byte short", head + Put32(2) + Put32(9947) + Put32(8873) + std::string(44, 'x'), false},
+      {"count above 255", head + Put32(256) + Put32(9947) + Put32(8873), true},
+      {"wrong markers", head + Put32(0) + Put32(9946) + Put32(8873) + std::string(15, 'x'), false},
+      {"wrong header", std::string("zt5lumx", 8) + Put32(0) + Put32(9947) + Put32(8873) + std::string(15, 'x'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mojo::MemoryStream s(c.bytes);
+    EXPECT_EQ(ColorPalette::ReadLumo(s, "t"), c.result);
+    if (c.result) {
+      EXPECT_EQ(s.Position(), s.Length());
+    }
+  }
+  ColorPalette p;
+  EXPECT_TRUE(p.LoadLumo(Write("t.zt5lumo", cases[0].bytes)));
+  EXPECT_EQ(p.path, "");  // the step-over keeps no path
+}
+
+TEST(ColorPalette, NearestAndNewColours) {
+  ColorPalette p;
+  p.count = 10;
+  for (int i = 1; i <= 10; ++i) p.SetRGBA(i, Color(0.1f * i, 0, 0));
+  p.SetRGBA(9, p.GetRGBA(5));
+  const Color q = p.GetRGBA(5);
+  EXPECT_EQ(p.FindNearestColor(q, 0.01f), 5);  // lowest of two exact matches
+  EXPECT_EQ(p.FindNearestColor(q, 0.0f), 0);   // the bound is strict
+  EXPECT_EQ(p.FindNearestColor(Color(0, 0, 0, 0), 1.0f), 0);  // transparent: entry 0
+
+  // a grey query weighs the distance by half
+  ColorPalette g;
+  g.count = 1;
+  g.SetRGBA(1, Color(0.6f, 0.6f, 0.6f));
+  const Color grey(0.5f, 0.5f, 0.5f, 1);
+  const float d = 3 * (g.GetRGBA(1).r - 0.5f);
+  EXPECT_EQ(g.FindNearestColor(grey, d), 0);
+  EXPECT_EQ(g.GetNearestColor(grey, d), g.GetRGBA(1));
+
+  // a huge count does not make the search long
+  g.count = 2147483647;
+  EXPECT_EQ(g.FindNearestColor(grey, 1.0f), 1);
+
+  ColorPalette n;
+  const Color red(1, 0, 0, 1);
+  EXPECT_EQ(n.GetNewColor(red), 1);
+  EXPECT_EQ(n.GetNewColor(red), 1);
+  EXPECT_EQ(n.GetNewColor(Color(0, 1, 0, 1)), 2);
+  for (int i = 3; i < 256; ++i) EXPECT_EQ(n.GetNewColor(Color(0, 0, i / 255.0f, 1)), i);
+  EXPECT_EQ(n.GetNewColor(Color(0.5f, 0.5f, 0.5f, 1)), -1);
+
+  ColorPalette c;
+  c.ClearRGBColors();
+  EXPECT_EQ(c.GetRGB(200), 0xFF222222u);
+  c.ResetRGBColors();
+  EXPECT_EQ(c.GetRGB(200), 0u);
+  c.GridX(0);
+  c.GridY(99);
+  EXPECT_EQ(c.gridX, 1);
+  EXPECT_EQ(c.gridY, 32);
+}

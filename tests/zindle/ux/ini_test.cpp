@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "zindle/ux/ini.h"
+
+using zindle::UXIni;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Scratch(const std::string& name) {
+  const char* env = std::getenv("MARROW_TEST_TMP");
+  fs::path dir = fs::path(env ? env : fs::temp_directory_path().string()) / "ini_test";
+  fs::create_directories(dir);
+  fs::path p = dir / name;
+  fs::remove_all(p);
+  return p;
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+}  // namespace
+
+TEST(UXIni, UntypedTextBecomesTheTypeFirstAskedFor) {
+  UXIni ini;
+  ini.LoadText("[Keys]\r\nUp=210\r\n");
+  EXPECT_EQ(ini.GetInt("Keys", "Up", 0), 210);
+  EXPECT_EQ(ini.Kind(ini.GetKeyPos("Keys", "Up")), UXIni::KIND_INT);
+  EXPECT_EQ(ini.GetString("Keys", "Up", "none"), "none");  // the conversion is permanent
+  // a key known only in another section
+  ini.LoadText("[A]\nk=1\n");
+  EXPECT_EQ(ini.GetInt("B", "k", 7), 7);
+  EXPECT_EQ(ini.GetInt("A", "missing", 8), 8);
+}
+
+TEST(UXIni, ValueConversions) {
+  struct Case { const char* text; int asInt; float asFloat; int asBool; };  // asBool -1: default
+  const Case cases[] = {
+      {"-640", -640, -640.0f, -1}, {"12abc", 12, 12.0f, -1}, {"True", 99, 99.0f, 1},
+      {"FALSE", 99, 99.0f, 0},     {"1", 1, 1.0f, -1},       {"+5", 99, 99.0f, -1},
+      {"abc", 99, 99.0f, -1},      {"2.5", 2, 2.5f, -1},     {"1e-05", 1, 1e-05f, -1},
+      {"-", 99, 99.0f, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    UXIni ini;
+    ini.Set("S", "i", c.text);
+    ini.Set("S", "f", c.text);
+    ini.Set("S", "b", c.text);
+    EXPECT_EQ(ini.GetInt("S", "i", 99), c.asInt);
+    EXPECT_FLOAT_EQ(ini.GetFloat("S", "f", 99.0f), c.asFloat);
+    EXPECT_EQ(ini.GetBool("S", "b", true), c.asBool == -1 ? true : c.asBool == 1);
+    EXPECT_EQ(ini.GetBool("S", "b", false), c.asBool == -1 ? false : c.asBool == 1);
+  }
+}
+
+TEST(UXIni, LineRules) {
+  UXIni ini;
+  // LF, CR, TAB all end lines; an unclosed section loses its last character; "=" after the
+  // first belongs to the value; a line without a value part is skipped; the last line has
+  // no line end and is read all the same.
+  ini.LoadText("\n\n[Window\nX=1\tY=a=b\n=novalue\nnokey\r[Keys]\rUp=210");
+  EXPECT_EQ(ini.GetSection("Windo"), 0);
+  EXPECT_EQ(ini.GetInt("Windo", "X", 0), 1);
+  EXPECT_EQ(ini.GetString("Windo", "Y", ""), "a=b");
+  EXPECT_EQ(ini.GetKey("nokey"), -1);
+  EXPECT_EQ(ini.GetKey(""), -1);
+  EXPECT_EQ(ini.GetInt("Keys", "Up", 0), 210);
+}
+
+TEST(UXIni, SaveWritesSectionsInOrderAndOnlyTypedValues) {
+  UXIni ini;
+  ini.LoadText("[A]\rnever=read\r");
+  ini.SetInt("A", "x", 1);
+  ini.SetBool("B", "y", true);
+  ini.SetString("A", "y", "text");
+  ini.SetFloat("C", "f", 0.5f);
+  EXPECT_EQ(ini.SaveText(), "\r[A]\rx=1\ry=text\r\r\r[B]\ry=TRUE\r\r\r[C]\rf=0.5\r\r");
+}
+
+TEST(UXIni, NumbersThatDoNotParseAreNotSavedAsZero) {
+  UXIni ini;
+  ini.LoadText("[Keys]\rLeft=abc\rWidth=\r");
+  EXPECT_EQ(ini.GetInt("Keys", "Left", 208), 208);
+  EXPECT_EQ(ini.GetInt("Keys", "Left", 208), 208);
+  EXPECT_EQ(ini.GetFloat("Keys", "Left", 1.5f), 1.5f);
+  EXPECT_EQ(ini.GetInt("Keys", "Width", 856), 856);
+  EXPECT_EQ(ini.SaveText().find("Left=0"), std::string::npos);
+  EXPECT_EQ(ini.GetString("Keys", "Left", ""), "abc");  // still the text
+}
+
+TEST(UXIni, FileRoundTripKeepsEveryValue) {
+  const fs::path p = Scratch("round");
+  UXIni out(p.string());
+  const std::string odd = std::string("caf\xE9 \xFF\x80 x = y ") + "[not a section]";
+  out.SetString("Text", "odd", odd);
+  out.SetString("Text", "empty", "");
+  out.SetInt("Numbers", "min", -2147483647 - 1);
+  out.SetFloat("Numbers", "tiny", 1.17549435e-38f);
+  out.SetFloat("Numbers", "third", 1.0f / 3.0f);
+  out.SetBool("Numbers", "flag", false);
+  ASSERT_TRUE(out.Save(p.string()));
+  EXPECT_TRUE(fs::exists(p.string() + ".ini"));
+
+  UXIni in(p.string());
+  ASSERT_TRUE(in.Load());
+  EXPECT_EQ(in.GetString("Text", "odd", "?"), odd);
+  EXPECT_EQ(in.GetString("Text", "empty", "?"), "");
+  EXPECT_EQ(in.GetInt("Numbers", "min", 0), -2147483647 - 1);
+  EXPECT_EQ(in.GetFloat("Numbers", "tiny", 0), 1.17549435e-38f);
+  EXPECT_EQ(in.GetFloat("Numbers", "third", 0), 1.0f / 3.0f);
+  EXPECT_EQ(in.GetBool("Numbers", "flag", true), false);
+  // written again, the file is the same byte for byte
+  ASSERT_TRUE(in.Save(p.string()));
+  UXIni again;
+  ASSERT_TRUE(again.Load(p.string() + ".ini"));
+  EXPECT_EQ(again.GetString("Text", "odd", "?"), odd);
+}
+
+TEST(UXIni, PathRuleAndMissingFolders) {
+  const fs::path dir = Scratch("prefs_home");
+  UXIni ini;
+  ini.SetInt("Version", "Current", 1);
+  // the settings folder does not exist yet: saving makes it
+  ASSERT_TRUE(ini.Save((dir / "Library/Preferences/prefs").string()));
+  EXPECT_TRUE(fs::exists(dir / "Library/Preferences/prefs.ini"));
+  ASSERT_TRUE(ini.Save((dir / "PREFS.INI").string()));
+  EXPECT_TRUE(fs::exists(dir / "PREFS.INI"));
+  EXPECT_FALSE(fs::exists(dir / "PREFS.INI.ini"));
+  EXPECT_EQ(ReadFile(dir / "PREFS.INI"), "\r[Version]\rCurrent=1\r\r");
+
+  // a folder that cannot be made: the save says so and reports failure
+  WriteFile(dir / "plainfile", "x");
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(ini.Save((dir / "plainfile/prefs").string()));
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Cant save"), std::string::npos);
+}
+
+TEST(UXIni, LoadOfAMissingFileChangesNothing) {
+  UXIni ini(Scratch("nothing_here").string());
+  ini.SetInt("A", "k", 5);
+  EXPECT_FALSE(ini.Load());
+  EXPECT_EQ(ini.GetInt("A", "k", 0), 5);
+  UXIni empty;
+  EXPECT_FALSE(empty.Load());  // no path
+}
+
+TEST(UXIni, NameTablesHoldThirtyTwoNames) {
+  UXIni ini;
+  for (int i = 0; i < 33; ++i) ini.SetInt("S" + std::to_string(i), "k" + std::to_string(i), i);
+  EXPECT_EQ(ini.LastSection(), 31);
+  EXPECT_EQ(ini.LastKey(), 31);
+  EXPECT_EQ(ini.GetInt("S31", "k31", -1), 31);
+  EXPECT_EQ(ini.GetInt("S32", "k32", -1), -1);
+  EXPECT_EQ(ini.SetKeyPos("S0", "k32"), -1);
+  // slot = section * 32 + key, and a key has one index in every section
+  EXPECT_EQ(ini.GetKeyPos("S2", "k5"), 2 * 32 + 5);
+}

@@ -1,0 +1,82 @@
+// The toolkit's fixed palette: 256 packed RGBA colours (red in bits 0-7, green 8-15, blue
+// 16-23, alpha 24-31), a count of loaded colours and the grid a colour picker lays them out
+// in; with the palette files it reads and writes (zt5palette, JASC-PAL) and the step over a
+// colour-tag file (zt5lumo).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/types.h"
+
+namespace mojo { class Stream; }
+
+namespace zindle {
+
+class ColorPalette {
+ public:
+  static constexpr int kColors = 256;
+  // The most colours a zt5palette file carries: one per cell of a 32 x 32 grid.
+  static constexpr int kMaxFileColors = 32 * 32;
+
+  ColorPalette();
+  explicit ColorPalette(const std::string& path);
+
+  // Readers. Each opens its file with Stream::Open, so "asset::" paths work.
+  bool LoadVPalette(const std::string& path);  // into the base colours (the constructor's)
+  bool LoadPalette(const std::string& path);   // into the current colours
+  bool LoadPal(const std::string& path);       // JASC-PAL text
+  bool LoadLumo(const std::string& path);      // checks and steps over a colour-tag file
+  bool SavePalette(const std::string& path);   // false when the file could not be written
+
+  // The same readers on an open stream (the path is only used in messages).
+  bool ReadPalette(mojo::Stream& stream, bool intoBase, const std::string& path);
+  bool ReadPal(mojo::Stream& stream);
+  static bool ReadLumo(mojo::Stream& stream, const std::string& path);
+  void WritePalette(mojo::Stream& stream) const;
+
+  mojo::Color GetRGBA(int index) const;
+  mojo::Color GetBGRA(int index) const;
+  uint32_t GetRGB(int index) const { return colors[Clamp(index)]; }
+  int GetR(int index) const { return colors[Clamp(index)] & 0xFF; }
+  int GetG(int index) const { return (colors[Clamp(index)] >> 8) & 0xFF; }
+  int GetB(int index) const { return (colors[Clamp(index)] >> 16) & 0xFF; }
+  mojo::Color GetRandom() const;
+  void SetRGBA(int index, const mojo::Color& color);
+  void SetRGBA(int index, int c1, int c2, int c3, int c4);
+  void ClearRGBColors() { colors.fill(0xFF222222u); }
+  void ResetRGBColors() { colors = baseColors; }
+
+  void GridX(int x);
+  void GridY(int y);
+  int GridX() const { return gridX; }
+  int GridY() const { return gridY; }
+  void SetGridXY(int x, int y) { GridX(x); GridY(y); }
+  void SetGridSize(int x, int y) { GridX(x); GridY(y); }
+  int ColorCount() const { return count; }
+
+  bool Reload() const;
+  int FindNearestColor(const mojo::Color& color, float tolerance) const;
+  mojo::Color GetNearestColor(const mojo::Color& color, float tolerance) const;
+  int GetNewColor(const mojo::Color& color);
+  static int StringToInt(const std::string& text);
+
+  // Packing: each component Int(c * 255) truncated, low 8 bits kept.
+  static uint32_t Pack(float r, float g, float b, float a);
+  static mojo::Color Unpack(uint32_t packed);
+
+  std::array<bool, kColors> slotUsed{};
+  std::array<uint32_t, kColors> colors{};
+  std::array<uint32_t, kColors> baseColors{};
+  int maxColor = 255;
+  int gridX = 16, gridY = 16;
+  std::string path;
+  int64_t fileTime = 0;
+  int count = 0;
+
+ private:
+  static int Clamp(int index) { return index < 0 ? 0 : index > 255 ? 255 : index; }
+  void NoteOpened();
+};
+
+}  // namespace zindle

@@ -1,0 +1,89 @@
+// Settings files: named sections of named keys holding typed values, kept as text.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace zindle {
+
+// The one-character string of a character code (the low byte is kept).
+std::string Chr(int code);
+// The code of the first character of a text, 0..255 (0 for an empty text).
+int Val(const std::string& text);
+
+class UXIni {
+ public:
+  static constexpr uint8_t KIND_UNKNOWN = 0;  // text from the file, not yet read as a type
+  static constexpr uint8_t KIND_INT = 1;
+  static constexpr uint8_t KIND_FLOAT = 2;
+  static constexpr uint8_t KIND_BOOL = 3;
+  static constexpr uint8_t KIND_STRING = 4;
+  static constexpr int kNames = 32;          // section names, and key names
+  static constexpr int kSlots = kNames * kNames;
+
+  UXIni();
+  explicit UXIni(const std::string& path);
+
+  void Path(const std::string& path) { path_ = path; }
+  const std::string& Path() const { return path_; }
+
+  bool Load();
+  bool Load(const std::string& path);
+  void Save();
+  bool Save(const std::string& path);  // false when the file could not be written
+  void Reset();
+
+  // Reads settings text (any line ends); what Load does once the file is open.
+  void LoadText(const std::string& text);
+  // The text Save writes.
+  std::string SaveText() const;
+
+  void SetString(const std::string& section, const std::string& key, const std::string& text);
+  void SetInt(const std::string& section, const std::string& key, int value);
+  void SetFloat(const std::string& section, const std::string& key, float value);
+  void SetBool(const std::string& section, const std::string& key, bool value);
+  void Set(const std::string& section, const std::string& key, const std::string& text);
+
+  std::string GetString(const std::string& section, const std::string& key, const std::string& def);
+  int GetInt(const std::string& section, const std::string& key, int def);
+  float GetFloat(const std::string& section, const std::string& key, float def);
+  bool GetBool(const std::string& section, const std::string& key, bool def);
+
+  // Slot of a section and key, adding the names; -1 when a name table is full.
+  int SetKeyPos(const std::string& section, const std::string& key);
+  // Slot of a section and key, or -1 when either is unknown.
+  int GetKeyPos(const std::string& section, const std::string& key) const;
+  int AddSection(const std::string& name);  // index * 32, or -1 when the table is full
+  int AddKey(const std::string& name);      // index, or -1 when the table is full
+  int GetSection(const std::string& name) const;  // index * 32, or -1
+  int GetKey(const std::string& name) const;      // index, or -1
+
+  static std::string Chr(int code) { return zindle::Chr(code); }
+  static int Val(const std::string& text) { return zindle::Val(text); }
+
+  // Inspection (the game and tests read these).
+  bool Used(int slot) const { return slot >= 0 && slot < kSlots && used_[slot]; }
+  uint8_t Kind(int slot) const { return slot >= 0 && slot < kSlots ? kind_[slot] : KIND_UNKNOWN; }
+  int LastSection() const { return lastSection_; }
+  int LastKey() const { return lastKey_; }
+  const std::string& SectionName(int i) const { return sectionNames_[i & (kNames - 1)]; }
+  const std::string& KeyName(int i) const { return keyNames_[i & (kNames - 1)]; }
+
+ private:
+  static std::string WithIniExt(const std::string& path);
+  int Find(const std::array<std::string, kNames>& names, int last, const std::string& name) const;
+
+  std::string path_;
+  std::array<bool, kSlots> used_{};
+  std::array<uint8_t, kSlots> kind_{};
+  std::array<std::string, kSlots> stringValue_;
+  std::array<int, kSlots> intValue_{};
+  std::array<float, kSlots> floatValue_{};
+  std::array<bool, kSlots> boolValue_{};
+  std::array<std::string, kNames> sectionNames_;
+  int lastSection_ = -1;
+  std::array<std::string, kNames> keyNames_;
+  int lastKey_ = -1;
+};
+
+}  // namespace zindle
