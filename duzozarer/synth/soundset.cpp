@@ -1,0 +1,89 @@
+#include "duzozarer/synth/soundset.h"
+
+#include <cstdio>
+
+namespace audio {
+
+std::string VoiceBlock::BlockName(const std::string& name) {
+  std::string n = name.substr(0, VOICE_NAME_BYTES);
+  n.resize(VOICE_NAME_BYTES, ' ');
+  return n;
+}
+
+void VoiceBlock::Write(ByteWriter& w) const {
+  w.Str("TKVC");
+  w.Str(BlockName(name));
+  w.U8(channels == 2 ? 2 : 1);
+  w.I32(Frames());
+  for (int16_t s : samples) w.I16(s);
+}
+
+bool VoiceBlock::Read(ByteReader& r, std::string& error) {
+  // The tag, found whole: bytes in front of it are skipped.
+  static const char kTag[] = "TKVC";
+  size_t matched = 0;
+  while (matched < 4) {
+    if (r.AtEnd()) {
+      error = "no voice block";
+      return false;
+    }
+    char c = char(r.U8());
+    if (c == kTag[matched]) {
+      ++matched;
+    } else {
+      matched = c == kTag[0] ? 1 : 0;
+    }
+  }
+  if (!r.Has(VOICE_NAME_BYTES + 1 + 4)) {
+    error = "voice block cut short";
+    return false;
+  }
+  name = r.Str(VOICE_NAME_BYTES);
+  int stored = r.U8();
+  int32_t frames = r.I32();
+  std::printf("loadvc name:%s stereo:%d length:%d\n", name.c_str(), stored, frames);
+  channels = stored == 2 ? 2 : 1;  // any other value reads as mono
+  if (frames < 0 || frames > VOICE_BLOCK_MAX_FRAMES) {
+    error = "voice block frame count out of range";
+    return false;
+  }
+  size_t values = size_t(frames) * size_t(channels);
+  if (r.Remaining() < values * 2) {
+    error = "voice block holds fewer frames than it counts";
+    return false;
+  }
+  samples.resize(values);
+  for (int16_t& s : samples) s = r.I16();
+  return r.Ok();
+}
+
+void SoundSetFile::Write(ByteWriter& w) const {
+  for (const ControlBlock& b : controls) b.Write(w);
+  for (const auto& v : voices) w.U8(v ? 1 : 0);
+  for (const auto& v : voices)
+    if (v) v->Write(w);
+}
+
+bool SoundSetFile::Read(ByteReader& r, std::string& error) {
+  std::puts("controls");
+  for (ControlBlock& b : controls)
+    if (!b.Read(r, error)) return false;
+  if (!r.Has(SOUNDSET_VOICES)) {
+    error = "voice table cut short";
+    return false;
+  }
+  std::array<uint8_t, SOUNDSET_VOICES> present{};
+  for (auto& p : present) p = r.U8();
+  std::puts("voices");
+  for (int i = 0; i < SOUNDSET_VOICES; ++i) {
+    voices[size_t(i)].reset();
+    if (present[size_t(i)] != 1) continue;  // present only when exactly 1
+    std::printf("LOADVC %d\n", i);
+    VoiceBlock block;
+    if (!block.Read(r, error)) return false;
+    voices[size_t(i)] = std::move(block);
+  }
+  return true;
+}
+
+}  // namespace audio

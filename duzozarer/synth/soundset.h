@@ -1,0 +1,46 @@
+// The sound-set file (.in): sixteen control blocks, sixteen presence bytes and a voice block
+// ("TKVC": name, channels, frames, 16-bit samples) for each voice that has a sample.
+// Readers parse the whole set before anything is applied, so a bad file changes nothing.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "duzozarer/synth/bytecursor.h"
+#include "duzozarer/synth/controlblock.h"
+
+namespace audio {
+
+inline constexpr int SOUNDSET_VOICES = 16;
+inline constexpr int VOICE_NAME_BYTES = 8;
+// No voice block holds more than this many frames (about 6 minutes at 44100 Hz); a count
+// beyond it is refused before anything is allocated.
+inline constexpr int VOICE_BLOCK_MAX_FRAMES = 1 << 24;
+
+struct VoiceBlock {
+  std::string name = std::string(VOICE_NAME_BYTES, ' ');  // 8 bytes, space padded
+  int channels = 1;                                      // 2 stereo, 1 mono
+  std::vector<int16_t> samples;                          // interleaved for stereo
+
+  int Frames() const { return int(samples.size()) / (channels == 2 ? 2 : 1); }
+  // The name a block is written with: padded with spaces, cut to 8 characters.
+  static std::string BlockName(const std::string& name);
+
+  void Write(ByteWriter& w) const;
+  // Finds the next "TKVC" tag (bytes before it are skipped) and reads the block after it,
+  // every frame the block holds. False, with the reason, for no tag, a negative or oversized
+  // frame count, or a block cut short.
+  bool Read(ByteReader& r, std::string& error);
+};
+
+struct SoundSetFile {
+  std::array<ControlBlock, SOUNDSET_VOICES> controls{};
+  std::array<std::optional<VoiceBlock>, SOUNDSET_VOICES> voices{};
+
+  void Write(ByteWriter& w) const;
+  bool Read(ByteReader& r, std::string& error);
+};
+
+}  // namespace audio
