@@ -19,6 +19,13 @@ enum class TorvoControl : int {
   Count
 };
 inline constexpr int TORVO_BLOCK_CODES = 23;
+
+// The controls by name, for the synthesizer's SetTorvoX / GetTorvoX / GetTorvoXVal families.
+#define AUDIO_TORVO_VALUE_CONTROLS(X)                                                                   \
+  X(Volume) X(Volume2) X(Tuning) X(RootNote) X(Res) X(Ref) X(PortamentoSpeed) X(PitchBend) X(Pan)       \
+  X(Noise) X(NoiseTune) X(Mix) X(LoopStart) X(LoopMix) X(LoopEnd) X(StartSegment) X(Filter) X(Feedback) \
+  X(Enhance) X(Echo) X(Delay) X(DelayOut) X(DelayIn) X(Boost) X(Bitz) X(BTune) X(Stereo)
+#define AUDIO_TORVO_SWITCH_CONTROLS(X) X(Portamento) X(Loop) X(LoopX)
 inline constexpr int TORVO_CONTROL_COUNT = static_cast<int>(TorvoControl::Count);
 inline constexpr int TORVO_LFOS = 9;
 inline constexpr int SWITCH_COUNT = 76;
@@ -77,6 +84,8 @@ void SetTorvoControl(Voice& v, TorvoControl c, double code);
 float ResolveTorvoControl(const Voice& v, TorvoControl c);
 // The value of a routed code (128 and above) for a voice, 0..1.
 float ResolveTorvoCode(const Voice& v, double code);
+// The integer controls resolve to 0..127 rather than 0..1.
+bool IsIntegerTorvoControl(TorvoControl c);
 // The new-voice and reset values of every control.
 double TorvoNewCode(TorvoControl c);
 double TorvoResetCode(TorvoControl c);
