@@ -12,6 +12,7 @@ class ByteReader {
   ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
   explicit ByteReader(const std::string& bytes)
       : data_(reinterpret_cast<const uint8_t*>(bytes.data())), size_(bytes.size()) {}
+  ByteReader(std::string&&) = delete;  // the reader does not own its bytes
 
   bool Ok() const { return ok_; }
   size_t Position() const { return pos_; }

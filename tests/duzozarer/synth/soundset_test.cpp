@@ -80,7 +80,8 @@ TEST(ControlBlock, WrongTagOrShortBlockIsRefused) {
     EXPECT_FALSE(b.Read(r, error));
     EXPECT_EQ(b.loopEnd, 99);
   }
-  ByteReader r(std::string("TKCQ") + bytes.substr(4));
+  const std::string wrongTag = "TKCQ" + bytes.substr(4);
+  ByteReader r(wrongTag);
   ControlBlock b;
   b.Read(r, error);
   EXPECT_EQ(error, "Not a valid .co file");
@@ -159,7 +160,8 @@ TEST(SoundSetFile, RoundTripAndRefusals) {
   EXPECT_EQ(again.bytes, w.bytes);
 
   for (size_t cut : {size_t(100), size_t(16 * CONTROL_BLOCK_BYTES + 5), w.bytes.size() - 1}) {
-    ByteReader shortR(w.bytes.substr(0, cut));
+    const std::string cutBytes = w.bytes.substr(0, cut);
+    ByteReader shortR(cutBytes);
     SoundSetFile s;
     EXPECT_FALSE(s.Read(shortR, error)) << cut;
   }
