@@ -1,0 +1,156 @@
+#include "platform/image.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/gl_api.h"
+#include "platform/gl_context.h"
+#include "platform/pixmap.h"
+
+namespace mojo {
+
+// --- Texture -----------------------------------------------------------------------------
+
+Texture::Texture(int width, int height, int flags)
+    : width_(std::max(0, width)), height_(std::max(0, height)), flags_(flags) {}
+
+Texture::Texture(const Pixmap& pixels, int flags)
+    : width_(pixels.Width()), height_(pixels.Height()), flags_(flags), pending_(std::make_unique<Pixmap>(pixels)) {}
+
+Texture::~Texture() { ReleaseGL(); }
+
+void Texture::ReleaseGL() {
+  if (contextSerial_ != 0 && contextSerial_ == gl::Serial()) {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (tex_) glDeleteTextures(1, &tex_);
+  }
+  tex_ = fbo_ = 0;
+  contextSerial_ = 0;
+}
+
+void Texture::SetPixels(const Pixmap& pixels) {
+  if (pixels.Width() != width_ || pixels.Height() != height_) {
+    std::printf("Texture: pixel size %dx%d does not match %dx%d\n", pixels.Width(), pixels.Height(), width_, height_);
+    return;
+  }
+  pending_ = std::make_unique<Pixmap>(pixels);
+}
+
+uint32_t Texture::GLTexture() {
+  if (!gl::Current() || width_ <= 0 || height_ <= 0) return 0;
+  if (contextSerial_ != gl::Serial()) {
+    // Made under a context that is gone: start again (pixels of render targets are lost).
+    tex_ = fbo_ = 0;
+    contextSerial_ = gl::Serial();
+    glFilterState = -1;
+  }
+  if (!tex_) {
+    glGenTextures(1, &tex_);
+    glBindTexture(GL_TEXTURE_2D, tex_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLint wrapS = (flags_ & TextureFlags::WrapS) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    GLint wrapT = (flags_ & TextureFlags::WrapT) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrapS);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrapT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glFilterState = -1;
+    if (pending_) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pending_->Data());
+    } else {
+      std::vector<uint8_t> zero(size_t(width_) * size_t(height_) * 4, 0);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
+    }
+    pending_.reset();
+    mipsStale_ = (flags_ & TextureFlags::Mipmap) != 0;
+  } else if (pending_) {
+    glBindTexture(GL_TEXTURE_2D, tex_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pending_->Data());
+    pending_.reset();
+    mipsStale_ = (flags_ & TextureFlags::Mipmap) != 0;
+  }
+  return tex_;
+}
+
+void Texture::UpdateMipmaps() {
+  if (!mipsStale_ || !(flags_ & TextureFlags::Mipmap) || !tex_) return;
+  glBindTexture(GL_TEXTURE_2D, tex_);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  mipsStale_ = false;
+}
+
+uint32_t Texture::GLFramebuffer() {
+  uint32_t tex = GLTexture();
+  if (!tex) return 0;
+  if (!fbo_) {
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+      std::printf("Texture: framebuffer incomplete (0x%x)\n", unsigned(status));
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glDeleteFramebuffers(1, &fbo_);
+      fbo_ = 0;
+    }
+  }
+  return fbo_;
+}
+
+// --- Image -------------------------------------------------------------------------------
+
+Image::Image(int width, int height, int flags, mojo::Shader* shader)
+    : texture_(std::make_shared<mojo::Texture>(width, height, flags)),
+      rect_(0, 0, std::max(0, width), std::max(0, height)),
+      shader_(shader) {
+  Update();
+}
+
+Image::Image(const Pixmap& pixels, int flags, mojo::Shader* shader) : shader_(shader) {
+  Pixmap premultiplied = pixels;
+  premultiplied.PremultiplyAlpha();
+  texture_ = std::make_shared<mojo::Texture>(premultiplied, flags);
+  rect_ = Recti(0, 0, pixels.Width(), pixels.Height());
+  Update();
+}
+
+Image::Image(const Image& source, const Recti& rect)
+    : texture_(source.texture_),
+      rect_(rect.minX + source.rect_.minX, rect.minY + source.rect_.minY, rect.maxX + source.rect_.minX,
+            rect.maxY + source.rect_.minY),
+      shader_(source.shader_),
+      blend_(source.blend_) {
+  Update();
+}
+
+Image::Image(std::shared_ptr<mojo::Texture> texture, const Recti& rect, mojo::Shader* shader)
+    : texture_(std::move(texture)), rect_(rect), shader_(shader) {
+  Update();
+}
+
+std::shared_ptr<Image> Image::Load(const std::string& path, mojo::Shader* shader, int flags) {
+  auto pm = Pixmap::Load(path);
+  if (!pm) return nullptr;
+  return std::make_shared<Image>(*pm, flags, shader);
+}
+
+void Image::Handle(const Vec2f& h) {
+  handle_ = h;
+  Update();
+}
+
+void Image::Update() {
+  Vec2i ts = texture_->Size();
+  if (ts.x > 0 && ts.y > 0)
+    texCoords_ = Rectf(float(rect_.minX) / ts.x, float(rect_.minY) / ts.y, float(rect_.maxX) / ts.x,
+                       float(rect_.maxY) / ts.y);
+  else
+    texCoords_ = Rectf(0, 0, 1, 1);
+  float w = float(rect_.Width()), h = float(rect_.Height());
+  vertices_ = Rectf(-handle_.x * w, -handle_.y * h, (1 - handle_.x) * w, (1 - handle_.y) * h);
+}
+
+void Image::SetPixels(const Pixmap& pixels) { texture_->SetPixels(pixels); }
+
+}  // namespace mojo

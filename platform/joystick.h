@@ -1,0 +1,56 @@
+// Joysticks over SDL's joystick API (game controllers are not used).
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mojo {
+
+// Hat bits; diagonals combine them.
+struct JoystickHat {
+  static constexpr int Centered = 0;
+  static constexpr int Up = 1;
+  static constexpr int Right = 2;
+  static constexpr int Down = 4;
+  static constexpr int Left = 8;
+};
+
+class Joystick {
+ public:
+  // Opens the joystick with that device index (0 = the first attached); null when there is
+  // none. Opening an index twice gives the same object while it is open.
+  static std::shared_ptr<Joystick> Open(int index);
+  static int NumJoysticks();
+
+  ~Joystick();
+  Joystick(const Joystick&) = delete;
+  Joystick& operator=(const Joystick&) = delete;
+
+  bool Attached() const;
+  void Close();
+  std::string Name() const;
+  int NumAxes() const;
+  int NumButtons() const;
+  int NumHats() const;
+  float GetAxis(int axis) const;  // -1 .. 1
+  int GetHat(int hat) const;      // JoystickHat bits
+  bool ButtonDown(int button) const;
+  // True once per press: when the button is down now and was up at the previous call.
+  bool ButtonPressed(int button);
+
+  // Tests: attaches a virtual joystick (SDL's own), returning its device index or -1.
+  // Set its state with SetVirtual*; the state is seen after the next event pump.
+  static int AttachVirtual(int axes, int buttons, int hats);
+  static void DetachVirtual(int deviceIndex);
+  bool SetVirtualAxis(int axis, float value);
+  bool SetVirtualButton(int button, bool down);
+  bool SetVirtualHat(int hat, int bits);
+
+ private:
+  Joystick() = default;
+  void* joy_ = nullptr;  // SDL_Joystick
+  int index_ = -1;
+  std::vector<bool> wasDown_;
+};
+
+}  // namespace mojo

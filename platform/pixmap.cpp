@@ -1,0 +1,139 @@
+#include "platform/pixmap.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/filesystem.h"
+#include "platform/gl_files.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_FAILURE_USERMSG
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+
+namespace mojo {
+
+namespace {
+uint8_t ToByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+// Pictures beyond this size are refused rather than allocated.
+constexpr int kMaxSide = 16384;
+}  // namespace
+
+Pixmap::Pixmap(int width, int height) {
+  if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) width = height = 0;
+  width_ = width;
+  height_ = height;
+  data_.assign(size_t(width_) * size_t(height_) * 4, 0);
+}
+
+std::shared_ptr<Pixmap> Pixmap::Decode(const uint8_t* data, size_t size) {
+  if (!data || size == 0 || size > size_t(1) << 30) return nullptr;
+  int w = 0, h = 0, comp = 0;
+  if (!stbi_info_from_memory(data, int(size), &w, &h, &comp) || w <= 0 || h <= 0 || w > kMaxSide ||
+      h > kMaxSide)
+    return nullptr;
+  uint8_t* px = stbi_load_from_memory(data, int(size), &w, &h, &comp, 4);
+  if (!px) return nullptr;
+  auto pm = std::make_shared<Pixmap>(w, h);
+  std::memcpy(pm->data_.data(), px, pm->data_.size());
+  stbi_image_free(px);
+  return pm;
+}
+
+std::shared_ptr<Pixmap> Pixmap::Load(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (!ReadFileBytes(path, bytes)) {
+    std::printf("Pixmap: cannot read %s\n", path.c_str());
+    return nullptr;
+  }
+  auto pm = Decode(bytes.data(), bytes.size());
+  if (!pm) std::printf("Pixmap: cannot decode %s\n", path.c_str());
+  return pm;
+}
+
+Color Pixmap::GetPixel(int x, int y) const {
+  if (!Contains(x, y)) return Color(0, 0, 0, 0);
+  const uint8_t* p = PixelPtr(x, y);
+  return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
+}
+
+uint32_t Pixmap::GetPixelARGB(int x, int y) const {
+  if (!Contains(x, y)) return 0;
+  const uint8_t* p = PixelPtr(x, y);
+  return uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+}
+
+void Pixmap::SetPixel(int x, int y, const Color& c) {
+  if (!Contains(x, y)) return;
+  uint8_t* p = PixelPtr(x, y);
+  p[0] = ToByte(c.r);
+  p[1] = ToByte(c.g);
+  p[2] = ToByte(c.b);
+  p[3] = ToByte(c.a);
+}
+
+void Pixmap::SetPixel(int x, int y, float r, float g, float b, float a) {
+  if (!Contains(x, y)) return;
+  uint8_t* p = PixelPtr(x, y);
+  // Truncated toward zero, low 8 bits kept.
+  p[0] = uint8_t(int(r * 255));
+  p[1] = uint8_t(int(g * 255));
+  p[2] = uint8_t(int(b * 255));
+  p[3] = uint8_t(int(a * 255));
+}
+
+void Pixmap::SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+  if (!Contains(x, y)) return;
+  uint8_t* p = PixelPtr(x, y);
+  p[0] = r;
+  p[1] = g;
+  p[2] = b;
+  p[3] = a;
+}
+
+void Pixmap::SetPixelARGB(int x, int y, uint32_t argb) {
+  SetPixel(x, y, uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24));
+}
+
+void Pixmap::Clear(const Color& c) {
+  uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  for (size_t i = 0; i < data_.size(); i += 4) std::memcpy(&data_[i], v, 4);
+}
+
+void Pixmap::PremultiplyAlpha() {
+  for (size_t i = 0; i < data_.size(); i += 4) {
+    unsigned a = data_[i + 3];
+    for (int k = 0; k < 3; ++k) data_[i + k] = uint8_t((data_[i + k] * a + 127) / 255);
+  }
+}
+
+namespace {
+void AppendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(context);
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  out->insert(out->end(), p, p + size);
+}
+}  // namespace
+
+bool Pixmap::Save(const std::string& path) const {
+  if (width_ <= 0 || height_ <= 0) {
+    std::printf("Pixmap: nothing to save to %s\n", path.c_str());
+    return false;
+  }
+  std::vector<uint8_t> png;
+  if (!stbi_write_png_to_func(AppendBytes, &png, width_, height_, 4, data_.data(), Pitch())) {
+    std::printf("Pixmap: cannot encode %s\n", path.c_str());
+    return false;
+  }
+  std::FILE* f = OpenCFile(ResolvePath(path), "wb");
+  bool ok = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  if (f) ok = (std::fclose(f) == 0) && ok;
+  if (!ok) std::printf("Pixmap: cannot write %s\n", path.c_str());
+  return ok;
+}
+
+}  // namespace mojo

@@ -1,0 +1,146 @@
+#include "platform/shader.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/gl_api.h"
+#include "platform/gl_context.h"
+#include "platform/gl_files.h"
+
+namespace mojo {
+
+namespace {
+
+const char* kDefaultShader = R"(//@vertex
+attribute vec2 a_Position;
+attribute vec2 a_TexCoord0;
+attribute vec4 a_Color;
+uniform mat4 u_Matrix;
+varying vec2 v_TexCoord0;
+varying vec4 v_Color;
+void main() {
+  v_TexCoord0 = a_TexCoord0;
+  v_Color = a_Color;
+  gl_Position = u_Matrix * vec4(a_Position, 0.0, 1.0);
+}
+//@fragment
+uniform sampler2D u_Texture0;
+varying vec2 v_TexCoord0;
+varying vec4 v_Color;
+void main() {
+  gl_FragColor = texture2D(u_Texture0, v_TexCoord0) * v_Color;
+}
+)";
+
+bool SplitSections(const std::string& text, std::string& vertex, std::string& fragment) {
+  const std::string vTag = "//@vertex", fTag = "//@fragment";
+  size_t v = text.find(vTag), f = text.find(fTag);
+  if (v == std::string::npos || f == std::string::npos) return false;
+  if (v < f) {
+    vertex = text.substr(v + vTag.size(), f - v - vTag.size());
+    fragment = text.substr(f + fTag.size());
+  } else {
+    fragment = text.substr(f + fTag.size(), v - f - fTag.size());
+    vertex = text.substr(v + vTag.size());
+  }
+  return true;
+}
+
+GLuint Compile(GLenum kind, const std::string& source, const std::string& name) {
+  GLuint s = glCreateShader(kind);
+  // Our shader files may name their own version; the default is GLSL 1.20.
+  const std::string full = source.find("#version") == std::string::npos ? "#version 120\n" + source : source;
+  const char* src = full.c_str();
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {0};
+    glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+    std::printf("Shader %s: %s program does not compile: %s\n", name.c_str(),
+                kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+Shader::Shader(std::string name, std::string vertexSource, std::string fragmentSource)
+    : name_(std::move(name)), vertex_(std::move(vertexSource)), fragment_(std::move(fragmentSource)) {}
+
+Shader::~Shader() {
+  if (program_ && contextSerial_ == gl::Serial() && gl::Current()) glDeleteProgram(program_);
+}
+
+std::shared_ptr<Shader> Shader::FromText(const std::string& name, const std::string& text) {
+  std::string v, f;
+  if (!SplitSections(text, v, f)) {
+    std::printf("Shader %s: needs a //@vertex and a //@fragment section\n", name.c_str());
+    return nullptr;
+  }
+  auto shader = std::make_shared<Shader>(name, v, f);
+  if (gl::Current() && shader->GLProgram() == 0) return nullptr;
+  return shader;
+}
+
+std::shared_ptr<Shader> Shader::Load(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (!ReadFileBytes(path, bytes, size_t(1) << 22)) {
+    std::printf("Shader: cannot read %s\n", path.c_str());
+    return nullptr;
+  }
+  return FromText(path, std::string(bytes.begin(), bytes.end()));
+}
+
+Shader* Shader::Default() {
+  static Shader* shader = [] {
+    std::string v, f;
+    SplitSections(kDefaultShader, v, f);
+    return new Shader("default", v, f);  // lives for the whole program
+  }();
+  return shader;
+}
+
+uint32_t Shader::GLProgram() {
+  if (!gl::Current()) return 0;
+  if (contextSerial_ != gl::Serial()) {
+    program_ = 0;
+    failed_ = false;
+    contextSerial_ = gl::Serial();
+  }
+  if (program_ || failed_) return program_;
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex_, name_);
+  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment_, name_) : 0;
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    failed_ = true;
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glBindAttribLocation(p, 0, "a_Position");
+  glBindAttribLocation(p, 1, "a_TexCoord0");
+  glBindAttribLocation(p, 2, "a_Tangent");
+  glBindAttribLocation(p, 3, "a_Color");
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {0};
+    glGetProgramInfoLog(p, sizeof log - 1, nullptr, log);
+    std::printf("Shader %s: does not link: %s\n", name_.c_str(), log);
+    glDeleteProgram(p);
+    failed_ = true;
+    return 0;
+  }
+  program_ = p;
+  return program_;
+}
+
+}  // namespace mojo
