@@ -1,10 +1,37 @@
 // The platform's joysticks seen through JoystickDevice.
 #include <memory>
 
+#include "platform/joystick.h"
 #include "zindle/arcadeinput.h"
 
 namespace zindle {
 
-std::shared_ptr<JoystickDevice> OpenPlatformJoystick(int /*index*/) { return nullptr; }
+namespace {
+
+class PlatformJoystick : public JoystickDevice {
+ public:
+  explicit PlatformJoystick(std::shared_ptr<mojo::Joystick> j) : j_(std::move(j)) {}
+  bool Attached() override { return j_->Attached(); }
+  void Close() override { j_->Close(); }
+  std::string Name() override { return j_->Name(); }
+  int NumAxes() override { return j_->NumAxes(); }
+  int NumButtons() override { return j_->NumButtons(); }
+  int NumHats() override { return j_->NumHats(); }
+  float GetAxis(int axis) override { return j_->GetAxis(axis); }
+  int GetHat(int hat) override { return j_->GetHat(hat); }
+  bool ButtonDown(int button) override { return j_->ButtonDown(button); }
+  bool ButtonPressed(int button) override { return j_->ButtonPressed(button); }
+
+ private:
+  std::shared_ptr<mojo::Joystick> j_;
+};
+
+}  // namespace
+
+std::shared_ptr<JoystickDevice> OpenPlatformJoystick(int index) {
+  auto j = mojo::Joystick::Open(index);
+  if (!j) return nullptr;
+  return std::make_shared<PlatformJoystick>(std::move(j));
+}
 
 }  // namespace zindle

@@ -1,0 +1,385 @@
+// Layered character map: the map file, the cell grids and the render operations on the
+// canvas's recorded batch.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/image.h"
+#include "platform/stream.h"
+#include "zindle/arcadefont.h"
+#include "zindle/colorpalette.h"
+#include "zindle/fontmap.h"
+
+using namespace mojo;
+using zindle::ArcadeFont;
+using zindle::ColorPalette;
+using zindle::FontMap;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string I32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+std::string I16(int16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); }
+
+using CellFn = std::function<std::pair<int, int>(int layer, int x, int y)>;
+
+// A layer record: sizes, then cells column by column.
+std::string Layer(int layer, int w, int h, const CellFn& cell) {
+  std::string s = I32(w - 1) + I32(h - 1);
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) {
+      auto [g, c] = cell(layer, x, y);
+      s += I16(int16_t(g)) + I16(int16_t(c));
+    }
+  return s;
+}
+
+std::string MapFile(const std::vector<std::pair<int, int>>& sizes, const CellFn& cell) {
+  std::string s = I32(-9999) + I32(int32_t(sizes.size()));
+  for (size_t i = 0; i < sizes.size(); ++i) s += Layer(int(i), sizes[i].first, sizes[i].second, cell);
+  return s;
+}
+
+// Glyph and colour that name their cell, so that misplaced cells show.
+std::pair<int, int> Named(int layer, int x, int y) { return {(x + y * 3 + layer) & 255, 1 + ((x + layer) % 200)}; }
+
+std::string WriteMap(const std::string& name, const std::string& bytes) {
+  const char* env = std::getenv("MARROW_TEST_TMP");
+  fs::path dir = fs::path(env ? env : fs::temp_directory_path().string()) / "fontmap_test";
+  fs::create_directories(dir);
+  fs::path p = dir / name;
+  std::ofstream(p, std::ios::binary) << bytes;
+  return p.string();
+}
+
+struct MapFixture : ::testing::Test {
+  std::shared_ptr<Image> target = std::make_shared<Image>(256, 192, TextureFlags::Dynamic);
+  Canvas canvas{target};
+  std::shared_ptr<ArcadeFont> font = std::make_shared<ArcadeFont>(std::make_shared<Image>(128, 128, TextureFlags::None));
+  std::shared_ptr<ColorPalette> palette = std::make_shared<ColorPalette>();
+  FontMap map{font, palette};
+
+  MapFixture() {
+    for (int i = 0; i < 256; ++i) palette->SetRGBA(i, i, 255 - i, 7, 255);
+  }
+  // Reads bytes straight into the map.
+  bool Read(const std::string& bytes) {
+    MemoryStream s(bytes);
+    return map.Read(s, "test");
+  }
+  // Top-left corner and glyph of every quad drawn.
+  struct Cell { float x, y; int glyph; uint32_t colour; };
+  std::vector<Cell> Cells() const {
+    std::vector<Cell> out;
+    const auto& v = canvas.Vertices();
+    for (size_t i = 0; i + 3 < v.size(); i += 4) {
+      // corner 0 carries the source's top-left; undo the inset to find the cell
+      const int col = int((v[i].s - 0.001f) * 16 + 0.5f), row = int((v[i].t - 0.001f) * 16 + 0.5f);
+      const float x = std::min({v[i].x, v[i + 1].x, v[i + 2].x, v[i + 3].x});
+      const float y = std::min({v[i].y, v[i + 1].y, v[i + 2].y, v[i + 3].y});
+      out.push_back({x, y, row * 16 + col, v[i].color});
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+TEST_F(MapFixture, CellsLieColumnByColumnInTheFileAndLayerFastestInMemory) {
+  ASSERT_TRUE(Read(MapFile({{4, 3}, {2, 5}, {1, 1}}, Named)));
+  ASSERT_EQ(map.Layers(), 3);
+  EXPECT_EQ(map.Glyphs.size(), 3u * 128 * 128);
+  for (int layer = 0; layer < 3; ++layer)
+    for (int x = 0; x < map.LayerWidth[layer]; ++x)
+      for (int y = 0; y < map.LayerHeight[layer]; ++y) {
+        const size_t at = size_t(layer) + size_t(x) * 3 + size_t(y) * 3 * 128;
+        ASSERT_EQ(map.Glyphs[at], Named(layer, x, y).first) << layer << " " << x << " " << y;
+        ASSERT_EQ(map.Colors[at], Named(layer, x, y).second);
+        ASSERT_EQ(map.Glyph(layer, x, y), map.Glyphs[at]);
+      }
+  EXPECT_EQ(map.LayerWidth[1], 2);
+  EXPECT_EQ(map.LayerHeight[1], 5);
+  EXPECT_EQ(map.Colors[FontMap::Index(0, 5, 0, 3)], 0);  // beyond the layer: empty
+  EXPECT_EQ(map.LoadPosition, 2);
+}
+
+TEST_F(MapFixture, FileEdgeCases) {
+  // Forty layers: the first 32 are read, the grids have 40.
+  std::vector<std::pair<int, int>> forty(40, {2, 2});
+  ASSERT_TRUE(Read(MapFile(forty, Named)));
+  EXPECT_EQ(map.Layers(), 40);
+  EXPECT_EQ(map.LoadPosition, 39);
+  EXPECT_EQ(map.Glyph(31, 1, 1), Named(31, 1, 1).first);
+  EXPECT_EQ(map.Colors[FontMap::Index(35, 1, 1, 40)], 0);
+
+  // A 200 x 10 layer: columns past 127 are dropped and the next record still lines up.
+  ASSERT_TRUE(Read(MapFile({{200, 10}, {3, 3}}, Named)));
+  EXPECT_EQ(map.LayerWidth[0], 200);
+  EXPECT_EQ(map.Glyph(0, 127, 9), Named(0, 127, 9).first);
+  EXPECT_EQ(map.Glyph(1, 2, 2), Named(1, 2, 2).first);
+  EXPECT_EQ(map.Color(1, 2, 2), Named(1, 2, 2).second);
+
+  // Values clamp to 0..255.
+  ASSERT_TRUE(Read(MapFile({{1, 1}}, [](int, int, int) { return std::pair<int, int>{-5, 300}; })));
+  EXPECT_EQ(map.Glyph(0, 0, 0), 0);
+  EXPECT_EQ(map.Color(0, 0, 0), 255);
+
+  // A second load starts at layer 0 again.
+  ASSERT_TRUE(Read(MapFile({{1, 1}, {1, 1}, {1, 1}}, Named)));
+  ASSERT_TRUE(Read(MapFile({{1, 1}}, [](int, int, int) { return std::pair<int, int>{9, 9}; })));
+  EXPECT_EQ(map.Layers(), 1);
+  EXPECT_EQ(map.Glyph(0, 0, 0), 9);
+
+  // Negative sizes read no cells.
+  ASSERT_TRUE(Read(I32(-9999) + I32(2) + I32(-1) + I32(5) + Layer(1, 1, 1, Named)));
+  EXPECT_EQ(map.LayerWidth[0], 0);
+  EXPECT_EQ(map.Glyph(1, 0, 0), Named(1, 0, 0).first);
+}
+
+TEST_F(MapFixture, FilesThatDoNotFitAreRefusedAndTheMapKeepsWhatItHad) {
+  const std::string good = MapFile({{2, 2}}, Named);
+  struct Case { const char* name; std::string bytes; };
+  const Case cases[] = {
+      {"wrong magic", I32(-9998) + good.substr(4)},
+      {"no layer count", I32(-9999)},
+      {"no layers", I32(-9999) + I32(0)},
+      {"negative layer count", I32(-9999) + I32(-3)},
+      {"more layers than records", I32(-9999) + I32(3) + Layer(0, 2, 2, Named)},
+      {"a billion layers", I32(-9999) + I32(1000000000) + Layer(0, 1, 1, Named)},
+      {"cells cut short", good.substr(0, good.size() - 1)},
+      {"a huge layer", I32(-9999) + I32(1) + I32(2147483647) + I32(2147483647)},
+      {"a record cut inside its sizes", I32(-9999) + I32(2) + Layer(0, 1, 1, Named) + I32(0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Read(MapFile({{3, 3}, {3, 3}}, Named)));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Read(c.bytes));
+    EXPECT_FALSE(testing::internal::GetCapturedStdout().empty());
+    EXPECT_EQ(map.Layers(), 2);
+    EXPECT_EQ(map.LayerWidth[0], 3);
+    EXPECT_EQ(map.Glyph(1, 2, 2), Named(1, 2, 2).first);
+  }
+}
+
+TEST_F(MapFixture, LoadMessagesAndExtension) {
+  const std::string bytes = I32(-9999) + I32(4) + Layer(0, 1, 1, Named) + Layer(1, 1, 1, Named) +
+                            Layer(2, 1, 1, Named) + Layer(3, 128, 96, Named);
+  const std::string path = WriteMap("m.ZT5MAP", bytes);  // capitals pass the extension test
+  testing::internal::CaptureStdout();
+  map.Load(path);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(map.Layers(), 4);
+  EXPECT_NE(out.find("loading...\nlayers to load 4\n"), std::string::npos);
+  EXPECT_NE(out.find("layer 3 size is 128 96\n"), std::string::npos);
+
+  FontMap other(font, palette);
+  const std::string wrongExt = WriteMap("m.map", bytes);
+  testing::internal::CaptureStdout();
+  other.Load(wrongExt);
+  other.Load("");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "loading...\nloading...\n");
+  EXPECT_EQ(other.Layers(), 0);
+  testing::internal::CaptureStdout();
+  other.Load(path + "-missing.zt5map");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "loading...\nXX " + path + "-missing.zt5map not opened\n");
+}
+
+TEST_F(MapFixture, GridHelpers) {
+  ASSERT_TRUE(Read(MapFile({{4, 4}, {4, 4}, {4, 4}}, Named)));
+  map.Glyph(0, 1, 0) = 48;
+  map.Glyph(0, 2, 0) = 52;
+  map.Glyph(0, 3, 0) = 50;
+  EXPECT_EQ(map.GetIntFrom(0, 1, 0, 3), 42);
+  EXPECT_EQ(map.GetIntFrom(0, 1, 0, 0), 0);
+  EXPECT_EQ(map.GetIntFrom(0, 1, 0, 7), 0);
+  map.Glyph(0, 1, 0) = 20;   // below "0": counts as 0
+  map.Glyph(0, 2, 0) = 100;  // above "9": counts as 9
+  EXPECT_EQ(map.GetIntFrom(0, 1, 0, 2), 9);
+  EXPECT_EQ(map.GetIntFrom(0, 126, 0, 4), 0);  // cells past the grid read as 0
+  map.Glyph(0, 0, 0) = 'Y';
+  EXPECT_TRUE(map.GetBoolFrom(0, 0, 0, "Y"));
+  EXPECT_FALSE(map.GetBoolFrom(0, 0, 0, "YY"));
+  EXPECT_FALSE(map.GetBoolFrom(0, 0, 0, ""));
+
+  map.Copy(1, 2);
+  EXPECT_EQ(map.Glyph(2, 3, 3), map.Glyph(1, 3, 3));
+  EXPECT_EQ(map.Color(2, 3, 3), map.Color(1, 3, 3));
+  map.Clear(2);
+  EXPECT_EQ(map.Color(2, 3, 3), 0);
+  map.Copy(0, 9);  // no such layer: nothing happens
+  map.Clear(-1);
+
+  map.SetRenderRes(256, 192);
+  EXPECT_EQ(map.CellWidth, 64);
+  EXPECT_EQ(map.CellHeight, 48);
+  map.SetDivRes(8, 8, 256, 192);
+  EXPECT_EQ(map.CellWidth, 8);
+  EXPECT_EQ(map.RenderHeight, 192);
+
+  auto font2 = std::make_shared<ArcadeFont>();
+  FontMap two(font, font2, palette);
+  two.UseFont(2);
+  EXPECT_EQ(two.Font(), font2);
+  two.UseFont(-4);  // clamped to 1
+  EXPECT_EQ(two.Font(), font);
+  map.UseFont(2);  // a one-font map keeps its font
+  EXPECT_EQ(map.Font(), font);
+}
+
+TEST_F(MapFixture, WholeLayerRenderPlacesCellsAndSkipsEmptyOnes) {
+  ASSERT_TRUE(Read(MapFile({{3, 2}}, [](int, int x, int y) {
+    return std::pair<int, int>{x + 16 * y, x == 1 && y == 0 ? 0 : 10 + x};
+  })));
+  map.SetDivRes(8, 8, 256, 192);
+  map.Render(canvas, 0, 100, 50, 2);
+  auto cells = Cells();
+  ASSERT_EQ(cells.size(), 5u);  // (1, 0) is empty
+  EXPECT_EQ(cells[0].x, 100);
+  EXPECT_EQ(cells[0].y, 50);
+  EXPECT_EQ(cells[1].x, 116);  // row 0, column 2
+  EXPECT_EQ(cells[1].glyph, 2);
+  EXPECT_EQ(cells[2].y, 58);   // row 1
+  EXPECT_EQ(cells[2].glyph, 16);
+  // the palette colour of the cell's index plus the offset (premultiplied by opaque alpha)
+  EXPECT_EQ((cells[1].colour >> 16) & 0xFF, uint32_t(12 + 2));
+
+  // A start above the area moves down by whole cells: -20 with 8-pixel cells is -4.
+  canvas.DiscardBatch();
+  map.RenderPure(canvas, 0, 0, -20, 0);
+  EXPECT_EQ(Cells()[0].y, -4);
+  canvas.DiscardBatch();
+  map.RenderPure2(canvas, 0, 0, -20, 0);  // no adjustment
+  EXPECT_EQ(Cells()[0].y, -20);
+
+  // Rows stop once they pass the render height.
+  map.SetDivRes(8, 8, 256, 4);
+  canvas.DiscardBatch();
+  map.Render(canvas, 0, 0, 0, 0);
+  EXPECT_EQ(Cells().size(), 2u);  // the first row is always drawn
+
+  map.SetDivRes(8, 8, 256, 192);
+  canvas.DiscardBatch();
+  map.RenderPureY(canvas, 0, 0, 30, 1, *palette, 0);
+  cells = Cells();
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_EQ(cells[0].y, 30);
+  EXPECT_EQ(cells[0].glyph, 16);
+  canvas.DiscardBatch();
+  map.RenderPureY(canvas, 0, 0, 30, 2, *palette, 0);
+  EXPECT_TRUE(Cells().empty());
+
+  canvas.DiscardBatch();
+  map.RenderIgnore(canvas, 0, 0, 0, 12);  // 0 < colour < 12
+  EXPECT_EQ(Cells().size(), 3u);
+  canvas.DiscardBatch();
+  map.RenderPureColor(canvas, 0, 0, 0, 0);  // only the empty cell
+  ASSERT_EQ(Cells().size(), 1u);
+  EXPECT_EQ(Cells()[0].x, 8);
+  canvas.DiscardBatch();
+  map.RenderAtXY(canvas, 0, 2, 3, 0);
+  EXPECT_EQ(Cells()[0].x, 16);
+  EXPECT_EQ(Cells()[0].y, 24);
+
+  // No grids for the layer: nothing, and no crash.
+  canvas.DiscardBatch();
+  map.Render(canvas, 5, 0, 0, 0);
+  FontMap empty(font, palette);
+  empty.Render(canvas, 0, 0, 0, 0);
+  empty.RenderAtXYWH(canvas, 0, 0, 0, 0, 0, 4, 4, 0);
+  EXPECT_TRUE(canvas.Vertices().empty());
+}
+
+TEST_F(MapFixture, PercentAnimationAndReplacement) {
+  ASSERT_TRUE(Read(MapFile({{2, 2}}, [](int, int x, int y) { return std::pair<int, int>{10 + x + 2 * y, 5}; })));
+  map.SetDivRes(8, 8, 256, 192);
+  struct P { float fraction; size_t drawn; };
+  for (P p : {P{0, 0}, P{0.5f, 2}, P{0.51f, 3}, P{1, 4}}) {
+    canvas.DiscardBatch();
+    map.RenderPercent(canvas, 0, 0, 0, p.fraction);
+    EXPECT_EQ(Cells().size(), p.drawn) << p.fraction;
+  }
+  // glyphs 10..13 shift by the frame within their run; 13 wraps to 10
+  canvas.DiscardBatch();
+  map.RenderPureAnim(canvas, 0, 0, 0, 10, 13, 1);
+  auto cells = Cells();
+  ASSERT_EQ(cells.size(), 4u);
+  EXPECT_EQ(cells[0].glyph, 11);  // (0, 0) holds 10
+  EXPECT_EQ(cells[3].glyph, 10);  // (1, 1) holds 13
+  canvas.DiscardBatch();
+  map.RenderPureAnim(canvas, 0, 0, 0, 12, 11, 1);  // an empty run leaves every glyph alone
+  EXPECT_EQ(Cells()[0].glyph, 10);
+
+  canvas.DiscardBatch();
+  map.RenderReplace2(canvas, 0, 0, 0, 12, 40, 41);
+  cells = Cells();
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(cells[0].glyph, 40);
+  EXPECT_EQ(cells[1].glyph, 41);
+  EXPECT_EQ(cells[1].colour, 0xFFFFFFFFu);  // white over
+  canvas.DiscardBatch();
+  map.RenderReplace(canvas, 0, 0, 0, 12, 40, 99);
+  EXPECT_EQ(Cells()[1].glyph, 12);
+
+  canvas.DiscardBatch();
+  map.RenderPalette(canvas, 0, 10, 10, 64.0f, 32.0f);  // the layer fills 64 x 32
+  const auto& v = canvas.Vertices();
+  ASSERT_FALSE(v.empty());
+  EXPECT_FLOAT_EQ(v.back().y - v.front().y, 32.0f);
+}
+
+TEST_F(MapFixture, WindowsAndMirroredWindows) {
+  ASSERT_TRUE(Read(MapFile({{130, 3}}, [](int, int x, int y) { return std::pair<int, int>{(x + y) & 255, x == 1 ? 0 : 3}; })));
+  map.SetDivRes(8, 8, 256, 192);
+  map.RenderAtXYWH(canvas, 0, 10, 20, 0, 1, 3, 2, 0);
+  auto cells = Cells();
+  ASSERT_EQ(cells.size(), 6u);  // colour 0 is drawn in a window too
+  EXPECT_EQ(cells[0].glyph, 1);
+  EXPECT_EQ(cells[0].x, 10);
+  EXPECT_EQ(cells[3].y, 28);
+
+  canvas.DiscardBatch();
+  map.RenderRPureAtXYWH(canvas, 0, 10, 20, 0, 0, 3, 1, 0);
+  cells = Cells();
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_EQ(cells[0].x, 26);  // column srcX at the right end
+  EXPECT_EQ(cells[2].x, 10);
+  EXPECT_EQ(cells[2].glyph, 2);
+
+  canvas.DiscardBatch();
+  map.RenderAtXYWH(canvas, 0, 0, 0, 126, 0, 10, 1, 0);  // columns past 127 are skipped
+  EXPECT_EQ(Cells().size(), 2u);
+  canvas.DiscardBatch();
+  map.RenderAtXYWH(canvas, 0, 0, 0, 0, 0, 0, 5, 0);
+  EXPECT_TRUE(Cells().empty());
+
+  canvas.DiscardBatch();
+  map.RenderPure2AtXYWH(canvas, 0, 0, -20, 0, 0, 2, 1, 16);  // own cell size, no adjustment
+  cells = Cells();
+  EXPECT_EQ(cells[1].x, 16);
+  EXPECT_EQ(cells[0].y, -20);
+
+  // blank forms: a black cell under each glyph, cells whose colour + offset is 0 left out
+  canvas.DiscardBatch();
+  map.RenderBlankPureAtXYWH(canvas, 0, 0, 0, 0, 0, 3, 1, 0);
+  EXPECT_EQ(canvas.Vertices().size(), 2u * 2 * 4);
+  canvas.DiscardBatch();
+  map.RenderRBlankPureAtXYWH(canvas, 0, 0, 0, 0, 0, 3, 1, -3);
+  EXPECT_TRUE(canvas.Vertices().empty());
+
+  canvas.DiscardBatch();
+  map.RenderVSlicePureY(canvas, 0, 2, 5, 0, 1, 4, 6, *palette, 0);
+  cells = Cells();
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(cells[0].x, 5);
+  EXPECT_EQ(cells[1].y, 6);
+  canvas.DiscardBatch();
+  map.RenderVSlicePureY(canvas, 0, 300, 5, 0, 0, 4, 6, *palette, 0);  // past the grid: nothing
+  EXPECT_TRUE(canvas.Vertices().empty());
+}

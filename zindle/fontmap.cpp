@@ -1,0 +1,579 @@
+#include "zindle/fontmap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/canvas.h"
+#include "platform/filesystem.h"
+#include "platform/stream.h"
+#include "platform/strings.h"
+#include "zindle/arcadefont.h"
+#include "zindle/colorpalette.h"
+
+namespace zindle {
+
+namespace {
+
+constexpr int32_t kMagic = -9999;
+
+int ClampByte(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+
+int ClampToInt(int64_t v) {
+  return v > 2147483647 ? 2147483647 : v < -2147483647 - 1 ? -2147483647 - 1 : int(v);
+}
+
+// Cells a layer record holds: none when either size is 0 or less.
+int64_t RecordCells(int32_t widthMinus1, int32_t heightMinus1) {
+  if (widthMinus1 < 0 || heightMinus1 < 0) return 0;
+  return (int64_t(widthMinus1) + 1) * (int64_t(heightMinus1) + 1);
+}
+
+// Reads one layer record; stores its cells when the grids are given. Cells beyond 127 are
+// stepped over, so the stream stays aligned on the next record.
+void ReadLayerRecord(mojo::Stream& s, int layer, std::vector<int16_t>* glyphs, std::vector<int16_t>* colors,
+                     int layers, int& width, int& height) {
+  const int32_t w1 = s.ReadInt();
+  const int32_t h1 = s.ReadInt();
+  const int64_t w = int64_t(w1) + 1, h = int64_t(h1) + 1;
+  mojo::Print("layer " + std::to_string(layer) + " size is " + std::to_string(w) + " " + std::to_string(h));
+  if (RecordCells(w1, h1) > 0) {
+    const int64_t keptCols = std::min<int64_t>(w, FontMap::kSize);
+    const int64_t keptRows = std::min<int64_t>(h, FontMap::kSize);
+    for (int64_t x = 0; x < keptCols; ++x) {
+      for (int64_t y = 0; y < keptRows; ++y) {
+        const int16_t g = s.ReadShort();
+        const int16_t c = s.ReadShort();
+        if (glyphs) {
+          const size_t i = FontMap::Index(layer, int(x), int(y), layers);
+          (*glyphs)[i] = int16_t(ClampByte(g));
+          (*colors)[i] = int16_t(ClampByte(c));
+        }
+      }
+      if (h > keptRows) s.Seek(s.Position() + (h - keptRows) * 4);
+    }
+    if (w > keptCols) s.Seek(s.Position() + (w - keptCols) * h * 4);
+  }
+  width = ClampToInt(w);
+  height = ClampToInt(h);
+}
+
+}  // namespace
+
+FontMap::FontMap(std::shared_ptr<ArcadeFont> font, std::shared_ptr<ColorPalette> palette)
+    : font_(std::move(font)), palette_(std::move(palette)) {}
+
+FontMap::FontMap(std::shared_ptr<ArcadeFont> font1, std::shared_ptr<ArcadeFont> font2,
+                 std::shared_ptr<ColorPalette> palette)
+    : font_(font1), font1_(std::move(font1)), font2_(std::move(font2)), palette_(std::move(palette)) {}
+
+void FontMap::Load(const std::string& path) {
+  mojo::Print("loading...");
+  if (path.empty()) return;
+  if (mojo::ToLower(mojo::ExtractExt(path)) != ".zt5map") return;
+  auto s = mojo::Stream::Open(path, "r");
+  if (!s) {
+    mojo::Print("XX " + path + " not opened");
+    return;
+  }
+  Read(*s, path);
+  s->Close();
+}
+
+bool FontMap::Read(mojo::Stream& s, const std::string& path) {
+  const int32_t magic = s.ReadInt();
+  if (magic != kMagic) {
+    mojo::Print(path + " ID error");
+    return false;
+  }
+  const int32_t n = s.ReadInt();
+  if (s.Position() < 8) {
+    mojo::Print(path + " is cut short");
+    return false;
+  }
+  mojo::Print("layers to load " + std::to_string(n));
+  if (n <= 0 || n > kMaxFileLayers) {
+    mojo::Print(path + " has a bad layer count");
+    return false;
+  }
+  // Every record must fit in the bytes the file holds before anything is replaced.
+  const int64_t start = s.Position();
+  for (int32_t i = 0; i < n; ++i) {
+    if (s.Length() - s.Position() < 8) {
+      mojo::Print(path + " is cut short");
+      return false;
+    }
+    const int32_t w1 = s.ReadInt();
+    const int32_t h1 = s.ReadInt();
+    const int64_t cells = RecordCells(w1, h1);
+    if (cells > (s.Length() - s.Position()) / 4) {
+      mojo::Print(path + " layer sizes do not fit the file");
+      return false;
+    }
+    s.Seek(s.Position() + cells * 4);
+  }
+  s.Seek(start);
+
+  std::vector<int16_t> glyphs(size_t(n) * kSize * kSize, 0);
+  std::vector<int16_t> colors(glyphs.size(), 0);
+  auto widths = LayerWidth, heights = LayerHeight;
+  // A second load starts at layer 0 like the first.
+  for (int i = 0; i < n && i < kMaxLayers; ++i) ReadLayerRecord(s, i, &glyphs, &colors, n, widths[i], heights[i]);
+  Glyphs = std::move(glyphs);
+  Colors = std::move(colors);
+  layers_ = n;
+  LayerWidth = widths;
+  LayerHeight = heights;
+  LoadPosition = n - 1;
+  return true;
+}
+
+void FontMap::LoadLayer(mojo::Stream& s, int layer) {
+  int w = 0, h = 0;
+  const bool store = layer >= 0 && layer < layers_ && layer < kMaxLayers;
+  ReadLayerRecord(s, layer, store ? &Glyphs : nullptr, store ? &Colors : nullptr, layers_, w, h);
+  if (layer >= 0 && layer < kMaxLayers) {
+    LayerWidth[layer] = w;
+    LayerHeight[layer] = h;
+  }
+}
+
+void FontMap::UseFont(int n) {
+  n = std::clamp(n, 1, 2);
+  const auto& f = n == 1 ? font1_ : font2_;
+  if (f) font_ = f;
+}
+
+void FontMap::SetDivRes(int cellW, int cellH, int renderW, int renderH) {
+  CellWidth = float(cellW);
+  CellHeight = float(cellH);
+  RenderWidth = renderW;
+  RenderHeight = renderH;
+}
+
+namespace {
+float CellSize(int pixels, int cells) {
+  // Int(pixels / cells) as a float division; a layer of no cells gives 0, not a division by 0.
+  if (cells == 0) return 0;
+  return std::trunc(float(pixels) / float(cells));
+}
+}  // namespace
+
+void FontMap::SetRenderRes(int w, int h) {
+  CellWidth = CellSize(w, LayerWidth[0]);
+  CellHeight = CellSize(h, LayerHeight[0]);
+  RenderWidth = w;
+  RenderHeight = h;
+}
+
+void FontMap::SetRenderResFromLayer(int layer, int w, int h) {
+  if (layer < 0 || layer >= kMaxLayers) return;
+  CellWidth = CellSize(w, LayerWidth[layer]);
+  CellHeight = CellSize(h, LayerHeight[layer]);
+}
+
+void FontMap::Copy(int from, int to) {
+  if (from < 0 || from >= layers_ || to < 0 || to >= layers_) return;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      Glyph(to, x, y) = Glyph(from, x, y);
+      Color(to, x, y) = Color(from, x, y);
+    }
+}
+
+void FontMap::Clear(int layer) {
+  if (layer < 0 || layer >= layers_) return;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) Glyph(layer, x, y) = Color(layer, x, y) = 0;
+}
+
+int FontMap::GetIntFrom(int layer, int x, int y, int digits) const {
+  if (digits < 1 || digits > 6) return 0;
+  int value = 0, scale = 1;
+  for (int i = digits - 1; i >= 0; --i) {
+    const int g = InGrid(layer, x + i, y) ? Glyph(layer, x + i, y) : 0;
+    value += std::clamp(g - 48, 0, 9) * scale;
+    scale *= 10;
+  }
+  return value;
+}
+
+bool FontMap::GetBoolFrom(int layer, int x, int y, const std::string& text) const {
+  if (text.size() != 1 || !InGrid(layer, x, y)) return false;
+  return Chr(Glyph(layer, x, y)) == text;
+}
+
+std::string FontMap::Chr(int code) { return mojo::Chr(code); }
+
+// --- rendering ---------------------------------------------------------------------------
+
+struct FontMap::Visit {
+  int layer = 0;
+  float x = 0, y = 0;
+  float cellW = 0, cellH = 0;
+  bool topAdjust = true;
+  bool bottomStop = true;
+  int firstRow = 0;
+  // windows
+  int srcX = 0, srcY = 0, w = 0, h = 0;
+  bool mirrored = false;
+};
+
+namespace {
+// Moves a start above the area down by whole cells until its row reaches the top.
+float AdjustTop(float y, float cellH) {
+  if (!(cellH > 0) || !(y + cellH < 0)) return y;
+  const double steps = std::ceil((-double(y) - cellH) / cellH);
+  if (steps < 1e6) {
+    while (y + cellH < 0) y += cellH;
+    return y;
+  }
+  return float(y + steps * cellH);  // far above: one step instead of a million
+}
+}  // namespace
+
+bool FontMap::Drawable(int layer) const { return layer >= 0 && layer < layers_ && layer < kMaxLayers; }
+
+template <typename Fn>
+void FontMap::VisitLayer(const Visit& v, Fn&& cell) const {
+  if (!Drawable(v.layer)) return;
+  const int width = LayerWidth[v.layer], height = LayerHeight[v.layer];
+  // Cells beyond 127 are skipped, only taking their place, so the visit stops there.
+  const int cols = std::min(width, kSize), rows = std::min(height, kSize);
+  float py = v.topAdjust ? AdjustTop(v.y, v.cellH) : v.y;
+  for (int r = std::max(v.firstRow, 0); r < rows; ++r) {
+    for (int col = 0; col < cols; ++col) cell(col, r, v.x + float(col) * v.cellW, py);
+    py += v.cellH;
+    if (v.bottomStop && py > float(RenderHeight)) return;
+  }
+}
+
+template <typename Fn>
+void FontMap::VisitWindow(const Visit& v, Fn&& cell) const {
+  if (!Drawable(v.layer) || v.w <= 0 || v.h <= 0) return;
+  float py = v.topAdjust ? AdjustTop(v.y, v.cellH) : v.y;
+  for (int64_t r = 0; r < v.h; ++r) {
+    const int64_t row = int64_t(v.srcY) + r;
+    if (row >= kSize) return;  // every later row is beyond 127 too
+    if (row >= 0) {
+      for (int64_t c = 0; c < v.w; ++c) {
+        const int64_t col = int64_t(v.srcX) + c;
+        if (col >= kSize) break;
+        if (col < 0) continue;
+        const float px = v.mirrored ? v.x + float(v.w - 1 - c) * v.cellW : v.x + float(c) * v.cellW;
+        cell(int(col), int(row), px, py);
+      }
+    }
+    py += v.cellH;
+    if (v.bottomStop && py > float(RenderHeight)) return;
+  }
+}
+
+void FontMap::SetPaletteColor(mojo::Canvas& c, const ColorPalette* palette, int index) const {
+  if (palette) c.Color(palette->GetRGBA(index));
+}
+
+namespace {
+enum class GlyphKind { Plain, Pure, Mirrored };
+void DrawCell(const ArcadeFont* font, mojo::Canvas& c, GlyphKind kind, int g, float x, float y, float w, float h) {
+  if (!font) return;
+  switch (kind) {
+    case GlyphKind::Plain: font->DrawCharSizeWH(c, g, x, y, w, h); break;
+    case GlyphKind::Pure: font->DrawCharPureSizeWH(c, g, x, y, w, h); break;
+    case GlyphKind::Mirrored: font->DrawCharRPureSizeWH(c, g, x, y, w, h); break;
+  }
+}
+}  // namespace
+
+#define ZINDLE_LAYER_VISIT(cw, ch) \
+  Visit v;                         \
+  v.layer = layer;                 \
+  v.x = x;                         \
+  v.y = y;                         \
+  v.cellW = cw;                    \
+  v.cellH = ch
+
+void FontMap::Render(mojo::Canvas& c, int layer, float x, float y, int offset) const {
+  if (palette_) Render(c, layer, x, y, *palette_, offset);
+}
+
+void FontMap::Render(mojo::Canvas& c, int layer, float x, float y, const ColorPalette& palette, int offset) const {
+  ZINDLE_LAYER_VISIT(CellWidth, CellHeight);
+  VisitLayer(v, [&](int col, int row, float px, float py) {
+    const int colour = Color(layer, col, row);
+    if (colour <= 0) return;
+    SetPaletteColor(c, &palette, colour + offset);
+    DrawCell(font_.get(), c, GlyphKind::Plain, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
+  });
+}
+
+void FontMap::RenderPure(mojo::Canvas& c, int layer, float x, float y, int offset) const {
+  if (palette_) RenderPure(c, layer, x, y, *palette_, offset);
+}
+
+void FontMap::RenderPure(mojo::Canvas& c, int layer, float x, float y, const ColorPalette& palette,
+                         int offset) const {
+  ZINDLE_LAYER_VISIT(CellWidth, CellHeight);
+  VisitLayer(v, [&](int col, int row, float px, float py) {
+    const int colour = Color(layer, col, row);
+    if (colour <= 0) return;
+    SetPaletteColor(c, &palette, colour + offset);
+    DrawCell(font_.get(), c, GlyphKind::Pure, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
+  });
+}
+
+void FontMap::RenderPure2(mojo::Canvas& c, int layer, float x, float y, int offset) const {
+  ZINDLE_LAYER_VISIT(CellWidth, CellHeight);
+  v.topAdjust = false;
+  VisitLayer(v, [&](int col, int row, float px, float py) {
+    const int colour = Color(layer, col, row);
+    if (colour <= 0) return;
+    SetPaletteColor(c, palette_.get(), colour + offset);
+    DrawCell(font_.get(), c, GlyphKind::Pure, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
+  });
+}
+
+void FontMap::RenderPureY(mojo::Canvas& c, int layer, float x, float y, int firstRow, const ColorPalette& palette,
+                          int offset) const {
+  ZINDLE_LAYER_VISIT(CellWidth, CellHeight);
+  v.firstRow = firstRow;
+  VisitLayer(v, [&](int col, int row, float px, float py) {
+    const int colour = Color(layer, col, row);
+    if (colour <= 0) return;
+    SetPaletteColor(c, &palette, colour + offset);
+    DrawCell(font_.get(), c, GlyphKind::Pure, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
+  });
+}
+
+void FontMap::RenderColPure(mojo::Canvas& c, int layer, float x, float y) const {
+  ZINDLE_LAYER_VISIT(CellWidth, CellHeight);
+  VisitLayer(v, [&](int col, int row, float px, float py) {
+    if (Color(layer, col, row) <= 0) return;
+    DrawCell(font_.get(), c, GlyphKind::Pure, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
+  });
+}
+
+void FontMap::RenderPureColor(mojo::Canvas& c, int layer, float x, float y, int colour) const {
+  ZINDLE_LAYER_VISIT(CellWidth, CellHeight);
+  VisitLayer(v, [&](int col, int row, float px, float py) {
+    if (Color(layer, col, row) != colour) return;
+    DrawCell(font_.get(), c, GlyphKind::Pure, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
+  });
+}
+
+void FontMap::RenderIgnore(mojo::Canvas& c, int layer, float x, float y, int limit) const {
+  ZINDLE_LAYER_VISIT(CellWidth, CellHeight);
+  VisitLayer(v, [&](int col, int row, float px, float py) {
+    const int colour = Color(layer, col, row);
+    if (colour <= 0 || colour >= limit) return;
+    SetPaletteColor(c, palette_.get(), colour);
+    DrawCell(font_.get(), c, GlyphKind::Plain, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
+  });
+}
+
+void FontMap::RenderPercent(mojo::Canvas& c, int layer, float x, float y, float fraction) const {
+  if (!Drawable(layer)) return;
+  const int width = LayerWidth[layer], height = LayerHeight[layer];
+  if (width <= 0 || height <= 0) return;
+  const float step = float(1.0 / (double(width) * double(height)));
+  // Columns past 127 are visited (and count) without drawing; their share is added at once.
+  const float skippedPerRow = width > kSize ? float(double(width - kSize) * step) : 0.0f;
+  float progress = 0;
+  float py = AdjustTop(y, CellHeight);
+  const int cols = std::min(width, kSize), rows = std::min(height, kSize);
+  for (int r = 0; r < rows; ++r) {
+    for (int col = 0; col < cols; ++col) {
+      const int colour = Color(layer, col, r);
+      if (colour > 0 && progress < fraction) {
+        SetPaletteColor(c, palette_.get(), colour);
+        DrawCell(font_.get(), c, GlyphKind::Plain, Glyph(layer, col, r), x + float(col) * CellWidth, py, CellWidth,
+                 CellHeight);
+      }
+      progress += step;
+    }
+    progress += skippedPerRow;
+    py += CellHeight;
+    if (py > float(RenderHeight)) return;
+  }
+}
+
+void FontMap::RenderPalette(mojo::Canvas& c, int layer, float x, float y, int offset) const {
+  ZINDLE_LAYER_VISIT(CellWidth, CellHeight);
+  VisitLayer(v, [&](int col, int row, float px, float py) {
+    const int colour = Color(layer, col, row);
+    if (colour <= 0) return;
+    SetPaletteColor(c, palette_.get(), colour + offset);
+    c.DrawRect(px, py, CellWidth, CellHeight);
+  });
+}
+
+void FontMap::RenderPalette(mojo::Canvas& c, int layer, float x, float y, float width, float height) const {
+  if (!Drawable(layer) || LayerWidth[layer] <= 0 || LayerHeight[layer] <= 0) return;
+  const float cw = width / float(LayerWidth[layer]), ch = height / float(LayerHeight[layer]);
+  ZINDLE_LAYER_VISIT(cw, ch);
+  v.topAdjust = false;
+  v.bottomStop = false;
+  VisitLayer(v, [&](int col, int row, float px, float py) {
+    const int colour = Color(layer, col, row);
+    if (colour <= 0) return;
+    SetPaletteColor(c, palette_.get(), colour);
+    c.DrawRect(px, py, cw, ch);
+  });
+}
+
+void FontMap::RenderReplace(mojo::Canvas& c, int layer, float x, float y, int find, int replacement,
+                            int /*spare*/) const {
+  RenderReplace2(c, layer, x, y, find, replacement, find);
+}
+
+void FontMap::RenderReplace2(mojo::Canvas& c, int layer, float x, float y, int find, int under, int over) const {
+  ZINDLE_LAYER_VISIT(CellWidth, CellHeight);
+  VisitLayer(v, [&](int col, int row, float px, float py) {
+    const int colour = Color(layer, col, row);
+    if (colour <= 0 || Glyph(layer, col, row) != find) return;
+    SetPaletteColor(c, palette_.get(), colour);
+    DrawCell(font_.get(), c, GlyphKind::Plain, under, px, py, CellWidth, CellHeight);
+    c.Color(mojo::Color(1, 1, 1, 1));
+    DrawCell(font_.get(), c, GlyphKind::Plain, over, px, py, CellWidth, CellHeight);
+  });
+}
+
+void FontMap::RenderPureAnim(mojo::Canvas& c, int layer, float x, float y, int first, int last, int frame) const {
+  ZINDLE_LAYER_VISIT(CellWidth, CellHeight);
+  VisitLayer(v, [&](int col, int row, float px, float py) {
+    const int colour = Color(layer, col, row);
+    if (colour <= 0) return;
+    int g = Glyph(layer, col, row);
+    if (g >= first && g <= last) {
+      const int64_t span = int64_t(last) - first + 1;
+      g = int(first + (int64_t(g) + frame - first) % span);
+    }
+    SetPaletteColor(c, palette_.get(), colour);
+    DrawCell(font_.get(), c, GlyphKind::Pure, g, px, py, CellWidth, CellHeight);
+  });
+}
+
+void FontMap::RenderVSlicePureY(mojo::Canvas& c, int layer, int column, float x, float y, int firstRow, int cellW,
+                                int cellH, const ColorPalette& palette, int offset) const {
+  if (!Drawable(layer) || column < 0 || column >= kSize) return;
+  const int rows = std::min(LayerHeight[layer], kSize);
+  float py = AdjustTop(y, CellHeight);
+  for (int r = std::max(firstRow, 0); r < rows; ++r) {
+    const int colour = Color(layer, column, r);
+    if (colour > 0) {
+      SetPaletteColor(c, &palette, colour + offset);
+      DrawCell(font_.get(), c, GlyphKind::Pure, Glyph(layer, column, r), x, py, float(cellW), float(cellH));
+    }
+    py += float(cellH);
+    if (py > float(RenderHeight)) return;
+  }
+}
+
+void FontMap::RenderAtXY(mojo::Canvas& c, int layer, int cellX, int cellY, int offset) const {
+  Visit v;
+  v.layer = layer;
+  v.x = float(cellX) * CellWidth;
+  v.y = float(cellY) * CellHeight;
+  v.cellW = CellWidth;
+  v.cellH = CellHeight;
+  VisitLayer(v, [&](int col, int row, float px, float py) {
+    const int colour = Color(layer, col, row);
+    if (colour <= 0) return;
+    SetPaletteColor(c, palette_.get(), colour + offset);
+    DrawCell(font_.get(), c, GlyphKind::Plain, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
+  });
+}
+
+#define ZINDLE_WINDOW_VISIT(cw, ch) \
+  ZINDLE_LAYER_VISIT(cw, ch);       \
+  v.srcX = srcX;                    \
+  v.srcY = srcY;                    \
+  v.w = w;                          \
+  v.h = h
+
+void FontMap::RenderAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h,
+                           int offset) const {
+  ZINDLE_WINDOW_VISIT(CellWidth, CellHeight);
+  v.x = float(x);
+  v.y = float(y);
+  VisitWindow(v, [&](int col, int row, float px, float py) {
+    SetPaletteColor(c, palette_.get(), Color(layer, col, row) + offset);
+    DrawCell(font_.get(), c, GlyphKind::Plain, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
+  });
+}
+
+void FontMap::RenderAtXYWH(mojo::Canvas& c, int layer, float x, float y, int srcX, int srcY, int w, int h,
+                           float cellW, float cellH) const {
+  ZINDLE_WINDOW_VISIT(cellW, cellH);
+  VisitWindow(v, [&](int col, int row, float px, float py) {
+    SetPaletteColor(c, palette_.get(), Color(layer, col, row));
+    DrawCell(font_.get(), c, GlyphKind::Plain, Glyph(layer, col, row), px, py, cellW, cellH);
+  });
+}
+
+void FontMap::RenderPureAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h,
+                               int offset) const {
+  ZINDLE_WINDOW_VISIT(CellWidth, CellHeight);
+  v.x = float(x);
+  v.y = float(y);
+  VisitWindow(v, [&](int col, int row, float px, float py) {
+    SetPaletteColor(c, palette_.get(), Color(layer, col, row) + offset);
+    DrawCell(font_.get(), c, GlyphKind::Pure, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
+  });
+}
+
+void FontMap::RenderPure2AtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h,
+                                int size) const {
+  const float cw = size >= 0 ? float(size) : CellWidth, ch = size >= 0 ? float(size) : CellHeight;
+  ZINDLE_WINDOW_VISIT(cw, ch);
+  v.x = float(x);
+  v.y = float(y);
+  v.topAdjust = false;
+  VisitWindow(v, [&](int col, int row, float px, float py) {
+    DrawCell(font_.get(), c, GlyphKind::Pure, Glyph(layer, col, row), px, py, cw, ch);
+  });
+}
+
+void FontMap::RenderBlankPureAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h,
+                                    int offset) const {
+  ZINDLE_WINDOW_VISIT(CellWidth, CellHeight);
+  v.x = float(x);
+  v.y = float(y);
+  VisitWindow(v, [&](int col, int row, float px, float py) {
+    const int colour = Color(layer, col, row) + offset;
+    if (colour <= 0) return;
+    c.Color(mojo::Color(0, 0, 0, 1));
+    c.DrawRect(px, py, CellWidth, CellHeight);
+    SetPaletteColor(c, palette_.get(), colour);
+    DrawCell(font_.get(), c, GlyphKind::Pure, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
+  });
+}
+
+void FontMap::RenderRPureAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h,
+                                int offset) const {
+  ZINDLE_WINDOW_VISIT(CellWidth, CellHeight);
+  v.x = float(x);
+  v.y = float(y);
+  v.mirrored = true;
+  VisitWindow(v, [&](int col, int row, float px, float py) {
+    SetPaletteColor(c, palette_.get(), Color(layer, col, row) + offset);
+    DrawCell(font_.get(), c, GlyphKind::Mirrored, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
+  });
+}
+
+void FontMap::RenderRBlankPureAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h,
+                                     int offset) const {
+  ZINDLE_WINDOW_VISIT(CellWidth, CellHeight);
+  v.x = float(x);
+  v.y = float(y);
+  v.mirrored = true;
+  VisitWindow(v, [&](int col, int row, float px, float py) {
+    const int colour = Color(layer, col, row) + offset;
+    if (colour <= 0) return;
+    c.Color(mojo::Color(0, 0, 0, 1));
+    c.DrawRect(px, py, CellWidth, CellHeight);
+    SetPaletteColor(c, palette_.get(), colour);
+    DrawCell(font_.get(), c, GlyphKind::Mirrored, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
+  });
+}
+
+}  // namespace zindle
