@@ -168,3 +168,33 @@ TEST(Joysticks, AxisText) {
   EXPECT_EQ(Joysticks::CorrectAxis(1.0f), 0.0f);
   EXPECT_EQ(Joysticks::CorrectAxis(NAN), 0.0f);
 }
+
+#include "platform/joystick.h"
+
+TEST(Joysticks, ReadsThePlatformJoystick) {
+  const int index = mojo::Joystick::AttachVirtual(2, 8, 1);
+  if (index < 0) GTEST_SKIP() << "no virtual joysticks here";
+  {
+    Joysticks j;
+    ASSERT_EQ(j.CurrentDevice, index);
+    auto pad = mojo::Joystick::Open(index);  // the same device the poller holds
+    ASSERT_TRUE(pad);
+    pad->SetVirtualHat(0, 3);
+    pad->SetVirtualAxis(1, -1.0f);
+    EXPECT_TRUE(j.GetJoyKey(JOY_HAT0UPRIGHT, false));
+    EXPECT_TRUE(j.GetJoyKey(JOY_HAT0UP, false));
+    EXPECT_TRUE(j.GetJoyKey(JOY_AXIS1LEFT, false));
+    int fires = 0;
+    j.OnFire1 = [&] { ++fires; };
+    pad->SetVirtualButton(j.BindFire1, true);
+    j.Update();
+    j.Update();
+    EXPECT_EQ(fires, 1);
+    int changes = 0;
+    j.OnDevicesChanged = [&] { ++changes; };
+    mojo::Joystick::DetachVirtual(index);
+    j.CheckAttatched();
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(j.Open(index));
+  }
+}
