@@ -1,12 +1,156 @@
-// Sample-file decoding for AudioData::Load. Placeholder until the .wav/.ogg decoder lands.
+// Sample-file decoding for AudioData::Load: RIFF WAVE (PCM 8/16/24/32-bit and 32-bit float,
+// mono or stereo) by our own parser, Ogg Vorbis through stb_vorbis. Every count in a file is
+// checked against what the file holds; a file that cannot be decoded prints one line and gives
+// null.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
 #include "platform/audiodata.h"
+#include "platform/filesystem.h"
+#include "platform/stream.h"
 #include "platform/strings.h"
+
+// The decoder's implementation is compiled here, once (a system header: its warnings are its own).
+#include "stb_vorbis.h"
 
 namespace mojo {
 
-std::shared_ptr<AudioData> AudioData::Load(const std::string& path) {
-  Print("AudioData.Load: no decoder for " + path);
+namespace {
+
+// Files larger than this are refused instead of read whole.
+constexpr int64_t kMaxFileBytes = int64_t(1) << 30;
+
+bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes) {
+  auto stream = Stream::Open(path, "r");
+  if (!stream || !stream->IsOpen()) return false;
+  int64_t len = stream->Length();
+  if (len < 0 || len > kMaxFileBytes) return false;
+  bytes.resize(size_t(len));
+  int64_t got = len > 0 ? stream->Read(bytes.data(), len) : 0;
+  stream->Close();
+  bytes.resize(size_t(std::max<int64_t>(0, got)));
+  return true;
+}
+
+uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+std::shared_ptr<AudioData> Fail(const std::string& why, const std::string& path) {
+  Print("AudioData.Load: " + why + " " + path);
   return nullptr;
+}
+
+// One sample of `bits` width at p, as a signed 16-bit value.
+int16_t To16(const uint8_t* p, int bits, bool isFloat) {
+  if (isFloat) {
+    float f;
+    std::memcpy(&f, p, 4);
+    if (!(f == f)) f = 0;  // NaN
+    f = std::clamp(f, -1.0f, 1.0f);
+    return int16_t(f * 32767.0f);
+  }
+  switch (bits) {
+    case 24: return int16_t(U16(p + 1));
+    case 32: return int16_t(U16(p + 2));
+    default: return int16_t(U16(p));
+  }
+}
+
+std::shared_ptr<AudioData> LoadWav(const std::vector<uint8_t>& f, const std::string& path) {
+  size_t n = f.size();
+  if (n < 12 || std::memcmp(f.data(), "RIFF", 4) != 0 || std::memcmp(f.data() + 8, "WAVE", 4) != 0)
+    return Fail("not a RIFF WAVE file", path);
+  bool haveFmt = false;
+  int format = 0, channels = 0, bits = 0, blockAlign = 0;
+  int64_t rate = 0;
+  const uint8_t* data = nullptr;
+  size_t dataBytes = 0;
+  size_t pos = 12;
+  while (pos + 8 <= n) {
+    const uint8_t* c = f.data() + pos;
+    uint32_t size = U32(c + 4);
+    size_t body = pos + 8;
+    size_t avail = n - body;
+    if (std::memcmp(c, "fmt ", 4) == 0) {
+      if (size < 16 || avail < 16) return Fail("bad fmt chunk in", path);
+      format = U16(c + 8);
+      channels = U16(c + 10);
+      rate = U32(c + 12);
+      blockAlign = U16(c + 20);
+      bits = U16(c + 22);
+      // WAVE_FORMAT_EXTENSIBLE: the sub-format's first two bytes name PCM (1) or float (3).
+      if (format == 0xFFFE && size >= 40 && avail >= 40) format = U16(c + 32);
+      haveFmt = true;
+    } else if (std::memcmp(c, "data", 4) == 0) {
+      data = f.data() + body;
+      dataBytes = std::min<size_t>(size, avail);  // a cut-off file keeps the frames it holds
+      break;
+    }
+    if (size > avail) break;
+    pos = body + size + (size & 1);
+  }
+  if (!haveFmt) return Fail("no fmt chunk in", path);
+  if (!data) return Fail("no data chunk in", path);
+  bool isFloat = format == 3;
+  if (!(format == 1 || (isFloat && bits == 32))) return Fail("unsupported sample encoding in", path);
+  if (channels < 1 || channels > 2) return Fail("unsupported channel count in", path);
+  if (!(bits == 8 || bits == 16 || bits == 24 || bits == 32)) return Fail("unsupported sample width in", path);
+  if (rate <= 0 || rate > 1000000) return Fail("bad sample rate in", path);
+  int width = bits / 8;
+  if (blockAlign != width * channels) return Fail("bad block size in", path);
+  size_t frames = dataBytes / size_t(blockAlign);
+  if (frames > size_t(INT32_MAX / 4)) return Fail("too many frames in", path);
+
+  bool stereo = channels == 2;
+  if (bits == 8) {
+    auto out = std::make_shared<AudioData>(int(frames), stereo ? AudioFormat::Stereo8 : AudioFormat::Mono8, int(rate));
+    if (frames) std::memcpy(out->Samples(), data, frames * size_t(channels));
+    return out;
+  }
+  auto out = std::make_shared<AudioData>(int(frames), stereo ? AudioFormat::Stereo16 : AudioFormat::Mono16, int(rate));
+  uint8_t* dst = out->Samples();
+  size_t values = frames * size_t(channels);
+  for (size_t i = 0; i < values; ++i) {
+    int16_t v = To16(data + i * size_t(width), bits, isFloat);
+    std::memcpy(dst + 2 * i, &v, 2);
+  }
+  return out;
+}
+
+std::shared_ptr<AudioData> LoadOgg(const std::vector<uint8_t>& f, const std::string& path) {
+  if (f.empty() || f.size() > size_t(INT32_MAX)) return Fail("cannot decode", path);
+  int channels = 0, rate = 0;
+  short* decoded = nullptr;
+  int frames = stb_vorbis_decode_memory(f.data(), int(f.size()), &channels, &rate, &decoded);
+  if (frames < 0 || channels < 1 || rate <= 0 || !decoded) {
+    std::free(decoded);
+    return Fail("cannot decode", path);
+  }
+  // More than two channels keep the first two.
+  int keep = std::min(channels, 2);
+  auto out = std::make_shared<AudioData>(frames, keep == 2 ? AudioFormat::Stereo16 : AudioFormat::Mono16, rate);
+  uint8_t* dst = out->Samples();
+  for (int i = 0; i < frames; ++i)
+    for (int c = 0; c < keep; ++c) {
+      int16_t v = decoded[size_t(i) * size_t(channels) + size_t(c)];
+      std::memcpy(dst + 2 * (size_t(i) * size_t(keep) + size_t(c)), &v, 2);
+    }
+  std::free(decoded);
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioData> AudioData::Load(const std::string& path) {
+  std::string ext = ToLower(ExtractExt(path));
+  if (ext != ".wav" && ext != ".ogg") return nullptr;
+  std::vector<uint8_t> bytes;
+  if (!ReadWhole(path, bytes)) return Fail("cannot open", path);
+  auto out = ext == ".wav" ? LoadWav(bytes, path) : LoadOgg(bytes, path);
+  if (out) out->Path(path);
+  return out;
 }
 
 }  // namespace mojo

@@ -1,0 +1,126 @@
+#include "duzozarer/sampledata/sampledata.h"
+
+#include <vector>
+
+#include "platform/filesystem.h"
+#include "platform/sound.h"
+#include "platform/strings.h"
+
+namespace audio {
+
+std::array<std::shared_ptr<SampleData>, 16> sound;
+
+namespace {
+std::shared_ptr<mojo::AudioData> CopyOf(const std::shared_ptr<mojo::AudioData>& data) {
+  if (!data) return nullptr;
+  auto copy = data->Copy();
+  if (copy) copy->Path(data->SourcePath());
+  return copy;
+}
+}  // namespace
+
+SampleData::SampleData(const std::shared_ptr<mojo::AudioData>& data) : Data(CopyOf(data)) {}
+
+SampleData::SampleData(const SampleData& other) : Data(CopyOf(other.Data)) {}
+
+SampleData::SampleData(const std::string& path) {
+  mojo::Print("SampleData New = " + path);
+  Load(path);
+}
+
+SampleData::SampleData(int length, bool stereo) {
+  Data = std::make_shared<mojo::AudioData>(std::max(0, length),
+                                           stereo ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16, 44100);
+  Data->Clear();
+}
+
+SampleData::SampleData(int length) : SampleData(length, false) {}
+
+void SampleData::Copy(const SampleData& other) {
+  if (other.Data) Data = other.Data->Copy();
+}
+
+std::string SampleData::ReadStr(mojo::Stream& stream, int count) {
+  if (count <= 0) return "";
+  std::vector<char> bytes(static_cast<size_t>(count));
+  int64_t got = stream.Read(bytes.data(), count);
+  return std::string(bytes.data(), size_t(std::max<int64_t>(0, got)));
+}
+
+std::string SampleData::SubStr(mojo::Stream& stream, int position, int count) {
+  stream.Seek(position);
+  return ReadStr(stream, count);
+}
+
+SampleData::Row SampleData::Dispatch(const std::string& ext) {
+  struct Entry {
+    const char* exts;
+    Row row;
+  };
+  static const Entry table[] = {
+      {".afs", {Reader::As16BitRev, 41, 0}},
+      {".ogg", {Reader::ALBuffer, 0, 0}},
+      {".ksf", {Reader::As16BitRev, 141, 0}},
+      {".msmpl_bank", {Reader::As16BitRev, 1, 0}},
+      {".p3k", {Reader::As16BitRev, 1, 0}},
+      {".usr", {Reader::As16Bit64, 0, 0}},
+      {".ufs", {Reader::As16Bit64, 24000000, 0}},
+      {".xoe .x0v .x0a .x0s .x0w .x3v .x3a .x3s .x3w", {Reader::As16Bit, 0, 0}},
+      {".t01 .t02 .t03 .t04 .t05", {Reader::As16BitRev, 0x1B000, 0}},
+      {".krz .kr1 .kr2 .kr3 .kr4 .kr5 .kr6", {Reader::As16BitRev, 849, 0}},
+      {".sf2", {Reader::As16Bit, 0, 0}},
+      {".akai .img", {Reader::As16Bit, 0, 0}},
+      {".256", {Reader::As8BitSam, 0, 0}},
+      {".xi", {Reader::As16BitLoud, 400, 3.5}},
+      {".8svx .16sv .iff", {Reader::AmigaIFF, 0, 0}},
+      {".em2 .eb2", {Reader::EB2, 0, 0}},
+      {".ebl", {Reader::As16Bit, 306, 0}},
+      {".em1", {Reader::As8BitLog, 0, 0}},
+      {".iso", {Reader::EMUISO, 0, 0}},
+      {".vc", {Reader::VC, 0, 0}},
+      {".vcd", {Reader::VCD, 0, 0}},
+      {".wav .wave", {Reader::Wav, 0, 0}},
+      {".out .s50 .w30", {Reader::Out, 0, 0}},
+      {".snd", {Reader::Snd, 0, 0}},
+      {".aif", {Reader::Aif, 0, 0}},
+      {".sam", {Reader::SAM, 0, 0}},
+  };
+  if (ext.empty()) return {Reader::None, 0, 0};
+  for (const Entry& e : table) {
+    for (const std::string& x : mojo::Split(e.exts, " "))
+      if (x == ext) return e.row;
+  }
+  return {Reader::None, 0, 0};
+}
+
+void SampleData::RunReader(const Row& row, const std::string& path, mojo::Stream& stream) {
+  (void)stream;
+  switch (row.reader) {
+    case Reader::ALBuffer: {
+      auto data = mojo::LoadALBuffer(path);
+      if (data) Data = data;
+      break;
+    }
+    default:
+      // The sample-file readers (WAV, AIFF, IFF, sampler images, raw data) plug in here.
+      break;
+  }
+}
+
+void SampleData::Load(const std::string& given) {
+  std::string path = given;
+  if (mojo::ToLower(mojo::Left(path, 7)) == "asset::") path = mojo::AssetsDir() + path.substr(7);
+  if (path.empty()) return;
+  auto stream = mojo::Stream::Open(path, "r");
+  if (!stream || !stream->IsOpen()) {
+    mojo::Print("Sample " + path + " not opened");
+    return;
+  }
+  std::string ext = mojo::ToLower(mojo::ExtractExt(path));
+  Row row = Dispatch(ext);
+  if (row.reader != Reader::None) RunReader(row, path, *stream);
+  if (Data) Data->Path(path);
+  stream->Close();
+}
+
+}  // namespace audio

@@ -1,0 +1,37 @@
+#include "duzozarer/synth/ringbuffer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace audio {
+
+void RingBuffer::Push(const double* values, int count) {
+  std::lock_guard<std::mutex> guard(Lock);
+  Queue.insert(Queue.end(), values, values + count);
+  WriteCount.fetch_add(uint32_t(count));
+}
+
+void RingBuffer::Callback(void* userdata, uint8_t* stream, int len) {
+  static_cast<RingBuffer*>(userdata)->Drain(stream, len);
+}
+
+void RingBuffer::Drain(uint8_t* stream, int len) {
+  if (len <= 0) return;
+  std::memset(stream, 0, size_t(len));
+  std::lock_guard<std::mutex> guard(Lock);
+  size_t n = size_t(len) / 2;
+  if (Queue.size() < n) return;  // underrun: silence now, the queued samples wait
+  for (size_t j = 0; j < n; ++j) {
+    double v = Queue.front();
+    Queue.pop_front();
+    // NaN never gets here (the voices scrub it), but a bad value must not become a wild sample.
+    if (std::isnan(v)) v = 0.0;
+    v = std::clamp(v, -1.0, 1.0);
+    int16_t s = int16_t(v * 32767.0);  // truncation toward zero
+    std::memcpy(stream + 2 * j, &s, 2);  // little-endian target
+  }
+  ReadCount.fetch_add(uint32_t(n));
+}
+
+}  // namespace audio

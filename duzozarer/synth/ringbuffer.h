@@ -1,0 +1,30 @@
+// The queue of mixed samples between the main thread (producer) and the audio device's
+// thread (consumer). One mutex guards the queue; the two counters only grow and are read
+// with unsigned 32-bit arithmetic, so their difference stays right when they wrap after hours.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+namespace audio {
+
+struct RingBuffer {
+  std::mutex Lock;
+  std::deque<double> Queue;           // interleaved L,R, oldest first
+  std::atomic<uint32_t> ReadCount{0};   // samples handed to the device
+  std::atomic<uint32_t> WriteCount{0};  // samples pushed
+
+  // Samples queued ahead of the device (modulo 2^32).
+  uint32_t Queued() const { return WriteCount.load() - ReadCount.load(); }
+
+  // Appends count values at the back, under the lock.
+  void Push(const double* values, int count);
+
+  // The device's fill callback (user data = the ring). len is in bytes of signed 16-bit samples.
+  // Writes silence and takes nothing unless a whole buffer is queued.
+  static void Callback(void* userdata, uint8_t* stream, int len);
+  void Drain(uint8_t* stream, int len);
+};
+
+}  // namespace audio

@@ -1,0 +1,134 @@
+#include "duzozarer/synth/synth.h"
+
+#include <algorithm>
+
+#include "duzozarer/synth/voicemath.h"
+#include "platform/notes.h"
+
+namespace audio {
+
+Synth::Synth(int voices, SynthOutput output) : output_(output) {
+  // Every pitch of the engine comes from the note table; build it here too when the run loop
+  // has not (tests, tools).
+  if (!mojo::NotesHaveBeenSet()) mojo::CreateNotes();
+  if (output_ == SynthOutput::Device) OpenAudio();
+
+  static constexpr int kChainKinds[5] = {32, 5, 4, 16, 1};
+  MainVoice = std::make_unique<Voice>(this);
+  for (int kind : kChainKinds) MainVoice->InsertFXIntoChain(kind, 1);
+
+  voices = std::clamp(voices, 0, MAX_VOICES);
+  LastVoice = voices - 1;
+  for (int i = 0; i < voices; ++i) {
+    auto v = std::make_unique<Voice>(this);
+    SetTorvoControl(*v, TorvoControl::Ref, double(i));  // the voice plays its own sound slot
+    v->TorvoMode(3);
+    v->InsertFXIntoChain(30, 1);
+    v->BoostA(0.7);
+    v->BoostB(0.7);
+    for (int kind : kChainKinds) v->InsertFXIntoChain(kind, 1);
+    Voices[size_t(i)] = std::move(v);
+  }
+  Init();
+
+  AudioTimer = std::make_unique<mojo::Timer>(500.0, [this] { UpdateAudio(); });
+  SongTimer = std::make_unique<mojo::Timer>(200.0, [this] { UpdateSong(); });
+  ControlTimer = std::make_unique<mojo::Timer>(70.0, [this] { UpdateControls(); });
+}
+
+Synth::~Synth() {
+  CloseAudio();  // stop the device thread before anything it reads goes away
+  AudioTimer.reset();
+  SongTimer.reset();
+  ControlTimer.reset();
+}
+
+void Synth::Init() {
+  Switches[0] = 0;
+  Switches[1] = 1;
+  for (int k = 0; k < 128; ++k) ControlValues[size_t(k)] = k;
+}
+
+bool Synth::OpenAudio() {
+  // There is no mixer library holding the device here, so nothing needs closing first.
+  bool ok = device_.Open(&Ring, int(FREQUENCY), 2, int(FRAGMENT_SIZE));
+  AudioSpec = device_.Spec();
+  return ok;
+}
+
+void Synth::CloseAudio() { device_.Close(); }
+
+// ---------------------------------------------------------------- audio road
+
+void Synth::UpdateAudio() {
+  while (double(Ring.Queued()) < WRITE_AHEAD) {
+    FillAudioBuffer(int(FRAGMENT_SIZE));
+    Ring.Push(MixBuffer.data(), int(FRAGMENT_SIZE2));
+  }
+}
+
+double* Synth::FillAudioBuffer(int frames) {
+  frames = std::clamp(frames, 1, int(FRAGMENT_SIZE));
+  std::fill(MixBuffer.begin(), MixBuffer.begin() + 2 * frames, 0.0);
+  if (!Paused) {
+    MainVoice->Mix(MixBuffer.data(), frames);
+    for (int i = 0; i <= LastVoice; ++i) Voices[size_t(i)]->Mix(MixBuffer.data(), frames);
+  }
+  return MixBuffer.data();
+}
+
+void Synth::UpdateControls() {
+  if (Paused) return;
+  MainVoice->modulation.TriggerWires(*MainVoice);
+  MainVoice->controls.UpdateLFO();
+  for (int i = 0; i <= LastVoice; ++i) Voices[size_t(i)]->controls.UpdateLFO();
+}
+
+// ---------------------------------------------------------------- main voice
+
+void Synth::NoteOn(std::shared_ptr<mojo::AudioData> data) { MainVoice->NoteOn(std::move(data), nullptr); }
+void Synth::NoteOff() { MainVoice->NoteOff(); }
+void Synth::Pitch(double ratio) { MainVoice->Pitch(ratio); }
+float Synth::Playhead() const { return MainVoice->Playhead(); }
+bool Synth::GetSoundPlay() const { return MainVoice->playing; }
+void Synth::Volume(double v) { MainVoice->volume = ClampD(v, 0, 1); }
+void Synth::Volume2(double v) { MainVoice->volume2 = ClampD(v, 0, 1); }
+float Synth::OutputLeft() const { return MainVoice->OutputLeft(); }
+float Synth::OutputRight() const { return MainVoice->OutputRight(); }
+bool Synth::InsertFXIntoChain(int kind, int slot) { return MainVoice->InsertFXIntoChain(kind, slot); }
+bool Synth::TorvoInsertFXIntoChain(int voice, int kind, int slot) {
+  Voice* v = GetVoice(voice);
+  return v ? v->InsertFXIntoChain(kind, slot) : false;
+}
+
+void Synth::SetNote(int note) { MainVoice->Note(note); }
+void Synth::SetFXInput(int kind, int input, double value) { MainVoice->SetFXInput(kind, input, value); }
+double Synth::GetFXInput(int kind, int input) const { return MainVoice->GetFXInput(kind, input); }
+void Synth::SetChain(int index, int kind) { MainVoice->SetChain(index, kind); }
+int Synth::RemoveChainEnd() { return MainVoice->RemoveChainEnd(); }
+void Synth::RemoveChain(int index) { MainVoice->RemoveChain(index); }
+int Synth::GetChain(int index) const { return MainVoice->GetChain(index); }
+int Synth::GetChainLength() const { return MainVoice->chainEnd; }
+int Synth::GetNote() const { return MainVoice->note; }
+double Synth::GetPitchx() const { return MainVoice->basePitch; }
+double Synth::GetVolume() const { return MainVoice->volume; }
+double Synth::GetVolume2() const { return MainVoice->volume2; }
+double Synth::GetVolumeOut() const { return double(float(MainVoice->volumeOut)); }
+double Synth::GetVolumeLevel() const { return double(float(MainVoice->volumeLevel)); }
+double Synth::GetVolumeHeight() const { return double(float(MainVoice->volumeHeight)); }
+double Synth::GetVolumeDepth() const { return double(float(MainVoice->volumeDepth)); }
+
+double Synth::GetVelocity(int voice) const {
+  Voice* v = GetVoice(voice);
+  return v ? v->velocity : 0.0;
+}
+
+std::string Synth::GetPedalName(int i) const { return (i >= 0 && i < 5) ? PedalNames[size_t(i)] : ""; }
+int Synth::GetPedalCount(int i) const { return (i >= 0 && i < 5) ? PedalCounts[size_t(i)] : 0; }
+mojo::Color Synth::GetPedalColor(int i) const { return (i >= 0 && i < 5) ? PedalColors[size_t(i)] : mojo::Color(); }
+
+Voice* Synth::GetVoice(int n) const {
+  return (n >= 0 && n <= LastVoice) ? Voices[size_t(n)].get() : nullptr;
+}
+
+}  // namespace audio

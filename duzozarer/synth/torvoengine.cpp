@@ -1,0 +1,184 @@
+// Effect kind 34 "Torvo IIz": the sample engine every voice chain starts with. It plays the
+// voice's sample in one of five modes (segment sequence, two segments, one-shot with loop, key
+// zones), adds noise, keeps a short output history for its resonance and ends the note itself at
+// the sample's end, the zone's end or the end of an echo fade.
+#include <algorithm>
+#include <cmath>
+
+#include "duzozarer/synth/voice.h"
+#include "duzozarer/synth/voicemath.h"
+#include "platform/random.h"
+
+namespace audio {
+
+namespace {
+inline int SegIndex(int s) { return std::clamp(s, 0, 127); }
+}  // namespace
+
+void Voice::FxTorvo() {
+  if (playPos == 0.0 && startSegment > 0) playPos += double(startSegment) * segmentLength;
+  if (tunedPos == 0.0 && startSegment > 0) tunedPos += double(startSegment) * segmentLength;
+  bool loopOn = SwitchOn(loopSource);
+
+  if (view_.busy) {
+    accL = accR = 0;
+    return;
+  }
+
+  double x = 0;
+  double l = 0, r = 0;
+  int mode = int(torvoMode);
+  stereoRead = view_.stereo;
+  switch (mode) {
+    case 0: {  // segment sequence
+      int len = segmentLength;
+      if (len <= 0) break;  // no valid read position: silence
+      double L = len;
+      x = FmodFast(playPos, L);
+      if (x < prevSegPos) {
+        int si = SegIndex(segment);
+        segmentCounter[size_t(si)] += 1;
+        int c = tableCount[size_t(si)];
+        // A count of 0 ends the segment below at once, so the cross-fade step is not needed.
+        if (c > 0) segmentXfade += double(0.97f / float(c));
+        if (segmentCounter[size_t(si)] >= c) {
+          segmentCounter[size_t(si)] = 0;
+          segmentXfade = 0;
+          segment = std::clamp(segment + 1, 0, 31);
+          if (loopOn && loopStart >= 0 && segment > loopEnd) segment = loopStart;
+        }
+      }
+      double la, ra, lb, rb;
+      ReadFrameAt(double(segment) * L + x, la, ra);
+      ReadFrameAt(double(std::clamp(segment + 1, 0, 127)) * L + x, lb, rb);
+      l = LerpD(la, lb, segmentXfade);
+      r = LerpD(ra, rb, segmentXfade);
+      if (loopOn && segment == loopEnd && SwitchOn(loopXSource)) {
+        double t = x / L;
+        if (t > 0) {
+          double lc, rc;
+          ReadFrameAt(double(mojo::Trunc(double(std::clamp(loopStart - 1, 0, 127)) * L + x)), lc, rc);
+          l = LerpD(l, lc, t);
+          r = LerpD(r, rc, t);
+        }
+      }
+      float g = volumeTable[size_t(SegIndex(segment))];
+      l *= g;
+      r *= g;
+      positionIndicator = float(segment) / 127.0f;
+      break;
+    }
+    case 1: {  // two segments
+      int len = segmentLength;
+      if (len <= 0) break;
+      double L = len;
+      x = FmodFast(playPos, L);
+      double y = FmodFast(tunedPos, L);
+      int before = segment;
+      if (x < prevSegPos) {
+        segment = loopStart;
+        segment2 = loopEnd;
+      }
+      if (segment < 0) segment = 0;
+      if (segment2 < 0) segment2 = 0;
+      double la, ra, lb, rb;
+      ReadFrameAt(L * segment + x, la, ra);
+      if (segment == before) {
+        ReadFrameAt(y + L * segment2, lb, rb);
+        l = LerpD(la, lb, loopBlend);
+        r = LerpD(ra, rb, loopBlend);
+      } else {
+        ReadFrameAt(y + L * prevLoopStart, lb, rb);
+        l = (la + lb) * 0.5;
+        r = (ra + rb) * 0.5;
+      }
+      positionIndicator = float(segment) / 127.0f;
+      break;
+    }
+    case 3: {  // one-shot with loop
+      if (sampleLength <= 0) break;
+      float S = float(sampleLength) * (1.0f / 128.0f);
+      bool jumped = false;
+      double t = 0, C = 0;
+      if (loopOn) {
+        if (loopStart >= 0 && playPos > double(loopEnd) * S + S - 1) {
+          playPos = double(loopStart) * S;
+          jumped = true;
+        }
+        if (mojo::Trunc(playPos / S) == loopEnd && SwitchOn(loopXSource)) {
+          double inSeg = std::fmod(playPos, double(S));
+          C = double(std::clamp(loopStart - 1, 0, 127)) * segmentLength + inSeg;
+          t = inSeg / S;
+        }
+      }
+      x = FmodFast(playPos, double(sampleLength));
+      ReadFrameAt(x, l, r);
+      if (t > 0) {
+        double lc, rc;
+        ReadFrameAt(C, lc, rc);
+        l = LerpD(l, lc, t);
+        r = LerpD(r, rc, t);
+      }
+      if (!jumped && x < prevSegPos) ReleaseNote();
+      float g = volumeTable[size_t(mojo::Trunc(ClampD(x / S, 0, 127)))];
+      l *= g;
+      r *= g;
+      positionIndicator = float(x / sampleLength);
+      break;
+    }
+    case 4: {  // key zones
+      int z = (key >= 0 && key < 128) ? subvoiceRef[size_t(key)] : 0;
+      if (z > 14 || sampleLength <= 0) break;
+      float S = float(sampleLength) * (1.0f / 128.0f);
+      x = double(subvoiceStart[size_t(z)]) * S + playPos;
+      if (x > double(subvoiceEnd[size_t(z)]) * S) ReleaseNote();
+      ReadFrameAt(x, l, r);
+      positionIndicator = float(x / sampleLength);
+      break;
+    }
+    default:  // mode 2 reads no sample and sounds silent
+      break;
+  }
+  sampleL = l;
+  sampleR = r;
+  TorvoTail(x);
+}
+
+void Voice::TorvoTail(double x) {
+  if (echoFadeStep > 0) {
+    echoFadeGain = 1.0f - echoFadeStep * float(elapsedTime - echoFadeStart);
+    if (elapsedTime > echoFadeStart + echoFadeLength || echoFadeGain < 0.001f) {
+      modulation.SilenceEnv1();
+      playing = false;
+    }
+  }
+  prevSegPos = x;
+  if (noiseAmount > 0) {
+    noiseCounter += 1;
+    if (float(noiseCounter) >= noisePeriod) {
+      noiseCounter = 0;
+      noiseAmount = TorvoNoiseVal();
+      noiseL = float(mojo::Rnd(-noiseAmount, noiseAmount));
+      noiseR = float(mojo::Rnd(-noiseAmount, noiseAmount));
+    }
+    accL += (double(noiseL) + sampleL) * echoFadeGain;
+    accR += (double(noiseR) + sampleR) * echoFadeGain;
+  } else {
+    accL += sampleL * echoFadeGain;
+    accR += sampleR * echoFadeGain;
+  }
+  historyL[size_t(historyPos)] = accL;
+  historyR[size_t(historyPos)] = accR;
+  historyPos = (historyPos + 1) & (HISTORY_CELLS - 1);
+  if (resonance > 0) {
+    int j = mojo::Trunc(double(historyPos) - 127.0 * resonance);
+    j = ((j % HISTORY_CELLS) + HISTORY_CELLS) % HISTORY_CELLS;
+    double d = double(3.0f - float(resonance));
+    accL = (accL + delayLineL[size_t(delayPos)] + historyL[size_t(j)]) / d;
+    accR = (accR + delayLineR[size_t(delayPos)] + historyR[size_t(j)]) / d;
+  }
+  accL *= kind34Volume;
+  accR *= kind34Volume;
+}
+
+}  // namespace audio

@@ -1,0 +1,457 @@
+#include "duzozarer/synth/voice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "duzozarer/synth/synth.h"
+#include "duzozarer/synth/voicemath.h"
+#include "platform/clock.h"
+#include "platform/notes.h"
+
+namespace audio {
+
+Voice::Voice(Synth* owner) : synth(owner) {
+  if (synth) {
+    controls.switches = synth->Switches.data();
+    controls.controlValues = synth->ControlValues.data();
+  }
+  chain.fill(0);
+  chain[0] = 34;
+  chainEnd = 0;
+  volumeTable.fill(1.0f);
+  tableCount.fill(0);
+  subvoiceRef.fill(0);
+  subvoiceRoot.fill(0);
+  subvoiceStart.fill(0);
+  subvoiceEnd.fill(127);
+}
+
+// ---------------------------------------------------------------- notes
+
+void Voice::NoteOn(std::shared_ptr<mojo::AudioData> s, std::shared_ptr<mojo::AudioData> layer) {
+  sample = std::move(s);
+  layerSample = std::move(layer);
+  NoteReset();
+  noteOnTime = mojo::Microsecs();
+  elapsedTime = 0;
+  playing = true;
+}
+
+void Voice::NoteReset() {
+  playing = false;
+  echoFadeGain = 1;
+  echoFadeStep = 0;
+  segment = 0;
+  segmentXfade = 0;
+  prevSegPos = 0;
+  segmentCounter.fill(0);
+  modulation.NoteReset();
+  // Echoes carry over to the next note: only the current delay cell is cleared.
+  delayLineL[size_t(delayPos)] = 0;
+  delayLineR[size_t(delayPos)] = 0;
+  stereoLine.fill(0);
+  FilterLineClear();
+  bwL.fill(0);
+  bwR.fill(0);
+  grainPhase = grainPos = 0;
+  compressGain = 1;
+  playPos = tunedPos = 0;
+}
+
+void Voice::NoteOff() { ReleaseNote(); }
+
+void Voice::ReleaseNote() {
+  if (TorvoEchoCode() <= 0) {
+    if (modulation.Release(elapsedTime)) playing = false;
+  } else if (echoFadeStep == 0) {
+    StartEchoFade();
+  }
+}
+
+void Voice::StartEchoFade() {
+  int64_t length = mojo::TruncLong(double(TorvoEchoVal()) * 2000000.0);
+  if (length <= 0) {
+    // A fade of no length (an echo control routed to a source at 0) ends the note at once
+    // instead of dividing by zero.
+    modulation.SilenceEnv1();
+    playing = false;
+    return;
+  }
+  echoFadeLength = length;
+  echoFadeStart = elapsedTime;
+  echoFadeStep = 1.0f / float(length);
+}
+
+int Voice::RunTime() const { return mojo::TruncLong(double(float(elapsedTime) * 0.0002f)); }
+
+// ---------------------------------------------------------------- pitch
+
+void Voice::Note(int n) {
+  note = std::clamp(n, 0, 127);
+  Pitch(double(mojo::GetPitch(note)));
+}
+
+void Voice::Pitch(double rate) {
+  basePitch = rate * tuning;
+  portaStep = 0;
+  double target = basePitch + pitchModOffset;
+  if (!portaGate) {
+    pitch = target;
+  } else {
+    portaTarget = target;
+    portaStep = target > pitch ? portaSpeed : (target < pitch ? -portaSpeed : 0.0);
+  }
+}
+
+void Voice::ModPitch(double value) {
+  pitchMod = ClampD(value, 0, 1);
+  pitchModOffset = pitchMod - 0.5;
+  if (!portaGate) pitch = pitchModOffset + basePitch;
+}
+
+// ---------------------------------------------------------------- levels
+
+void Voice::Volume(double v) { volume = ClampD(v, 0, 1); }
+void Voice::Volume2(double v) { volume2 = ClampD(v, 0, 1); }
+void Voice::Velocity(double v) { velocity = ClampD(v, 0, 1); }
+void Voice::Pan(double v) { pan = ClampD(v, 0, 1); }
+void Voice::AfterTouch(double v) { aftertouch = ClampD(v, 0, 1); }
+float Voice::OutputLeft() const { return ClampF(2.0f * meterL, 0, 1); }
+float Voice::OutputRight() const { return ClampF(2.0f * meterR, 0, 1); }
+
+void Voice::VolumeLevel(double v) {
+  volumeLevel = ClampD(v, 0.1, 1);
+  volumeOut = (volume * volumeDepth + volumeHeight) * volumeLevel;
+}
+void Voice::VolumeDepth(double v) {
+  volumeDepth = ClampD(v, 0.1, 1);
+  volumeOut = (volume * volumeDepth + volumeHeight) * volumeLevel;
+}
+void Voice::VolumeHeight(double v) {
+  volumeHeight = ClampD(v, 0.1, 1);
+  volumeOut = volume * volumeLevel + volumeHeight;
+}
+
+// ---------------------------------------------------------------- subvoices
+
+void Voice::Subvoice(int n) { subvoice = uint8_t(std::clamp(n, 0, 15)); }
+void Voice::SetSubvoiceStart(int i, int v) {
+  if (i >= 0 && i <= 15 && v >= 0 && v <= 127) subvoiceStart[size_t(i)] = v;
+}
+void Voice::SetSubvoiceEnd(int i, int v) {
+  if (i >= 0 && i <= 15 && v >= 0 && v <= 127) subvoiceEnd[size_t(i)] = v;
+}
+void Voice::SetSubvoiceRoot(int i, int v) {
+  if (i >= 0 && i <= 15 && v >= 0 && v <= 127) subvoiceRoot[size_t(i)] = v - 64;
+}
+void Voice::SetSubvoiceRef(int k, int v) {
+  if (k >= 0 && k <= 95 && v >= 0 && v <= 16) subvoiceRef[size_t(k)] = uint8_t(v);
+}
+int Voice::GetSubvoiceStart(int i) const { return (i >= 0 && i <= 15) ? subvoiceStart[size_t(i)] : 64; }
+int Voice::GetSubvoiceEnd(int i) const { return (i >= 0 && i <= 15) ? subvoiceEnd[size_t(i)] : 64; }
+int Voice::GetSubvoiceRoot(int i) const { return (i >= 0 && i <= 15) ? subvoiceRoot[size_t(i)] + 64 : 64; }
+int Voice::GetSubvoiceRef(int k) const { return (k >= 0 && k <= 95) ? subvoiceRef[size_t(k)] : 0; }
+
+void Voice::SetTorvoVolumeTable(int i, float v) {
+  if (i >= 0 && i <= 127) volumeTable[size_t(i)] = v;
+}
+void Voice::SetTorvoTableCount(int i, int v) {
+  if (i >= 0 && i <= 127) tableCount[size_t(i)] = v;
+}
+float Voice::GetTorvoVolumeTable(int i) const { return (i >= 0 && i <= 127) ? volumeTable[size_t(i)] : 0.0f; }
+int Voice::GetTorvoTableCount(int i) const { return (i >= 0 && i <= 127) ? tableCount[size_t(i)] : 0; }
+
+// ---------------------------------------------------------------- sample access
+
+void Voice::BindSample() {
+  view_ = SampleView{};
+  if (!sample) return;
+  mojo::AudioFormat f = sample->Format();
+  view_.frames = std::max(0, sample->Length());
+  view_.stereo = sample->Stereo();
+  view_.busy = sample->Busy();
+  // The voice plays 16-bit data only; any other buffer reads as silence rather than past its end.
+  if ((f == mojo::AudioFormat::Mono16 || f == mojo::AudioFormat::Stereo16) && sample->Samples() != nullptr)
+    view_.data = reinterpret_cast<const int16_t*>(sample->Samples());
+}
+
+double Voice::ReadMono(int frame) const {
+  if (unsigned(frame) >= unsigned(view_.frames) || !view_.data) return 0.0;
+  int16_t v;
+  std::memcpy(&v, view_.data + (view_.stereo ? 2 * size_t(frame) : size_t(frame)), 2);
+  return double(v) * SAMPLE_SCALE;
+}
+
+void Voice::ReadFrame(int frame, double& l, double& r) const {
+  if (unsigned(frame) >= unsigned(view_.frames) || !view_.data) {
+    l = r = 0.0;
+    return;
+  }
+  if (view_.stereo) {
+    int16_t v[2];
+    std::memcpy(v, view_.data + 2 * size_t(frame), 4);
+    l = double(v[0]) * SAMPLE_SCALE;
+    r = double(v[1]) * SAMPLE_SCALE;
+  } else {
+    int16_t v;
+    std::memcpy(&v, view_.data + size_t(frame), 2);
+    l = r = double(v) * SAMPLE_SCALE;
+  }
+}
+
+void Voice::ReadFrameAt(double position, double& l, double& r) const {
+  if (!(position >= 0.0) || position >= double(view_.frames)) {
+    l = r = 0.0;
+    return;
+  }
+  ReadFrame(int(position), l, r);
+}
+
+bool Voice::SwitchOn(int index) const {
+  // Index 76 (and anything outside the 76 switches) names no switch and reads as off.
+  return controls.SwitchOn(index);
+}
+
+// ---------------------------------------------------------------- mixing
+
+void Voice::UpdatePortamento() {
+  int s = portaSource;
+  if (s < 0) {
+    portaGate = false;
+  } else if (s == 0) {
+    portaGate = false;
+  } else if (s == 1) {
+    portaGate = true;
+  } else if (s <= 65) {
+    portaGate = SwitchOn(s);
+  } else if (s <= 74) {
+    portaGate = controls.lfoRising[size_t(s - 66)];
+  } else if (s == 75) {
+    portaGate = velocity > 0.5;
+  } else if (s == 76) {
+    portaGate = stepPan > 0.5f;
+  }  // above 76: the gate stays as it was
+  if (portaGate) {
+    pitch += portaStep;
+    if ((portaStep > 0 && pitch >= portaTarget) || (portaStep < 0 && pitch <= portaTarget)) {
+      pitch = portaTarget;
+      portaStep = 0;
+    }
+  }
+}
+
+void Voice::ResolveControls() {
+  kind34Volume = TorvoVolumeVal() * TorvoVolume2Val();
+  prevLoopStart = loopStart;
+  loopStart = TorvoLoopStartVal();
+  loopBlend = float(TorvoLoopMixVal()) / 127.0f;
+  loopEnd = TorvoLoopEndVal();
+  startSegment = TorvoStartSegmentVal();
+  noiseAmount = TorvoNoiseVal() * 0.25f;
+  resonance = TorvoResVal();
+  tuning = double((TorvoTuningVal() - 0.5f) / 10.0f + 1.0f);
+  noisePeriod = 127.0f - TorvoNoiseTuneVal() * 127.0f;
+  rootOffset = mojo::Trunc(double(TorvoRootNoteVal() * 127.0f - 63.0f));
+  portaSpeed = double(TorvoPortamentoSpeedVal() * 0.1f + 0.001f);
+  UpdatePortamento();
+  float b = TorvoBTuneVal();
+  bTuneFactor = BTuneFactorOf(b);
+  boostMix = ClampD(TorvoBoostVal(), 0, 1);
+  lowpassAmount = ClampD(TorvoFilterVal(), 0, 1);
+  enhanceAmount = ClampD(TorvoEnhanceVal(), 0, 1);
+  pitchMod = ClampD(TorvoPitchBendVal(), 0, 1);
+  pitchModOffset = pitchMod - 0.5;
+  if (!portaGate) pitch = pitchModOffset + basePitch;
+  pan = ClampD(TorvoPanVal(), 0, 1);
+  stereoWidth = TorvoStereoVal();
+  stereoOffset = StereoOffsetOf(stereoWidth);
+  stereoMix = TorvoMixVal();
+  crushAmount = ClampF(TorvoBitzVal(), 0, 1);
+  crushSteps = mojo::Trunc(double(crushAmount) * 25531.0 + 1.0);
+  delayTime = TorvoDelayVal();
+  delayLength = mojo::Trunc(ClampD(delayTime, 0, 1) * 6024.0);
+  delayInput = ClampD(TorvoDelayInVal(), 0, 1);
+  delayOutput = ClampD(TorvoDelayOutVal(), 0, 1);
+  feedback = ClampF(TorvoFeedbackVal(), 0, 1);
+
+  int frames = view_.frames;
+  sampleLength = view_.stereo ? std::max(0, frames - 1) : frames;
+  sliceLength = sampleLength / 64;
+  segmentLength = sampleLength / 127;
+  loopSpan = mojo::Trunc(double(float(sampleLength) * loopLength));
+  loopEndPoint = mojo::Trunc(double(float(sampleLength) * loopEndFrac));
+  xfadeStartPoint = loopEndPoint - xfadeFrames;
+  restartPoint = loopEndPoint - loopSpan + xfadeFrames;
+
+  meterL = meterR = 0;
+  storeL = 0;
+}
+
+void Voice::Mix(double* buffer, int frames) {
+  if (!sample) return;
+  frames = std::clamp(frames, 0, 512);
+  frameCounter = 0;
+  float drawStep = frames > 0 ? 100.0f / float(frames) : 0.0f;
+  BindSample();
+  if (!playing) {
+    RunTail(buffer, frames, drawStep);
+    return;
+  }
+  // Rendering one fragment takes microseconds, so one clock reading per fragment gives the
+  // envelopes and fades the same times as a reading per effect step, at a fraction of the cost.
+  nowTime = mojo::Microsecs();
+  elapsedTime = nowTime - noteOnTime;
+  ResolveControls();
+  double tunedStep = bTuneFactor * pitch;
+
+  float a = std::fabs(float(pan) - 0.5f);
+  float n = 0.5f - a;
+  float w = 1.0f - 2.0f * n;
+  double wLeft = pan <= 0.5 ? w : 0.0;
+  double wRight = pan > 0.5 ? w : 0.0;
+  double nn = n;
+
+  float d = 0;
+  for (int i = 0; i < frames; ++i) {
+    accL *= feedback;
+    accR *= feedback;
+    if (playing && chainEnd >= 0) {
+      for (int j = 0; j <= chainEnd; ++j) FXMix(chain[size_t(j)]);
+    }
+    if (!std::isfinite(accL) || !std::isfinite(accR)) {
+      accL = accR = 0;
+      ranAway_ = true;
+    }
+    playPos += pitch;
+    tunedPos += tunedStep;
+    frameCounter += 1;
+    if (frameCounter % 30 == 0) {
+      meterL *= 0.99f;
+      meterR *= 0.99f;
+    }
+    if (accL > meterL) meterL = float(accL);
+    if (accR > meterR) meterR = float(accR);
+    accL *= volume;
+    accR *= volume;
+    outL = accL * nn + wLeft * accR;
+    outR = accR * nn + wRight * accL;
+    double& bl = buffer[2 * i];
+    double& br = buffer[2 * i + 1];
+    bl = ClampF(float(bl + outL), -1.0f, 1.0f);
+    br = ClampF(float(br + outR), -1.0f, 1.0f);
+    int di = int(d);
+    drawL[size_t(di)] = bl;
+    drawR[size_t(di)] = br;
+    d += drawStep;
+  }
+  if (ranAway_) ScrubState();
+}
+
+void Voice::RunTail(double* buffer, int frames, float drawStep) {
+  float d = 0;
+  int stereoSpan = std::abs(stereoOffset);
+  for (int i = 0; i < frames; ++i) {
+    meterL = meterR = 0;
+    accL *= feedback;
+    accR *= feedback;
+    delayLineL[size_t(delayPos)] = 0;
+    delayLineR[size_t(delayPos)] = 0;
+    if (++delayPos >= delayLength) delayPos = 0;
+    stereoLine[size_t(stereoPos)] = 0;
+    if (++stereoPos >= stereoSpan) stereoPos = 0;
+    buffer[2 * i] += accL * volume;
+    buffer[2 * i + 1] += accR * volume;
+    int di = int(d);
+    drawL[size_t(di)] = buffer[2 * i];
+    drawR[size_t(di)] = buffer[2 * i + 1];
+    d += drawStep;
+  }
+}
+
+void Voice::ScrubState() {
+  ranAway_ = false;
+  accL = accR = outL = outR = 0;
+  delayLineL.fill(0);
+  delayLineR.fill(0);
+  stereoLine.fill(0);
+  flangeLineL.fill(0);
+  flangeLineR.fill(0);
+  FilterLineClear();
+  bwL.fill(0);
+  bwR.fill(0);
+  boostStateL = boostStateR = 0;
+  historyL.fill(0);
+  historyR.fill(0);
+  storeL = 0;
+  sampleL = sampleR = 0;
+  noiseValueL = noiseValueR = 0;
+  meterL = meterR = 0;
+  if (!std::isfinite(compressGain)) compressGain = 1;
+}
+
+void Voice::FilterLinePush(double l, double r) {
+  size_t p = size_t(filterPos);
+  filterSumL_ += l - filterLineL[p];
+  filterSumR_ += r - filterLineR[p];
+  filterLineL[p] = l;
+  filterLineR[p] = r;
+  filterPos = (filterPos + 1) & (FILTER_CELLS - 1);
+  // The running sums are made exact again once per lap, so rounding cannot build up.
+  if (filterPos == 0) {
+    double sl = 0, sr = 0;
+    for (int k = 0; k < FILTER_CELLS; ++k) {
+      sl += filterLineL[size_t(k)];
+      sr += filterLineR[size_t(k)];
+    }
+    filterSumL_ = sl;
+    filterSumR_ = sr;
+  }
+}
+
+void Voice::FilterLineClear() {
+  filterLineL.fill(0);
+  filterLineR.fill(0);
+  filterPos = 0;
+  filterSumL_ = filterSumR_ = 0;
+}
+
+void Voice::FXMix(int kind) {
+  switch (kind) {
+    case 0: FxNoise(); break;
+    case 1: FxBits(); break;
+    case 2: FxCrunch(); break;
+    case 3: FxDistort(); break;
+    case 4: FxDelay(); break;
+    case 5: FxStereo(); break;
+    case 6: FxCompress(); break;
+    case 7: FxMono(); break;
+    case 8: FxPhase(); break;
+    case 9: FxShaper(); break;
+    case 10: FxFilter(); break;
+    case 11: FxSample(); break;
+    case 12: FxSampleReverse(); break;
+    case 13: FxDrive(); break;
+    case 14: FxComb(); break;
+    case 15: FxOrgan(); break;
+    case 17: FxSaw(); break;
+    case 18: FxPWM(); break;
+    case 19: FxFM1(); break;
+    case 20: FxFM2(); break;
+    case 21: FxTri(); break;
+    case 22: FxPWMSub(); break;
+    case 23: FxBitCrush(); break;
+    case 24: FxGranular(); break;
+    case 26: FxLStore(); break;
+    case 27: FxRMix(); break;
+    case 28: FxWavetable(); break;
+    case 29: FxButter(); break;
+    case 30: FxBoost(); break;
+    case 32: FxLowpass(); break;
+    case 33: FxVector(); break;
+    case 34: FxTorvo(); break;
+    default: break;  // 16, 25, 31 and unknown kinds have no per-frame processing
+  }
+}
+
+}  // namespace audio

@@ -1,0 +1,490 @@
+// One sampler voice: a sample played at a variable rate through a chain of up to ten effect
+// kinds working on two accumulators, under the voice's control set and modulation.
+// Everything here runs on the main thread (the synthesizer's timers and the game's calls).
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "duzozarer/synth/modulation.h"
+#include "duzozarer/synth/torvocontrols.h"
+#include "platform/audiodata.h"
+
+namespace audio {
+
+class Synth;
+
+inline constexpr int FX_KINDS = 35;
+inline constexpr int CHAIN_CELLS = 10;
+inline constexpr int DELAY_CELLS = 6025;
+inline constexpr int STEREO_CELLS = 3025;
+inline constexpr int FLANGE_CELLS = 3024;
+inline constexpr int FILTER_CELLS = 32;
+inline constexpr int HISTORY_CELLS = 128;
+inline constexpr int DRAW_POINTS = 101;
+
+class Voice {
+ public:
+  explicit Voice(Synth* owner);
+  Voice(const Voice&) = delete;
+  Voice& operator=(const Voice&) = delete;
+
+  // ---- notes ----
+  void NoteOn(std::shared_ptr<mojo::AudioData> sample, std::shared_ptr<mojo::AudioData> layer);
+  void NoteOff();
+  void NoteStop() { playing = false; }
+  void NoteReset();
+  bool SoundPlay() const { return playing; }
+  float Playhead() const { return (playing && sample) ? positionIndicator : 0.0f; }
+  int RunTime() const;
+  // Releases the note as a note-off does (envelopes, or the echo fade).
+  void ReleaseNote();
+  void StartEchoFade();
+
+  // ---- pitch ----
+  void Note(int n);
+  void Pitch(double rate);
+  void ModPitch(double value);
+
+  // ---- levels ----
+  void Volume(double v);
+  void Volume2(double v);
+  void Velocity(double v);
+  void Pan(double v);
+  float OutputLeft() const;
+  float OutputRight() const;
+  void VolumeLevel(double v);
+  void VolumeHeight(double v);
+  void VolumeDepth(double v);
+  void AfterTouch(double v);
+
+  // ---- subvoices and segment tables ----
+  void Subvoice(int n);
+  void SetSubvoiceStart(int i, int v);
+  void SetSubvoiceEnd(int i, int v);
+  void SetSubvoiceRoot(int i, int v);
+  void SetSubvoiceRef(int k, int v);
+  int GetSubvoiceStart(int i) const;
+  int GetSubvoiceEnd(int i) const;
+  int GetSubvoiceRoot(int i) const;
+  int GetSubvoiceRef(int k) const;
+  void SetTorvoVolumeTable(int i, float v);
+  void SetTorvoTableCount(int i, int v);
+  float GetTorvoVolumeTable(int i) const;
+  int GetTorvoTableCount(int i) const;
+
+  // ---- mixing ----
+  // Adds `frames` (1..512) interleaved stereo frames into buffer.
+  void Mix(double* buffer, int frames);
+  // One effect step of one kind on the accumulators (the clock is read once per Mix call).
+  void FXMix(int kind);
+
+  // ---- chain (effectchain.cpp) ----
+  bool InsertFXIntoChain(int kind, int index);
+  void SetChain(int index, int kind);
+  int RemoveChainEnd();
+  void RemoveChain(int index);
+  int GetChain(int index) const;
+  std::string GetChainName(int index) const;
+  int GetChainLength() const { return chainEnd; }
+
+  // ---- catalogue and inputs (effectcatalogue.cpp) ----
+  static std::string GetFXName(int kind);
+  static int GetFXLength() { return FX_KINDS - 1; }
+  static int GetFXKind(int kind);
+  static int GetFXInputCount(int kind);
+  static std::string GetFXInputName(int kind, int input);
+  static int GetFXInputRef(int kind, int input);
+  void SetFXInput(int kind, int input, double value);
+  double GetFXInput(int kind, int input) const;
+  // The effect input named by a reference code (block x 10 + input); unknown codes do nothing.
+  void SetFXInputRef(int ref, double value);
+
+  // Named input setters, one per input, same conversions as SetFXInput.
+  void NoiseDepth(double v);
+  void NoiseStereo(double v);
+  void WhiteNoise(double v);
+  void Grunge(double v);
+  void BitCrush(double v);
+  void BitCrushAmount(double v);
+  void Distort(double v);
+  void DelayInput(double v);
+  void DelayTime(double v);
+  void DelayOutput(double v);
+  void StereoDelay(double v);
+  void StereoMix(double v);
+  void CompressTrigger(double v);
+  void CompressDecay(double v);
+  void Flange(double v);
+  void FlangeMix(double v);
+  void Shape(double v);
+  void FilterRes(double v);
+  void FilterCutoff(double v);
+  void FilterMix(double v);
+  void LoopStart(double v);
+  void LoopLength(double v);
+  void LoopEnd(double v);
+  void LoopXFade(double v);
+  void LoopMix(double v);
+  void OffsetRev(double v);
+  void LoopMixRev(double v);
+  void OverDrive(double v);
+  void Comb(double v);
+  void CombAmount(double v);
+  void Osc(int k, double v);     // partial k = 0..3 of the organ
+  void OscMix(int k, double v);
+  void Osc0(double v) { Osc(0, v); }
+  void Osc1(double v) { Osc(1, v); }
+  void Osc2(double v) { Osc(2, v); }
+  void Osc3(double v) { Osc(3, v); }
+  void Osc0Mix(double v) { OscMix(0, v); }
+  void Osc1Mix(double v) { OscMix(1, v); }
+  void Osc2Mix(double v) { OscMix(2, v); }
+  void Osc3Mix(double v) { OscMix(3, v); }
+  void OscSmooth(double v);
+  void Feedback(double v);
+  void SawSize(double v);
+  void SawAdd(double v);
+  void SawMix(double v);
+  void PWMSize(double v);
+  void PWMMix(double v);
+  void FM1(double v);
+  void FM2(double v);
+  void FMAdd(double v);
+  void FMMix(double v);
+  void TriSize(double v);
+  void TriAdd(double v);
+  void TriMix(double v);
+  void PWMSTune(double v);
+  void PWMSSize(double v);
+  void PWMSMix(double v);
+  void Bit2Crush(double v);
+  void Bit2CrushAmount(double v);
+  void GrainLength(double v);
+  void GrainOffset(double v);
+  void GrainMix(double v);
+  void MixLSpread(double v);
+  void MixRSpread(double v);
+  void Wavetable(double v);
+  void WavetableMinusMod(double v);
+  void WavetablePlusMod(double v);
+  void WavetableMix(double v);
+  void ButterA(double v);
+  void ButterB(double v);
+  void ButterC(double v);
+  void BoostA(double v);
+  void BoostB(double v);
+  void BoostC(double v);
+  void FX1(double v);
+  void FX2(double v);
+  void FX3(double v);
+  void LowpassAmount(double v);
+  void EnhanceAmount(double v);
+  void VectorPos(int k, double v);
+  void Vector0Pos(double v) { VectorPos(0, v); }
+  void Vector1Pos(double v) { VectorPos(1, v); }
+  void Vector2Pos(double v) { VectorPos(2, v); }
+  void Vector3Pos(double v) { VectorPos(3, v); }
+  void VectorXPos(double v);
+  void VectorYPos(double v);
+  void VectorMix(double v);
+  void TorvoMode(double v);
+
+  // Per-buffer control values, resolved from the control set (torvocontrols).
+  float TorvoVolumeVal() const;
+  float TorvoVolume2Val() const;
+  int TorvoLoopStartVal() const;
+  int TorvoLoopMixVal() const;
+  int TorvoLoopEndVal() const;
+  int TorvoStartSegmentVal() const;
+  float TorvoNoiseVal() const;
+  float TorvoResVal() const;
+  float TorvoTuningVal() const;
+  float TorvoNoiseTuneVal() const;
+  float TorvoRootNoteVal() const;
+  float TorvoPortamentoSpeedVal() const;
+  float TorvoBTuneVal() const;
+  float TorvoBoostVal() const;
+  float TorvoFilterVal() const;
+  float TorvoEnhanceVal() const;
+  float TorvoPitchBendVal() const;
+  float TorvoPanVal() const;
+  float TorvoStereoVal() const;
+  float TorvoMixVal() const;
+  float TorvoBitzVal() const;
+  float TorvoDelayVal() const;
+  float TorvoDelayInVal() const;
+  float TorvoDelayOutVal() const;
+  float TorvoFeedbackVal() const;
+  float TorvoEchoVal() const;
+  int TorvoEchoCode() const;
+
+  // ---- state (public: the control set, the sequencer and the displays read and write it) ----
+  Synth* synth;
+  Modulation modulation;
+  TorvoControls controls;
+
+  std::shared_ptr<mojo::AudioData> sample;
+  std::shared_ptr<mojo::AudioData> layerSample;
+  bool playing = false;
+  int64_t noteOnTime = 0;
+  int64_t nowTime = 0;
+  int64_t elapsedTime = 0;
+  float positionIndicator = 0;
+  int key = 0;
+
+  int sampleLength = 0;
+  int sliceLength = 0;
+  int segmentLength = 0;
+
+  int note = 0;
+  double tuning = 1;
+  double basePitch = 1;
+  int rootOffset = 0;
+  double pitchMod = 0.5;
+  double pitchModOffset = 0;
+  double pitch = 1;
+  double bTuneFactor = 0;
+  double playPos = 0;
+  double tunedPos = 0;
+  int portaSource = 0;
+  bool portaGate = false;
+  double portaSpeed = 0;
+  double portaStep = 0;
+  double portaTarget = 0;
+
+  double volume = 1;
+  double volume2 = 1;
+  double velocity = 1;
+  double aftertouch = 0;
+  float stepPan = 0.5f;
+  double pan = 0.5;
+  float feedback = 0;
+  double accL = 0, accR = 0;
+  double outL = 0, outR = 0;
+  float meterL = 0, meterR = 0;
+  int frameCounter = 0;
+  std::array<double, DRAW_POINTS> drawL{}, drawR{};
+
+  double volumeLevel = 1, volumeHeight = 0, volumeDepth = 1, volumeOut = 0;
+
+  std::array<int, CHAIN_CELLS> chain{};
+  int chainEnd = 0;
+
+  uint8_t subvoice = 0;
+  std::array<uint8_t, 128> subvoiceRef{};
+  std::array<int, 16> subvoiceRoot{};
+  std::array<int, 16> subvoiceStart{};
+  std::array<int, 16> subvoiceEnd{};
+
+  std::array<float, 128> volumeTable{};
+  std::array<int, 128> tableCount{};
+  std::array<int, 128> segmentCounter{};
+
+  // Scratch of the sample-reading kinds.
+  double sampleL = 0, sampleR = 0;
+  bool stereoRead = false;
+
+  // 0 Noise
+  float noiseDepth = 0;
+  int noiseHold = 1;
+  float noiseStereo = 1, noiseMono = 0, noiseLevel = 1;
+  double noiseValueL = 0, noiseValueR = 0;
+  // 1 Bits
+  float crushAmount = 0;
+  int crushSteps = 1;
+  // 2 Crunch
+  float crunchBitsRaw = 0;
+  int crunchPeriod = 0;
+  float crunchLevel = 0.5f;
+  // 3 Distort
+  float distortAmount = 0, distortKeep = 1;
+  // 4 Delay
+  double delayInput = 0.9, delayTime = 0;
+  int delayLength = 0;
+  double delayOutput = 0.9;
+  std::array<double, DELAY_CELLS> delayLineL{}, delayLineR{};
+  int delayPos = 0;
+  // 5 Stereo
+  double stereoWidth = 0.5;
+  int stereoOffset = 0;
+  double stereoMix = 1;
+  std::array<double, STEREO_CELLS> stereoLine{};
+  int stereoPos = 0;
+  // 6 Compress
+  float compressTrigger = 0.5f;
+  double compressDecay = 0, compressStep = 1;
+  bool compressing = false;
+  double compressGain = 0;
+  // 8 Phase
+  double flangeRate = 0.1;
+  float flangeMix = 1;
+  std::array<double, FLANGE_CELLS> flangeLineL{}, flangeLineR{};
+  double flangePos = 0;
+  // 9 Shaper
+  float shape = 1;
+  // 10 Filter (lines shared with 32 Lowpass)
+  float filterRes = 0, filterCutoff = 0, filterWet = 0, filterDry = 1;
+  std::array<double, FILTER_CELLS> filterLineL{}, filterLineR{};
+  int filterPos = 0;
+  // 11 Sample
+  float startRaw = 0;
+  double startPos = 0;
+  float loopLength = 0, loopEndFrac = 1, xfadeRaw = 0;
+  int xfadeFrames = 0;
+  float loopMix = 1;
+  int loopSpan = 0, loopEndPoint = 0, xfadeStartPoint = 0, restartPoint = 0;
+  // 12 Sample R
+  float reverseOffsetRaw = 0.5f;
+  double reverseOffset = 0;
+  float reverseMix = 1;
+  // 13 Drive
+  float drive = 0, driveGain = 1;
+  // 14 Comb
+  double combRate = 0;
+  float combFloor = 0;
+  // 15 Organ
+  std::array<double, 4> organFreq{0, 0.1, 0.03, 0.06};
+  std::array<double, 4> organLevel{1, 0.5, 0.3, 0.6};
+  double organSmooth = 24;
+  // 17 Saw
+  float sawTune = 0.5f;
+  int sawPeriod = 300;
+  float sawAdd = 0.5f, sawMix = 1;
+  // 18 PWM
+  float pwmWidthRaw = 0.5f;
+  int pwmWidth = 128;
+  float pwmMix = 1;
+  // 19, 20 FM
+  float fmRatio1 = 1, fmRatio2 = 1, fmAdd = 0.5f, fmMix = 1;
+  // 21 Tri
+  float triTune = 0.5f;
+  int triPeriod = 300;
+  float triAdd = 0.5f, triMix = 1;
+  // 22 PWM Sub
+  float subTune = 0.5f;
+  int subDetune = 0;
+  float subWidthRaw = 0.5f;
+  int subWidth = 128;
+  float subMix = 1;
+  // 23 BitCrush
+  float bitCrushRaw = 0, bitCrushBits = 0, bitCrushMix = 0.5f;
+  // 24 Granular
+  float grainLengthRaw = 0;
+  double grainLength = 0;
+  float grainOffsetRaw = 0;
+  double grainOffset = 0;
+  float grainMix = 1;
+  double grainPhase = 0, grainPos = 0;
+  // 26 L Store
+  double storeL = 0;
+  // 27 R Mix
+  double spreadL = 0.5, spreadR = 0.5, spreadLInv = 0.5, spreadRInv = 0.5;
+  // 28 Wavetable64
+  float tablePos = 0, tableMinus = 0, tablePlus = 0, tableMix = 1;
+  int tableIndex = 0, tablePrevIndex = 0;
+  double tableFrac = 0;
+  // 29 Butter
+  double butterA = 0.5, butterB = 0, butterMix = 0;
+  std::array<double, 4> bwL{}, bwR{};
+  // 30 Boost
+  double boostA = 0, boostDecay = 0, boostB = 0, boostMix = 0;
+  double boostStateL = 0, boostStateR = 0;
+  // 31 FX
+  float fx1 = 0, fx2 = 0, fx3 = 0;
+  // 32 Lowpass
+  double lowpassAmount = 0, enhanceAmount = 0;
+  // 33 Vector
+  std::array<float, 4> vectorLen{};
+  float vectorX = 0, vectorY = 0, vectorMix = 1;
+  std::array<double, 4> vectorReadPos{};
+  // 34 Torvo IIz
+  double torvoMode = 3;
+  int segment = 0, segment2 = 0;
+  double prevSegPos = 0, segmentXfade = 0;
+  int loopSource = 0, loopXSource = 1;
+  float kind34Volume = 1;
+  int loopStart = 0, prevLoopStart = 0, loopEnd = 0, startSegment = 0;
+  float loopBlend = 0;
+  double resonance = 0;
+  float noiseAmount = 0, noisePeriod = 0;
+  int noiseCounter = 0;
+  float noiseL = 0, noiseR = 0;
+  float echoFadeGain = 1, echoFadeStep = 0;
+  int64_t echoFadeStart = 0, echoFadeLength = 0;
+  std::array<double, HISTORY_CELLS> historyL{}, historyR{};
+  int historyPos = 0;
+
+ private:
+  // The sample as the effect kinds read it, bound once per buffer.
+  struct SampleView {
+    const int16_t* data = nullptr;  // null: no readable 16-bit sample
+    int frames = 0;                 // frame count as the buffer reports it
+    bool stereo = false;
+    bool busy = false;
+  };
+  void BindSample();
+  void ResolveControls();
+  void UpdatePortamento();
+  void RunTail(double* buffer, int frames, float drawStep);
+  // Clears every recursive state after a value ran away (NaN or infinity).
+  void ScrubState();
+  bool SwitchOn(int index) const;
+
+  // Sample reads, 16-bit value x 2^-16; a position outside the sample reads 0.
+  double ReadMono(int frame) const;
+  void ReadFrame(int frame, double& l, double& r) const;
+  void ReadFrameAt(double position, double& l, double& r) const;
+
+  // Effect kinds, by family.
+  void FxNoise();
+  void FxOrgan();
+  void FxSaw();
+  void FxPWM();
+  void FxFM1();
+  void FxFM2();
+  void FxTri();
+  void FxPWMSub();
+  void FxBits();
+  void FxCrunch();
+  void FxDistort();
+  void FxCompress();
+  void FxDrive();
+  void FxBitCrush();
+  void FxBoost();
+  void FxDelay();
+  void FxStereo();
+  void FxMono();
+  void FxPhase();
+  void FxLStore();
+  void FxRMix();
+  void FxShaper();
+  void FxFilter();
+  void FxComb();
+  void FxButter();
+  void FxLowpass();
+  void FxSample();
+  void FxSampleReverse();
+  void FxGranular();
+  void FxWavetable();
+  void FxVector();
+  void FxTorvo();
+  void TorvoTail(double x);
+  void TableIndex();
+
+  SampleView view_;
+  struct ButterCoefficients {
+    double N = 0, g = 0, r = 0, p = 0, h = 0;
+    bool ok = false;
+  };
+  ButterCoefficients butter_;
+  double butterPitch_ = -1e300;  // pitch the coefficients were made for
+  // Running sums of the two filter lines (kind 32 averages all 32 cells every frame).
+  double filterSumL_ = 0, filterSumR_ = 0;
+  void FilterLinePush(double l, double r);
+  void FilterLineClear();
+  bool ranAway_ = false;
+};
+
+}  // namespace audio

@@ -1,0 +1,35 @@
+// Small arithmetic helpers shared by the voice and its effect kinds.
+#pragma once
+#include <cmath>
+
+#include "platform/maths.h"
+
+namespace audio {
+
+// A signed 16-bit sample value times 2^-16: full scale reads as +-0.5.
+inline constexpr double SAMPLE_SCALE = 1.0 / 65536.0;
+
+inline double ClampD(double v, double lo, double hi) { return v <= lo ? lo : (v >= hi ? hi : v); }
+inline float ClampF(float v, float lo, float hi) { return v <= lo ? lo : (v >= hi ? hi : v); }
+inline double LerpD(double a, double b, double t) { return (1.0 - t) * a + t * b; }
+
+// fmod with a fast path for the common case of a position already inside the period.
+// Gives NaN for a period of 0, as fmod does; callers test the period first.
+inline double FmodFast(double x, double y) {
+  if (x >= 0.0 && x < y) return x;
+  return std::fmod(x, y);
+}
+
+// Rate factor of the second play position from the BTune control value.
+inline double BTuneFactorOf(float b) {
+  if (b < 0.5f) return double(b + 0.5f);
+  if (b == 0.5f) return 1.0;
+  return double((b - 0.5f) * 2.0f + 1.0f);
+}
+
+// Delay in frames of the stereo effect from its width.
+inline int StereoOffsetOf(double width) {
+  return mojo::Trunc(ClampD((width - 0.5) * 2.0, -1.0, 1.0) * 3024.0);
+}
+
+}  // namespace audio

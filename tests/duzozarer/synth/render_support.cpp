@@ -1,0 +1,97 @@
+#include "render_support.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace audio_test {
+
+std::shared_ptr<mojo::AudioData> MakeSine(int frames, double hz, double peak) {
+  auto d = std::make_shared<mojo::AudioData>(frames, mojo::AudioFormat::Mono16, 44100);
+  for (int i = 0; i < frames; ++i)
+    d->SetSampleMono16(i, int16_t(std::lround(peak * std::sin(2 * M_PI * hz * i / 44100.0))));
+  return d;
+}
+
+std::shared_ptr<mojo::AudioData> MakeSamples(const std::vector<int>& values, bool stereo) {
+  int frames = int(values.size()) / (stereo ? 2 : 1);
+  auto d = std::make_shared<mojo::AudioData>(frames, stereo ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16,
+                                             44100);
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (stereo)
+      d->SetSampleStereo16(int(i / 2), int16_t(values[i]), int(i % 2));
+    else
+      d->SetSampleMono16(int(i), int16_t(values[i]));
+  }
+  return d;
+}
+
+std::vector<double> Channel(const std::vector<double>& interleaved, int c) {
+  std::vector<double> out;
+  for (size_t i = size_t(c); i < interleaved.size(); i += 2) out.push_back(interleaved[i]);
+  return out;
+}
+
+double Rms(const std::vector<double>& x, size_t from) {
+  double s = 0;
+  size_t n = 0;
+  for (size_t i = from; i < x.size(); ++i, ++n) s += x[i] * x[i];
+  return n ? std::sqrt(s / double(n)) : 0.0;
+}
+
+double Peak(const std::vector<double>& x, size_t from) {
+  double p = 0;
+  for (size_t i = from; i < x.size(); ++i) p = std::max(p, std::fabs(x[i]));
+  return p;
+}
+
+double ZeroCrossHz(const std::vector<double>& x, size_t from) {
+  double first = -1, last = -1;
+  int count = 0;
+  for (size_t i = from + 1; i < x.size(); ++i) {
+    if (x[i - 1] < 0 && x[i] >= 0) {
+      double t = double(i - 1) + (-x[i - 1]) / (x[i] - x[i - 1]);
+      if (first < 0) first = t;
+      last = t;
+      ++count;
+    }
+  }
+  if (count < 2) return 0;
+  return (count - 1) * 44100.0 / (last - first);
+}
+
+bool WriteWav(const std::string& path, const std::vector<double>& interleaved) {
+  std::ofstream f(path, std::ios::binary);
+  if (!f) return false;
+  auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+  uint32_t dataBytes = uint32_t(interleaved.size() * 2);
+  f.write("RIFF", 4);
+  u32(36 + dataBytes);
+  f.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(2);
+  u32(44100);
+  u32(44100 * 4);
+  u16(4);
+  u16(16);
+  f.write("data", 4);
+  u32(dataBytes);
+  for (double v : interleaved) {
+    v = std::fmax(-1.0, std::fmin(1.0, v));
+    u16(uint16_t(int16_t(v * 32767.0)));
+  }
+  return bool(f);
+}
+
+std::string ScratchDir() {
+  const char* env = std::getenv("MARROW_TEST_TMP");
+  std::filesystem::path p = env && *env ? env : std::filesystem::temp_directory_path() / "marrow-test";
+  std::filesystem::create_directories(p);
+  return p.string();
+}
+
+}  // namespace audio_test

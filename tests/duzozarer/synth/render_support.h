@@ -1,0 +1,29 @@
+// Helpers for rendering the synthesizer offline in tests: test samples, simple signal
+// measurements and a 16-bit WAV writer for listening to or measuring a render.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audiodata.h"
+
+namespace audio_test {
+
+// A Mono16 sine of `frames` frames at `hz` (44100 Hz rate) with the given peak (in 16-bit units).
+std::shared_ptr<mojo::AudioData> MakeSine(int frames, double hz, double peak);
+// A Mono16 or Stereo16 buffer holding the given 16-bit values (interleaved for stereo).
+std::shared_ptr<mojo::AudioData> MakeSamples(const std::vector<int>& values, bool stereo);
+
+// Channel c (0 left, 1 right) of interleaved stereo frames.
+std::vector<double> Channel(const std::vector<double>& interleaved, int c);
+double Rms(const std::vector<double>& x, size_t from = 0);
+double Peak(const std::vector<double>& x, size_t from = 0);
+// Frequency from upward zero crossings (linear interpolation between frames), at 44100 Hz.
+double ZeroCrossHz(const std::vector<double>& x, size_t from = 0);
+
+// Writes interleaved stereo values (-1..1) as a 44100 Hz 16-bit WAV file.
+bool WriteWav(const std::string& path, const std::vector<double>& interleaved);
+// The scratch folder for test output (MARROW_TEST_TMP, else the system temp folder).
+std::string ScratchDir();
+
+}  // namespace audio_test
