@@ -1,0 +1,389 @@
+#include "platform/app.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/clock.h"
+#include "platform/font.h"
+#include "platform/gl_context.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/strings.h"
+#include "platform/timer.h"
+#include "platform/view.h"
+#include "platform/window.h"
+
+namespace mojo {
+
+AppInstance* App = nullptr;
+
+namespace {
+
+std::vector<std::function<void()>>& StartHooks() {
+  static std::vector<std::function<void()>> hooks;
+  return hooks;
+}
+size_t startHooksRun = 0;
+
+std::function<void()>& TerminateHandler() {
+  static std::function<void()> handler;
+  return handler;
+}
+
+int SdlButton(int b) {
+  switch (b) {
+    case SDL_BUTTON_LEFT:
+      return MouseButton::Left;
+    case SDL_BUTTON_MIDDLE:
+      return MouseButton::Middle;
+    case SDL_BUTTON_RIGHT:
+      return MouseButton::Right;
+    default:
+      return MouseButton::None;
+  }
+}
+
+}  // namespace
+
+AppInstance::AppInstance() {
+  if (App) std::printf("AppInstance: a second application replaces the first\n");
+  App = this;
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) {
+    std::printf("AppInstance: SDL video failed: %s\n", SDL_GetError());
+    return;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+  SDL_Window* hidden = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!hidden) {
+    std::printf("AppInstance: cannot open a GL window: %s\n", SDL_GetError());
+    return;
+  }
+  hiddenWindow_ = hidden;
+  SDL_GLContext ctx = SDL_GL_CreateContext(hidden);
+  if (!ctx) {
+    std::printf("AppInstance: cannot create a GL context: %s\n", SDL_GetError());
+    return;
+  }
+  context_ = ctx;
+  SDL_GL_MakeCurrent(hidden, ctx);
+  gl::ContextCreated();
+  SDL_StartTextInput();
+}
+
+AppInstance::~AppInstance() {
+  for (Window* w : windows_) (void)w;  // windows belong to their creators
+  if (context_) {
+    gl::ContextDestroyed();
+    SDL_GL_MakeCurrent(nullptr, nullptr);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  }
+  if (hiddenWindow_) SDL_DestroyWindow(static_cast<SDL_Window*>(hiddenWindow_));
+  context_ = hiddenWindow_ = nullptr;
+  SDL_StopTextInput();
+  if (App == this) App = nullptr;
+  Keyboard.Reset();
+  Mouse.Reset();
+}
+
+void AppInstance::AddStartHook(std::function<void()> hook) {
+  if (hook) StartHooks().push_back(std::move(hook));
+}
+
+void AppInstance::RunStartHooks() {
+  auto& hooks = StartHooks();
+  while (startHooksRun < hooks.size()) {
+    auto hook = hooks[startHooksRun++];
+    hook();
+  }
+}
+
+void AppInstance::SetTerminateHandler(std::function<void()> handler) { TerminateHandler() = std::move(handler); }
+
+void AppInstance::Terminate() {
+  terminated_ = true;
+  if (TerminateHandler()) {
+    TerminateHandler()();
+    return;
+  }
+  std::fflush(stdout);
+  std::exit(0);
+}
+
+bool AppInstance::Renderable() const {
+  return context_ && std::any_of(windows_.begin(), windows_.end(), [](Window* w) { return w->WindowID() != 0; });
+}
+
+void AppInstance::Run() {
+  for (;;) Step(-1);
+}
+
+bool AppInstance::Step(int64_t maxWait) {
+  if (terminated_) return false;
+  RunStartHooks();
+  bool hadEvents = PumpEvents();
+  int64_t deadline = TimerQueue::Get().NextDeadline();
+  bool renderNow = renderRequested_ && Renderable();
+  if (!hadEvents && !renderNow && !terminated_) {
+    int64_t wait = maxWait;
+    if (deadline >= 0) {
+      int64_t untilDue = std::max<int64_t>(0, deadline - Microsecs());
+      wait = wait < 0 ? untilDue : std::min(wait, untilDue);
+    }
+    if (wait != 0) WaitForWork(wait);
+  }
+  if (terminated_) return false;
+  deadline = TimerQueue::Get().NextDeadline();
+  if (deadline >= 0 && Microsecs() >= deadline) TimerQueue::Get().FireDue();
+  if (terminated_) return false;
+  if (renderRequested_ && Renderable()) {
+    renderRequested_ = false;
+    UpdateWindows();
+  }
+  return !terminated_;
+}
+
+void AppInstance::WaitForWork(int64_t micros) {
+  ++waitCount_;
+  Clock& clock = CurrentClock();
+  if (dynamic_cast<SystemClock*>(&clock)) {
+    SDL_Event e;
+    int ms = micros < 0 ? -1 : int(std::min<int64_t>((micros + 999) / 1000, 1 << 30));
+    int got = ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, ms);
+    if (got) {
+      HandleEvent(&e);
+      PumpEvents();
+    }
+    return;
+  }
+  // A test clock: time only moves when we sleep, and nothing else can arrive meanwhile.
+  if (micros > 0) clock.SleepMicros(micros);
+}
+
+bool AppInstance::PumpEvents() {
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
+  bool any = false;
+  SDL_Event e;
+  while (!terminated_ && SDL_PollEvent(&e)) {
+    HandleEvent(&e);
+    any = true;
+  }
+  return any;
+}
+
+Window* AppInstance::WindowFromID(uint32_t id) const {
+  for (Window* w : windows_)
+    if (w->WindowID() == id) return w;
+  return windows_.empty() ? nullptr : windows_.front();
+}
+
+void AppInstance::HandleEvent(const void* p) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(p);
+  switch (e.type) {
+    case SDL_QUIT:
+      if (!windows_.empty()) DispatchWindow(windows_.front(), EventType::WindowClose);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      int key = KeyCodeFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
+      if (key < 0) break;
+      int type = e.type == SDL_KEYUP ? EventType::KeyUp : e.key.repeat ? EventType::KeyRepeat : EventType::KeyDown;
+      DispatchKey(WindowFromID(e.key.windowID), type, key, e.key.keysym.mod);
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      std::string text = Utf8ToLatin1(e.text.text);
+      if (text.empty()) break;
+      DispatchKey(WindowFromID(e.text.windowID), EventType::KeyChar, int(static_cast<unsigned char>(text[0])),
+                  int(SDL_GetModState()), text);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      Window* w = WindowFromID(e.button.windowID);
+      if (!w) break;
+      float s = w->PixelScale();
+      int b = SdlButton(e.button.button);
+      if (b == MouseButton::None) break;
+      DispatchMouse(w, e.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseDown : EventType::MouseUp,
+                    Vec2i(int(e.button.x * s), int(e.button.y * s)), b);
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      Window* w = WindowFromID(e.motion.windowID);
+      if (!w) break;
+      float s = w->PixelScale();
+      DispatchMouse(w, EventType::MouseMove, Vec2i(int(e.motion.x * s), int(e.motion.y * s)));
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      Window* w = WindowFromID(e.wheel.windowID);
+      if (!w) break;
+      int dir = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+      DispatchMouse(w, EventType::MouseWheel, Mouse.Location(), 0, Vec2i(e.wheel.x * dir, e.wheel.y * dir));
+      break;
+    }
+    case SDL_WINDOWEVENT: {
+      Window* w = WindowFromID(e.window.windowID);
+      if (!w) break;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          DispatchWindow(w, EventType::WindowClose);
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+          w->SystemFrameChanged();
+          DispatchWindow(w, EventType::WindowMoved);
+          break;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          w->SystemFrameChanged();
+          DispatchWindow(w, EventType::WindowResized);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          DispatchWindow(w, EventType::WindowGainedFocus);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          Keyboard.Reset();
+          DispatchWindow(w, EventType::WindowLostFocus);
+          break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          DispatchWindow(w, EventType::WindowMaximized);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          DispatchWindow(w, EventType::WindowMinimized);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          DispatchWindow(w, EventType::WindowRestored);
+          break;
+        case SDL_WINDOWEVENT_LEAVE:
+          if (hover_ && !capture_) {
+            View* old = hover_;
+            hover_ = nullptr;
+            Vec2i o = old->WindowOrigin();
+            MouseEvent leave(EventType::MouseLeave, old, Mouse.Location() - o);
+            old->OnMouseEvent(leave);
+          }
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          RequestRender();
+          break;
+        default:
+          break;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void AppInstance::DispatchKey(Window* window, int type, int key, int modifiers, const std::string& text) {
+  if (type == EventType::KeyDown || type == EventType::KeyRepeat) Keyboard.SetKeyDown(key, true);
+  if (type == EventType::KeyUp) Keyboard.SetKeyDown(key, false);
+  Keyboard.SetModifiers(modifiers);
+  View* target = keyView_ ? keyView_ : static_cast<View*>(window);
+  if (!target) return;
+  KeyEvent ev(type, target, key, modifiers, text);
+  target->OnKeyEvent(ev);
+}
+
+void AppInstance::DispatchMouse(Window* window, int type, Vec2i p, int button, Vec2i wheel) {
+  if (!window) return;
+  Mouse.SetLocation(p);
+  if (type == EventType::MouseDown) Mouse.SetButtonDown(button, true);
+  if (type == EventType::MouseUp) Mouse.SetButtonDown(button, false);
+  bool anyDown = Mouse.ButtonDown(1) || Mouse.ButtonDown(2) || Mouse.ButtonDown(3);
+
+  View* target = capture_ ? capture_ : window->FindViewAt(p);
+  if (target != hover_ && !capture_) {
+    if (View* old = hover_) {
+      hover_ = nullptr;
+      MouseEvent leave(EventType::MouseLeave, old, p - old->WindowOrigin());
+      old->OnMouseEvent(leave);
+    }
+    if (target) {
+      hover_ = target;
+      MouseEvent enter(EventType::MouseEnter, target, p - target->WindowOrigin());
+      target->OnMouseEvent(enter);
+      target = hover_;  // the enter handler may have removed it
+    }
+  }
+  if (!target) return;
+  if (type == EventType::MouseDown) capture_ = target;
+  if (type == EventType::MouseUp && !anyDown) capture_ = nullptr;
+  MouseEvent ev(type, target, p - target->WindowOrigin(), button, wheel);
+  target->OnMouseEvent(ev);
+}
+
+void AppInstance::DispatchWindow(Window* window, int type) {
+  if (!window) return;
+  if (type == EventType::WindowResized) RequestRender();
+  WindowEvent ev(type, window);
+  window->OnWindowEvent(ev);
+}
+
+void AppInstance::UpdateWindows() {
+  ++renderCount_;
+  std::vector<Window*> ws = windows_;
+  for (Window* w : ws) w->Render();
+  if (hiddenWindow_ && context_)
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(hiddenWindow_), static_cast<SDL_GLContext>(context_));
+}
+
+Vec2i AppInstance::DesktopSize() const {
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return {0, 0};
+  return {mode.w, mode.h};
+}
+
+std::string AppInstance::ClipboardText() const {
+  char* t = SDL_GetClipboardText();
+  if (!t) return "";
+  std::string s = Utf8ToLatin1(t);
+  SDL_free(t);
+  return s;
+}
+
+void AppInstance::ClipboardText(const std::string& text) { SDL_SetClipboardText(Latin1ToUtf8(text).c_str()); }
+
+void AppInstance::KeyView(View* view) {
+  if (view == keyView_) return;
+  View* old = keyView_;
+  keyView_ = view;
+  if (old) old->OnKeyViewChanged(old, view);
+  if (view) view->OnKeyViewChanged(old, view);
+}
+
+std::shared_ptr<Font> AppInstance::DefaultFont() const { return Font::Default(); }
+
+void AppInstance::AddWindow(Window* w) {
+  if (std::find(windows_.begin(), windows_.end(), w) == windows_.end()) windows_.push_back(w);
+}
+
+void AppInstance::RemoveWindow(Window* w) {
+  windows_.erase(std::remove(windows_.begin(), windows_.end(), w), windows_.end());
+  if (hiddenWindow_ && context_)
+    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(hiddenWindow_), static_cast<SDL_GLContext>(context_));
+}
+
+void AppInstance::ViewDestroyed(View* v) {
+  if (keyView_ == v) keyView_ = nullptr;
+  if (hover_ == v) hover_ = nullptr;
+  if (capture_ == v) capture_ = nullptr;
+}
+
+}  // namespace mojo

@@ -1,0 +1,98 @@
+// The application: SDL video and input, one shared OpenGL 2.x context, and the run loop.
+// The loop waits for an event or for the next timer deadline (unless a render was
+// requested), dispatches events, fires due timers, then lays out and renders the windows.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/events.h"
+#include "platform/types.h"
+
+namespace mojo {
+
+class Font;
+class View;
+class Window;
+
+class AppInstance {
+ public:
+  AppInstance();
+  ~AppInstance();
+  AppInstance(const AppInstance&) = delete;
+  AppInstance& operator=(const AppInstance&) = delete;
+
+  // Called once, in order, by the first Run or Step before the first event is handled
+  // (the sound engine builds its note-pitch table here). Hooks added later run at the next turn.
+  static void AddStartHook(std::function<void()> hook);
+
+  // The event loop; never returns (the application ends through Terminate).
+  [[noreturn]] void Run();
+  // One turn of the loop. Waits at most maxWaitMicros (-1: as long as it takes) for an
+  // event or the next timer deadline. False once Terminate was called.
+  bool Step(int64_t maxWaitMicros = -1);
+
+  void RequestRender() { renderRequested_ = true; }
+  bool RenderRequested() const { return renderRequested_; }
+  // True when a window exists to render into.
+  bool Renderable() const;
+  // Ends the process at once with status 0 (tests may install their own handler).
+  void Terminate();
+  static void SetTerminateHandler(std::function<void()> handler);
+  bool Terminated() const { return terminated_; }
+
+  Vec2i DesktopSize() const;
+  std::string ClipboardText() const;
+  void ClipboardText(const std::string& text);
+
+  View* KeyView() const { return keyView_; }
+  void KeyView(View* view);
+  std::shared_ptr<Font> DefaultFont() const;
+
+  const std::vector<Window*>& Windows() const { return windows_; }
+  // Lays out and renders every window (the loop does this when a render was requested).
+  void UpdateWindows();
+
+  // --- event dispatch (the loop feeds SDL's events through these; tests call them) -----
+  // Updates the keyboard state, then sends the event to the key view, else the window.
+  void DispatchKey(Window* window, int type, int key, int modifiers, const std::string& text = {});
+  // Updates the mouse state, then sends the event to the view under the point (or the view
+  // that holds the pressed button), with enter and leave events as the pointer moves.
+  void DispatchMouse(Window* window, int type, Vec2i windowPoint, int button = 0, Vec2i wheel = {});
+  void DispatchWindow(Window* window, int type);
+
+  // Counters for tests.
+  int RenderCount() const { return renderCount_; }
+  int WaitCount() const { return waitCount_; }
+
+  // --- platform side ------------------------------------------------------------------
+  void* GLContext() const { return context_; }
+  void AddWindow(Window* w);
+  void RemoveWindow(Window* w);
+  void ViewDestroyed(View* v);
+
+ private:
+  void RunStartHooks();
+  bool PumpEvents();
+  void HandleEvent(const void* sdlEvent);
+  Window* WindowFromID(uint32_t id) const;
+  void WaitForWork(int64_t micros);
+
+  void* hiddenWindow_ = nullptr;  // holds the context while no window is current
+  void* context_ = nullptr;
+  std::vector<Window*> windows_;
+  View* keyView_ = nullptr;
+  View* hover_ = nullptr;
+  View* capture_ = nullptr;
+  bool renderRequested_ = false;
+  bool terminated_ = false;
+  int renderCount_ = 0;
+  int waitCount_ = 0;
+};
+
+// The application object while one exists.
+extern AppInstance* App;
+
+}  // namespace mojo

@@ -1,0 +1,7 @@
+#include "platform/mouse.h"
+
+namespace mojo {
+
+MouseDevice Mouse;
+
+}  // namespace mojo

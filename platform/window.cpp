@@ -1,0 +1,186 @@
+#include "platform/window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/app.h"
+#include "platform/gl_api.h"
+#include "platform/gl_context.h"
+#include "platform/strings.h"
+
+namespace mojo {
+
+namespace {
+SDL_Window* W(void* p) { return static_cast<SDL_Window*>(p); }
+}  // namespace
+
+Window::Window(const std::string& title, int width, int height, int flags) {
+  Create(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+}
+
+Window::Window(const std::string& title, int x, int y, int width, int height, int flags) {
+  if (flags & WindowFlags::CenterX) x = SDL_WINDOWPOS_CENTERED;
+  if (flags & WindowFlags::CenterY) y = SDL_WINDOWPOS_CENTERED;
+  Create(title, x, y, width, height, flags);
+}
+
+void Window::Create(const std::string& title, int x, int y, int width, int height, int flags) {
+  title_ = title;
+  canvas_ = std::make_unique<mojo::Canvas>(std::max(1, width), std::max(1, height));
+  if (!App) {
+    std::printf("Window: no application to open \"%s\" in\n", title.c_str());
+    frame_ = Recti(0, 0, width, height);
+    return;
+  }
+  Uint32 sdlFlags = SDL_WINDOW_OPENGL;
+  if (flags & WindowFlags::Hidden) sdlFlags |= SDL_WINDOW_HIDDEN;
+  if (flags & WindowFlags::Resizable) sdlFlags |= SDL_WINDOW_RESIZABLE;
+  if (flags & WindowFlags::Borderless) sdlFlags |= SDL_WINDOW_BORDERLESS;
+  if (flags & WindowFlags::HighDPI) sdlFlags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  if (flags & WindowFlags::Fullscreen) sdlFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* w = SDL_CreateWindow(Latin1ToUtf8(title).c_str(), x, y, std::max(1, width), std::max(1, height), sdlFlags);
+  if (!w) {
+    std::printf("Window: cannot open \"%s\": %s\n", title.c_str(), SDL_GetError());
+    frame_ = Recti(0, 0, width, height);
+    return;
+  }
+  window_ = w;
+  windowId_ = SDL_GetWindowID(w);
+  fullscreen_ = (flags & WindowFlags::Fullscreen) != 0;
+  App->AddWindow(this);
+  MakeCurrent();
+  SwapInterval(1);
+  frame_ = GetFrame();
+  savedFrame_ = frame_;
+  restoreFrame_ = frame_;
+  canvas_->Resize(frame_.Width(), frame_.Height());
+  App->RequestRender();
+}
+
+Window::~Window() {
+  if (App) App->RemoveWindow(this);
+  if (window_) SDL_DestroyWindow(W(window_));
+  window_ = nullptr;
+}
+
+void Window::Title(const std::string& title) {
+  title_ = title;
+  if (window_) SDL_SetWindowTitle(W(window_), Latin1ToUtf8(title).c_str());
+}
+
+void Window::SwapInterval(int interval) {
+  if (MakeCurrent()) SDL_GL_SetSwapInterval(interval);
+}
+
+bool Window::MakeCurrent() {
+  if (!window_ || !App || !App->GLContext()) return false;
+  return SDL_GL_MakeCurrent(W(window_), static_cast<SDL_GLContext>(App->GLContext())) == 0;
+}
+
+float Window::PixelScale() const {
+  if (!window_) return 1;
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(W(window_), &ww, &wh);
+  SDL_GL_GetDrawableSize(W(window_), &dw, &dh);
+  if (ww <= 0 || dw <= 0) return 1;
+  return float(dw) / float(ww);
+}
+
+Recti Window::GetFrame() const {
+  if (!window_) return frame_;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(W(window_), &x, &y);
+  SDL_GetWindowSize(W(window_), &w, &h);
+  float s = PixelScale();
+  int px = int(std::lround(x * s)), py = int(std::lround(y * s));
+  return Recti(px, py, px + int(std::lround(w * s)), py + int(std::lround(h * s)));
+}
+
+void Window::SystemFrameChanged() {
+  Recti f = GetFrame();
+  if (f.Size() != frame_.Size()) resized_ = true;
+  frame_ = f;
+}
+
+void Window::WindowResize(int x, int y, int width, int height) {
+  if (!window_) return;
+  SDL_SetWindowPosition(W(window_), x, y);
+  SDL_SetWindowSize(W(window_), width, height);
+  Recti f = GetFrame();
+  savedFrame_ = f;
+  frame_ = f;
+  resized_ = true;
+  RequestRender();
+}
+
+void Window::SetMinSize(int width, int height) {
+  if (window_) SDL_SetWindowMinimumSize(W(window_), width, height);
+}
+
+int Window::DesktopWidth() const { return App ? App->DesktopSize().x : 0; }
+int Window::DesktopHeight() const { return App ? App->DesktopSize().y : 0; }
+
+bool Window::IsFullscreen() const {
+  return frame_.minX == 0 && frame_.minY == 0 && frame_.Width() == DesktopWidth() &&
+         frame_.Height() == DesktopHeight();
+}
+
+void Window::BeginFullscreen() {
+  if (!window_ || fullscreen_) return;
+  restoreFrame_ = frame_;
+  if (SDL_SetWindowFullscreen(W(window_), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    std::printf("Window: fullscreen failed: %s\n", SDL_GetError());
+  fullscreen_ = true;
+  SystemFrameChanged();
+  resized_ = true;
+  RequestRender();
+}
+
+void Window::EndFullscreen() {
+  if (!window_ || !fullscreen_) return;
+  SDL_SetWindowFullscreen(W(window_), 0);
+  fullscreen_ = false;
+  SystemFrameChanged();
+  resized_ = true;
+  RequestRender();
+}
+
+void Window::OnWindowEvent(WindowEvent& event) {
+  switch (event.Type()) {
+    case EventType::WindowClose:
+      if (App) App->Terminate();
+      break;
+    case EventType::WindowResized:
+      RequestRender();
+      break;
+    default:
+      break;
+  }
+}
+
+void Window::Render() {
+  if (!window_ || !MakeCurrent()) return;
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(W(window_), &dw, &dh);
+  if (resized_ || frame_ != savedFrame_) {
+    savedFrame_ = frame_;
+    resized_ = false;
+  }
+  canvas_->Resize(dw, dh);
+  LayoutTree();
+  mojo::Canvas& c = *canvas_;
+  c.ClearMatrix();
+  c.Viewport(Recti(0, 0, dw, dh));
+  if (clearEnabled_) c.Clear(clearColor_);
+  OnRender(c);
+  RenderChildren(c, Vec2i(0, 0));
+  c.Viewport(Recti(0, 0, dw, dh));
+  c.ClearMatrix();
+  c.Flush();
+  SDL_GL_SwapWindow(W(window_));
+}
+
+}  // namespace mojo
