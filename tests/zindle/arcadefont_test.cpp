@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,6 +65,20 @@ TEST_F(FontFixture, CellsOfTheSheet) {
   EXPECT_EQ(odd.CellWidth(), 6);  // 100 / 16 truncated
   EXPECT_EQ(odd.GlyphRect(17), (std::array<int, 4>{6, 6, 12, 12}));
   EXPECT_FALSE(font.Reload());  // no file behind the sheet
+
+  // A sheet with a file: Reload reports a newer file, and reloads nothing.
+  const char* env = std::getenv("MARROW_TEST_TMP");
+  const std::filesystem::path file =
+      std::filesystem::path(env ? env : std::filesystem::temp_directory_path().string()) / "font_sheet.png";
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << "x";
+  auto named = std::make_shared<Image>(128, 128, TextureFlags::None);
+  named->FilePath(file.string());
+  ArcadeFont watched(named);
+  EXPECT_EQ(watched.FilePath(), file.string());
+  EXPECT_FALSE(watched.Reload());
+  std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
+  EXPECT_TRUE(watched.Reload());
   EXPECT_FLOAT_EQ(font.TextWidth("abc", 8, 1.25f), 30.0f);
 }
 
