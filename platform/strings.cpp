@@ -1,9 +1,9 @@
 #include "platform/strings.h"
 
-#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 
 namespace mojo {
 
@@ -164,8 +164,7 @@ int ToInt(const std::string& text) {
 }
 
 double ToDouble(const std::string& text) {
-  // Take only the leading decimal number so that strtod's extras (hex, inf, nan,
-  // leading blanks) are not accepted.
+  // Only a leading decimal number: no hex, inf, nan or leading blanks.
   size_t i = 0, n = text.size();
   auto digit = [&](size_t k) { return k < n && text[k] >= '0' && text[k] <= '9'; };
   if (i < n && (text[i] == '-' || text[i] == '+')) ++i;
@@ -184,8 +183,21 @@ double ToDouble(const std::string& text) {
       i = k;
     }
   }
-  std::string number = text.substr(0, i);
-  return std::strtod(number.c_str(), nullptr);
+  // from_chars takes no sign '+' and ignores the locale, unlike strtod.
+  size_t begin = text[0] == '+' ? 1 : 0;
+  double v = 0.0;
+  auto r = std::from_chars(text.data() + begin, text.data() + i, v);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Beyond a double: a negative exponent or a zero whole part underflows to 0,
+    // anything else overflows to infinity.
+    std::string number = text.substr(0, i);
+    bool neg = number[0] == '-';
+    size_t e = number.find_first_of("eE");
+    bool under = e != std::string::npos ? number[e + 1] == '-' : ToLong(neg ? number.substr(1) : number) == 0;
+    double mag = under ? 0.0 : HUGE_VAL;
+    return neg ? -mag : mag;
+  }
+  return v;
 }
 
 float ToFloat(const std::string& text) { return static_cast<float>(ToDouble(text)); }
@@ -196,9 +208,10 @@ std::string Str(unsigned value) { return std::to_string(value); }
 std::string Str(uint64_t value) { return std::to_string(value); }
 
 std::string Str(double value) {
+  // The printf "%.9g" form, without the locale.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.9g", value);
-  return buf;
+  auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 9);
+  return std::string(buf, r.ptr);
 }
 
 std::string Str(float value) { return Str(static_cast<double>(value)); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/strings.h"
 
 using namespace mojo;
@@ -31,6 +33,7 @@ TEST(Strings, LeadingNumbers) {
       {"3.75kg", 3, 3.75},    {".5", 0, 0.5},        {"1e3", 1, 1000},    {"2e", 2, 2},
       {"0x1F", 0, 0},         {"inf", 0, 0},         {"nan", 0, 0},       {"-0.25", 0, -0.25},
       {"99999999999", 2147483647, 99999999999.0},   {"-99999999999", -2147483647 - 1, -99999999999.0},
+      {"1e400", 1, HUGE_VAL},  {"-2e999x", -2, -HUGE_VAL},  {"1e-400", 1, 0.0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ToInt(c.text), c.i) << c.text;
@@ -47,6 +50,9 @@ TEST(Strings, FloatTextHasNineSignificantDigits) {
   EXPECT_EQ(Str(0.0f), "0");
   EXPECT_EQ(Str(123), "123");
   EXPECT_EQ(Str(-7), "-7");
+  EXPECT_EQ(Str(1e10f), "1e+10");
+  EXPECT_EQ(Str(1.0 / 3.0), "0.333333333");
+  EXPECT_EQ(Str(1e-5f), "9.99999975e-06");
 }
 
 TEST(Strings, SlicesClampInsteadOfThrowing) {
