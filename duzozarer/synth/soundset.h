@@ -19,6 +19,9 @@ inline constexpr int VOICE_NAME_BYTES = 8;
 // beyond it is refused before anything is allocated.
 inline constexpr int VOICE_BLOCK_MAX_FRAMES = 1 << 24;
 
+// The name each voice's block had in the last sound set loaded by path (8 characters).
+extern std::array<std::string, SOUNDSET_VOICES> _voiceName;
+
 struct VoiceBlock {
   std::string name = std::string(VOICE_NAME_BYTES, ' ');  // 8 bytes, space padded
   int channels = 1;                                      // 2 stereo, 1 mono

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "duzozarer/synth/modulation.h"
+#include "duzozarer/synth/voice.h"
+
+using namespace audio;
+
+TEST(Envelope, StagesFromNoteOnToRelease) {
+  Envelope e;
+  e.SetDelay(0.01);   // 15000 us
+  e.SetAttack(0.02);  // 30000 us
+  e.SetDecay(0.1);
+  e.SetSustain(0.5);
+  e.SetRelease(0.5);
+  e.Restart();
+  bool ended = false;
+  EXPECT_EQ(e.Evaluate(10000, ended), 0);
+  EXPECT_EQ(e.stage, 0);
+  e.Evaluate(15000, ended);  // leaves the delay without advancing
+  EXPECT_EQ(e.stage, 1);
+  EXPECT_NEAR(e.Evaluate(30000, ended), 0.5, 1e-3);
+  e.Evaluate(50000, ended);
+  EXPECT_EQ(e.stage, 2);
+  EXPECT_EQ(e.value, 1);
+  for (int64_t t = 50000; e.stage == 2; t += 10000) e.Evaluate(t, ended);
+  EXPECT_GE(e.value, 0.5);
+  EXPECT_FALSE(e.Release(400000));
+  for (int64_t t = 400000; !ended && t < 100000000; t += 10000) e.Evaluate(t, ended);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(e.value, 0);
+}
+
+TEST(Envelope, EdgeParameters) {
+  Envelope e;  // delay, attack, decay 0: straight to decay at full level
+  e.SetSustain(0.2);
+  e.Restart();
+  EXPECT_EQ(e.stage, 2);
+  EXPECT_EQ(e.value, 1);
+  bool ended = false;
+  e.Evaluate(1, ended);
+  EXPECT_EQ(e.stage, 3);
+  EXPECT_EQ(e.value, 1);  // the value stays, whatever the sustain
+  Envelope a, b;
+  a.SetRelease(1);
+  b.SetRelease(0);
+  EXPECT_EQ(a.releaseRate, 0.0000003);
+  EXPECT_EQ(b.releaseRate, 0.0000003);
+  EXPECT_TRUE(b.Release(5));  // release 0 drops at once
+}
+
+TEST(Modulation, ControlOutputs) {
+  Voice v(nullptr);
+  Modulation& m = v.modulation;
+  for (int code : {0, 10, 120, -3, 500}) EXPECT_EQ(m.GetKontrolOutput(code, v), 0) << code;
+  v.note = 127;
+  EXPECT_FLOAT_EQ(float(m.GetKontrolOutput(11, v)), 1.0f);
+  v.note = 64;
+  EXPECT_FLOAT_EQ(float(m.GetKontrolOutput(12, v)), 64.0f / 127.0f);
+  v.note = 0;
+  EXPECT_FLOAT_EQ(float(m.GetKontrolOutput(14, v)), 1.0f);
+  // Note-on output ramps while playing, and is 0 while not, whatever its height.
+  m.SetKontrolInput(-2, 1, 0.3, v);
+  EXPECT_EQ(m.OutNoteOn(v), 0);
+  v.playing = true;
+  v.elapsedTime = 62500;
+  EXPECT_NEAR(m.GetKontrolOutput(1, v), 0.8, 1e-6);
+  EXPECT_EQ(m.GetKontrolOutput(2, v), m.GetKontrolOutput(1, v));
+  // Curves: point trunc(x * 299) of the decade's curve; the volume output may pass 1.
+  m.SetFunction(2, 299, 0.75);
+  v.volumeOut = 1.7;
+  EXPECT_FLOAT_EQ(float(m.GetKontrolOutput(27, v)), 0.75f);
+  m.ext2 = 0.25;
+  EXPECT_FLOAT_EQ(float(m.GetKontrolOutput(104, v)), 0.75f);
+}
+
+TEST(Modulation, InputTableAndLFO) {
+  Voice v(nullptr);
+  Modulation& m = v.modulation;
+  m.SetKontrolInput(2, 2, 1.5, v);  // attack of envelope 2, clamped
+  EXPECT_EQ(m.GetKontrolInput(2, 2, v), 1.0);
+  EXPECT_EQ(m.env2.attackTime, 1500000);
+  m.SetKontrolInput(4, 0, 0, v);
+  m.SetKontrolInput(4, 0, 1, v);  // sync toggles whatever the argument
+  EXPECT_EQ(m.GetKontrolInput(4, 0, v), 0);
+  EXPECT_EQ(m.GetKontrolInput(12, 1, v), 0);
+  m.SetKontrolInput(8, 1, 0.5, v);
+  EXPECT_EQ(m.ext2, 0.5);
+  // An LFO with zero depth sits at its height; hold caches the wave.
+  m.SetKontrolInput(5, 3, 0, v);
+  m.SetKontrolInput(5, 4, 0.25, v);
+  EXPECT_FLOAT_EQ(float(m.LFOValue(2, v)), 0.25f);
+  m.SetKontrolInput(4, 3, 0.5, v);
+  m.SetKontrolInput(4, 1, 1.0, v);  // hold 0.5 s
+  v.nowTime = 1000000;
+  double first = m.LFOValue(1, v);
+  v.nowTime = 1200000;
+  EXPECT_EQ(m.LFOValue(1, v), first);
+}
+
+TEST(Modulation, TorvoFunctions) {
+  Voice v(nullptr);
+  Modulation& m = v.modulation;
+  m.SetTorvoFunction(4);
+  m.SetTorvoFunctionInput(1);  // the note
+  m.SetTorvoFOutput(4, 1, 0.1f);
+  m.SetTorvoFOutput(4, 60, 0.6f);
+  m.SetTorvoFOutput(4, 127, 0.9f);
+  EXPECT_FLOAT_EQ(m.GetTorvoFOutput(4, 0), 0.1f);
+  EXPECT_FLOAT_EQ(m.GetTorvoFOutput(4, 200), 0.9f);
+  v.note = 60;
+  EXPECT_FLOAT_EQ(m.TorvoFunctionValue(4, v), 0.6f);
+  m.SetTorvoFunctionTracking(-99);  // factor 0: every input reads point 0
+  EXPECT_EQ(m.GetTorvoFInput(4, v), 0);
+  m.SetTorvoFunctionTracking(99);
+  EXPECT_FLOAT_EQ(m.trackingFactor[4], 2.98f);
+  EXPECT_EQ(m.GetTorvoFunctionTracking(), 99);
+  m.SetTorvoFunctionInput(40);
+  EXPECT_EQ(m.GetTorvoFunctionInput(), 17);
+}
+
+TEST(Modulation, Wires) {
+  Voice v(nullptr);
+  Modulation& m = v.modulation;
+  for (int i = 0; i < WIRE_MAX; ++i) EXPECT_TRUE(m.AddWire(91, 10 + i));
+  EXPECT_FALSE(m.AddWire(91, 1));  // full: refused
+  m.RemoveWire(WIRE_MAX + 3, v);    // past the end: nothing
+  EXPECT_EQ(m.wireLast, WIRE_MAX - 1);
+  m.RemoveWire(0, v);
+  EXPECT_EQ(m.wireTarget[0], 11);
+  while (m.wireLast >= 0) m.RemoveWire(0, v);
+  EXPECT_EQ(m.wireLast, -1);
+}
