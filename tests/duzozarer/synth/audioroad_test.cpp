@@ -1,0 +1,170 @@
+// The road from the voices to the device: fragment rendering, the ring buffer's top-up and
+// drain, the callback's conversion, underrun and pause, and a real device under SDL's dummy
+// driver.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <thread>
+
+#include "duzozarer/synth/synth.h"
+#include "platform/clock.h"
+#include "render_support.h"
+
+using namespace audio;
+
+namespace {
+
+std::vector<int16_t> Drain(RingBuffer& ring, int samples) {
+  std::vector<int16_t> out(size_t(samples), 12345);
+  ring.Drain(reinterpret_cast<uint8_t*>(out.data()), samples * 2);
+  return out;
+}
+
+// A voice that adds a constant -0.5..0.5: a pulse kept high (full width) or low (no width).
+void MakeConstant(Voice& v, double level) {
+  while (v.chainEnd >= 0) v.RemoveChain(0);
+  v.InsertFXIntoChain(18, 0);
+  v.PWMSize(level >= 0 ? 1.0 : 0.0);
+  v.PWMMix(std::fabs(level) / 0.5);
+  SetTorvoControl(v, TorvoControl::Pan, 0);  // hard left: left output = right accumulator
+  v.NoteOn(audio_test::MakeSamples({0, 0, 0, 0}, false), nullptr);
+}
+
+}  // namespace
+
+TEST(RingBuffer, CallbackConvertsByTruncationAndClamps) {
+  RingBuffer ring;
+  const double in[] = {1.5, -1.5, 0.99999, 0.5, -0.5, 0.0, std::numeric_limits<double>::quiet_NaN(), 1.0};
+  ring.Push(in, 8);
+  std::vector<int16_t> out = Drain(ring, 8);
+  const int16_t want[] = {32767, -32767, 32766, 16383, -16383, 0, 0, 32767};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(out[size_t(i)], want[i]) << i;
+  EXPECT_EQ(ring.ReadCount.load(), 8u);
+  EXPECT_EQ(ring.Queued(), 0u);
+}
+
+TEST(RingBuffer, UnderrunPlaysSilenceAndKeepsTheQueue) {
+  RingBuffer ring;
+  std::vector<double> some(100, 0.25);
+  ring.Push(some.data(), 100);
+  std::vector<int16_t> out = Drain(ring, 1024);
+  for (int16_t s : out) ASSERT_EQ(s, 0);
+  EXPECT_EQ(ring.Queue.size(), 100u);
+  EXPECT_EQ(ring.ReadCount.load(), 0u);
+
+  std::vector<double> more(924, -0.25);
+  ring.Push(more.data(), 924);
+  out = Drain(ring, 1024);
+  EXPECT_EQ(out[0], 8191);
+  EXPECT_EQ(out[99], 8191);
+  EXPECT_EQ(out[100], -8191);
+  EXPECT_EQ(ring.Queued(), 0u);
+}
+
+TEST(RingBuffer, CountersSurviveWrapping) {
+  Synth synth(0, SynthOutput::None);
+  const uint32_t nearEnd = 0xFFFFFF00u;
+  synth.Ring.ReadCount = nearEnd;
+  synth.Ring.WriteCount = nearEnd;
+  synth.UpdateAudio();
+  EXPECT_EQ(synth.Ring.Queued(), 3072u);
+  EXPECT_LT(synth.Ring.WriteCount.load(), nearEnd);  // it wrapped
+  Drain(synth.Ring, 1024);
+  synth.UpdateAudio();
+  EXPECT_EQ(synth.Ring.Queued(), 3072u);
+}
+
+TEST(Synth, UpdateAudioTopsUpBetween3072And4095) {
+  Synth synth(0, SynthOutput::None);
+  synth.UpdateAudio();
+  EXPECT_EQ(synth.Ring.Queued(), 3072u);
+  synth.UpdateAudio();  // already enough
+  EXPECT_EQ(synth.Ring.Queued(), 3072u);
+  Drain(synth.Ring, 100);
+  synth.UpdateAudio();
+  EXPECT_EQ(synth.Ring.Queued(), 2972u + 1024u);
+}
+
+TEST(Synth, VoicesClampTheMixAfterEachPlayingVoice) {
+  mojo::ScopedManualClock clock;
+  Synth synth(3, SynthOutput::None);
+  MakeConstant(*synth.MainVoice, 0.5);
+  MakeConstant(*synth.Voices[0], 0.5);
+  MakeConstant(*synth.Voices[1], 0.5);
+  MakeConstant(*synth.Voices[2], -0.5);
+  double* b = synth.FillAudioBuffer(512);
+  // 1.5 is clipped to 1 before the last voice takes 0.5 away.
+  EXPECT_NEAR(b[0], 0.5, 1e-6);
+  EXPECT_NEAR(b[1022], 0.5, 1e-6);
+  EXPECT_EQ(b[1], 0.0);  // hard left: nothing on the right
+}
+
+TEST(Synth, PauseSilencesButKeepsFeedingTheDevice) {
+  mojo::ScopedManualClock clock;
+  Synth synth(1, SynthOutput::None);
+  MakeConstant(*synth.Voices[0], 0.4);
+  synth.SystemPause(true);
+  synth.UpdateAudio();
+  EXPECT_EQ(synth.Ring.Queued(), 3072u);
+  for (double v : synth.Ring.Queue) ASSERT_EQ(v, 0.0);
+  synth.SystemPause(false);
+  EXPECT_NEAR(synth.FillAudioBuffer(512)[0], 0.4, 1e-6);
+}
+
+TEST(Synth, ConstructionDefaults) {
+  Synth synth(16, SynthOutput::None);
+  const std::vector<int> voiceChain = {34, 1, 16, 4, 5, 32, 30};
+  const std::vector<int> mainChain = {34, 1, 16, 4, 5, 32};
+  auto chainOf = [](const Voice& v) {
+    std::vector<int> c;
+    for (int i = 0; i <= v.chainEnd; ++i) c.push_back(v.GetChain(i));
+    return c;
+  };
+  EXPECT_EQ(chainOf(*synth.MainVoice), mainChain);
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(chainOf(*synth.Voices[size_t(i)]), voiceChain);
+    EXPECT_FLOAT_EQ(float(synth.Voices[size_t(i)]->boostA), 0.7f);
+    EXPECT_EQ(synth.Voices[size_t(i)]->controls.IntCode(TorvoControl::Ref), i);
+  }
+  EXPECT_EQ(synth.LastVoice, 15);
+
+  // Init sets switches 0 and 1 and control values 0..127 only.
+  synth.Switches[0] = 5;
+  synth.Switches[2] = 7;
+  synth.ControlValues[5] = 99;
+  synth.ControlValues[200] = 42;
+  synth.Init();
+  EXPECT_EQ(synth.Switches[0], 0);
+  EXPECT_EQ(synth.Switches[1], 1);
+  EXPECT_EQ(synth.Switches[2], 7);
+  EXPECT_EQ(synth.ControlValues[5], 5);
+  EXPECT_EQ(synth.ControlValues[200], 42);
+
+  Synth none(0, SynthOutput::None);
+  EXPECT_EQ(none.LastVoice, -1);
+  EXPECT_EQ(none.GetVoice(0), nullptr);
+  none.UpdateControls();
+  none.UpdateAudio();
+  EXPECT_EQ(none.Ring.Queued(), 3072u);
+}
+
+TEST(AudioDevice, DummyDriverRunsTheCallbackAndDrainsTheRing) {
+  testing::internal::CaptureStdout();
+  Synth synth(16, SynthOutput::Device);
+  std::string printed = testing::internal::GetCapturedStdout();
+  ASSERT_NE(printed.find("Audio Open freq = 44100"), std::string::npos) << printed;
+  EXPECT_EQ(synth.AudioSpec.freq, 44100);
+  EXPECT_EQ(synth.AudioSpec.samples, 512);
+  EXPECT_EQ(synth.AudioSpec.channels, 2);
+  auto start = std::chrono::steady_clock::now();
+  while (synth.Ring.ReadCount.load() < 4096 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    synth.UpdateAudio();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_GE(synth.Ring.ReadCount.load(), 4096u);
+  EXPECT_EQ(synth.Ring.ReadCount.load() % 1024, 0u);  // whole 512-frame buffers only
+  synth.CloseAudio();
+}

@@ -1,0 +1,171 @@
+// The effect catalogue as one table, chain editing, and the input conversions that round-trip.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "duzozarer/synth/synth.h"
+
+using namespace audio;
+
+namespace {
+
+std::string Inputs(int kind) {
+  std::string s;
+  for (int i = 1; i <= Voice::GetFXInputCount(kind); ++i) {
+    if (i > 1) s += ",";
+    s += Voice::GetFXInputName(kind, i) + "=" + std::to_string(Voice::GetFXInputRef(kind, i));
+  }
+  return s;
+}
+
+std::string ChainOf(const Voice& v) {
+  std::string s;
+  for (int i = 0; i <= v.chainEnd; ++i) s += (i ? " " : "") + std::to_string(v.GetChain(i));
+  return s;
+}
+
+}  // namespace
+
+TEST(Catalogue, KindsNamesCategoriesInputsAndCodes) {
+  struct Row {
+    int kind;
+    const char* name;
+    int category;
+    const char* inputs;
+  };
+  const Row rows[] = {
+      {0, "Noise", 0, "Depth=1,Stereo=2,Mix=3"},
+      {1, "Bits", 1, "Amount=11"},
+      {2, "Crunch", 1, "Bits=21,Crunch=22"},
+      {3, "Distort", 1, "Crunch=31"},
+      {4, "Delay", 2, "Input=41,Time=42,Out=43"},
+      {5, "Stereo", 2, "Delay=51,Mix=52"},
+      {6, "Compress", 1, "Trigger=61,Decay=62"},
+      {7, "Mono", 2, ""},
+      {8, "Phase", 2, "Amount=71,Mix=72"},
+      {9, "Shaper", 3, "Ratio=81"},
+      {10, "Filter", 3, "Res=91,Cutoff=92,Mix=93"},
+      {11, "Sample", 0, "Start=101,Loop=102,LEnd=103,XFade=104,Mix=105"},
+      {12, "Sample R", 0, "Offset=111,Mix=112"},
+      {13, "Drive", 1, "Volume=121"},
+      {14, "Comb", 3, "Res=131,Mix=132"},
+      {15, "Organ", 0, "2=141,Mix=142,4=143,Mix=144,8=145,Mix=146,16=147,Mix=148,Smooth=149"},
+      {16, "FeedBk", 2, "Amount=151"},
+      {17, "Saw", 0, "Tune=161,Add=162,Mix=163"},
+      {18, "PWM", 0, "Width=171,Mix=172"},
+      {19, "FM 1", 0, "FM1=181,FM2=182,Add=183,Mix=184"},
+      {20, "FM 2", 0, "FM1=181,FM2=182,Add=183,Mix=184"},
+      {21, "Tri", 0, "Tune=191,Add=192,Mix=193"},
+      {22, "PWM Sub", 0, "Tune=201,Width=202,Mix=203"},
+      {23, "BitCrush", 1, "Bits=211,Mix=212"},
+      {24, "Granular", 0, "Length=221,Offset=222,Mix=223"},
+      {25, "OutPut", -1, "Note=231,Pitch=232,Volume=233,Pan=234"},
+      {26, "L Store", 2, ""},
+      {27, "R Mix", 2, "L Mix=241,R Mix=242"},
+      {28, "Wavetable64", 0, "Table=251,-Mod=252,+Mod=253,Mix=254"},
+      {29, "Butter", 3, "A=261,B=262,Mix=263"},
+      {30, "Boost", 1, "A=271,B=272,Mix=273"},
+      {31, "FX", -1, "FX1=281,FX2=282,FX3=283"},
+      {32, "Lowpass", 3, "Amount=291,Enhance=292"},
+      {33, "Vector", 0, "0 Len=301,1 Len=302,2 Len=303,3 Len=304,X Pos=305,Y Pos=306,Mix=307"},
+      {34, "Torvo IIz", 0, "Mode=311,LpStart=312,LpEnd=313,Pan=314,Tune=315,Noise=316"},
+  };
+  ASSERT_EQ(std::size(rows), size_t(Voice::GetFXLength() + 1));
+  for (const Row& r : rows) {
+    EXPECT_EQ(Voice::GetFXName(r.kind), r.name) << r.kind;
+    EXPECT_EQ(Voice::GetFXKind(r.kind), r.category) << r.kind;
+    EXPECT_EQ(Inputs(r.kind), r.inputs) << r.kind;
+  }
+  // Outside the table, and the single-input kinds that answer to any input number.
+  EXPECT_EQ(Voice::GetFXName(35), "");
+  EXPECT_EQ(Voice::GetFXKind(-1), -1);
+  EXPECT_EQ(Voice::GetFXInputCount(99), 0);
+  EXPECT_EQ(Voice::GetFXInputRef(7, 1), -1);
+  EXPECT_EQ(Voice::GetFXInputRef(1, 5), 11);
+  EXPECT_EQ(Voice::GetFXInputName(16, 0), "Amount");
+  EXPECT_EQ(Voice::GetFXInputName(26, 1), "");
+  EXPECT_EQ(Voice::GetFXInputRef(2, 3), -1);
+}
+
+TEST(Catalogue, EveryReferenceCodeReachesItsInput) {
+  Voice v(nullptr);
+  for (int kind = 0; kind <= 34; ++kind) {
+    if (kind == 25 || kind == 34) continue;  // note/pitch and control codes: tested elsewhere
+    for (int input = 1; input <= Voice::GetFXInputCount(kind); ++input) {
+      v.SetFXInputRef(Voice::GetFXInputRef(kind, input), 0.375);
+      EXPECT_NEAR(v.GetFXInput(kind, input), 0.375, 1e-6) << kind << ":" << input;
+    }
+  }
+  v.SetFXInputRef(204, 0.9);  // names no input
+  v.SetFXInputRef(0, 0.9);
+  v.SetFXInput(9, 1, 0.75);
+  EXPECT_FLOAT_EQ(v.shape, 0.5f);
+  EXPECT_DOUBLE_EQ(v.GetFXInput(9, 1), 0.75);
+}
+
+TEST(Catalogue, ConversionsStoreTheirWorkingParameters) {
+  Voice v(nullptr);
+  v.SetFXInput(0, 1, 1.0);
+  EXPECT_EQ(v.noiseHold, 257);
+  v.SetFXInput(1, 3, 0.5);
+  EXPECT_EQ(v.crushSteps, 12766);
+  v.SetFXInput(2, 1, 2.0);
+  EXPECT_EQ(v.crunchPeriod, 16);
+  v.SetFXInput(4, 2, 0.5);
+  EXPECT_EQ(v.delayLength, 3012);
+  v.SetFXInput(5, 1, 0.0);
+  EXPECT_EQ(v.stereoOffset, -3024);
+  v.SetFXInput(10, 3, 1.5);
+  EXPECT_FLOAT_EQ(v.filterWet, 1.0f);
+  EXPECT_FLOAT_EQ(v.filterDry, -0.5f);  // from the unclamped value
+  v.SetFXInput(17, 1, 0.0);
+  EXPECT_EQ(v.sawPeriod, 288);
+  v.SetFXInput(22, 1, 2.0);
+  EXPECT_EQ(v.subDetune, 192);
+  v.SetFXInput(23, 1, 0.0);
+  EXPECT_FLOAT_EQ(v.bitCrushBits, 1.0f);
+  v.SetFXInput(28, 1, 0.5);
+  EXPECT_EQ(v.tableIndex, 31);
+  EXPECT_NEAR(v.tableFrac, 0.5, 1e-6);
+  v.SetFXInput(30, 1, 1.0);
+  EXPECT_DOUBLE_EQ(v.boostDecay, 0.5);
+  v.SetFXInput(34, 1, 7.9);
+  EXPECT_EQ(v.torvoMode, 4);
+  v.SetFXInput(34, 5, 127);
+  EXPECT_DOUBLE_EQ(v.bTuneFactor, 2.0);
+  EXPECT_EQ(v.GetFXInput(34, 5), 127);
+  v.SetFXInput(25, 1, 0.5);
+  EXPECT_EQ(v.note, 64);
+  v.SetFXInput(7, 1, 0.5);  // no inputs: nothing changes
+  EXPECT_EQ(v.GetFXInput(7, 1), 0.0);
+}
+
+TEST(Chain, EditingShiftsCellsAndKeepsTenAtMost) {
+  Voice v(nullptr);
+  EXPECT_EQ(v.GetChain(0), 34);
+  EXPECT_EQ(v.GetChain(1), -1);
+  EXPECT_EQ(v.GetChainName(0), "Torvo IIz");
+  EXPECT_EQ(v.GetChainName(1), "");
+  EXPECT_EQ(v.RemoveChainEnd(), 0);  // the first cell is never removed this way
+  v.InsertFXIntoChain(1, 1);
+  v.InsertFXIntoChain(7, 0);
+  EXPECT_EQ(ChainOf(v), "7 34 1");
+  v.SetChain(2, 9);
+  v.SetChain(3, 9);  // past the end: ignored
+  EXPECT_EQ(ChainOf(v), "7 34 9");
+  v.RemoveChain(1);
+  EXPECT_EQ(ChainOf(v), "7 9");
+  for (int k = 0; k < 8; ++k) EXPECT_TRUE(v.InsertFXIntoChain(20 + k, 2));
+  EXPECT_EQ(v.chainEnd, 9);
+  EXPECT_FALSE(v.InsertFXIntoChain(3, 0));  // full
+  EXPECT_FALSE(v.InsertFXIntoChain(3, 10));
+  EXPECT_EQ(ChainOf(v), "7 9 27 26 25 24 23 22 21 20");
+  v.RemoveChain(-1);  // only the count goes down
+  EXPECT_EQ(ChainOf(v), "7 9 27 26 25 24 23 22 21");
+
+  Voice one(nullptr);
+  one.RemoveChain(0);
+  EXPECT_EQ(one.chainEnd, -1);
+  one.RemoveChain(0);
+  EXPECT_EQ(one.chainEnd, -1);
+}

@@ -1,0 +1,167 @@
+// The sample-reading kinds and the Torvo engine, rendered one frame per Mix call so that the
+// accumulators after each call hold that frame's output.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "duzozarer/synth/synth.h"
+#include "platform/clock.h"
+#include "render_support.h"
+
+using namespace audio;
+using audio_test::MakeSamples;
+
+namespace {
+
+constexpr double kScale = 1.0 / 65536.0;
+
+// A voice of `synth` playing `sample` at rate 1 through the given chain.
+Voice& Prepare(Synth& synth, std::initializer_list<int> chain, std::shared_ptr<mojo::AudioData> sample) {
+  Voice& v = *synth.Voices[0];
+  while (v.chainEnd >= 0) v.RemoveChain(0);
+  int i = 0;
+  for (int k : chain) v.InsertFXIntoChain(k, i++);
+  v.tuning = 1;  // the Tuning control's centre code 63 is a hair flat; play at exactly rate 1
+  v.Note(53);
+  v.NoteOn(std::move(sample), nullptr);
+  return v;
+}
+
+std::vector<int> Ramp(int frames, int step) {
+  std::vector<int> s;
+  for (int i = 0; i < frames; ++i) s.push_back(i * step);
+  return s;
+}
+
+// Left accumulator of the next n frames, in sample units.
+std::vector<int> Frames(Voice& v, int n) {
+  double buffer[2];
+  std::vector<int> out;
+  for (int i = 0; i < n; ++i) {
+    buffer[0] = buffer[1] = 0;
+    v.Mix(buffer, 1);
+    out.push_back(int(std::lround(v.accL / kScale)));
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(SampleKinds, ForwardPlayerReadsBothChannelsAndJumpsToTheLoopRestart) {
+  mojo::ScopedManualClock clock;
+  Synth synth(1, SynthOutput::None);
+  Voice& v = Prepare(synth, {11}, MakeSamples({100, -100, 200, -200, 300, -300}, true));
+  double buffer[2];
+  v.Mix(buffer, 1);
+  EXPECT_NEAR(v.accL, 100 * kScale, 1e-12);
+  EXPECT_NEAR(v.accR, -100 * kScale, 1e-12);
+  EXPECT_TRUE(v.stereoRead);
+
+  Voice& m = Prepare(synth, {11}, MakeSamples(Ramp(8, 100), false));
+  m.LoopLength(0.5);  // span 4, restart at 4, no cross-fade
+  EXPECT_EQ(Frames(m, 14), (std::vector<int>{0, 100, 200, 300, 400, 500, 600, 700, 0, 500, 600, 700, 0, 500}));
+  EXPECT_NEAR(m.accR, m.accL, 1e-15);  // mono: the same on both sides
+}
+
+TEST(SampleKinds, ReversePlayerStartsAtTheLastFrame) {
+  mojo::ScopedManualClock clock;
+  Synth synth(1, SynthOutput::None);
+  Voice& v = Prepare(synth, {12}, MakeSamples(Ramp(5, 10), false));
+  EXPECT_EQ(Frames(v, 6), (std::vector<int>{40, 30, 20, 10, 0, 40}));
+}
+
+TEST(SampleKinds, ShortSamplesGiveSilenceNotNaN) {
+  mojo::ScopedManualClock clock;
+  Synth synth(1, SynthOutput::None);
+  for (int kind : {11, 12, 24, 28, 33, 34}) {
+    Voice& v = Prepare(synth, {kind}, MakeSamples({500, 600}, true));  // stereo of 2 frames: sampleLength 1
+    v.GrainLength(1.0);
+    v.GrainOffset(0.5);
+    v.TorvoMode(0);
+    for (int f = 0; f < 4; ++f) {
+      double buffer[1024] = {};
+      v.Mix(buffer, 512);
+      for (double x : buffer) ASSERT_TRUE(std::isfinite(x)) << kind;
+    }
+  }
+}
+
+TEST(TorvoEngine, OneShotReleasesWhereThePositionWraps) {
+  mojo::ScopedManualClock clock;
+  Synth synth(1, SynthOutput::None);
+  Voice& v = Prepare(synth, {34}, MakeSamples(Ramp(8, 100), false));
+  EXPECT_EQ(Frames(v, 8), (std::vector<int>{0, 100, 200, 300, 400, 500, 600, 700}));
+  EXPECT_TRUE(v.playing);
+  EXPECT_EQ(Frames(v, 1), std::vector<int>{0});  // the wrap frame still sounds
+  EXPECT_FALSE(v.playing);
+  EXPECT_EQ(v.Playhead(), 0.0f);
+}
+
+TEST(TorvoEngine, BusySampleIsSilent) {
+  mojo::ScopedManualClock clock;
+  Synth synth(1, SynthOutput::None);
+  auto sample = MakeSamples(Ramp(8, 100), false);
+  Voice& v = Prepare(synth, {34}, sample);
+  Frames(v, 2);
+  sample->SetBusy(true);
+  EXPECT_EQ(Frames(v, 2), (std::vector<int>{0, 0}));
+  sample->SetBusy(false);
+  EXPECT_EQ(Frames(v, 1), std::vector<int>{400});
+}
+
+TEST(TorvoEngine, SegmentsStartSegmentAndLoop) {
+  mojo::ScopedManualClock clock;
+  Synth synth(1, SynthOutput::None);
+  // 508 frames: segments of 4.
+  Voice& v = Prepare(synth, {34}, MakeSamples(Ramp(508, 1), false));
+  v.TorvoMode(0);
+  // Count 0 plays each segment for exactly one period, then moves on.
+  EXPECT_EQ(Frames(v, 10), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(v.segment, 2);
+
+  Voice& s = Prepare(synth, {34}, MakeSamples(Ramp(508, 1), false));
+  s.TorvoMode(3);
+  SetTorvoControl(s, TorvoControl::StartSegment, 3);
+  EXPECT_EQ(Frames(s, 2), (std::vector<int>{12, 13}));
+
+  // Mode 3 looping segments 1..2 while switch 0 is on.
+  Voice& l = Prepare(synth, {34}, MakeSamples(Ramp(512, 1), false));
+  synth.Switches[0] = 1;
+  synth.Switches[1] = 0;  // no loop cross-fade
+  SetTorvoControl(l, TorvoControl::StartSegment, 0);
+  SetTorvoControl(l, TorvoControl::LoopStart, 1);
+  SetTorvoControl(l, TorvoControl::LoopEnd, 2);
+  std::vector<int> out = Frames(l, 14);  // 512 / 128 = 4 frames a loop segment
+  EXPECT_EQ(out, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 4, 5}));
+  EXPECT_TRUE(l.playing);
+  synth.Switches[0] = 0;
+}
+
+TEST(TorvoEngine, EchoFadeScalesThenEndsTheNote) {
+  mojo::ScopedManualClock clock;
+  Synth synth(1, SynthOutput::None);
+  std::vector<int> flat(44100 * 4, 8000);
+  Voice& v = Prepare(synth, {34}, MakeSamples(flat, false));
+  SetTorvoControl(v, TorvoControl::Echo, 127);  // fade over 2 s
+  Frames(v, 1);
+  v.NoteOff();
+  EXPECT_TRUE(v.playing);
+  EXPECT_GT(v.echoFadeStep, 0.0f);
+  float step = v.echoFadeStep;
+  v.NoteOff();  // a running fade is not restarted
+  EXPECT_EQ(v.echoFadeStep, step);
+  clock->Advance(1000000);
+  EXPECT_NEAR(Frames(v, 1)[0], 4000, 2);
+  clock->Advance(1000001);
+  Frames(v, 1);
+  EXPECT_FALSE(v.playing);
+
+  // An echo control routed to a source at 0 gives a fade of no length: the note ends at once.
+  Voice& z = Prepare(synth, {34}, MakeSamples(flat, false));
+  synth.ControlValues[130] = 0;
+  SetTorvoControl(z, TorvoControl::Echo, 130);
+  Frames(z, 1);
+  z.NoteOff();
+  EXPECT_FALSE(z.playing);
+  EXPECT_TRUE(std::isfinite(z.echoFadeGain));
+}

@@ -1,0 +1,199 @@
+// The voice as a whole: silence without a sample, the tail, the pan law, notes and portamento,
+// subvoice tables, run time, and that no chain or input ever lets NaN or infinity out.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "duzozarer/synth/synth.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "render_support.h"
+
+using namespace audio;
+using audio_test::MakeSamples;
+using audio_test::MakeSine;
+
+namespace {
+
+// A voice whose chain is a constant pulse adding `level` (0..0.5) to both accumulators.
+Voice& Constant(Synth& synth, double level) {
+  Voice& v = *synth.Voices[0];
+  while (v.chainEnd >= 0) v.RemoveChain(0);
+  v.InsertFXIntoChain(18, 0);
+  v.PWMSize(1.0);
+  v.PWMMix(level / 0.5);
+  v.NoteOn(MakeSamples({0, 0}, false), nullptr);
+  return v;
+}
+
+}  // namespace
+
+TEST(Voice, WithoutASampleTheBufferIsUntouched) {
+  Synth synth(1, SynthOutput::None);
+  Voice& v = *synth.Voices[0];
+  v.playing = true;
+  v.accL = v.accR = 0.5;
+  double buffer[1024];
+  for (double& b : buffer) b = 0.125;
+  v.Mix(buffer, 512);
+  for (double b : buffer) ASSERT_EQ(b, 0.125);
+}
+
+TEST(Voice, StoppedVoiceAddsItsDecayingTailUnclamped) {
+  mojo::ScopedManualClock clock;
+  Synth synth(1, SynthOutput::None);
+  Voice& v = Constant(synth, 0.5);
+  double buffer[1024] = {};
+  v.Mix(buffer, 512);
+  v.NoteStop();
+  v.accL = v.accR = 3.0;
+  v.feedback = 0.5f;
+  v.volume = 1;
+  double tail[8] = {};
+  v.Mix(tail, 4);
+  EXPECT_DOUBLE_EQ(tail[0], 1.5);  // no clamping in the tail
+  EXPECT_DOUBLE_EQ(tail[2], 0.75);
+  EXPECT_DOUBLE_EQ(tail[6], 0.1875);
+  EXPECT_EQ(v.meterL, 0.0f);
+  v.feedback = 0;
+  double zeros[8] = {};
+  v.Mix(zeros, 4);
+  for (double z : zeros) EXPECT_EQ(z, 0.0);
+}
+
+TEST(Voice, PanLawMovesTheFarSideAcross) {
+  mojo::ScopedManualClock clock;
+  Synth synth(1, SynthOutput::None);
+  struct Case {
+    int code;
+    double left, right;
+  } cases[] = {
+      {0, 0.4, 0.0},    // hard left: the left output takes the right accumulator
+      {127, 0.0, 0.4},  // hard right
+      {64, 0.4 * (0.5f - std::fabs(64 / 127.0f - 0.5f)), 0.4 * (1 - (0.5f - std::fabs(64 / 127.0f - 0.5f)))},
+  };
+  for (const Case& c : cases) {
+    Voice& v = Constant(synth, 0.4);
+    SetTorvoControl(v, TorvoControl::Pan, c.code);
+    double buffer[1024] = {};
+    v.Mix(buffer, 512);
+    EXPECT_NEAR(buffer[100], c.left, 1e-6) << c.code;
+    EXPECT_NEAR(buffer[101], c.right, 1e-6) << c.code;
+  }
+}
+
+TEST(Voice, NotesClampAndPortamentoGlidesExactlyOntoTheTarget) {
+  mojo::ScopedManualClock clock;
+  Synth synth(1, SynthOutput::None);
+  Voice& v = *synth.Voices[0];
+  v.Note(200);
+  EXPECT_EQ(v.note, 127);
+  v.Note(-5);
+  EXPECT_EQ(v.note, 0);
+
+  v.tuning = 1;
+  v.Note(53);
+  v.NoteOn(MakeSine(44100, 100, 1000), nullptr);
+  SetTorvoControl(v, TorvoControl::Portamento, 1);  // always on
+  SetTorvoControl(v, TorvoControl::PortamentoSpeed, 127);  // 0.101 a buffer
+  double buffer[1024];
+  v.Mix(buffer, 512);
+  v.tuning = 1;
+  v.Note(65);  // target 2.0
+  int buffers = 0;
+  while (v.pitch != 2.0 && buffers < 100) {
+    double before = v.pitch;
+    v.Mix(buffer, 512);
+    ++buffers;
+    EXPECT_LE(v.pitch - before, 0.1011);
+  }
+  EXPECT_EQ(buffers, 10);
+  EXPECT_EQ(v.portaStep, 0.0);
+}
+
+TEST(Voice, SubvoiceTablesAndRunTime) {
+  mojo::ScopedManualClock clock;
+  Synth synth(1, SynthOutput::None);
+  Voice& v = *synth.Voices[0];
+  EXPECT_EQ(v.GetSubvoiceRoot(20), 64);
+  EXPECT_EQ(v.GetSubvoiceEnd(0), 127);
+  v.SetSubvoiceRef(96, 3);
+  EXPECT_EQ(v.GetSubvoiceRef(96), 0);
+  v.SetSubvoiceRef(95, 16);
+  EXPECT_EQ(v.GetSubvoiceRef(95), 16);
+  v.SetSubvoiceRoot(2, 70);
+  EXPECT_EQ(v.GetSubvoiceRoot(2), 70);
+  v.SetTorvoVolumeTable(128, 0.5f);
+  EXPECT_EQ(v.GetTorvoVolumeTable(128), 0.0f);
+
+  v.NoteOn(MakeSine(441000, 100, 1000), nullptr);
+  clock->Advance(1000000);
+  double buffer[1024];
+  v.Mix(buffer, 512);
+  EXPECT_EQ(v.RunTime(), 200);
+}
+
+TEST(Voice, NoChainOrInputLetsNaNOrInfinityOut) {
+  mojo::ScopedManualClock clock;
+  mojo::SeedRnd(1234);
+  Synth synth(2, SynthOutput::None);
+  auto mono = MakeSine(3000, 300, 30000);
+  auto stereo = MakeSamples({32767, -32768, -32768, 32767, 1000, -1000, 5, 7, 32767, 32767}, true);
+  for (int round = 0; round < 300; ++round) {
+    Voice& v = *synth.Voices[size_t(round % 2)];
+    while (v.chainEnd >= 0) v.RemoveChain(0);
+    int cells = 1 + mojo::RndInt(10);
+    for (int c = 0; c < cells; ++c) v.InsertFXIntoChain(mojo::RndInt(36), c);
+    for (int k = 0; k < 12; ++k) {
+      int kind = mojo::RndInt(35);
+      double value = mojo::Rnd(-3.0, 4.0);
+      v.SetFXInput(kind, 1 + mojo::RndInt(9), value);
+    }
+    v.SetFXInput(16, 1, mojo::Rnd(0.0, 1.0));
+    SetTorvoControl(v, TorvoControl::Feedback, mojo::RndInt(128));
+    SetTorvoControl(v, TorvoControl::Res, mojo::RndInt(128));
+    SetTorvoControl(v, TorvoControl::Noise, mojo::RndInt(128));
+    v.TorvoMode(mojo::RndInt(5));
+    v.key = mojo::RndInt(200) - 50;
+    v.NoteOn(round % 3 ? mono : stereo, nullptr);
+    v.Pitch(mojo::Rnd(-2.0, 6.0));
+    for (int f = 0; f < 4; ++f) {
+      double* b = synth.FillAudioBuffer(512);
+      for (int i = 0; i < 1024; ++i) ASSERT_TRUE(std::isfinite(b[i])) << "round " << round;
+      clock->Advance(11610);
+    }
+    if (round % 5 == 0) v.NoteOff();
+  }
+}
+
+TEST(Voice, RecoversOnTheNextNoteAfterARunaway) {
+  mojo::ScopedManualClock clock;
+  Synth synth(1, SynthOutput::None);
+  Voice& v = *synth.Voices[0];
+  v.InsertFXIntoChain(29, 7);  // Butter behind the default chain, fully wet
+  v.ButterC(1.0);
+  v.ButterA(1.0);
+  v.ButterB(1.0);
+  v.NoteOn(MakeSine(44100, 200, 20000), nullptr);
+  v.Pitch(1.5707963);  // tan near its pole: the recursion runs away
+  for (int f = 0; f < 20; ++f) {
+    double* b = synth.FillAudioBuffer(512);
+    for (int i = 0; i < 1024; ++i) ASSERT_TRUE(std::isfinite(b[i]));
+  }
+  v.Pitch(0.0);  // and a rate of 0 reads one frame: the one-shot ends
+  synth.FillAudioBuffer(512);
+
+  v.RemoveChain(7);
+  v.tuning = 1;
+  v.Note(53);
+  v.NoteOn(MakeSine(44100, 441, 16384), nullptr);
+  std::vector<double> out;
+  for (int f = 0; f < 20; ++f) {
+    double* b = synth.FillAudioBuffer(512);
+    out.insert(out.end(), b, b + 1024);
+  }
+  std::vector<double> right = audio_test::Channel(out, 1);
+  EXPECT_NEAR(audio_test::ZeroCrossHz(right, 2048), 441.0, 1.0);
+  EXPECT_GT(audio_test::Peak(right, 2048), 0.1);
+  EXPECT_LT(audio_test::Peak(right, 2048), 1.0);
+}
