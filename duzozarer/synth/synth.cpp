@@ -21,7 +21,7 @@ Synth::Synth(int voices, SynthOutput output) : output_(output) {
   LastVoice = voices - 1;
   for (int i = 0; i < voices; ++i) {
     auto v = std::make_unique<Voice>(this);
-    SetTorvoControl(*v, TorvoControl::Ref, double(i));  // the voice plays its own sound slot
+    audio::SetTorvoControl(*v, TorvoControl::Ref, double(i));  // the voice plays its own sound slot
     v->TorvoMode(3);
     v->InsertFXIntoChain(30, 1);
     v->BoostA(0.7);

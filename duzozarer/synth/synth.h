@@ -10,10 +10,14 @@
 #include <string>
 
 #include "duzozarer/synth/audiodevice.h"
+#include "duzozarer/synth/controlblock.h"
 #include "duzozarer/synth/ringbuffer.h"
+#include "duzozarer/synth/sequencer.h"
+#include "duzozarer/synth/soundset.h"
 #include "duzozarer/synth/voice.h"
 #include "platform/audiodata.h"
 #include "platform/colors.h"
+#include "platform/stream.h"
 #include "platform/timer.h"
 
 namespace audio {
@@ -22,7 +26,9 @@ namespace audio {
 // caller drives FillAudioBuffer or UpdateAudio itself).
 enum class SynthOutput { Device, None };
 
-class Synth {
+// The song model and the sequencer are the synthesizer's own (its base class), so the
+// game reaches them as synthesizer members: SongBPM, SectionPlay, CurrentSection, OnSectionStep.
+class Synth : public Sequencer {
  public:
   static constexpr double FRAGMENT_SIZE = 512;
   static constexpr double FRAGMENT_SIZE2 = 1024;
@@ -35,6 +41,7 @@ class Synth {
   ~Synth();
   Synth(const Synth&) = delete;
   Synth& operator=(const Synth&) = delete;
+  using Sequencer::UpdateSong;  // 200 Hz: the sequencer
 
   void Init();
   bool OpenAudio();
@@ -43,7 +50,6 @@ class Synth {
   // ---- audio road ----
   void UpdateAudio();     // 500 Hz: top the ring up to WRITE_AHEAD samples
   void UpdateControls();  // 70 Hz: main-voice wires, then the control LFOs
-  void UpdateSong();      // 200 Hz: the sequencer (defined with the sequencer)
   // Renders frames (1..512) into MixBuffer and returns it.
   double* FillAudioBuffer(int frames);
 
@@ -90,12 +96,139 @@ class Synth {
   int GetPedalCount(int i) const;
   mojo::Color GetPedalColor(int i) const;
 
+  // ---- song files (synth_song.cpp) ----
+  void SaveRS(mojo::Stream& stream);
+  bool LoadRS(const std::string& path);
+  bool LoadRS(mojo::Stream& stream);
+
+  // ---- sound-set files (synth_soundset.cpp) ----
+  void SaveIN(mojo::Stream& stream);
+  bool LoadIN(const std::string& path);
+  bool LoadIN(mojo::Stream& stream);
+  void SaveVCCore(int voice, const std::string& name, mojo::Stream* stream);
+  bool LoadVCCore(int voice, mojo::Stream* stream);
+  static std::string ReadStr(mojo::Stream& stream, int n);
+  void TorvoControlSave(int n, mojo::Stream* stream);
+  bool TorvoControlLoad(int n, mojo::Stream* stream);
+
+  // ---- control sets of the numbered voices (synth_torvo.cpp) ----
+#define AUDIO_DECLARE_SET_GET(name) \
+  void SetTorvo##name(int n, double code); \
+  int GetTorvo##name(int n) const;
+#define AUDIO_DECLARE_VAL(name) float GetTorvo##name##Val(int n) const;
+  AUDIO_TORVO_VALUE_CONTROLS(AUDIO_DECLARE_SET_GET)
+  AUDIO_TORVO_SWITCH_CONTROLS(AUDIO_DECLARE_SET_GET)
+  AUDIO_TORVO_VALUE_CONTROLS(AUDIO_DECLARE_VAL)
+#undef AUDIO_DECLARE_SET_GET
+#undef AUDIO_DECLARE_VAL
+  void SetTorvoMode(int n, double v);  // 1..5
+  int GetTorvoMode(int n) const;       // 0..4
+  float GetTorvoPanPan(int n) const;
+  void SetTorvoSwitch(int i, bool on);
+  bool GetTorvoSwitch(int i) const;
+  void SetTorvoControl(int i, int v);
+  int GetTorvoControl(int i) const;
+  void SetTorvoLFOMin(int n, int i, int v);
+  void SetTorvoLFOMax(int n, int i, int v);
+  void SetTorvoLFOSpeed(int n, int i, int v);
+  int GetTorvoLFOMin(int n, int i) const;
+  int GetTorvoLFOMax(int n, int i) const;
+  int GetTorvoLFOSpeed(int n, int i) const;
+  int GetTorvoLFO(int n, int i) const;
+  bool GetTorvoLFOSwitch(int n, int i) const;
+  void SetTorvoVolumeTable(int n, int i, float v);
+  void SetTorvoTableCount(int n, int i, int count);
+  float GetTorvoVolumeTable(int n, int i) const;
+  int GetTorvoTableCount(int n, int i) const;
+  void SetTorvoFunction(int n, int f);
+  void SetTorvoFunctionInput(int n, int i);
+  void SetTorvoFunctionTracking(int n, int t);
+  void SetTorvoFOutput(int n, int f, int x, float value);
+  int GetTorvoFunction(int n) const;
+  int GetTorvoFunctionInput(int n) const;
+  int GetTorvoFunctionTracking(int n) const;
+  float GetTorvoFOutput(int n, int f, int x) const;
+  int GetTorvoFInput(int n, int f) const;
+  void TorvoControlReset(int n);
+  void TorvoControlCopy(int n);
+  void TorvoControlPaste(int n);
+  void TorvoCopyFunction(int n, int f);
+  void TorvoPasteFunction(int n, int f);
+  void TorvoCopyAllFunction(int n);
+  void TorvoPasteAllFunction(int n);
+
+  // ---- play operations on the numbered voices (synth_torvo.cpp) ----
+  void TorvoSetNote(int n, int note);
+  void TorvoNoteOn(int n, std::shared_ptr<mojo::AudioData> data);
+  void TorvoNoteOff(int n, int step);
+  void TorvoNoteStop(int n);
+  void TorvoPitch(int n, double rate);
+  int TorvoGetNote(int n) const;
+  int TorvoTime(int n) const;
+  float TorvoPlayhead(int n) const;
+  float GetTorvoPlayhead(int n) const;
+  void TorvoSetFXInput(int n, int kind, int input, double value);
+  double TorvoGetFXInput(int n, int kind, int input) const;
+  int GetTorvoRootCoreNote(int n) const;
+  void SetSubvoiceRootNote(int n, int value);
+  void SetSubvoice(int n, int s);
+  int GetSubvoice(int n) const;
+  void SetSubvoiceStart(int n, int i, int value);
+  void SetSubvoiceEnd(int n, int i, int value);
+  void SetSubvoiceRoot(int n, int i, int value);
+  int GetSubvoiceStart(int n, int i) const;
+  int GetSubvoiceEnd(int n, int i) const;
+  int GetSubvoiceRoot(int n, int i) const;
+  void SetSubvoiceRef(int n, int key, int value);
+  int GetSubvoiceRef(int n, int key) const;
+  int GetSubvoiceRef(int n, int key, int s) const;
+
+  // ---- main-voice modulation (synth_torvo.cpp) ----
+  bool AddWire(int source, int target);
+  void RemoveWire(int index);
+  void SetKontrolInput(int type, int kind, double value);
+  double GetKontrolInput(int type, int kind) const;
+  void SetFunction(int curve, int point, double value);
+  double GetFunction(int curve, int point) const;
+  void SetExt1(double v);
+  void SetExt2(double v);
+  void SetExt3(double v);
+  double GetExt1() const;
+  double GetExt2() const;
+  double GetExt3() const;
+  double GetOutNoteOn() const;
+  double GetOutPitch() const;
+  float GetOutNoteOnTime() const;
+  bool GetOutNoteOnStretch() const;
+  float GetOutNoteOnHeight() const;
+  float GetOutNoteOnDepth() const;
+  float GetOutPitchHeight() const;
+  float GetOutPitchDepth() const;
+  double GetEnv(int e);
+  float GetEnvDelay(int e) const;
+  float GetEnvAttack(int e) const;
+  float GetEnvDecay(int e) const;
+  float GetEnvSustain(int e) const;
+  float GetEnvRelease(int e) const;
+  float GetEnvLevel(int e) const;
+  double GetLFO(int l);
+  bool GetLFOSync(int l) const;
+  float GetLFOHold(int l) const;
+  float GetLFORate(int l) const;
+  float GetLFODepth(int l) const;
+  float GetLFOHeight(int l) const;
+  float GetLFOOffset(int l) const;
+  float GetLFOEnv1(int l) const;
+
+  // ---- displays of the main voice (displays.cpp) ----
+  void DrawOut(mojo::Canvas& canvas, int x, int y, float width, float height) const;
+  void DrawIcon(mojo::Canvas& canvas, int kind, int x, int y, float width, int height) const;
+  void DrawLFO(mojo::Canvas& canvas, int lfo, int x, int y, float width, float height) const;
+
   // Voice n, or null when n is not a numbered voice.
   Voice* GetVoice(int n) const;
 
   // ---- state ----
-  std::function<void()> OnSectionStep;
-  std::function<void()> OnSongEnd;
   std::unique_ptr<mojo::Timer> AudioTimer, SongTimer, ControlTimer;
   AudioSpecInfo AudioSpec;
   std::array<double, 1024> MixBuffer{};
@@ -112,7 +245,23 @@ class Synth {
   int LastVoice = -1;
   std::string LoadedName;
 
+ protected:
+  // The sequencer's road to the voices (synth_song.cpp).
+  bool SequencerPaused() override;
+  bool HasVoice(int i) override;
+  int VoiceRef(int i) override;
+  bool SlotHasSample(int slot) override;
+  void VoiceStepNote(int i, int key, float pan, float velocity, bool zoneFromSubvoice) override;
+  void VoiceStart(int i, int slot, int layerSlot) override;
+  void VoiceRelease(int i) override;
+  void VoiceStop(int i) override;
+
  private:
+  bool ApplySoundSet(SoundSetFile& set, bool withNames);
+  ControlBlock controlClipboard_;
+  bool controlClipboardFull_ = false;
+  std::array<std::array<float, FUNCTION_POINTS>, 10> functionClipboard_{};
+  std::array<int, 10> functionClipboardInput_{};
   SynthOutput output_;
   double detune = 0;
   AudioDevice device_;  // declared after Ring: closed (and its thread stopped) before the ring goes

@@ -1,9 +1,64 @@
-// The sequencer's step on the synthesizer. Placeholder until the song model lands: the 200 Hz
-// timer then advances the playing section here.
+// The synthesizer's side of the sequencer and the song file: how a step reaches a voice.
+#include <algorithm>
+#include <cstdio>
+
+#include "duzozarer/sampledata/sampledata.h"
+#include "duzozarer/synth/songfile.h"
 #include "duzozarer/synth/synth.h"
 
 namespace audio {
 
-void Synth::UpdateSong() {}
+bool Synth::SequencerPaused() { return Paused; }
+
+bool Synth::HasVoice(int i) { return GetVoice(i) != nullptr; }
+
+int Synth::VoiceRef(int i) {
+  Voice* v = GetVoice(i);
+  return v ? v->controls.IntCode(TorvoControl::Ref) : -1;
+}
+
+bool Synth::SlotHasSample(int slot) {
+  return slot >= 0 && slot < int(sound.size()) && sound[size_t(slot)] && sound[size_t(slot)]->Data;
+}
+
+void Synth::VoiceStepNote(int i, int key, float pan, float velocity, bool zoneFromSubvoice) {
+  Voice* v = GetVoice(i);
+  if (!v) return;
+  int k = std::clamp(key + v->rootOffset, 0, 127);
+  v->key = k;
+  int zone = zoneFromSubvoice ? int(v->subvoice) : (k > 95 ? 0 : int(v->subvoiceRef[size_t(k)]));
+  int shift = zone >= 0 && zone <= 15 ? v->subvoiceRoot[size_t(zone)] : 0;
+  v->Note(std::clamp(k + shift, 0, 127));
+  v->stepPan = pan;
+  v->velocity = std::clamp(double(velocity), 0.0, 1.0);
+}
+
+void Synth::VoiceStart(int i, int slot, int layerSlot) {
+  Voice* v = GetVoice(i);
+  if (!v || !SlotHasSample(slot)) return;
+  std::shared_ptr<mojo::AudioData> layer;
+  if (SlotHasSample(layerSlot)) layer = sound[size_t(layerSlot)]->Data;
+  v->NoteOn(sound[size_t(slot)]->Data, layer);
+}
+
+void Synth::VoiceRelease(int i) {
+  if (Voice* v = GetVoice(i)) v->NoteOff();
+}
+
+void Synth::VoiceStop(int i) {
+  if (Voice* v = GetVoice(i)) v->NoteStop();
+}
+
+void Synth::SaveRS(mojo::Stream& stream) { SaveSong(*this, stream); }
+
+bool Synth::LoadRS(mojo::Stream& stream) { return LoadSong(*this, stream); }
+
+bool Synth::LoadRS(const std::string& path) {
+  if (path.empty()) return false;
+  Paused = true;
+  bool ok = LoadSong(*this, path);
+  Paused = false;
+  return ok;
+}
 
 }  // namespace audio

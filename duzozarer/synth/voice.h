@@ -11,6 +11,10 @@
 #include "duzozarer/synth/torvocontrols.h"
 #include "platform/audiodata.h"
 
+namespace mojo {
+class Canvas;
+}
+
 namespace audio {
 
 class Synth;
@@ -220,6 +224,14 @@ class Voice {
   float TorvoEchoVal() const;
   int TorvoEchoCode() const;
 
+  // ---- displays (displays.cpp) ----
+  void DrawAudio(mojo::Canvas& canvas, int x, int y, float width, float height) const;
+  void DrawAudioR(mojo::Canvas& canvas, int x, int y, float width, float height) const;
+  void DrawSynOsc(mojo::Canvas& canvas, int x, int y, float width, float height) const;
+  void DrawOut(mojo::Canvas& canvas, int x, int y, float width, float height) const;
+  void DrawPlayhead(mojo::Canvas& canvas, int x, int y, float width, int height) const;
+  void DrawIcon(mojo::Canvas& canvas, int kind, int x, int y, float width, int height) const;
+
   // ---- state (public: the control set, the sequencer and the displays read and write it) ----
   Synth* synth;
   Modulation modulation;
@@ -417,6 +429,7 @@ class Voice {
   int historyPos = 0;
 
  private:
+  void DrawWave(mojo::Canvas& canvas, int x, int y, float width, float height, bool reverse) const;
   // The sample as the effect kinds read it, bound once per buffer.
   struct SampleView {
     const int16_t* data = nullptr;  // null: no readable 16-bit sample

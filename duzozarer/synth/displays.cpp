@@ -1,0 +1,191 @@
+// Small pictures of a voice on a canvas: its sample's waveform, the organ's first partial,
+// the last mixed buffer, the play position and the markers of an effect kind; and the shape
+// of one of the main voice's LFOs. Nothing in the sound path depends on them.
+#include <algorithm>
+#include <cmath>
+
+#include "duzozarer/synth/synth.h"
+#include "duzozarer/synth/voice.h"
+#include "platform/canvas.h"
+#include "platform/colors.h"
+#include "platform/maths.h"
+
+namespace audio {
+
+namespace {
+
+const mojo::Color kWave = mojo::Color::Gold * 0.8f;
+const mojo::Color kMarker = mojo::Color::White * 0.8f;
+const mojo::Color kEmpty = mojo::Color::DarkGrey * 0.5f;
+
+void Marker(mojo::Canvas& c, float px, float y0, float y1) {
+  c.Color(kMarker);
+  c.DrawLine(px, y0, px, y1);
+}
+
+}  // namespace
+
+void Voice::DrawWave(mojo::Canvas& canvas, int x, int y, float width, float height, bool reverse) const {
+  if (!sample) {
+    canvas.Color(kEmpty);
+    canvas.DrawRect(float(x), float(y), width, height);
+    return;
+  }
+  int columns = mojo::Trunc(double(width - 1));
+  if (columns < 1) return;  // a box of one column has no waveform to show
+  const int frames = sample->Length();
+  const int step = frames / columns;
+  auto frameAt = [&](int i) { return mojo::Trunc(double(reverse ? (width - 1 - float(i)) : float(i)) * step); };
+  const float fx = float(x), fy = float(y);
+  if (!sample->Stereo()) {
+    canvas.DrawRect(fx, fy, width, height);
+    canvas.Color(kWave);
+    float c = fy + height / 2;
+    canvas.DrawLine(fx, c, fx + width - 1, c);
+    for (int i = 0; float(i) <= width - 1; ++i) {
+      float v = sample->GetSample(frameAt(i), 0);
+      canvas.DrawLine(fx + float(i), c, fx + float(i), c + v * height / 2);
+    }
+    return;
+  }
+  canvas.DrawRect(fx, fy, width, height / 2 - 1);
+  canvas.DrawRect(fx, fy + height / 2, width, height / 2);
+  canvas.Color(kWave);
+  float cl = fy + height / 4, cr = fy + 3 * height / 4;
+  canvas.DrawLine(fx, cl, fx + width - 1, cl);
+  canvas.DrawLine(fx, cr, fx + width - 1, cr);
+  for (int i = 0; float(i) <= width - 1; ++i) {
+    int f = frameAt(i);
+    canvas.DrawLine(fx + float(i), cl, fx + float(i), cl + sample->GetSample(f, 0) * height / 4);
+    canvas.DrawLine(fx + float(i), cr, fx + float(i), cr + sample->GetSample(f, 1) * height / 4);
+  }
+}
+
+void Voice::DrawAudio(mojo::Canvas& canvas, int x, int y, float width, float height) const {
+  DrawWave(canvas, x, y, width, height, false);
+}
+
+void Voice::DrawAudioR(mojo::Canvas& canvas, int x, int y, float width, float height) const {
+  DrawWave(canvas, x, y, width, height, true);
+}
+
+void Voice::DrawSynOsc(mojo::Canvas& canvas, int x, int y, float width, float height) const {
+  const float fx = float(x), fy = float(y);
+  if (!sample) {
+    canvas.Color(kEmpty);
+    canvas.DrawRect(fx, fy, width, height);
+    return;
+  }
+  canvas.DrawRect(fx, fy, width, height);
+  canvas.Color(kWave);
+  for (int i = 0; float(i) <= width - 1; ++i) {
+    float e = float(std::sin(double(i % 256) * organFreq[0] * 10.0));
+    canvas.DrawLine(fx + float(i), fy + 31, fx + float(i), fy + 31 + e * 30);
+  }
+}
+
+void Voice::DrawOut(mojo::Canvas& canvas, int x, int y, float width, float height) const {
+  if (width - 1 < 1) return;
+  const float fx = float(x), fy = float(y);
+  canvas.DrawRect(fx, fy, width, height / 2 - 1);
+  canvas.DrawRect(fx, fy + height / 2, width, height / 2);
+  canvas.Color(kWave);
+  float cl = fy + height / 4, cr = fy + 3 * height / 4;
+  canvas.DrawLine(fx, cl, fx + width - 1, cl);
+  canvas.DrawLine(fx, cr, fx + width - 1, cr);
+  for (int i = 0; float(i) <= width - 1; ++i) {
+    int k = std::clamp(mojo::Trunc(double(100.0f / (width - 1) * float(i))), 0, DRAW_POINTS - 1);
+    canvas.DrawLine(fx + float(i), cl, fx + float(i), cl + float(drawL[size_t(k)]) * height / 4);
+    canvas.DrawLine(fx + float(i), cr, fx + float(i), cr + float(drawR[size_t(k)]) * height / 4);
+  }
+}
+
+void Voice::DrawPlayhead(mojo::Canvas& canvas, int x, int y, float width, int height) const {
+  if (!playing || !sample || sample->Length() <= 0) return;
+  double frames = sample->Length();
+  float px = float(std::fmod(playPos, frames) * (width / frames) + x);
+  Marker(canvas, px, float(y), float(y + height - 1));
+}
+
+void Voice::DrawIcon(mojo::Canvas& canvas, int kind, int x, int y, float width, int height) const {
+  const double frames = sample ? double(sample->Length()) : 0.0;
+  const bool markers = playing && frames > 0;
+  const float fy = float(y);
+  switch (kind) {
+    case 11:
+      DrawAudio(canvas, x, y, 88, 64);
+      DrawPlayhead(canvas, x, y, 88, 64);
+      break;
+    case 12:
+      DrawAudioR(canvas, x, y, 88, 64);
+      DrawPlayhead(canvas, x, y, 88, 64);
+      break;
+    case 15:
+      DrawSynOsc(canvas, x, y, 88, 64);
+      break;
+    case 24:
+      DrawAudio(canvas, x, y, 88, 64);
+      if (markers)
+        Marker(canvas, float(std::fmod(grainPos + grainOffset, frames) * (width / frames) + x), fy, fy + float(height - 1));
+      break;
+    case 28:
+      DrawAudio(canvas, x, y, 88, 64);
+      if (markers) Marker(canvas, float(mojo::Trunc(tableIndex * 1.375 + x)), fy, fy + 64);
+      break;
+    case 33:
+      DrawAudio(canvas, x, y, 88, 64);
+      if (markers)
+        for (double pos : vectorReadPos) Marker(canvas, float(x + pos * (width / frames)), fy, fy + float(height - 1));
+      break;
+    case 34: {
+      DrawAudio(canvas, x, y, 88, 64);
+      int mode = int(torvoMode);
+      if (mode == 0 || mode == 1) {
+        if (markers) Marker(canvas, float(mojo::Trunc(segment * 0.6875 + x)), fy, fy + 64);
+      } else if (mode == 3 || mode == 4) {
+        DrawPlayhead(canvas, x, y, 88, 64);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Synth::DrawOut(mojo::Canvas& canvas, int x, int y, float width, float height) const {
+  MainVoice->DrawOut(canvas, x, y, width, height);
+}
+
+void Synth::DrawIcon(mojo::Canvas& canvas, int kind, int x, int y, float width, int height) const {
+  MainVoice->DrawIcon(canvas, kind, x, y, width, height);
+}
+
+void Synth::DrawLFO(mojo::Canvas& canvas, int lfo, int x, int y, float width, float height) const {
+  const double twoPi = 2.0 * 3.14159265358979323846;
+  const float fx = float(x), fy = float(y);
+  canvas.Color(mojo::Color::DarkGrey * 0.8f);
+  canvas.DrawRect(fx, fy, width, height);
+  canvas.LineWidth(1);
+  canvas.Color(mojo::Color::UIOrange * 0.6f);
+  canvas.DrawLine(fx, fy + height / 2, fx + width, fy + height / 2);
+  canvas.Color(mojo::Color::UIOrange);
+  if (width < 1) return;
+  double step = twoPi / width, amplitude = height / 2.0, base = 0, phase = 0;
+  if (lfo >= 1 && lfo <= 3) {
+    const ModLFO& l = MainVoice->modulation.LFO(lfo);
+    step *= l.rate * 10;
+    amplitude *= l.depth * 4;
+    base = (1 - l.height) * height;
+    phase = twoPi * l.offset;
+  }
+  auto at = [&](double p) { return float(std::clamp(base + y - std::sin(p) * amplitude, double(y), double(y + height))); };
+  float y0 = at(phase);
+  for (int i = x; float(i) <= float(x) + width - 1; ++i) {
+    phase += step;
+    float y1 = at(phase);
+    canvas.DrawLine(float(i), y0, float(i + 1), y1);
+    y0 = y1;
+  }
+}
+
+}  // namespace audio

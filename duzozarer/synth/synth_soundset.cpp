@@ -1,0 +1,203 @@
+// The synthesizer's side of the sound-set file: control blocks into the voices, voice blocks
+// into the global sound slots.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "duzozarer/sampledata/sampledata.h"
+#include "duzozarer/synth/soundset.h"
+#include "duzozarer/synth/synth.h"
+#include "platform/clock.h"
+#include "platform/filesystem.h"
+
+namespace audio {
+
+std::array<std::string, SOUNDSET_VOICES> _voiceName;
+
+namespace {
+
+// The most a sound set can hold: the control blocks, the voice table and sixteen of the
+// largest voice blocks.
+constexpr int64_t kMaxSoundSetBytes =
+    int64_t{SOUNDSET_VOICES} * CONTROL_BLOCK_BYTES + SOUNDSET_VOICES +
+    int64_t{SOUNDSET_VOICES} * (17 + int64_t{VOICE_BLOCK_MAX_FRAMES} * 4);
+
+// The rest of the stream (up to `limit` bytes) in memory.
+std::vector<uint8_t> ReadRest(mojo::Stream& stream, int64_t limit) {
+  int64_t n = std::clamp<int64_t>(stream.Length() - stream.Position(), 0, limit);
+  std::vector<uint8_t> bytes(static_cast<size_t>(n));
+  int64_t got = n > 0 ? stream.Read(bytes.data(), n) : 0;
+  bytes.resize(size_t(std::max<int64_t>(got, 0)));
+  return bytes;
+}
+
+std::shared_ptr<mojo::AudioData> BufferOf(const VoiceBlock& b) {
+  bool stereo = b.channels == 2;
+  int frames = b.Frames();
+  auto data = std::make_shared<mojo::AudioData>(frames, stereo ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16,
+                                                44100);
+  for (int f = 0; f < frames; ++f) {
+    if (stereo) {
+      data->SetSampleStereo16(f, b.samples[size_t(2 * f)], 0);
+      data->SetSampleStereo16(f, b.samples[size_t(2 * f + 1)], 1);
+    } else {
+      data->SetSampleMono16(f, b.samples[size_t(f)]);
+    }
+  }
+  return data;
+}
+
+VoiceBlock BlockOf(const mojo::AudioData& data, const std::string& name) {
+  VoiceBlock b;
+  b.name = VoiceBlock::BlockName(name);
+  b.channels = data.Stereo() ? 2 : 1;
+  int frames = data.Length();
+  b.samples.resize(size_t(frames) * size_t(b.channels));
+  for (int f = 0; f < frames; ++f) {
+    if (b.channels == 2) {
+      b.samples[size_t(2 * f)] = data.GetSampleStereo16(f, 0);
+      b.samples[size_t(2 * f + 1)] = data.GetSampleStereo16(f, 1);
+    } else {
+      b.samples[size_t(f)] = data.GetSampleMono16(f);
+    }
+  }
+  return b;
+}
+
+}  // namespace
+
+std::string Synth::ReadStr(mojo::Stream& stream, int n) { return n > 0 ? stream.ReadString(n) : std::string(); }
+
+void Synth::TorvoControlSave(int n, mojo::Stream* stream) {
+  Voice* v = GetVoice(n);
+  if (!v || !stream) return;
+  ByteWriter w;
+  CaptureControls(*v, n).Write(w);
+  stream->WriteBytes(w.bytes);
+}
+
+bool Synth::TorvoControlLoad(int n, mojo::Stream* stream) {
+  Voice* v = GetVoice(n);
+  if (!v || !stream) return false;
+  int64_t start = stream->Position();
+  std::vector<uint8_t> bytes = ReadRest(*stream, CONTROL_BLOCK_BYTES);
+  ByteReader r(bytes.data(), bytes.size());
+  ControlBlock block;
+  std::string error;
+  if (!block.Read(r, error)) {
+    std::printf("%s\n", error.c_str());
+    // A wrong tag has used up its four bytes; the caller reads on from there.
+    stream->Seek(start + std::min<int64_t>(4, int64_t(bytes.size())));
+    return false;
+  }
+  stream->Seek(start + int64_t(r.Position()));
+  ApplyControls(*v, block);
+  return true;
+}
+
+void Synth::SaveVCCore(int voice, const std::string& name, mojo::Stream* stream) {
+  if (voice < 0 || voice >= int(sound.size()) || !stream) return;
+  if (!sound[size_t(voice)] || !sound[size_t(voice)]->Data) return;
+  ByteWriter w;
+  BlockOf(*sound[size_t(voice)]->Data, name).Write(w);
+  stream->WriteBytes(w.bytes);
+}
+
+bool Synth::LoadVCCore(int voice, mojo::Stream* stream) {
+  if (voice < 0 || voice >= int(sound.size()) || !stream) return false;
+  std::printf("LOADVC %d\n", voice);
+  int64_t start = stream->Position();
+  std::vector<uint8_t> bytes = ReadRest(*stream, 17 + int64_t{VOICE_BLOCK_MAX_FRAMES} * 4 + (1 << 20));
+  ByteReader r(bytes.data(), bytes.size());
+  VoiceBlock block;
+  std::string error;
+  if (!block.Read(r, error)) {
+    std::printf("voice block %d refused: %s\n", voice, error.c_str());
+    stream->Seek(start);
+    return false;
+  }
+  stream->Seek(start + int64_t(r.Position()));
+  LoadedName = block.name;
+  auto slot = std::make_shared<SampleData>();
+  slot->Data = BufferOf(block);
+  sound[size_t(voice)] = slot;
+  return true;
+}
+
+void Synth::SaveIN(mojo::Stream& stream) {
+  SoundSetFile set;
+  for (int i = 0; i < SOUNDSET_VOICES; ++i) {
+    if (Voice* v = GetVoice(i)) set.controls[size_t(i)] = CaptureControls(*v, i);
+    else set.controls[size_t(i)].voice = i;
+  }
+  for (int i = 0; i < SOUNDSET_VOICES; ++i) {
+    const std::shared_ptr<SampleData>& s = sound[size_t(i)];
+    if (!s || !s->Data) continue;
+    std::printf("%s--%s\n", s->Name.c_str(), _voiceName[size_t(i)].c_str());
+    // A sample read from a sound set has no name of its own: it keeps the block's name.
+    std::string name = s->Name.empty() ? _voiceName[size_t(i)] : mojo::StripExt(s->Name);
+    set.voices[size_t(i)] = BlockOf(*s->Data, name);
+  }
+  ByteWriter w;
+  set.Write(w);
+  stream.WriteBytes(w.bytes);
+}
+
+bool Synth::ApplySoundSet(SoundSetFile& set, bool withNames) {
+  for (int i = 0; i < SOUNDSET_VOICES; ++i)
+    if (Voice* v = GetVoice(i)) ApplyControls(*v, set.controls[size_t(i)]);
+  for (int i = 0; i < SOUNDSET_VOICES; ++i) {
+    const std::optional<VoiceBlock>& block = set.voices[size_t(i)];
+    if (!block) continue;
+    LoadedName = block->name;
+    std::printf("loadvc #:%d name:%s stereo:%d length:%d\n", i, LoadedName.c_str(), block->channels, block->Frames());
+    auto slot = std::make_shared<SampleData>();
+    slot->Data = BufferOf(*block);
+    sound[size_t(i)] = slot;
+    if (withNames) {
+      _voiceName[size_t(i)] = LoadedName;
+      mojo::Sleep(0.1);
+    }
+  }
+  return true;
+}
+
+bool Synth::LoadIN(mojo::Stream& stream) {
+  int64_t start = stream.Position();
+  std::vector<uint8_t> bytes = ReadRest(stream, kMaxSoundSetBytes);
+  ByteReader r(bytes.data(), bytes.size());
+  SoundSetFile set;
+  std::string error;
+  if (!set.Read(r, error)) {
+    std::printf("sound set refused: %s\n", error.c_str());
+    stream.Seek(start);
+    return false;
+  }
+  stream.Seek(start + int64_t(r.Position()));
+  return ApplySoundSet(set, false);
+}
+
+bool Synth::LoadIN(const std::string& path) {
+  if (path.empty()) return false;
+  std::shared_ptr<mojo::Stream> stream = mojo::Stream::Open(path, "r");
+  if (!stream || !stream->IsOpen()) {
+    std::printf("XX %s not opened\n", path.c_str());
+    return false;
+  }
+  Paused = true;
+  std::vector<uint8_t> bytes = ReadRest(*stream, kMaxSoundSetBytes);
+  stream->Close();
+  ByteReader r(bytes.data(), bytes.size());
+  SoundSetFile set;
+  std::string error;
+  bool ok = set.Read(r, error);
+  if (ok) {
+    ApplySoundSet(set, true);
+  } else {
+    std::printf("XX %s: %s; the sound set is kept\n", path.c_str(), error.c_str());
+  }
+  Paused = false;
+  return ok;
+}
+
+}  // namespace audio
