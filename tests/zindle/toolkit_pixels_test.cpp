@@ -1,0 +1,106 @@
+// A glyph sheet, a palette file and a map file made here, loaded through their readers and
+// drawn through the real canvas into an off-screen image; the pixels are read back.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/app.h"
+#include "platform/canvas.h"
+#include "platform/image.h"
+#include "platform/pixmap.h"
+#include "zindle/arcadefont.h"
+#include "zindle/colorpalette.h"
+#include "zindle/fontmap.h"
+
+using namespace mojo;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Scratch(const std::string& name) {
+  const char* env = std::getenv("MARROW_TEST_TMP");
+  fs::path dir = fs::path(env && *env ? env : fs::temp_directory_path().string()) / "toolkit_pixels";
+  fs::create_directories(dir);
+  return (dir / name).string();
+}
+
+std::string I32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+std::string I16(int16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); }
+
+// 0xRRGGBBAA of a pixel.
+uint32_t Px(const Pixmap& pm, int x, int y) {
+  const uint8_t* p = pm.PixelPtr(x, y);
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+}  // namespace
+
+TEST(ToolkitPixels, TextAndMapLayerDrawnHeadless) {
+  AppInstance::SetTerminateHandler([] {});
+  AppInstance app;
+
+  // Glyph sheet: 128 x 128, 8 x 8 cells. Glyph 1 is a solid block; glyph 65 ("A") has its
+  // left half solid and its right half clear.
+  Pixmap sheetPixels(128, 128);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      sheetPixels.SetPixel(8 + x, y, uint8_t(255), uint8_t(255), uint8_t(255), uint8_t(255));
+      if (x < 4) sheetPixels.SetPixel(8 + x, 32 + y, uint8_t(255), uint8_t(255), uint8_t(255), uint8_t(255));
+    }
+  const std::string sheetPath = Scratch("sheet.png");
+  ASSERT_TRUE(sheetPixels.Save(sheetPath));
+  auto sheet = Image::Load(sheetPath, nullptr, TextureFlags::None);
+  ASSERT_TRUE(sheet);
+  auto font = std::make_shared<zindle::ArcadeFont>(sheet);
+  ASSERT_EQ(font->CellWidth(), 8);
+
+  // Palette file: entry 1 red, entry 2 green, written by the writer and read back.
+  zindle::ColorPalette made;
+  made.SetGridXY(2, 2);
+  made.SetRGBA(1, Color(1, 0, 0));
+  made.SetRGBA(2, Color(0, 1, 0));
+  const std::string palettePath = Scratch("colours.zt5palette");
+  ASSERT_TRUE(made.SavePalette(palettePath));
+  auto palette = std::make_shared<zindle::ColorPalette>(palettePath);
+  ASSERT_EQ(palette->count, 4);
+
+  // Map file: one 4 x 2 layer; a red block at (0, 0), a green one at (2, 1), the rest empty.
+  std::string mapBytes = I32(-9999) + I32(1) + I32(3) + I32(1);
+  for (int x = 0; x < 4; ++x)
+    for (int y = 0; y < 2; ++y) {
+      const int colour = x == 0 && y == 0 ? 1 : x == 2 && y == 1 ? 2 : 0;
+      mapBytes += I16(1) + I16(int16_t(colour));
+    }
+  const std::string mapPath = Scratch("room.zt5map");
+  std::ofstream(mapPath, std::ios::binary) << mapBytes;
+  zindle::FontMap map(font, palette);
+  map.Load(mapPath);
+  ASSERT_EQ(map.Layers(), 1);
+  map.SetDivRes(8, 8, 64, 32);
+
+  auto target = std::make_shared<Image>(64, 32, TextureFlags::Dynamic);
+  Canvas canvas(target);
+  canvas.TextureFilteringEnabled(false);
+  canvas.Clear(Color(0, 0, 0, 1));
+  map.Render(canvas, 0, 0, 0, 0);
+  canvas.Color(Color(0, 0, 1, 1));
+  font->DrawText(canvas, "A", 32, 16, 8, 1, 0);
+  auto pm = canvas.CopyPixmap(0, 0, 64, 32);
+  ASSERT_TRUE(pm) << "no GL context";
+  pm->Save(Scratch("frame.png"));
+
+  EXPECT_EQ(Px(*pm, 4, 4), 0xFF0000FFu);    // map cell (0, 0): red
+  EXPECT_EQ(Px(*pm, 12, 4), 0x000000FFu);   // (1, 0) is empty
+  EXPECT_EQ(Px(*pm, 20, 12), 0x00FF00FFu);  // (2, 1): green
+  EXPECT_EQ(Px(*pm, 0, 0), 0xFF0000FFu);    // the block covers its whole cell
+  EXPECT_EQ(Px(*pm, 7, 7), 0xFF0000FFu);
+  EXPECT_EQ(Px(*pm, 8, 8), 0x000000FFu);
+  EXPECT_EQ(Px(*pm, 33, 20), 0x0000FFFFu);  // the solid half of "A", in the canvas colour
+  EXPECT_EQ(Px(*pm, 35, 23), 0x0000FFFFu);
+  EXPECT_EQ(Px(*pm, 37, 20), 0x000000FFu);  // its clear half
+  EXPECT_EQ(Px(*pm, 33, 15), 0x000000FFu);  // above the text
+}
