@@ -41,7 +41,6 @@ bool VoiceBlock::Read(ByteReader& r, std::string& error) {
   name = r.Str(VOICE_NAME_BYTES);
   int stored = r.U8();
   int32_t frames = r.I32();
-  std::printf("loadvc name:%s stereo:%d length:%d\n", name.c_str(), stored, frames);
   channels = stored == 2 ? 2 : 1;  // any other value reads as mono
   if (frames < 0 || frames > VOICE_BLOCK_MAX_FRAMES) {
     error = "voice block frame count out of range";

@@ -118,6 +118,7 @@ bool Synth::LoadVCCore(int voice, mojo::Stream* stream) {
   }
   stream->Seek(start + int64_t(r.Position()));
   LoadedName = block.name;
+  std::printf("loadvc #:%d name:%s stereo:%d length:%d\n", voice, LoadedName.c_str(), block.channels, block.Frames());
   auto slot = std::make_shared<SampleData>();
   slot->Data = BufferOf(block);
   sound[size_t(voice)] = slot;
