@@ -72,6 +72,14 @@ TEST(SongRender, SavedSongAndSoundSetPlayTheirNotesOnTime) {
   EXPECT_EQ(sound[1]->Data->Length(), 1200);  // every frame came back
   EXPECT_EQ(_voiceName[0], "low     ");
   EXPECT_EQ(synth.GetTorvoVolume(1), 100);
+  {
+    // Saved again, the set is the file it came from, voice names included.
+    auto file = mojo::Stream::Open(inPath, "r");
+    ASSERT_TRUE(file);
+    mojo::MemoryStream again;
+    synth.SaveIN(again);
+    EXPECT_EQ(again.Bytes(), file->ReadAll());
+  }
   int sectionSteps = 0;
   synth.OnSectionStep = [&] { ++sectionSteps; };
   synth.SongBPM(62);
