@@ -114,3 +114,32 @@ TEST(SongRender, SavedSongAndSoundSetPlayTheirNotesOnTime) {
   EXPECT_EQ(sectionSteps, 2);
   for (auto& s : sound) s.reset();
 }
+
+TEST(SongRender, TheSynthesizersTimersStepTheSequencer) {
+  mojo::ScopedManualClock clock;
+  Synth synth(16, SynthOutput::None);
+  sound[4] = std::make_shared<SampleData>(MakeSine(4000, 441, 8000));
+  synth.SongRecord(true);
+  synth.RecordNote(9, 4, 2, 4, 0, 1.0, 100, 64, 3);
+  synth.SectionOverwrite(0, 0, 9, 1);
+  synth.SongBPM(62);
+  synth.SetSectionPos(0);
+  synth.SectionPlay(true);
+  // Run the main thread's timers for half a second of clock, a millisecond at a time.
+  bool started = false;
+  for (int ms = 0; ms < 500 && !started; ++ms) {
+    clock->AdvanceMillis(1);
+    while (mojo::TimerQueue::Get().FireDue() > 0) {
+    }
+    started = synth.Voices[4]->playing;
+    if (started) {
+      // Step 2 falls at 253340 + 2 x 40395 us; the 200 Hz timer is at most 5 ms late.
+      EXPECT_GE(mojo::Microsecs(), 253340 + 2 * 40395);
+      EXPECT_LE(mojo::Microsecs(), 253340 + 2 * 40395 + 5000);
+    }
+  }
+  EXPECT_TRUE(started);
+  synth.SectionPlay(false);
+  EXPECT_FALSE(synth.Voices[4]->playing);
+  for (auto& s : sound) s.reset();
+}
