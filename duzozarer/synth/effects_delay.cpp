@@ -3,59 +3,86 @@
 // cannot walk off the end of its line.
 #include <cstdlib>
 
+#include "duzozarer/synth/effectblocks.h"
 #include "duzozarer/synth/voice.h"
 #include "duzozarer/synth/voicemath.h"
 
 namespace audio {
 
-void Voice::FxDelay() {
-  size_t p = size_t(delayPos);
-  double tL = delayLineL[p], tR = delayLineR[p];
-  delayLineL[p] = accL * delayInput;
-  delayLineR[p] = accR * delayInput;
-  accL += delayOutput * tL;
-  accR += delayOutput * tR;
-  if (++delayPos >= delayLength) delayPos = 0;
+namespace {
+
+inline void DelayStep(Voice& v, double& l, double& r, int& pos) {
+  size_t p = size_t(pos);
+  double tL = v.delayLineL[p], tR = v.delayLineR[p];
+  v.delayLineL[p] = l * v.delayInput;
+  v.delayLineR[p] = r * v.delayInput;
+  l += v.delayOutput * tL;
+  r += v.delayOutput * tR;
+  if (++pos >= v.delayLength) pos = 0;
 }
 
-void Voice::FxStereo() {
-  double dL = accL, dR = accR;
-  size_t p = size_t(stereoPos);
-  double v = stereoLine[p];
-  if (stereoRead) {
-    if (stereoOffset >= 0) {
-      stereoLine[p] = accL;
-      accL = v;
+inline void StereoStep(Voice& v, double& l, double& r, bool stereo, int& pos, int span) {
+  double dL = l, dR = r;
+  size_t p = size_t(pos);
+  double x = v.stereoLine[p];
+  if (stereo) {
+    if (v.stereoOffset >= 0) {
+      v.stereoLine[p] = l;
+      l = x;
     } else {
-      stereoLine[p] = accR;
-      accR = v;
+      v.stereoLine[p] = r;
+      r = x;
     }
-  } else if (stereoOffset >= 0) {
-    stereoLine[p] = accL;
-    accR = v;
+  } else if (v.stereoOffset >= 0) {
+    v.stereoLine[p] = l;
+    r = x;
   } else {
-    accR = accL;
-    stereoLine[p] = accL;
-    accL = v;
+    r = l;
+    v.stereoLine[p] = l;
+    l = x;
   }
-  if (++stereoPos >= std::abs(stereoOffset)) stereoPos = 0;
-  accL = LerpD(dL, accL, stereoMix);
-  accR = LerpD(dR, accR, stereoMix);
+  if (++pos >= span) pos = 0;
+  l = LerpD(dL, l, v.stereoMix);
+  r = LerpD(dR, r, v.stereoMix);
+}
+
+inline void PhaseStep(Voice& v, double& l, double& r) {
+  int i = int(v.flangePos);
+  if (i < 0 || i >= FLANGE_CELLS) i = 0;
+  double tL = v.flangeLineL[size_t(i)];
+  v.flangeLineL[size_t(i)] = l;
+  l = tL * v.flangeMix + l;
+  double tR = v.flangeLineR[size_t(i)];
+  v.flangeLineR[size_t(i)] = r;
+  r = tR * v.flangeMix + r;
+  v.flangePos += v.flangeRate;
+  if (v.flangePos > 3023 || v.flangePos < 0) v.flangePos = 0;
+}
+
+}  // namespace
+
+void Voice::FxDelay() { DelayStep(*this, accL, accR, delayPos); }
+void BlockDelay(Voice& v, double* L, double* R, int n) {
+  int pos = v.delayPos;
+  for (int i = 0; i < n; ++i) DelayStep(v, L[i], R[i], pos);
+  v.delayPos = pos;
+}
+
+void Voice::FxStereo() { StereoStep(*this, accL, accR, stereoRead, stereoPos, std::abs(stereoOffset)); }
+void BlockStereo(Voice& v, double* L, double* R, const uint8_t* stereo, int n) {
+  int pos = v.stereoPos, span = std::abs(v.stereoOffset);
+  for (int i = 0; i < n; ++i) StereoStep(v, L[i], R[i], stereo[i] != 0, pos, span);
+  v.stereoPos = pos;
 }
 
 void Voice::FxMono() { accL = accR = (accL + accR) * 0.5; }
+void BlockMono(Voice&, double* L, double* R, int n) {
+  for (int i = 0; i < n; ++i) L[i] = R[i] = (L[i] + R[i]) * 0.5;
+}
 
-void Voice::FxPhase() {
-  int i = int(flangePos);
-  if (i < 0 || i >= FLANGE_CELLS) i = 0;
-  double tL = flangeLineL[size_t(i)];
-  flangeLineL[size_t(i)] = accL;
-  accL = tL * flangeMix + accL;
-  double tR = flangeLineR[size_t(i)];
-  flangeLineR[size_t(i)] = accR;
-  accR = tR * flangeMix + accR;
-  flangePos += flangeRate;
-  if (flangePos > 3023 || flangePos < 0) flangePos = 0;
+void Voice::FxPhase() { PhaseStep(*this, accL, accR); }
+void BlockPhase(Voice& v, double* L, double* R, int n) {
+  for (int i = 0; i < n; ++i) PhaseStep(v, L[i], R[i]);
 }
 
 void Voice::FxLStore() { storeL = accL; }

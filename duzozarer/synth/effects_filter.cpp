@@ -2,111 +2,182 @@
 // 29 Butter (a recursive filter following the pitch) and 32 Lowpass with enhance.
 #include <cmath>
 
+#include "duzozarer/synth/effectblocks.h"
 #include "duzozarer/synth/voice.h"
 #include "duzozarer/synth/voicemath.h"
 
 namespace audio {
 
-void Voice::FxShaper() {
-  double k = shape, L = accL, R = accR;
+inline void Voice::FilterLinePush(double l, double r) {
+  size_t p = size_t(filterPos);
+  filterSumL += l - filterLineL[p];
+  filterSumR += r - filterLineR[p];
+  filterLineL[p] = l;
+  filterLineR[p] = r;
+  filterPos = (filterPos + 1) & (FILTER_CELLS - 1);
+  // The running sums are made exact again once per lap, so rounding cannot build up.
+  if (filterPos == 0) {
+    double sl = 0, sr = 0;
+    for (int k = 0; k < FILTER_CELLS; ++k) {
+      sl += filterLineL[size_t(k)];
+      sr += filterLineR[size_t(k)];
+    }
+    filterSumL = sl;
+    filterSumR = sr;
+  }
+}
+
+namespace {
+
+inline void ShaperStep(const Voice& v, double& l, double& r) {
+  double k = v.shape, L = l, R = r;
   double denL = R * L + (k - 1) * R + 1;
   double denR = R * L + (k - 1) * L + 1;
   // The rational shaper has poles; on one the output is silence rather than infinity.
-  accL = std::fabs(denL) > 1e-9 ? (2 - k) * (k + L) * L / denL : 0.0;
-  accR = std::fabs(denR) > 1e-9 ? (2 - k) * (k + R) * R / denR : 0.0;
+  l = std::fabs(denL) > 1e-9 ? (2 - k) * (k + L) * L / denL : 0.0;
+  r = std::fabs(denR) > 1e-9 ? (2 - k) * (k + R) * R / denR : 0.0;
 }
 
-void Voice::FxFilter() {
-  FilterLinePush(accL, accR);
-  int e = filterPos;
-  float inv = filterCutoff > 0 ? 1.0f / filterCutoff : 0.0f;
+inline void FilterStep(Voice& v, double& l, double& r) {
+  v.FilterLinePush(l, r);
+  int e = v.filterPos;
+  float inv = v.filterCutoff > 0 ? 1.0f / v.filterCutoff : 0.0f;
   {
-    float span = 30.0f * filterCutoff;
+    float span = 30.0f * v.filterCutoff;
     double sum = 0, t = 0;
     for (int j = mojo::Trunc(double(float(e) - span)); j <= e - 1; ++j) {
       int x = j;
       if (j < 0) {
         x = j + 32;
-        t += filterRes;
+        t += v.filterRes;
       }
       int index = int(std::fmod(float(t) + float(x), 32.0f)) & (FILTER_CELLS - 1);
-      t += 0.01 * filterRes;
-      sum += filterLineL[size_t(index)] * inv;
+      t += 0.01 * v.filterRes;
+      sum += v.filterLineL[size_t(index)] * inv;
     }
-    accL = accL * filterDry + (sum / (double(span) + 2.0)) * filterWet;
+    l = l * v.filterDry + (sum / (double(span) + 2.0)) * v.filterWet;
   }
   {
-    float span = 31.0f * filterCutoff;
+    float span = 31.0f * v.filterCutoff;
     double sum = 0;
     float t = 0;
     for (int j = mojo::Trunc(double(float(e) - span)); j <= e - 1; ++j) {
       int x = j;
       if (j < 0) {
         x = j + 32;
-        t += filterRes;
+        t += v.filterRes;
       }
       int index = int(std::fmod(t + float(x), 32.0f)) & (FILTER_CELLS - 1);
-      t += 0.01f * filterRes;
-      sum += filterLineR[size_t(index)] * inv;
+      t += 0.01f * v.filterRes;
+      sum += v.filterLineR[size_t(index)] * inv;
     }
-    accR = accR * filterDry + (sum / (double(span) + 2.0)) * filterWet;
+    r = r * v.filterDry + (sum / (double(span) + 2.0)) * v.filterWet;
   }
+}
+
+inline double CombGain(const Voice& v) {
+  double g = std::fabs(std::sin(double(v.elapsedTime) * v.combRate));
+  return ClampF(float(double(v.combFloor) + g), 0, 1);
+}
+
+struct ButterCoefficients {
+  double N, g, r, p, h;
+  bool ok;
+};
+
+ButterCoefficients ButterFor(double pitch) {
+  ButterCoefficients c;
+  double N = std::tan(pitch);
+  double k = 0.6536686473 * N;
+  double m = 0.84775906502 * N;
+  c.N = N;
+  c.g = N + k + 1;
+  c.r = (k - N - 1) / c.g;
+  c.p = 2 * (1 - N);
+  c.h = c.p / (m + N + 1);
+  c.ok = std::isfinite(c.r) && std::isfinite(c.h) && std::isfinite(c.g) && c.p != 0 && std::isfinite(N);
+  return c;
+}
+
+inline double ButterSide(const ButterCoefficients& c, double A, double B, double mix, double x,
+                         std::array<double, 4>& s) {
+  // At a pole of the coefficients (tan at pi/2, or a zero divisor) the filter passes silence.
+  if (!c.ok) {
+    s.fill(0);
+    return LerpD(x, 0.0, mix);
+  }
+  double y = A * s[0] + c.g * x;
+  double s1 = s[1], s3 = s[3];
+  s[0] = B * s1 / c.p + 2 * c.N * x;
+  s[1] = c.r * y + c.N * x;
+  double z = B * s[2] + c.N * y;
+  s[2] = c.h * z * A + 2 * c.N * y + s3;
+  s[3] = c.N * x;
+  if (!std::isfinite(z) || !std::isfinite(s[0]) || !std::isfinite(s[2])) {
+    s.fill(0);
+    z = 0;
+  }
+  return LerpD(x, double(ClampF(float(z), -1, 1)), mix);
+}
+
+inline void LowpassStep(Voice& v, double& l, double& r) {
+  v.FilterLinePush(l, r);
+  double avgL = v.filterSumL * (1.0 / 48.0), avgR = v.filterSumR * (1.0 / 48.0);
+  double e = v.enhanceAmount, a = v.lowpassAmount;
+  if (e == 0) {
+    // Without enhance both inner blends give back their first value exactly.
+    l = LerpD(l, avgL, a);
+    r = LerpD(r, avgR, a);
+    return;
+  }
+  double hiL = SingleD((l - avgL) * 4.0), hiR = SingleD((r - avgR) * 4.0);
+  double lowL = LerpD(avgL, avgL * hiL, e);
+  double lowR = LerpD(avgR, avgR * hiR, e);
+  l = LerpD(LerpD(l, hiL + l, e), lowL, a);
+  r = LerpD(LerpD(r, hiR + r, e), lowR, a);
+}
+
+}  // namespace
+
+void Voice::FxShaper() { ShaperStep(*this, accL, accR); }
+void BlockShaper(Voice& v, double* L, double* R, int n) {
+  for (int i = 0; i < n; ++i) ShaperStep(v, L[i], R[i]);
+}
+
+void Voice::FxFilter() { FilterStep(*this, accL, accR); }
+void BlockFilter(Voice& v, double* L, double* R, int n) {
+  for (int i = 0; i < n; ++i) FilterStep(v, L[i], R[i]);
 }
 
 void Voice::FxComb() {
-  double g = std::fabs(std::sin(double(elapsedTime) * combRate));
-  double f = ClampF(float(double(combFloor) + g), 0, 1);
+  double f = CombGain(*this);
   accL *= f;
   accR *= f;
 }
-
-void Voice::FxButter() {
-  if (pitch != butterPitch_) {
-    butterPitch_ = pitch;
-    double N = std::tan(pitch);
-    double k = 0.6536686473 * N;
-    double m = 0.84775906502 * N;
-    ButterCoefficients& c = butter_;
-    c.N = N;
-    c.g = N + k + 1;
-    c.r = (k - N - 1) / c.g;
-    c.p = 2 * (1 - N);
-    c.h = c.p / (m + N + 1);
-    c.ok = std::isfinite(c.r) && std::isfinite(c.h) && std::isfinite(c.g) && c.p != 0 && std::isfinite(N);
+void BlockComb(Voice& v, double* L, double* R, int n) {
+  double f = CombGain(v);  // the clock is read once a fragment
+  for (int i = 0; i < n; ++i) {
+    L[i] *= f;
+    R[i] *= f;
   }
-  const ButterCoefficients& c = butter_;
-  double A = butterA, B = butterB;
-  auto side = [&](double x, std::array<double, 4>& s) {
-    // At a pole of the coefficients (tan at pi/2, or a zero divisor) the filter passes silence.
-    if (!c.ok) {
-      s.fill(0);
-      return LerpD(x, 0.0, butterMix);
-    }
-    double y = A * s[0] + c.g * x;
-    double s1 = s[1], s3 = s[3];
-    s[0] = B * s1 / c.p + 2 * c.N * x;
-    s[1] = c.r * y + c.N * x;
-    double z = B * s[2] + c.N * y;
-    s[2] = c.h * z * A + 2 * c.N * y + s3;
-    s[3] = c.N * x;
-    if (!std::isfinite(z) || !std::isfinite(s[0]) || !std::isfinite(s[2])) {
-      s.fill(0);
-      z = 0;
-    }
-    return LerpD(x, double(ClampF(float(z), -1, 1)), butterMix);
-  };
-  accL = side(accL, bwL);
-  accR = side(accR, bwR);
 }
 
-void Voice::FxLowpass() {
-  FilterLinePush(accL, accR);
-  double avgL = filterSumL_ / 48.0, avgR = filterSumR_ / 48.0;
-  double hiL = float((accL - avgL) * 4.0), hiR = float((accR - avgR) * 4.0);
-  double lowL = LerpD(avgL, avgL * hiL, enhanceAmount);
-  double lowR = LerpD(avgR, avgR * hiR, enhanceAmount);
-  accL = LerpD(LerpD(accL, hiL + accL, enhanceAmount), lowL, lowpassAmount);
-  accR = LerpD(LerpD(accR, hiR + accR, enhanceAmount), lowR, lowpassAmount);
+void Voice::FxButter() {
+  ButterCoefficients c = ButterFor(pitch);
+  accL = ButterSide(c, butterA, butterB, butterMix, accL, bwL);
+  accR = ButterSide(c, butterA, butterB, butterMix, accR, bwR);
+}
+void BlockButter(Voice& v, double* L, double* R, int n) {
+  ButterCoefficients c = ButterFor(v.pitch);  // the pitch holds for the fragment
+  for (int i = 0; i < n; ++i) {
+    L[i] = ButterSide(c, v.butterA, v.butterB, v.butterMix, L[i], v.bwL);
+    R[i] = ButterSide(c, v.butterA, v.butterB, v.butterMix, R[i], v.bwR);
+  }
+}
+
+void Voice::FxLowpass() { LowpassStep(*this, accL, accR); }
+void BlockLowpass(Voice& v, double* L, double* R, int n) {
+  for (int i = 0; i < n; ++i) LowpassStep(v, L[i], R[i]);
 }
 
 }  // namespace audio

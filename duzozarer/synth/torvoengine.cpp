@@ -15,10 +15,47 @@ namespace {
 inline int SegIndex(int s) { return std::clamp(s, 0, 127); }
 }  // namespace
 
-void Voice::FxTorvo() {
+[[gnu::always_inline]] inline void Voice::TorvoTail(double x) {
+  if (echoFadeStep > 0) {
+    echoFadeGain = 1.0f - echoFadeStep * float(elapsedTime - echoFadeStart);
+    if (elapsedTime > echoFadeStart + echoFadeLength || echoFadeGain < 0.001f) {
+      modulation.SilenceEnv1();
+      playing = false;
+    }
+  }
+  prevSegPos = x;
+  if (noiseAmount > 0) {
+    noiseCounter += 1;
+    if (float(noiseCounter) >= noisePeriod) {
+      noiseCounter = 0;
+      noiseAmount = TorvoNoiseVal();
+      noiseL = float(mojo::Rnd(-noiseAmount, noiseAmount));
+      noiseR = float(mojo::Rnd(-noiseAmount, noiseAmount));
+    }
+    accL += (double(noiseL) + sampleL) * echoFadeGain;
+    accR += (double(noiseR) + sampleR) * echoFadeGain;
+  } else {
+    accL += sampleL * echoFadeGain;
+    accR += sampleR * echoFadeGain;
+  }
+  historyL[size_t(historyPos)] = accL;
+  historyR[size_t(historyPos)] = accR;
+  historyPos = (historyPos + 1) & (HISTORY_CELLS - 1);
+  if (resonance > 0) {
+    int j = mojo::Trunc(double(historyPos) - 127.0 * resonance);
+    j = ((j % HISTORY_CELLS) + HISTORY_CELLS) % HISTORY_CELLS;
+    double d = double(3.0f - float(resonance));
+    accL = (accL + delayLineL[size_t(delayPos)] + historyL[size_t(j)]) / d;
+    accR = (accR + delayLineR[size_t(delayPos)] + historyR[size_t(j)]) / d;
+  }
+  accL *= kind34Volume;
+  accR *= kind34Volume;
+}
+
+[[gnu::always_inline]] inline void Voice::TorvoStep() {
   if (playPos == 0.0 && startSegment > 0) playPos += double(startSegment) * segmentLength;
   if (tunedPos == 0.0 && startSegment > 0) tunedPos += double(startSegment) * segmentLength;
-  bool loopOn = SwitchOn(loopSource);
+  bool loopOn = loopOn_;
 
   if (view_.busy) {
     accL = accR = 0;
@@ -53,7 +90,7 @@ void Voice::FxTorvo() {
       ReadFrameAt(double(std::clamp(segment + 1, 0, 127)) * L + x, lb, rb);
       l = LerpD(la, lb, segmentXfade);
       r = LerpD(ra, rb, segmentXfade);
-      if (loopOn && segment == loopEnd && SwitchOn(loopXSource)) {
+      if (loopOn && segment == loopEnd && loopXOn_) {
         double t = x / L;
         if (t > 0) {
           double lc, rc;
@@ -105,7 +142,7 @@ void Voice::FxTorvo() {
           playPos = double(loopStart) * S;
           jumped = true;
         }
-        if (mojo::Trunc(playPos / S) == loopEnd && SwitchOn(loopXSource)) {
+        if (mojo::Trunc(playPos / S) == loopEnd && loopXOn_) {
           double inSeg = std::fmod(playPos, double(S));
           C = double(std::clamp(loopStart - 1, 0, 127)) * segmentLength + inSeg;
           t = inSeg / S;
@@ -120,10 +157,12 @@ void Voice::FxTorvo() {
         r = LerpD(r, rc, t);
       }
       if (!jumped && x < prevSegPos) ReleaseNote();
-      float g = volumeTable[size_t(mojo::Trunc(ClampD(x / S, 0, 127)))];
+      double q = x / S;
+      int cell = q >= 0 ? (q < 127 ? int(q) : 127) : 0;
+      float g = volumeTable[size_t(cell)];
       l *= g;
       r *= g;
-      positionIndicator = float(x / sampleLength);
+      positionIndicator = float(x * invSampleLength_);
       break;
     }
     case 4: {  // key zones
@@ -133,7 +172,7 @@ void Voice::FxTorvo() {
       x = double(subvoiceStart[size_t(z)]) * S + playPos;
       if (x > double(subvoiceEnd[size_t(z)]) * S) ReleaseNote();
       ReadFrameAt(x, l, r);
-      positionIndicator = float(x / sampleLength);
+      positionIndicator = float(x * invSampleLength_);
       break;
     }
     default:  // mode 2 reads no sample and sounds silent
@@ -144,41 +183,27 @@ void Voice::FxTorvo() {
   TorvoTail(x);
 }
 
-void Voice::TorvoTail(double x) {
-  if (echoFadeStep > 0) {
-    echoFadeGain = 1.0f - echoFadeStep * float(elapsedTime - echoFadeStart);
-    if (elapsedTime > echoFadeStart + echoFadeLength || echoFadeGain < 0.001f) {
-      modulation.SilenceEnv1();
-      playing = false;
+void Voice::FxTorvo() { TorvoStep(); }
+
+// The usual head of a chain, the sample engine alone, frame by frame into L and R.
+int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double tunedStep) {
+  int ran = 0;
+  for (int i = 0; i < frames; ++i) {
+    if (playing) {
+      frameCounter = i;
+      accL = accR = 0;
+      TorvoStep();
+      L[i] = accL;
+      R[i] = accR;
+      stereo[i] = stereoRead ? 1 : 0;
+      ran = i + 1;
+    } else {
+      L[i] = R[i] = 0;
     }
+    playPos += pitch;
+    tunedPos += tunedStep;
   }
-  prevSegPos = x;
-  if (noiseAmount > 0) {
-    noiseCounter += 1;
-    if (float(noiseCounter) >= noisePeriod) {
-      noiseCounter = 0;
-      noiseAmount = TorvoNoiseVal();
-      noiseL = float(mojo::Rnd(-noiseAmount, noiseAmount));
-      noiseR = float(mojo::Rnd(-noiseAmount, noiseAmount));
-    }
-    accL += (double(noiseL) + sampleL) * echoFadeGain;
-    accR += (double(noiseR) + sampleR) * echoFadeGain;
-  } else {
-    accL += sampleL * echoFadeGain;
-    accR += sampleR * echoFadeGain;
-  }
-  historyL[size_t(historyPos)] = accL;
-  historyR[size_t(historyPos)] = accR;
-  historyPos = (historyPos + 1) & (HISTORY_CELLS - 1);
-  if (resonance > 0) {
-    int j = mojo::Trunc(double(historyPos) - 127.0 * resonance);
-    j = ((j % HISTORY_CELLS) + HISTORY_CELLS) % HISTORY_CELLS;
-    double d = double(3.0f - float(resonance));
-    accL = (accL + delayLineL[size_t(delayPos)] + historyL[size_t(j)]) / d;
-    accR = (accR + delayLineR[size_t(delayPos)] + historyR[size_t(j)]) / d;
-  }
-  accL *= kind34Volume;
-  accR *= kind34Volume;
+  return ran;
 }
 
 }  // namespace audio

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "duzozarer/synth/effectblocks.h"
 #include "duzozarer/synth/synth.h"
 #include "duzozarer/synth/voicemath.h"
 #include "platform/clock.h"
@@ -176,38 +177,6 @@ void Voice::BindSample() {
     view_.data = reinterpret_cast<const int16_t*>(sample->Samples());
 }
 
-double Voice::ReadMono(int frame) const {
-  if (unsigned(frame) >= unsigned(view_.frames) || !view_.data) return 0.0;
-  int16_t v;
-  std::memcpy(&v, view_.data + (view_.stereo ? 2 * size_t(frame) : size_t(frame)), 2);
-  return double(v) * SAMPLE_SCALE;
-}
-
-void Voice::ReadFrame(int frame, double& l, double& r) const {
-  if (unsigned(frame) >= unsigned(view_.frames) || !view_.data) {
-    l = r = 0.0;
-    return;
-  }
-  if (view_.stereo) {
-    int16_t v[2];
-    std::memcpy(v, view_.data + 2 * size_t(frame), 4);
-    l = double(v[0]) * SAMPLE_SCALE;
-    r = double(v[1]) * SAMPLE_SCALE;
-  } else {
-    int16_t v;
-    std::memcpy(&v, view_.data + size_t(frame), 2);
-    l = r = double(v) * SAMPLE_SCALE;
-  }
-}
-
-void Voice::ReadFrameAt(double position, double& l, double& r) const {
-  if (!(position >= 0.0) || position >= double(view_.frames)) {
-    l = r = 0.0;
-    return;
-  }
-  ReadFrame(int(position), l, r);
-}
-
 bool Voice::SwitchOn(int index) const {
   // Index 76 (and anything outside the 76 switches) names no switch and reads as off.
   return controls.SwitchOn(index);
@@ -277,6 +246,7 @@ void Voice::ResolveControls() {
 
   int frames = view_.frames;
   sampleLength = view_.stereo ? std::max(0, frames - 1) : frames;
+  invSampleLength_ = sampleLength > 0 ? 1.0 / sampleLength : 0.0;
   sliceLength = sampleLength / 64;
   segmentLength = sampleLength / 127;
   loopSpan = mojo::Trunc(double(float(sampleLength) * loopLength));
@@ -303,49 +273,202 @@ void Voice::Mix(double* buffer, int frames) {
   nowTime = mojo::Microsecs();
   elapsedTime = nowTime - noteOnTime;
   ResolveControls();
+  loopOn_ = SwitchOn(loopSource);
+  loopXOn_ = SwitchOn(loopXSource);
   double tunedStep = bTuneFactor * pitch;
 
   float a = std::fabs(float(pan) - 0.5f);
-  float n = 0.5f - a;
-  float w = 1.0f - 2.0f * n;
-  double wLeft = pan <= 0.5 ? w : 0.0;
-  double wRight = pan > 0.5 ? w : 0.0;
-  double nn = n;
+  float nf = 0.5f - a;
+  float w = 1.0f - 2.0f * nf;
+  Output out{nf, pan <= 0.5 ? double(w) : 0.0, pan > 0.5 ? double(w) : 0.0, drawStep};
 
-  float d = 0;
-  for (int i = 0; i < frames; ++i) {
-    accL *= feedback;
-    accR *= feedback;
-    if (playing && chainEnd >= 0) {
-      for (int j = 0; j <= chainEnd; ++j) FXMix(chain[size_t(j)]);
+  // Without feedback the accumulators start every frame from 0; writing that directly instead of
+  // multiplying by 0 keeps the frames independent (the product is 0 either way, as the
+  // accumulators never hold NaN or infinity).
+  const bool noFeedback = feedback == 0.0f;
+  int split = (blockRendering && noFeedback) ? BlockSplit() : -1;
+  if (split >= 0) {
+    MixBlocks(buffer, frames, split, tunedStep, out);
+  } else {
+    float d = 0;
+    for (int i = 0; i < frames; ++i) {
+      if (noFeedback) {
+        accL = accR = 0;
+      } else {
+        accL *= feedback;
+        accR *= feedback;
+      }
+      if (playing && chainEnd >= 0) {
+        for (int j = 0; j <= chainEnd; ++j) FXMix(chain[size_t(j)]);
+      }
+      playPos += pitch;
+      tunedPos += tunedStep;
+      OutputFrame(buffer, i, out, d);
     }
-    if (!std::isfinite(accL) || !std::isfinite(accR)) {
-      accL = accR = 0;
-      ranAway_ = true;
-    }
-    playPos += pitch;
-    tunedPos += tunedStep;
-    frameCounter += 1;
-    if (frameCounter % 30 == 0) {
-      meterL *= 0.99f;
-      meterR *= 0.99f;
-    }
-    if (accL > meterL) meterL = float(accL);
-    if (accR > meterR) meterR = float(accR);
-    accL *= volume;
-    accR *= volume;
-    outL = accL * nn + wLeft * accR;
-    outR = accR * nn + wRight * accL;
-    double& bl = buffer[2 * i];
-    double& br = buffer[2 * i + 1];
-    bl = ClampF(float(bl + outL), -1.0f, 1.0f);
-    br = ClampF(float(br + outR), -1.0f, 1.0f);
-    int di = int(d);
-    drawL[size_t(di)] = bl;
-    drawR[size_t(di)] = br;
-    d += drawStep;
   }
   if (ranAway_) ScrubState();
+}
+
+// Meters, level, pan law and the clamped add into the mix for frame i of the accumulators.
+inline void Voice::OutputFrame(double* buffer, int i, const Output& o, float& d) {
+  if (!std::isfinite(accL) || !std::isfinite(accR)) {
+    accL = accR = 0;
+    ranAway_ = true;
+  }
+  frameCounter += 1;
+  if (frameCounter % 30 == 0) {
+    meterL *= 0.99f;
+    meterR *= 0.99f;
+  }
+  if (accL > meterL) meterL = float(accL);
+  if (accR > meterR) meterR = float(accR);
+  accL *= volume;
+  accR *= volume;
+  outL = accL * double(o.n) + o.wLeft * accR;
+  outR = accR * double(o.n) + o.wRight * accL;
+  double& bl = buffer[2 * i];
+  double& br = buffer[2 * i + 1];
+  bl = ClampF(float(bl + outL), -1.0f, 1.0f);
+  br = ClampF(float(br + outR), -1.0f, 1.0f);
+  int di = int(d);
+  drawL[size_t(di)] = bl;
+  drawR[size_t(di)] = br;
+  d += o.drawStep;
+}
+
+namespace {
+// Kinds whose step reads nothing but its own state, the frame's input, the frame number and
+// values fixed for the fragment; they may run kind by kind.
+bool BlockSafe(int kind) {
+  switch (kind) {
+    case 1: case 2: case 3: case 4: case 5: case 7: case 8: case 9: case 10: case 13: case 14:
+    case 16: case 23: case 25: case 29: case 30: case 31: case 32:
+      return true;
+    default:
+      return kind < 0 || kind >= FX_KINDS;  // unknown kinds do nothing
+  }
+}
+bool NoOp(int kind) { return kind == 16 || kind == 25 || kind == 31 || kind < 0 || kind >= FX_KINDS; }
+}  // namespace
+
+int Voice::BlockSplit() const {
+  if (chainEnd < 0) return -1;
+  int split = chainEnd + 1;
+  while (split > 0 && BlockSafe(chain[size_t(split - 1)])) --split;
+  if (split > chainEnd) return -1;
+  // The tail's kinds must each keep their state to themselves: no kind twice, not both kinds
+  // of the shared filter lines, none that the head also runs.
+  bool tail[FX_KINDS] = {};
+  for (int j = split; j <= chainEnd; ++j) {
+    int k = chain[size_t(j)];
+    if (NoOp(k)) continue;
+    if (tail[k]) return -1;
+    tail[k] = true;
+  }
+  if (tail[10] && tail[32]) return -1;
+  for (int j = 0; j < split; ++j) {
+    int k = chain[size_t(j)];
+    if (NoOp(k)) continue;
+    if (tail[k] || (k == 10 && tail[32]) || (k == 32 && tail[10])) return -1;
+    if (k == 6) return -1;  // the compressor reads the meters, which follow the whole chain
+  }
+  // The engine's resonance reads the delay line the tail writes.
+  if (resonance > 0 && tail[4]) return -1;
+  return split;
+}
+
+void Voice::MixBlocks(double* buffer, int frames, int split, double tunedStep, const Output& out) {
+  double L[512], R[512];
+  uint8_t stereo[512];
+  int ran = 0;
+  if (split == 1 && chain[0] == 34) {
+    ran = TorvoHead(L, R, stereo, frames, tunedStep);  // the usual head: the sample engine alone
+  } else {
+    for (int i = 0; i < frames; ++i) {
+      if (playing) {
+        frameCounter = i;
+        accL = accR = 0;
+        for (int j = 0; j < split; ++j) FXMix(chain[size_t(j)]);
+        L[i] = accL;
+        R[i] = accR;
+        stereo[i] = stereoRead ? 1 : 0;
+        ran = i + 1;
+      } else {
+        L[i] = R[i] = 0;
+      }
+      playPos += pitch;
+      tunedPos += tunedStep;
+    }
+  }
+  for (int j = split; j <= chainEnd; ++j) RunBlockKind(chain[size_t(j)], L, R, stereo, ran);
+  OutputBlock(buffer, L, R, frames, out);
+}
+
+// OutputFrame over a whole fragment, in passes that keep each frame's arithmetic as it is.
+void Voice::OutputBlock(double* buffer, double* L, double* R, int frames, const Output& o) {
+  if (frames <= 0) return;
+  for (int i = 0; i < frames; ++i) {
+    if (!std::isfinite(L[i]) || !std::isfinite(R[i])) {
+      L[i] = R[i] = 0;
+      ranAway_ = true;
+    }
+  }
+  float mL = meterL, mR = meterR;
+  for (int i = 0; i < frames; ++i) {
+    if ((i + 1) % 30 == 0) {
+      mL *= 0.99f;
+      mR *= 0.99f;
+    }
+    if (L[i] > mL) mL = float(L[i]);
+    if (R[i] > mR) mR = float(R[i]);
+  }
+  meterL = mL;
+  meterR = mR;
+  frameCounter = frames;
+  const double vol = volume, n = double(o.n), wl = o.wLeft, wr = o.wRight;
+  for (int i = 0; i < frames; ++i) {
+    double l = L[i] * vol, r = R[i] * vol;
+    double ol = l * n + wl * r;
+    double orr = r * n + wr * l;
+    buffer[2 * i] = ClampF(float(buffer[2 * i] + ol), -1.0f, 1.0f);
+    buffer[2 * i + 1] = ClampF(float(buffer[2 * i + 1] + orr), -1.0f, 1.0f);
+    L[i] = l;
+    R[i] = r;
+  }
+  int last = frames - 1;
+  accL = L[last];
+  accR = R[last];
+  outL = accL * n + wl * accR;
+  outR = accR * n + wr * accL;
+  float d = 0;
+  for (int i = 0; i < frames; ++i) {
+    int di = int(d);
+    drawL[size_t(di)] = buffer[2 * i];
+    drawR[size_t(di)] = buffer[2 * i + 1];
+    d += o.drawStep;
+  }
+}
+
+void Voice::RunBlockKind(int kind, double* L, double* R, const uint8_t* stereo, int n) {
+  if (n <= 0) return;
+  switch (kind) {
+    case 1: BlockBits(*this, L, R, n); break;
+    case 2: BlockCrunch(*this, L, R, n); break;
+    case 3: BlockDistort(*this, L, R, n); break;
+    case 4: BlockDelay(*this, L, R, n); break;
+    case 5: BlockStereo(*this, L, R, stereo, n); break;
+    case 7: BlockMono(*this, L, R, n); break;
+    case 8: BlockPhase(*this, L, R, n); break;
+    case 9: BlockShaper(*this, L, R, n); break;
+    case 10: BlockFilter(*this, L, R, n); break;
+    case 13: BlockDrive(*this, L, R, n); break;
+    case 14: BlockComb(*this, L, R, n); break;
+    case 23: BlockBitCrush(*this, L, R, n); break;
+    case 29: BlockButter(*this, L, R, n); break;
+    case 30: BlockBoost(*this, L, R, n); break;
+    case 32: BlockLowpass(*this, L, R, n); break;
+    default: break;
+  }
 }
 
 void Voice::RunTail(double* buffer, int frames, float drawStep) {
@@ -390,30 +513,11 @@ void Voice::ScrubState() {
   if (!std::isfinite(compressGain)) compressGain = 1;
 }
 
-void Voice::FilterLinePush(double l, double r) {
-  size_t p = size_t(filterPos);
-  filterSumL_ += l - filterLineL[p];
-  filterSumR_ += r - filterLineR[p];
-  filterLineL[p] = l;
-  filterLineR[p] = r;
-  filterPos = (filterPos + 1) & (FILTER_CELLS - 1);
-  // The running sums are made exact again once per lap, so rounding cannot build up.
-  if (filterPos == 0) {
-    double sl = 0, sr = 0;
-    for (int k = 0; k < FILTER_CELLS; ++k) {
-      sl += filterLineL[size_t(k)];
-      sr += filterLineR[size_t(k)];
-    }
-    filterSumL_ = sl;
-    filterSumR_ = sr;
-  }
-}
-
 void Voice::FilterLineClear() {
   filterLineL.fill(0);
   filterLineR.fill(0);
   filterPos = 0;
-  filterSumL_ = filterSumR_ = 0;
+  filterSumL = filterSumR = 0;
 }
 
 void Voice::FXMix(int kind) {

@@ -4,11 +4,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "duzozarer/synth/modulation.h"
 #include "duzozarer/synth/torvocontrols.h"
+#include "duzozarer/synth/voicemath.h"
 #include "platform/audiodata.h"
 
 namespace mojo {
@@ -232,6 +234,11 @@ class Voice {
   void DrawPlayhead(mojo::Canvas& canvas, int x, int y, float width, int height) const;
   void DrawIcon(mojo::Canvas& canvas, int kind, int x, int y, float width, int height) const;
 
+  // Renders the kinds after the sample engine kind by kind over the fragment when that gives
+  // the same result as frame by frame (no feedback, kinds that keep to their own state).
+  // Tests turn it off to compare the two.
+  bool blockRendering = true;
+
   // ---- state (public: the control set, the sequencer and the displays read and write it) ----
   Synth* synth;
   Modulation modulation;
@@ -340,6 +347,9 @@ class Voice {
   float filterRes = 0, filterCutoff = 0, filterWet = 0, filterDry = 1;
   std::array<double, FILTER_CELLS> filterLineL{}, filterLineR{};
   int filterPos = 0;
+  // Running sums of the two filter lines (kind 32 averages all 32 cells every frame).
+  double filterSumL = 0, filterSumR = 0;
+  void FilterLinePush(double l, double r);
   // 11 Sample
   float startRaw = 0;
   double startPos = 0;
@@ -441,6 +451,17 @@ class Voice {
   void ResolveControls();
   void UpdatePortamento();
   void RunTail(double* buffer, int frames, float drawStep);
+  struct Output {
+    float n;
+    double wLeft, wRight;
+    float drawStep;
+  };
+  void OutputFrame(double* buffer, int i, const Output& o, float& d);
+  void OutputBlock(double* buffer, double* L, double* R, int frames, const Output& o);
+  void MixBlocks(double* buffer, int frames, int split, double tunedStep, const Output& out);
+  // First chain cell of the part that can run kind by kind, or -1.
+  int BlockSplit() const;
+  void RunBlockKind(int kind, double* L, double* R, const uint8_t* stereo, int n);
   // Clears every recursive state after a value ran away (NaN or infinity).
   void ScrubState();
   bool SwitchOn(int index) const;
@@ -483,21 +504,50 @@ class Voice {
   void FxWavetable();
   void FxVector();
   void FxTorvo();
+  void TorvoStep();
+  // Runs the sample engine alone over the fragment; returns the frames it ran.
+  int TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double tunedStep);
   void TorvoTail(double x);
   void TableIndex();
 
   SampleView view_;
-  struct ButterCoefficients {
-    double N = 0, g = 0, r = 0, p = 0, h = 0;
-    bool ok = false;
-  };
-  ButterCoefficients butter_;
-  double butterPitch_ = -1e300;  // pitch the coefficients were made for
-  // Running sums of the two filter lines (kind 32 averages all 32 cells every frame).
-  double filterSumL_ = 0, filterSumR_ = 0;
-  void FilterLinePush(double l, double r);
+  bool loopOn_ = false, loopXOn_ = false;  // the loop switches, read once a fragment
+  double invSampleLength_ = 0;  // for the play-position display only
   void FilterLineClear();
   bool ranAway_ = false;
 };
+
+// Sample reads, inline: the effect kinds make one or more per frame.
+inline double Voice::ReadMono(int frame) const {
+  if (unsigned(frame) >= unsigned(view_.frames) || !view_.data) return 0.0;
+  int16_t v;
+  std::memcpy(&v, view_.data + (view_.stereo ? 2 * size_t(frame) : size_t(frame)), 2);
+  return double(v) * SAMPLE_SCALE;
+}
+
+inline void Voice::ReadFrame(int frame, double& l, double& r) const {
+  if (unsigned(frame) >= unsigned(view_.frames) || !view_.data) {
+    l = r = 0.0;
+    return;
+  }
+  if (view_.stereo) {
+    int16_t v[2];
+    std::memcpy(v, view_.data + 2 * size_t(frame), 4);
+    l = double(v[0]) * SAMPLE_SCALE;
+    r = double(v[1]) * SAMPLE_SCALE;
+  } else {
+    int16_t v;
+    std::memcpy(&v, view_.data + size_t(frame), 2);
+    l = r = double(v) * SAMPLE_SCALE;
+  }
+}
+
+inline void Voice::ReadFrameAt(double position, double& l, double& r) const {
+  if (!(position >= 0.0) || position >= double(view_.frames)) {
+    l = r = 0.0;
+    return;
+  }
+  ReadFrame(int(position), l, r);
+}
 
 }  // namespace audio

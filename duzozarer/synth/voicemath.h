@@ -9,6 +9,16 @@ namespace audio {
 // A signed 16-bit sample value times 2^-16: full scale reads as +-0.5.
 inline constexpr double SAMPLE_SCALE = 1.0 / 65536.0;
 
+// x rounded to single precision. The empty asm keeps the optimiser from folding the round trip
+// away when it vectorises (GCC 12 drops it from some paired expressions).
+inline double SingleD(double x) {
+  float f = float(x);
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+  asm("" : "+x"(f));
+#endif
+  return double(f);
+}
+
 inline double ClampD(double v, double lo, double hi) { return v <= lo ? lo : (v >= hi ? hi : v); }
 inline float ClampF(float v, float lo, float hi) { return v <= lo ? lo : (v >= hi ? hi : v); }
 inline double LerpD(double a, double b, double t) { return (1.0 - t) * a + t * b; }

@@ -1,0 +1,29 @@
+// Kind-by-kind forms of the effect kinds that may run over a whole fragment at once: each takes
+// the chain's left and right values of n frames (frame i at index i) and gives the same values,
+// frame for frame, as running the kind once per frame would. Used by Voice::Mix when the kinds
+// after the sample engine depend only on their own state and the frame's input.
+#pragma once
+#include <cstdint>
+
+namespace audio {
+
+class Voice;
+
+void BlockBits(Voice& v, double* L, double* R, int n);
+void BlockCrunch(Voice& v, double* L, double* R, int n);
+void BlockDistort(Voice& v, double* L, double* R, int n);
+void BlockDrive(Voice& v, double* L, double* R, int n);
+void BlockBitCrush(Voice& v, double* L, double* R, int n);
+void BlockBoost(Voice& v, double* L, double* R, int n);
+void BlockDelay(Voice& v, double* L, double* R, int n);
+// stereo[i]: whether frame i's source was stereo.
+void BlockStereo(Voice& v, double* L, double* R, const uint8_t* stereo, int n);
+void BlockMono(Voice& v, double* L, double* R, int n);
+void BlockPhase(Voice& v, double* L, double* R, int n);
+void BlockShaper(Voice& v, double* L, double* R, int n);
+void BlockFilter(Voice& v, double* L, double* R, int n);
+void BlockComb(Voice& v, double* L, double* R, int n);
+void BlockButter(Voice& v, double* L, double* R, int n);
+void BlockLowpass(Voice& v, double* L, double* R, int n);
+
+}  // namespace audio

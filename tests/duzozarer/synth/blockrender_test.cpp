@@ -1,0 +1,95 @@
+// Rendering the chain's tail kind by kind over a fragment must give, bit for bit, what rendering
+// it frame by frame gives.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "duzozarer/synth/synth.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "render_support.h"
+
+using namespace audio;
+
+namespace {
+
+struct ChainSetup {
+  std::vector<int> chain;
+  std::vector<std::pair<int, double>> inputs[35];
+  int mode;
+  int noise, pan, delay, bitz, enhance, filter;
+  bool stereoSample;
+};
+
+std::vector<double> RenderWith(const ChainSetup& s, bool blocks, uint64_t seed) {
+  mojo::ScopedManualClock clock;
+  mojo::SeedRnd(seed);
+  Synth synth(1, SynthOutput::None);
+  Voice& v = *synth.Voices[0];
+  v.blockRendering = blocks;
+  while (v.chainEnd >= 0) v.RemoveChain(0);
+  for (size_t i = 0; i < s.chain.size(); ++i) v.InsertFXIntoChain(s.chain[i], int(i));
+  for (int k = 0; k < 35; ++k)
+    for (auto [input, value] : s.inputs[k]) v.SetFXInput(k, input, value);
+  v.TorvoMode(s.mode);
+  SetTorvoControl(v, TorvoControl::Noise, s.noise);
+  SetTorvoControl(v, TorvoControl::Pan, s.pan);
+  SetTorvoControl(v, TorvoControl::Delay, s.delay);
+  SetTorvoControl(v, TorvoControl::Bitz, s.bitz);
+  SetTorvoControl(v, TorvoControl::Enhance, s.enhance);
+  SetTorvoControl(v, TorvoControl::Filter, s.filter);
+  auto sample = s.stereoSample ? audio_test::MakeSamples(std::vector<int>(20000, 0), true)
+                               : audio_test::MakeSine(30000, 377, 20000);
+  if (s.stereoSample)
+    for (int i = 0; i < sample->Length(); ++i) {
+      sample->SetSampleStereo16(i, int16_t(15000 * std::sin(i * 0.05)), 0);
+      sample->SetSampleStereo16(i, int16_t(9000 * std::sin(i * 0.11)), 1);
+    }
+  v.Note(50);
+  v.NoteOn(sample, nullptr);
+  std::vector<double> out;
+  for (int f = 0; f < 12; ++f) {
+    if (f == 9) v.NoteOff();
+    double* b = synth.FillAudioBuffer(512);
+    out.insert(out.end(), b, b + 1024);
+    out.push_back(v.meterL);
+    out.push_back(v.drawR[50]);
+    clock->Advance(11610);
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(BlockRendering, MatchesFrameByFrameBitForBit) {
+  const int tailKinds[] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 13, 14, 16, 23, 25, 29, 30, 31, 32};
+  mojo::SeedRnd(99);
+  for (int round = 0; round < 60; ++round) {
+    ChainSetup s;
+    s.chain = {34};
+    if (round % 4 == 3) s.chain.push_back(17);  // an oscillator in the head too
+    int cells = 1 + mojo::RndInt(6);
+    for (int c = 0; c < cells; ++c) {
+      int k = tailKinds[mojo::RndInt(18)];
+      bool dup = false;
+      for (int x : s.chain) dup |= x == k || (x == 10 && k == 32) || (x == 32 && k == 10);
+      if (!dup) s.chain.push_back(k);
+    }
+    for (int k : s.chain)
+      for (int input = 1; input <= 4; ++input) s.inputs[k].push_back({input, mojo::Rnd(0.0, 1.0)});
+    s.mode = round % 5 == 0 ? 0 : 3;
+    s.noise = mojo::RndInt(2) * 40;
+    s.pan = mojo::RndInt(128);
+    s.delay = mojo::RndInt(128);
+    s.bitz = mojo::RndInt(3) * 20;
+    s.enhance = mojo::RndInt(2) * 60;
+    s.filter = mojo::RndInt(128);
+    s.stereoSample = round % 3 == 0;
+    std::vector<double> frameByFrame = RenderWith(s, false, 5000 + uint64_t(round));
+    std::vector<double> blocks = RenderWith(s, true, 5000 + uint64_t(round));
+    ASSERT_EQ(frameByFrame.size(), blocks.size());
+    for (size_t i = 0; i < blocks.size(); ++i)
+      ASSERT_EQ(frameByFrame[i], blocks[i]) << "round " << round << " value " << i << " chain " << testing::PrintToString(s.chain) << " " << frameByFrame[i] - blocks[i];
+  }
+}
