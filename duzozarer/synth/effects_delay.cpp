@@ -71,7 +71,40 @@ void BlockDelay(Voice& v, double* L, double* R, int n) {
 void Voice::FxStereo() { StereoStep(*this, accL, accR, stereoRead, stereoPos, std::abs(stereoOffset)); }
 void BlockStereo(Voice& v, double* L, double* R, const uint8_t* stereo, int n) {
   int pos = v.stereoPos, span = std::abs(v.stereoOffset);
-  for (int i = 0; i < n; ++i) StereoStep(v, L[i], R[i], stereo[i] != 0, pos, span);
+  bool same = true;
+  for (int i = 1; i < n; ++i) same &= stereo[i] == stereo[0];
+  if (!same) {
+    for (int i = 0; i < n; ++i) StereoStep(v, L[i], R[i], stereo[i] != 0, pos, span);
+    v.stereoPos = pos;
+    return;
+  }
+  // One source kind for the whole fragment (the usual case): which side is delayed is fixed.
+  double* line = v.stereoLine.data();
+  const double mix = v.stereoMix;
+  const bool st = stereo[0] != 0, ahead = v.stereoOffset >= 0;
+  for (int i = 0; i < n; ++i) {
+    double l = L[i], r = R[i], dL = l, dR = r;
+    double x = line[pos];
+    if (st) {
+      if (ahead) {
+        line[pos] = l;
+        l = x;
+      } else {
+        line[pos] = r;
+        r = x;
+      }
+    } else if (ahead) {
+      line[pos] = l;
+      r = x;
+    } else {
+      r = l;
+      line[pos] = l;
+      l = x;
+    }
+    if (++pos >= span) pos = 0;
+    L[i] = LerpD(dL, l, mix);
+    R[i] = LerpD(dR, r, mix);
+  }
   v.stereoPos = pos;
 }
 

@@ -8,7 +8,7 @@
 
 namespace audio {
 
-inline void Voice::FilterLinePush(double l, double r) {
+[[gnu::always_inline]] inline void Voice::FilterLinePush(double l, double r) {
   size_t p = size_t(filterPos);
   filterSumL += l - filterLineL[p];
   filterSumR += r - filterLineR[p];
@@ -120,7 +120,7 @@ inline double ButterSide(const ButterCoefficients& c, double A, double B, double
   return LerpD(x, double(ClampF(float(z), -1, 1)), mix);
 }
 
-inline void LowpassStep(Voice& v, double& l, double& r) {
+[[gnu::always_inline]] inline void LowpassStep(Voice& v, double& l, double& r) {
   v.FilterLinePush(l, r);
   double avgL = v.filterSumL * (1.0 / 48.0), avgR = v.filterSumR * (1.0 / 48.0);
   double e = v.enhanceAmount, a = v.lowpassAmount;
@@ -177,7 +177,41 @@ void BlockButter(Voice& v, double* L, double* R, int n) {
 
 void Voice::FxLowpass() { LowpassStep(*this, accL, accR); }
 void BlockLowpass(Voice& v, double* L, double* R, int n) {
-  for (int i = 0; i < n; ++i) LowpassStep(v, L[i], R[i]);
+  if (v.enhanceAmount != 0) {
+    for (int i = 0; i < n; ++i) LowpassStep(v, L[i], R[i]);
+    return;
+  }
+  // Without enhance: the same steps as FilterLinePush and LowpassStep, on local copies of the
+  // lines and sums.
+  std::array<double, FILTER_CELLS> lineL = v.filterLineL, lineR = v.filterLineR;
+  double sumL = v.filterSumL, sumR = v.filterSumR;
+  int pos = v.filterPos;
+  const double a = v.lowpassAmount;
+  for (int i = 0; i < n; ++i) {
+    double l = L[i], r = R[i];
+    size_t p = size_t(pos);
+    sumL += l - lineL[p];
+    sumR += r - lineR[p];
+    lineL[p] = l;
+    lineR[p] = r;
+    pos = (pos + 1) & (FILTER_CELLS - 1);
+    if (pos == 0) {
+      double xl = 0, xr = 0;
+      for (int k = 0; k < FILTER_CELLS; ++k) {
+        xl += lineL[size_t(k)];
+        xr += lineR[size_t(k)];
+      }
+      sumL = xl;
+      sumR = xr;
+    }
+    L[i] = LerpD(l, sumL * (1.0 / 48.0), a);
+    R[i] = LerpD(r, sumR * (1.0 / 48.0), a);
+  }
+  v.filterLineL = lineL;
+  v.filterLineR = lineR;
+  v.filterSumL = sumL;
+  v.filterSumR = sumR;
+  v.filterPos = pos;
 }
 
 }  // namespace audio

@@ -186,22 +186,81 @@ inline int SegIndex(int s) { return std::clamp(s, 0, 127); }
 void Voice::FxTorvo() { TorvoStep(); }
 
 // The usual head of a chain, the sample engine alone, frame by frame into L and R.
+// One-shot playing without loop, noise, fade or resonance (the common case) takes a short
+// path with the same arithmetic; any frame that needs more goes through the full step.
 int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double tunedStep) {
+  bool uniform = true;
+  for (float g : volumeTable) uniform &= g == volumeTable[0];
+  const float g0 = volumeTable[0];
+  const double len = sampleLength;
+  const bool plain = int(torvoMode) == 3 && !loopOn_ && !view_.busy && uniform && sampleLength > 0 &&
+                     startSegment <= 0 && resonance <= 0;
+  const uint8_t stereoByte = view_.stereo ? 1 : 0;
+  // The short path works on local copies (the arrays could alias the members otherwise).
+  double pos = playPos, tuned = tunedPos, prev = prevSegPos;
+  const double step = pitch;
+  int hist = historyPos;
   int ran = 0;
+  bool lastFast = false;
+  double lastX = 0, sl = sampleL, sr = sampleR;
   for (int i = 0; i < frames; ++i) {
     if (playing) {
-      frameCounter = i;
-      accL = accR = 0;
-      TorvoStep();
-      L[i] = accL;
-      R[i] = accR;
-      stereo[i] = stereoRead ? 1 : 0;
+      double x = FmodFast(pos, len);
+      if (plain && noiseAmount <= 0 && echoFadeStep <= 0 && !(x < prev)) {
+        double l, r;
+        ReadFrameAt(x, l, r);
+        sl = l * g0;
+        sr = r * g0;
+        prev = x;
+        double al = 0.0 + sl * echoFadeGain, ar = 0.0 + sr * echoFadeGain;
+        historyL[size_t(hist)] = al;
+        historyR[size_t(hist)] = ar;
+        hist = (hist + 1) & (HISTORY_CELLS - 1);
+        L[i] = al * kind34Volume;
+        R[i] = ar * kind34Volume;
+        stereo[i] = stereoByte;
+        lastFast = true;
+        lastX = x;
+      } else {
+        playPos = pos;
+        tunedPos = tuned;
+        prevSegPos = prev;
+        historyPos = hist;
+        sampleL = sl;
+        sampleR = sr;
+        if (lastFast) stereoRead = view_.stereo;
+        frameCounter = i;
+        accL = accR = 0;
+        TorvoStep();
+        L[i] = accL;
+        R[i] = accR;
+        stereo[i] = stereoRead ? 1 : 0;
+        pos = playPos;
+        tuned = tunedPos;
+        prev = prevSegPos;
+        hist = historyPos;
+        sl = sampleL;
+        sr = sampleR;
+        lastFast = false;
+      }
       ran = i + 1;
     } else {
       L[i] = R[i] = 0;
     }
-    playPos += pitch;
-    tunedPos += tunedStep;
+    pos += step;
+    tuned += tunedStep;
+  }
+  playPos = pos;
+  tunedPos = tuned;
+  prevSegPos = prev;
+  historyPos = hist;
+  sampleL = sl;
+  sampleR = sr;
+  if (lastFast) {
+    stereoRead = view_.stereo;
+    positionIndicator = float(lastX * invSampleLength_);
+    accL = L[ran - 1];
+    accR = R[ran - 1];
   }
   return ran;
 }

@@ -404,18 +404,39 @@ void Voice::MixBlocks(double* buffer, int frames, int split, double tunedStep, c
   OutputBlock(buffer, L, R, frames, out);
 }
 
+namespace {
+// For a fragment of `frames` frames: the last frame drawn into each of the 101 draw points
+// (-1: none), found by stepping the drawing index exactly as the frame loop does.
+const std::array<int, DRAW_POINTS>& DrawFrames(int frames, float step) {
+  thread_local std::array<int, DRAW_POINTS> table;
+  thread_local int cachedFrames = -1;
+  thread_local float cachedStep = 0;
+  if (frames != cachedFrames || step != cachedStep) {
+    table.fill(-1);
+    float d = 0;
+    for (int i = 0; i < frames; ++i) {
+      table[size_t(int(d))] = i;
+      d += step;
+    }
+    cachedFrames = frames;
+    cachedStep = step;
+  }
+  return table;
+}
+}  // namespace
+
 // OutputFrame over a whole fragment, in passes that keep each frame's arithmetic as it is.
 void Voice::OutputBlock(double* buffer, double* L, double* R, int frames, const Output& o) {
   if (frames <= 0) return;
+  float mL = meterL, mR = meterR;
+  int count = 0;
   for (int i = 0; i < frames; ++i) {
     if (!std::isfinite(L[i]) || !std::isfinite(R[i])) {
       L[i] = R[i] = 0;
       ranAway_ = true;
     }
-  }
-  float mL = meterL, mR = meterR;
-  for (int i = 0; i < frames; ++i) {
-    if ((i + 1) % 30 == 0) {
+    if (++count == 30) {
+      count = 0;
       mL *= 0.99f;
       mR *= 0.99f;
     }
@@ -430,22 +451,25 @@ void Voice::OutputBlock(double* buffer, double* L, double* R, int frames, const 
     double l = L[i] * vol, r = R[i] * vol;
     double ol = l * n + wl * r;
     double orr = r * n + wr * l;
-    buffer[2 * i] = ClampF(float(buffer[2 * i] + ol), -1.0f, 1.0f);
-    buffer[2 * i + 1] = ClampF(float(buffer[2 * i + 1] + orr), -1.0f, 1.0f);
-    L[i] = l;
-    R[i] = r;
+    // The same single-precision clamp as ClampF, branch-free (the values are never NaN here).
+    float fl = float(buffer[2 * i] + ol), fr = float(buffer[2 * i + 1] + orr);
+    fl = fl < -1.0f ? -1.0f : fl;
+    fl = fl > 1.0f ? 1.0f : fl;
+    fr = fr < -1.0f ? -1.0f : fr;
+    fr = fr > 1.0f ? 1.0f : fr;
+    buffer[2 * i] = fl;
+    buffer[2 * i + 1] = fr;
   }
   int last = frames - 1;
-  accL = L[last];
-  accR = R[last];
+  accL = L[last] * vol;
+  accR = R[last] * vol;
   outL = accL * n + wl * accR;
   outR = accR * n + wr * accL;
-  float d = 0;
-  for (int i = 0; i < frames; ++i) {
-    int di = int(d);
-    drawL[size_t(di)] = buffer[2 * i];
-    drawR[size_t(di)] = buffer[2 * i + 1];
-    d += o.drawStep;
+  const std::array<int, DRAW_POINTS>& draw = DrawFrames(frames, o.drawStep);
+  for (size_t c = 0; c < size_t(DRAW_POINTS); ++c) {
+    if (draw[c] < 0) continue;
+    drawL[c] = buffer[2 * draw[c]];
+    drawR[c] = buffer[2 * draw[c] + 1];
   }
 }
 
