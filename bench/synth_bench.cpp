@@ -1,11 +1,13 @@
 // Rendering speed of the synthesizer: 512-frame fragments with 1, 8 and 16 playing voices, on the
 // default chains and on the heaviest chains, reported as a multiple of real time (44100 frames a
-// second; xRealTime = how many seconds of audio one second of one core renders).
+// second; xRealTime = how many seconds of audio one second of one core renders), and the game's
+// case of a song section on 16 voices with the sequencer running.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 
+#include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/synth.h"
 #include "platform/audiodata.h"
 #include "platform/clock.h"
@@ -62,8 +64,35 @@ void Render(benchmark::State& state, bool heavy) {
 void DefaultChains(benchmark::State& state) { Render(state, false); }
 void HeaviestChains(benchmark::State& state) { Render(state, true); }
 
+// The game's case: a song section playing on all 16 voices, every voice with its own sample from
+// the sound set, the sequencer stepping at 62 BPM and the 70 Hz control tick running.
+void SongSectionOn16Voices(benchmark::State& state) {
+  mojo::ScopedManualClock clock;
+  Synth synth(16, SynthOutput::None);
+  for (int i = 0; i < 16; ++i) sound[size_t(i)] = std::make_shared<SampleData>(Sine(22050, 110 + 20 * i));
+  synth.SongRecord(true);
+  for (int t = 0; t < 16; ++t)
+    for (int step = 0; step < 96; step += 6) synth.RecordNote(0, t, (step + t) % 96, 3 + t % 3, t % 12, 1.0, 100, 64, 5);
+  synth.SectionOverwrite(0, 0, 0, 1);
+  synth.SongBPM(62);
+  synth.SetSectionPos(0);
+  synth.SectionPlay(true);
+  int64_t now = 0, fragments = 0;
+  for (auto _ : state) {
+    now += 512 * 1000000 / 44100;
+    clock->Set(now);
+    synth.UpdateSong();
+    if (fragments % 7 == 0) synth.UpdateControls();
+    benchmark::DoNotOptimize(synth.FillAudioBuffer(512));
+    ++fragments;
+  }
+  state.counters["xRealTime"] = benchmark::Counter(double(fragments) * 512.0 / 44100.0, benchmark::Counter::kIsRate);
+  for (auto& s : sound) s.reset();
+}
+
 }  // namespace
 
 BENCHMARK(DefaultChains)->Arg(1)->Arg(8)->Arg(16);
 BENCHMARK(HeaviestChains)->Arg(1)->Arg(8)->Arg(16);
+BENCHMARK(SongSectionOn16Voices);
 BENCHMARK_MAIN();
