@@ -16,6 +16,11 @@ inline constexpr int CURVE_POINTS = 300;
 inline constexpr int TORVO_FUNCTIONS = 9;
 inline constexpr int FUNCTION_POINTS = 128;
 
+// The named parameters of an envelope and of an LFO with their kind in the control-input table
+// (the voice's Env1Delay(v) ... LFO3Env1(v) operations are made from these lists).
+#define AUDIO_ENVELOPE_PARAMS(X) X(Delay, 1) X(Attack, 2) X(Decay, 3) X(Sustain, 4) X(Release, 5) X(Level, 6)
+#define AUDIO_LFO_PARAMS(X) X(Hold, 1) X(Rate, 2) X(Depth, 3) X(Height, 4) X(Offset, 5) X(Env1, 6)
+
 struct Envelope {
   double value = 0;
   int stage = 0;  // 0 delay, 1 attack, 2 decay, 3 sustain, 4 release

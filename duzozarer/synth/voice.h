@@ -226,6 +226,84 @@ class Voice {
   float TorvoEchoVal() const;
   int TorvoEchoCode() const;
 
+  // ---- modulation and control set by name (voicenamed.cpp) ----
+  // Same as the control-input table (SetKontrolInput); getters give the stored parameter.
+#define AUDIO_VOICE_PARAM(prefix, name, kind) \
+  void prefix##name(double v);                \
+  float prefix##name() const;
+#define AUDIO_VOICE_ENV1(name, kind) AUDIO_VOICE_PARAM(Env1, name, kind)
+#define AUDIO_VOICE_ENV2(name, kind) AUDIO_VOICE_PARAM(Env2, name, kind)
+#define AUDIO_VOICE_ENV3(name, kind) AUDIO_VOICE_PARAM(Env3, name, kind)
+#define AUDIO_VOICE_LFO1(name, kind) AUDIO_VOICE_PARAM(LFO1, name, kind)
+#define AUDIO_VOICE_LFO2(name, kind) AUDIO_VOICE_PARAM(LFO2, name, kind)
+#define AUDIO_VOICE_LFO3(name, kind) AUDIO_VOICE_PARAM(LFO3, name, kind)
+  AUDIO_ENVELOPE_PARAMS(AUDIO_VOICE_ENV1)
+  AUDIO_ENVELOPE_PARAMS(AUDIO_VOICE_ENV2)
+  AUDIO_ENVELOPE_PARAMS(AUDIO_VOICE_ENV3)
+  AUDIO_LFO_PARAMS(AUDIO_VOICE_LFO1)
+  AUDIO_LFO_PARAMS(AUDIO_VOICE_LFO2)
+  AUDIO_LFO_PARAMS(AUDIO_VOICE_LFO3)
+#undef AUDIO_VOICE_ENV1
+#undef AUDIO_VOICE_ENV2
+#undef AUDIO_VOICE_ENV3
+#undef AUDIO_VOICE_LFO1
+#undef AUDIO_VOICE_LFO2
+#undef AUDIO_VOICE_LFO3
+#undef AUDIO_VOICE_PARAM
+  void LFO1Sync(bool b);  // toggles, whatever b is
+  void LFO2Sync(bool b);
+  void LFO3Sync(bool b);
+  bool LFO1Sync() const;
+  bool LFO2Sync() const;
+  bool LFO3Sync() const;
+  void OutNoteOnTime(double v);
+  void OutNoteOnStretch(bool b);
+  void OutNoteOnHeight(double v);
+  void OutNoteOnDepth(double v);
+  void OutPitchDepth(double v);
+  void OutPitchHeight(double v);
+  float OutNoteOnTime() const;
+  bool OutNoteOnStretch() const;
+  float OutNoteOnHeight() const;
+  float OutNoteOnDepth() const;
+  float OutPitchDepth() const;
+  float OutPitchHeight() const;
+  void Ext1(double v);
+  void Ext2(double v);
+  void Ext3(double v);
+  float Ext1() const;
+  float Ext2() const;
+  float Ext3() const;
+  // Sources: each evaluation advances what it reads.
+  double Env1();
+  double Env2();
+  double Env3();
+  double LFO1();
+  double LFO2();
+  double LFO3();
+  double OutNoteOn() const;
+  double OutPitch() const;
+  double GetKontrolOutput(int code);
+  void SetKontrolInput(int type, int kind, double value);
+  double GetKontrolInput(int type, int kind) const;
+  void SetFunction(int curve, int point, double value);
+  double GetFunction(int curve, int point) const;
+  bool AddWire(int source, int target);
+  void RemoveWire(int index);
+  void TriggerWires();
+  // Control setters by name (the code 0..255; see torvocontrols.h) and the getters of the
+  // Double-stored codes.
+#define AUDIO_VOICE_TORVO(name) void Torvo##name(double code);
+  AUDIO_TORVO_VALUE_CONTROLS(AUDIO_VOICE_TORVO)
+  AUDIO_TORVO_SWITCH_CONTROLS(AUDIO_VOICE_TORVO)
+#undef AUDIO_VOICE_TORVO
+  int TorvoRes() const;
+  int TorvoRef() const;
+  int TorvoPortamentoSpeed() const;
+  int TorvoBoost() const;
+  int TorvoBTune() const;
+  int TorvoMode() const;
+
   // ---- displays (displays.cpp) ----
   void DrawAudio(mojo::Canvas& canvas, int x, int y, float width, float height) const;
   void DrawAudioR(mojo::Canvas& canvas, int x, int y, float width, float height) const;

@@ -130,3 +130,25 @@ TEST(Modulation, Wires) {
   while (m.wireLast >= 0) m.RemoveWire(0, v);
   EXPECT_EQ(m.wireLast, -1);
 }
+
+TEST(Modulation, NamedOperationsAreTableRows) {
+  Voice v(nullptr);
+  v.Env3Release(0.25);
+  EXPECT_FLOAT_EQ(v.Env3Release(), 0.25f);
+  EXPECT_FLOAT_EQ(float(v.GetKontrolInput(3, 5)), 0.25f);
+  v.LFO2Offset(0.5);
+  EXPECT_NEAR(v.modulation.lfo2.phase, 3.14159265, 1e-6);
+  v.LFO1Sync(false);
+  v.LFO1Sync(false);
+  EXPECT_FALSE(v.LFO1Sync());
+  v.OutNoteOnStretch(true);
+  v.OutNoteOnTime(0.5);
+  EXPECT_DOUBLE_EQ(v.modulation.outNoteOnRate, 0.05);
+  v.Ext3(2.0);
+  EXPECT_EQ(v.Ext3(), 1.0f);
+  v.TorvoBTune(127);
+  EXPECT_EQ(v.TorvoBTune(), 127);
+  EXPECT_DOUBLE_EQ(v.bTuneFactor, 2.0);
+  v.TorvoMode(1);
+  EXPECT_EQ(v.TorvoMode(), 1);
+}
