@@ -52,6 +52,9 @@ AppInstance::AppInstance() {
   if (App) std::printf("AppInstance: a second application replaces the first\n");
   App = this;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Joysticks are polled by the game whether or not a window has the keyboard focus (a
+  // window without focus would otherwise freeze their state, headless runs included).
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) {
     std::printf("AppInstance: SDL video failed: %s\n", SDL_GetError());
     return;
@@ -95,6 +98,7 @@ AppInstance::~AppInstance() {
   if (hiddenWindow_) SDL_DestroyWindow(static_cast<SDL_Window*>(hiddenWindow_));
   context_ = hiddenWindow_ = nullptr;
   SDL_StopTextInput();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
   if (App == this) App = nullptr;
   Keyboard.Reset();
   Mouse.Reset();

@@ -42,6 +42,8 @@ class AppInstance {
   void Terminate();
   static void SetTerminateHandler(std::function<void()> handler);
   bool Terminated() const { return terminated_; }
+  // Tests whose terminate handler returned: lets the loop turn again.
+  void Resume() { terminated_ = false; }
 
   Vec2i DesktopSize() const;
   std::string ClipboardText() const;

@@ -7,20 +7,17 @@
 #include "platform/gl_context.h"
 
 namespace {
-std::unique_ptr<mojo::AppInstance> app;
+// Kept until the process ends and never destroyed: tearing the GL context down leaves
+// allocations inside Mesa that the leak checker cannot trace to a library it knows.
+mojo::AppInstance* app = nullptr;
 }
 
 mojo::AppInstance& TestApp() {
   if (!app) {
     mojo::AppInstance::SetTerminateHandler([] {});
-    app = std::make_unique<mojo::AppInstance>();
+    app = new mojo::AppInstance();
   }
   return *app;
-}
-
-mojo::AppInstance& RestartTestApp() {
-  app.reset();
-  return TestApp();
 }
 
 bool HasGL() {

@@ -9,8 +9,6 @@
 // The application of this test program, made on first use. A test that needs GL asserts
 // on HasGL(); a missing context fails the test rather than skipping it.
 mojo::AppInstance& TestApp();
-// Destroys the application (its context too) and makes a fresh one.
-mojo::AppInstance& RestartTestApp();
 bool HasGL();
 // MARROW_TEST_TMP (or a temp folder) + "/gfx/", created.
 std::string ScratchDir();

@@ -1,0 +1,274 @@
+// The run loop on a manual clock, event dispatch to views, input state and the window
+// additions, with synthetic events.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gfx_support.h"
+#include "platform/clock.h"
+#include "platform/joystick.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/timer.h"
+#include "platform/view.h"
+#include "platform/window.h"
+
+using namespace mojo;
+
+namespace {
+
+struct Loop : ::testing::Test {
+  void SetUp() override { ASSERT_TRUE(HasGL()); }
+};
+
+// Records the argument-less hooks the default dispatcher calls.
+struct HookView : View {
+  std::vector<std::string> calls;
+  float wheelX = 99, wheelY = 99;
+  void OnMouseDown() override { calls.push_back("down"); }
+  void OnMouseUp() override { calls.push_back("up"); }
+  void OnMouseMove() override { calls.push_back("move"); }
+  void OnMouseEnter() override { calls.push_back("enter"); }
+  void OnMouseLeave() override { calls.push_back("leave"); }
+  void OnMouseWheel(float x, float y) override {
+    calls.push_back("wheel");
+    wheelX = x;
+    wheelY = y;
+  }
+  std::vector<int> keys;
+  bool shiftSeenHeld = false;
+  void OnKeyEvent(KeyEvent& e) override {
+    keys.push_back(e.Key());
+    shiftSeenHeld = Keyboard.KeyDown(Key::LeftShift);
+  }
+};
+
+struct RenderCounter : Window {
+  using Window::Window;
+  int renders = 0;
+  void OnRender(Canvas&) override { ++renders; }
+};
+
+}  // namespace
+
+TEST_F(Loop, StartHooksRunOnceBeforeTheFirstEvent) {
+  static int runs = 0;
+  AppInstance::AddStartHook([] { ++runs; });
+  ScopedManualClock clock;
+  TestApp().Step(0);
+  TestApp().Step(0);
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(Loop, TimersFireInOrderAndCatchUpWithoutBusyTurns) {
+  ScopedManualClock clock(1000000);
+  std::vector<int> order;
+  Timer slow(60, [&] { order.push_back(60); });
+  Timer fast(200, [&] { order.push_back(200); });
+  AppInstance& app = TestApp();
+  int waitsBefore = app.WaitCount();
+  int turns = 0;
+  while (clock->Micros() < 2000000 && turns < 10000) {
+    app.Step(-1);
+    ++turns;
+  }
+  int n60 = int(std::count(order.begin(), order.end(), 60));
+  int n200 = int(std::count(order.begin(), order.end(), 200));
+  EXPECT_NEAR(n60, 60, 1);
+  EXPECT_NEAR(n200, 200, 1);
+  // Every turn waited for a deadline and fired something: no idle spinning.
+  EXPECT_LE(turns, n60 + n200 + 1);
+  EXPECT_EQ(app.WaitCount() - waitsBefore, turns);
+  // Late: a timer called at once again and again, without waiting, until it has caught up.
+  order.clear();
+  clock->Advance(50000);  // 10 periods of the 200 Hz timer, 3 of the 60 Hz one
+  int64_t t = clock->Micros();
+  for (int i = 0; i < 10; ++i) app.Step(0);
+  EXPECT_EQ(clock->Micros(), t);
+  EXPECT_EQ(std::count(order.begin(), order.end(), 200), 10);
+  EXPECT_EQ(std::count(order.begin(), order.end(), 60), 3);
+}
+
+TEST_F(Loop, IdleLoopWaitsOnceAndRenderRequestRendersOnce) {
+  ScopedManualClock clock;
+  AppInstance& app = TestApp();
+  RenderCounter w("loop", 64, 64, WindowFlags::Hidden);
+  app.Step(0);  // the window's first render
+  int base = w.renders;
+  // Idle, no timers: one wait of the given length, nothing drawn.
+  int64_t t = clock->Micros();
+  EXPECT_TRUE(app.Step(30000));
+  EXPECT_EQ(clock->Micros() - t, 30000);
+  EXPECT_EQ(w.renders, base);
+  // Two requests, one render; the next turn renders nothing.
+  app.RequestRender();
+  w.RequestRender();
+  t = clock->Micros();
+  app.Step(30000);
+  EXPECT_EQ(clock->Micros(), t);  // a pending render does not wait
+  EXPECT_EQ(w.renders, base + 1);
+  app.Step(0);
+  EXPECT_EQ(w.renders, base + 1);
+}
+
+TEST_F(Loop, DefaultMouseDispatcher) {
+  Window w("mouse", 200, 100, WindowFlags::Hidden);
+  HookView v;
+  w.AddChildView(&v);
+  v.Frame(Recti(50, 20, 250, 80));  // 200 wide
+  AppInstance& app = TestApp();
+
+  app.DispatchMouse(&w, EventType::MouseMove, Vec2i(100, 30));
+  EXPECT_EQ(v.calls, (std::vector<std::string>{"enter", "move"}));
+  EXPECT_EQ(v.mouseX, 50);  // in the view's coordinates
+  EXPECT_EQ(v.mouseY, 10);
+  EXPECT_FLOAT_EQ(v.MouseFX(), 0.25f);
+
+  v.calls.clear();
+  app.DispatchMouse(&w, EventType::MouseDown, Vec2i(100, 30), MouseButton::Left);
+  EXPECT_TRUE(v.buttonHeld);
+  EXPECT_TRUE(Mouse.ButtonDown(MouseButton::Left));
+  app.DispatchMouse(&w, EventType::MouseUp, Vec2i(100, 30), MouseButton::Left);
+  EXPECT_FALSE(v.buttonHeld);
+  EXPECT_EQ(v.calls, (std::vector<std::string>{"down", "up"}));
+
+  // A right press sets buttonHeld; a move with the left button up clears it.
+  app.DispatchMouse(&w, EventType::MouseDown, Vec2i(100, 30), MouseButton::Right);
+  EXPECT_TRUE(v.buttonHeld);
+  app.DispatchMouse(&w, EventType::MouseMove, Vec2i(101, 30));
+  EXPECT_FALSE(v.buttonHeld);
+  app.DispatchMouse(&w, EventType::MouseUp, Vec2i(101, 30), MouseButton::Right);
+
+  v.calls.clear();
+  app.DispatchMouse(&w, EventType::MouseWheel, Vec2i(101, 30), 0, Vec2i(0, -1));
+  EXPECT_EQ(v.calls, (std::vector<std::string>{"wheel"}));
+  EXPECT_EQ(v.wheelX, 0.0f);
+  EXPECT_EQ(v.wheelY, -1.0f);
+
+  // Out of the view: it gets a leave; the window gets the move.
+  v.calls.clear();
+  app.DispatchMouse(&w, EventType::MouseMove, Vec2i(10, 10));
+  EXPECT_EQ(v.calls, (std::vector<std::string>{"leave"}));
+  EXPECT_EQ(w.mouseX, 10);
+
+  // A disabled parent disables its children: they are passed over.
+  HookView inner;
+  v.AddChildView(&inner);
+  inner.Frame(Recti(0, 0, 10, 10));
+  v.Enabled(false);
+  EXPECT_FALSE(inner.Enabled());
+  app.DispatchMouse(&w, EventType::MouseMove, Vec2i(52, 22));
+  EXPECT_TRUE(inner.calls.empty());
+  Mouse.Reset();
+}
+
+TEST_F(Loop, KeyStateIsSetBeforeDispatchAndKeyViewGetsKeys) {
+  Window w("keys", 64, 64, WindowFlags::Hidden);
+  HookView v;
+  w.AddChildView(&v);
+  AppInstance& app = TestApp();
+  app.DispatchKey(&w, EventType::KeyDown, Key::LeftShift, Modifier::LeftShift);
+  EXPECT_TRUE(Keyboard.KeyDown(353));
+  v.MakeKeyView();
+  EXPECT_TRUE(v.IsKeyView());
+  app.DispatchKey(&w, EventType::KeyDown, 'a', Modifier::LeftShift);
+  EXPECT_TRUE(v.shiftSeenHeld);
+  app.DispatchKey(&w, EventType::KeyUp, Key::LeftShift, 0);
+  EXPECT_FALSE(v.shiftSeenHeld);
+  EXPECT_FALSE(Keyboard.KeyDown(Key::LeftShift));
+  EXPECT_EQ(v.keys, (std::vector<int>{'a', Key::LeftShift}));
+  // Every code 0..359 can be held; others are never down.
+  Keyboard.SetKeyDown(359, true);
+  EXPECT_TRUE(Keyboard.KeyDown(359));
+  EXPECT_FALSE(Keyboard.KeyDown(360));
+  EXPECT_FALSE(Keyboard.KeyDown(-1));
+  Keyboard.Reset();
+  app.KeyView(nullptr);
+}
+
+TEST(KeyCodes, FromSdlKeycodes) {
+  struct Case {
+    int32_t sym;
+    int scancode;
+    int code;
+  } cases[] = {
+      {'a', 4, 97},          {27, 41, 27},          {32, 44, 32},         {127, 76, 127},
+      {0x4000004F, 79, 207},  // Right
+      {0x40000050, 80, 208},  // Left
+      {0x40000051, 81, 209},  // Down
+      {0x40000052, 82, 210},  // Up
+      {0x4000003A, 58, 186},  // F1
+      {0x4000004A, 74, 202},  // Home
+      {0x400000E0, 224, 352},  // LCtrl
+      {0x400000E1, 225, 353},  // LShift
+      {0x400000E7, 231, 359},  // RGui
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeyCodeFromSdl(c.sym, c.scancode), c.code) << c.sym;
+}
+
+TEST_F(Loop, WindowAdditions) {
+  Window w("frame", 300, 200, WindowFlags::Resizable);
+  w.WindowResize(50, 50, 856, 640);
+  EXPECT_EQ(w.WindowWidth(), 856);
+  EXPECT_EQ(w.WindowHeight(), 640);
+  EXPECT_EQ(w.WindowXY(), Vec2i(50, 50));
+  EXPECT_EQ(w.Frame(), w.GetFrame());
+  Vec2i desk = TestApp().DesktopSize();
+  ASSERT_GT(desk.x, 0);
+  EXPECT_EQ(w.DesktopWidth(), desk.x);
+  w.WindowResize(10, 10, desk.x, desk.y);
+  EXPECT_FALSE(w.IsFullscreen());  // desktop-sized but not at (0, 0)
+  w.WindowResize(0, 0, desk.x, desk.y);
+  EXPECT_TRUE(w.IsFullscreen());
+
+  // A "fill" child takes the window's area at layout.
+  View content;
+  content.Layout("fill");
+  w.AddChildView(&content);
+  w.Render();
+  EXPECT_EQ(content.Frame(), Recti(0, 0, w.WindowCanvas().Width(), w.WindowCanvas().Height()));
+
+  // Close goes to the application's Terminate.
+  bool closed = false;
+  AppInstance::SetTerminateHandler([&] { closed = true; });
+  TestApp().DispatchWindow(&w, EventType::WindowClose);
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(TestApp().Step(0));  // the loop stops turning
+  TestApp().Resume();
+  AppInstance::SetTerminateHandler([] {});
+}
+
+TEST_F(Loop, ClipboardKeepsLatin1Text) {
+  std::string text = "caf\xe9 \xa9";
+  TestApp().ClipboardText(text);
+  EXPECT_EQ(TestApp().ClipboardText(), text);
+}
+
+TEST_F(Loop, VirtualJoystick) {
+  int index = Joystick::AttachVirtual(2, 4, 1);
+  ASSERT_GE(index, 0);
+  auto j = Joystick::Open(index);
+  ASSERT_TRUE(j);
+  EXPECT_TRUE(j->Attached());
+  EXPECT_EQ(j->NumAxes(), 2);
+  EXPECT_EQ(j->NumButtons(), 4);
+  EXPECT_EQ(j->NumHats(), 1);
+  j->SetVirtualButton(2, true);
+  j->SetVirtualHat(0, JoystickHat::Up | JoystickHat::Right);
+  j->SetVirtualAxis(1, -1);
+  EXPECT_TRUE(j->ButtonDown(2));
+  EXPECT_TRUE(j->ButtonPressed(2));
+  EXPECT_FALSE(j->ButtonPressed(2));  // once per press
+  j->SetVirtualButton(2, false);
+  EXPECT_FALSE(j->ButtonPressed(2));
+  j->SetVirtualButton(2, true);
+  EXPECT_TRUE(j->ButtonPressed(2));
+  EXPECT_EQ(j->GetHat(0), 3);
+  EXPECT_FLOAT_EQ(j->GetAxis(1), -1.0f);
+  EXPECT_EQ(j->GetAxis(7), 0.0f);
+  EXPECT_FALSE(j->ButtonDown(40));
+  j->Close();
+  EXPECT_FALSE(j->Attached());
+  Joystick::DetachVirtual(index);
+  EXPECT_FALSE(Joystick::Open(-1));
+}
