@@ -119,13 +119,20 @@ void AppendBytes(void* context, void* data, int size) {
 }
 }  // namespace
 
+std::vector<uint8_t> Pixmap::EncodePNG() const {
+  std::vector<uint8_t> png;
+  if (width_ <= 0 || height_ <= 0) return png;
+  if (!stbi_write_png_to_func(AppendBytes, &png, width_, height_, 4, data_.data(), Pitch())) png.clear();
+  return png;
+}
+
 bool Pixmap::Save(const std::string& path) const {
   if (width_ <= 0 || height_ <= 0) {
     std::printf("Pixmap: nothing to save to %s\n", path.c_str());
     return false;
   }
-  std::vector<uint8_t> png;
-  if (!stbi_write_png_to_func(AppendBytes, &png, width_, height_, 4, data_.data(), Pitch())) {
+  std::vector<uint8_t> png = EncodePNG();
+  if (png.empty()) {
     std::printf("Pixmap: cannot encode %s\n", path.c_str());
     return false;
   }

@@ -45,6 +45,8 @@ class Pixmap {
   void PremultiplyAlpha();
   // Writes a PNG; false (with a printed line) when the file cannot be written.
   bool Save(const std::string& path) const;
+  // The PNG file's bytes; empty for an empty pixmap.
+  std::vector<uint8_t> EncodePNG() const;
 
  private:
   int width_ = 0, height_ = 0;
