@@ -121,23 +121,39 @@ std::shared_ptr<AudioData> LoadWav(const std::vector<uint8_t>& f, const std::str
 
 std::shared_ptr<AudioData> LoadOgg(const std::vector<uint8_t>& f, const std::string& path) {
   if (f.empty() || f.size() > size_t(INT32_MAX)) return Fail("cannot decode", path);
-  int channels = 0, rate = 0;
-  short* decoded = nullptr;
-  int frames = stb_vorbis_decode_memory(f.data(), int(f.size()), &channels, &rate, &decoded);
-  if (frames < 0 || channels < 1 || rate <= 0 || !decoded) {
-    std::free(decoded);
+  // The decoder works in memory we hand it, so a file it gives up on leaves nothing behind.
+  std::vector<char> arena;
+  stb_vorbis* v = nullptr;
+  for (size_t size = size_t(1) << 18; size <= (size_t(1) << 24) && !v; size *= 2) {
+    arena.assign(size, 0);
+    stb_vorbis_alloc alloc{arena.data(), int(size)};
+    int error = 0;
+    v = stb_vorbis_open_memory(f.data(), int(f.size()), &error, &alloc);
+    if (!v && error != VORBIS_outofmem) break;
+  }
+  if (!v) return Fail("cannot decode", path);
+  stb_vorbis_info info = stb_vorbis_get_info(v);
+  if (info.channels < 1 || info.sample_rate == 0 || info.sample_rate > 1000000) {
+    stb_vorbis_close(v);
     return Fail("cannot decode", path);
   }
   // More than two channels keep the first two.
-  int keep = std::min(channels, 2);
-  auto out = std::make_shared<AudioData>(frames, keep == 2 ? AudioFormat::Stereo16 : AudioFormat::Mono16, rate);
-  uint8_t* dst = out->Samples();
-  for (int i = 0; i < frames; ++i)
-    for (int c = 0; c < keep; ++c) {
-      int16_t v = decoded[size_t(i) * size_t(channels) + size_t(c)];
-      std::memcpy(dst + 2 * (size_t(i) * size_t(keep) + size_t(c)), &v, 2);
-    }
-  std::free(decoded);
+  int keep = std::min(info.channels, 2);
+  std::vector<int16_t> pcm;
+  std::vector<short> chunk(size_t(4096 * keep));
+  const size_t maxFrames = size_t(INT32_MAX / 4);
+  for (;;) {
+    int got = stb_vorbis_get_samples_short_interleaved(v, keep, chunk.data(), int(chunk.size()));
+    if (got <= 0) break;
+    pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + ptrdiff_t(got) * keep);
+    if (pcm.size() / size_t(keep) > maxFrames) break;
+  }
+  stb_vorbis_close(v);
+  int frames = int(std::min(pcm.size() / size_t(keep), maxFrames));
+  if (frames == 0) return Fail("cannot decode", path);
+  auto out = std::make_shared<AudioData>(frames, keep == 2 ? AudioFormat::Stereo16 : AudioFormat::Mono16,
+                                         int(info.sample_rate));
+  std::memcpy(out->Samples(), pcm.data(), size_t(frames) * size_t(keep) * 2);
   return out;
 }
 

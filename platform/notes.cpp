@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/app.h"
+
 namespace mojo {
 
 const float PureNotes[132] = {
@@ -29,6 +31,14 @@ void CreateNotes() {
 }
 
 bool NotesHaveBeenSet() { return notesHaveBeenSet; }
+
+namespace {
+// The run loop builds the table before the first event.
+const bool registered = (AppInstance::AddStartHook([] {
+                           if (!notesHaveBeenSet) CreateNotes();
+                         }),
+                         true);
+}  // namespace
 
 float GetPitch(int note) {
   note = std::clamp(note, 0, 131);

@@ -378,3 +378,62 @@ std::shared_ptr<AudioData> LoadALBuffer(const std::string& path) {
 }
 
 }  // namespace mojo
+
+// ---------------------------------------------------------------- preview drawing
+
+#include "platform/canvas.h"
+#include "platform/colors.h"
+
+namespace mojo {
+
+void Sound::Draw(Canvas& canvas, float x, float y, float w, float h, bool showText) {
+  float step = w / 256.0f;
+  float mid = y + h / 2.0f;
+  if (showText) {
+    canvas.Color(Color::LightGrey);
+    canvas.DrawText(filename_, float(int(x + 4)), y + h - 16);
+  }
+  if (!stereo_) {
+    canvas.Color(Color::White * 0.6f);
+    canvas.DrawLine(x, mid, x + w, mid);
+    canvas.Color(Color::LightGrey);
+    float px = x, py = mid;
+    for (int k = 1; k <= 255; ++k) {
+      float nx = x + 1 + float(k - 1) * step, ny = mid - Preview[size_t(k)] * h / 2.0f;
+      canvas.DrawLine(px, py, nx, ny);
+      px = nx;
+      py = ny;
+    }
+    canvas.DrawLine(px, py, x + 1 + 255 * step, mid);
+    return;
+  }
+  float top = y + h / 4.0f, bottom = y + h - h / 4.0f;
+  canvas.Color(Color::DarkGrey);
+  canvas.DrawLine(x, mid, x + w, mid);
+  canvas.Color(Color::White * 0.6f);
+  canvas.DrawLine(x, top, x + w, top);
+  canvas.DrawLine(x, bottom, x + w, bottom);
+  if (showText) {
+    canvas.Color(Color::Grey);
+    canvas.DrawText("Left", float(int(x + 4)), y);
+    canvas.DrawText("Right", float(int(x + 4)), mid);
+  }
+  canvas.Color(Color::LightGrey);
+  float lx = x + 1, ly = top, rx = x, ry = bottom;
+  for (int k = 1; k <= 255; ++k) {
+    float nx = x + 1 + float(k) * step;
+    if (k % 2 == 1) {
+      float ny = bottom - Preview[size_t(k)] * h / 4.0f;
+      canvas.DrawLine(rx, ry, nx, ny);
+      rx = nx;
+      ry = ny;
+    } else {
+      float ny = top - Preview[size_t(k)] * h / 4.0f;
+      canvas.DrawLine(lx, ly, nx, ny);
+      lx = nx;
+      ly = ny;
+    }
+  }
+}
+
+}  // namespace mojo

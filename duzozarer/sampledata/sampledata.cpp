@@ -40,6 +40,15 @@ void SampleData::Copy(const SampleData& other) {
   if (other.Data) Data = other.Data->Copy();
 }
 
+void SampleData::Draw(mojo::Canvas& canvas, float x, float y, float width, float height) const {
+  if (Data && Data->Stereo()) {
+    canvas.DrawLine(x, y + height * 0.25f, x + width, y + height * 0.25f);
+    canvas.DrawLine(x, y + height * 0.75f, x + width, y + height * 0.75f);
+  } else {
+    canvas.DrawLine(x, y + height * 0.5f, x + width, y + height * 0.5f);
+  }
+}
+
 std::string SampleData::ReadStr(mojo::Stream& stream, int count) {
   if (count <= 0) return "";
   std::vector<char> bytes(static_cast<size_t>(count));
@@ -118,8 +127,11 @@ void SampleData::Load(const std::string& given) {
   }
   std::string ext = mojo::ToLower(mojo::ExtractExt(path));
   Row row = Dispatch(ext);
+  // Only a buffer that a reader has just made takes the path: a load that finds nothing
+  // leaves the previous sample as it was, path included.
+  auto before = Data;
   if (row.reader != Reader::None) RunReader(row, path, *stream);
-  if (Data) Data->Path(path);
+  if (Data && Data != before) Data->Path(path);
   stream->Close();
 }
 

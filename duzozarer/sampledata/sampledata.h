@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/audiodata.h"
+#include "platform/canvas.h"
 #include "platform/stream.h"
 
 namespace audio {
@@ -36,6 +37,8 @@ class SampleData {
   // Loads a sample file into Data by its extension; failures are printed and leave Data as it was.
   void Load(const std::string& path);
   void Copy(const SampleData& other);
+  // The centre line of each channel lane, in the canvas's colour (no waveform).
+  void Draw(mojo::Canvas& canvas, float x, float y, float width, float height) const;
 
   // Byte strings as the file readers read them: one character per byte.
   static std::string SubStr(mojo::Stream& stream, int position, int count);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <thread>
@@ -152,6 +153,7 @@ TEST(Synth, ConstructionDefaults) {
 }
 
 TEST(AudioDevice, DummyDriverRunsTheCallbackAndDrainsTheRing) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound card needed; a driver already chosen stays
   testing::internal::CaptureStdout();
   Synth synth(16, SynthOutput::Device);
   std::string printed = testing::internal::GetCapturedStdout();

@@ -1,0 +1,108 @@
+// The sample container: its constructors, the loader's path handling and dispatch, and the
+// byte strings the file readers use.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "duzozarer/sampledata/sampledata.h"
+#include "platform/audio/ogg_fixture.h"
+#include "platform/filesystem.h"
+#include "platform/stream.h"
+#include "platform/strings.h"
+
+using audio::SampleData;
+
+namespace {
+
+std::string Scratch(const std::string& name, const std::vector<uint8_t>& bytes) {
+  const char* env = std::getenv("MARROW_TEST_TMP");
+  std::filesystem::path dir = env && *env ? env : std::filesystem::temp_directory_path() / "marrow-test";
+  std::filesystem::create_directories(dir / "sampledata");
+  std::string path = (dir / "sampledata" / name).string();
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return path;
+}
+
+std::string Printed(const std::function<void()>& f) {
+  testing::internal::CaptureStdout();
+  f();
+  return testing::internal::GetCapturedStdout();
+}
+
+}  // namespace
+
+TEST(SampleData, ConstructorsMakeOwnSixteenBitCopies) {
+  SampleData st(1000, true);
+  ASSERT_TRUE(st.Data);
+  EXPECT_EQ(st.Data->Format(), mojo::AudioFormat::Stereo16);
+  EXPECT_EQ(st.Data->Length(), 1000);
+  EXPECT_EQ(st.Data->Hertz(), 44100);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(st.Data->GetSampleStereo16(i, 1), 0);
+  SampleData mono(1000);
+  EXPECT_EQ(mono.Data->Format(), mojo::AudioFormat::Mono16);
+
+  auto half = std::make_shared<mojo::AudioData>(100, mojo::AudioFormat::Mono16, 22050);
+  for (int i = 0; i < 100; ++i) half->SetSampleMono16(i, int16_t(i * 300 - 15000));
+  half->Path("a/b.wav");
+  half->Loop(true);
+  SampleData copy(half);
+  ASSERT_TRUE(copy.Data);
+  EXPECT_NE(copy.Data, half);
+  EXPECT_EQ(copy.Data->Hertz(), 44100);
+  EXPECT_EQ(copy.Data->GetSampleMono16(99), 99 * 300 - 15000);
+  EXPECT_EQ(copy.Data->SourcePath(), "a/b.wav");
+  EXPECT_TRUE(copy.Data->Looped());
+  SampleData again(copy);
+  EXPECT_NE(again.Data, copy.Data);
+  EXPECT_EQ(again.Data->GetSampleMono16(5), copy.Data->GetSampleMono16(5));
+
+  EXPECT_FALSE(SampleData(std::shared_ptr<mojo::AudioData>()).Data);
+  EXPECT_FALSE(SampleData(std::make_shared<mojo::AudioData>(4, mojo::AudioFormat::Unknown, 44100)).Data);
+  EXPECT_EQ(audio::sound.size(), 16u);
+}
+
+TEST(SampleData, LoadResolvesPathsAndKeepsDataOnFailure) {
+  SampleData s(10);
+  auto before = s.Data;
+  EXPECT_EQ(Printed([&] { s.Load(""); }), "");
+  EXPECT_EQ(Printed([&] { s.Load("x.wav"); }), "Sample x.wav not opened\n");
+  EXPECT_EQ(Printed([&] { s.Load("ASSET::Sounds/Kick.WAV"); }),
+            "Sample " + mojo::AssetsDir() + "Sounds/Kick.WAV not opened\n");
+  std::string mp3 = Scratch("x.mp3", {1, 2, 3});
+  EXPECT_EQ(Printed([&] { s.Load(mp3); }), "");
+  std::string aiff = Scratch("x.aiff", {1, 2, 3});  // only an exact extension matches
+  EXPECT_EQ(Printed([&] { s.Load(aiff); }), "");
+  EXPECT_EQ(s.Data, before);
+  EXPECT_EQ(s.Data->SourcePath(), "");
+
+  std::string ogg = Scratch("tone.OGG", std::vector<uint8_t>(std::begin(kOggStereoSine), std::end(kOggStereoSine)));
+  std::string out = Printed([&] { s.Load(ogg); });
+  ASSERT_NE(s.Data, before);
+  EXPECT_EQ(s.Data->Format(), mojo::AudioFormat::Stereo16);
+  EXPECT_EQ(s.Data->Length(), 400);
+  EXPECT_EQ(s.Data->SourcePath(), ogg);
+  EXPECT_NE(out.find("Loading... " + ogg), std::string::npos) << out;
+
+  std::string bad = Scratch("bad.ogg", {0, 1, 2, 3, 4, 5});
+  auto loaded = s.Data;
+  out = Printed([&] { s.Load(bad); });
+  EXPECT_EQ(s.Data, loaded);  // an undecodable file keeps what was loaded
+  EXPECT_NE(out.find("Error Loading " + bad), std::string::npos) << out;
+
+  out = Printed([&] { SampleData n(ogg); });
+  EXPECT_EQ(out.rfind("SampleData New = " + ogg, 0), 0u) << out;
+}
+
+TEST(SampleData, ByteStringsTakeEachByteAsOneCharacter) {
+  std::string path = Scratch("bytes.bin", {'T', 'K', 0x41, 0xC8, 'Z'});
+  auto stream = mojo::Stream::Open(path, "r");
+  ASSERT_TRUE(stream);
+  std::string s = SampleData::SubStr(*stream, 2, 2);
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(mojo::Asc(s, 0), 65);
+  EXPECT_EQ(mojo::Asc(s, 1), 65480);
+  EXPECT_EQ(SampleData::ReadStr(*stream, 0), "");
+  EXPECT_EQ(SampleData::ReadString(*stream, 9), "Z");  // only the bytes that are there
+}
