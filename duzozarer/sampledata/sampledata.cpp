@@ -1,6 +1,5 @@
 #include "duzozarer/sampledata/sampledata.h"
 
-#include <vector>
 
 #include "platform/filesystem.h"
 #include "platform/sound.h"
@@ -50,10 +49,9 @@ void SampleData::Draw(mojo::Canvas& canvas, float x, float y, float width, float
 }
 
 std::string SampleData::ReadStr(mojo::Stream& stream, int count) {
+  // The stream gives only the bytes it holds, so a garbage count allocates no more than that.
   if (count <= 0) return "";
-  std::vector<char> bytes(static_cast<size_t>(count));
-  int64_t got = stream.Read(bytes.data(), count);
-  return std::string(bytes.data(), size_t(std::max<int64_t>(0, got)));
+  return stream.ReadString(count);
 }
 
 std::string SampleData::SubStr(mojo::Stream& stream, int position, int count) {
