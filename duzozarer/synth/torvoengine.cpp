@@ -4,6 +4,7 @@
 // the sample's end, the zone's end or the end of an echo fade.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "duzozarer/synth/voice.h"
 #include "duzozarer/synth/voicemath.h"
@@ -203,52 +204,80 @@ int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double t
   int ran = 0;
   bool lastFast = false;
   double lastX = 0, sl = sampleL, sr = sampleR;
-  for (int i = 0; i < frames; ++i) {
-    if (playing) {
-      double x = FmodFast(pos, len);
-      if (plain && noiseAmount <= 0 && echoFadeStep <= 0 && !(x < prev)) {
-        double l, r;
-        ReadFrameAt(x, l, r);
-        sl = l * g0;
-        sr = r * g0;
+  const double gain = echoFadeGain, vol = kind34Volume, g = g0;
+  const double framesD = double(view_.frames);
+  const int16_t* data = view_.data;
+  for (int i = 0; i < frames;) {
+    if (!playing) {
+      L[i] = R[i] = 0;
+      pos += step;
+      tuned += tunedStep;
+      ++i;
+      continue;
+    }
+    if (plain && noiseAmount <= 0 && echoFadeStep <= 0) {
+      // A run of plain frames: nothing here can change the conditions but a wrap of the
+      // position, which goes to the full step.
+      for (; i < frames; ++i) {
+        double x = FmodFast(pos, len);
+        if (x < prev) break;
+        double l = 0, r = 0;
+        if (x >= 0.0 && x < framesD && data) {
+          size_t f = size_t(int(x));
+          if (stereoByte) {
+            int16_t v[2];
+            std::memcpy(v, data + 2 * f, 4);
+            l = double(v[0]) * SAMPLE_SCALE;
+            r = double(v[1]) * SAMPLE_SCALE;
+          } else {
+            int16_t v;
+            std::memcpy(&v, data + f, 2);
+            l = r = double(v) * SAMPLE_SCALE;
+          }
+        }
+        sl = l * g;
+        sr = r * g;
         prev = x;
-        double al = 0.0 + sl * echoFadeGain, ar = 0.0 + sr * echoFadeGain;
+        double al = 0.0 + sl * gain, ar = 0.0 + sr * gain;
         historyL[size_t(hist)] = al;
         historyR[size_t(hist)] = ar;
         hist = (hist + 1) & (HISTORY_CELLS - 1);
-        L[i] = al * kind34Volume;
-        R[i] = ar * kind34Volume;
+        L[i] = al * vol;
+        R[i] = ar * vol;
         stereo[i] = stereoByte;
         lastFast = true;
         lastX = x;
-      } else {
-        playPos = pos;
-        tunedPos = tuned;
-        prevSegPos = prev;
-        historyPos = hist;
-        sampleL = sl;
-        sampleR = sr;
-        if (lastFast) stereoRead = view_.stereo;
-        frameCounter = i;
-        accL = accR = 0;
-        TorvoStep();
-        L[i] = accL;
-        R[i] = accR;
-        stereo[i] = stereoRead ? 1 : 0;
-        pos = playPos;
-        tuned = tunedPos;
-        prev = prevSegPos;
-        hist = historyPos;
-        sl = sampleL;
-        sr = sampleR;
-        lastFast = false;
+        ran = i + 1;
+        pos += step;
+        tuned += tunedStep;
       }
-      ran = i + 1;
-    } else {
-      L[i] = R[i] = 0;
+      if (i >= frames) break;
     }
+    // The full step for this frame.
+    playPos = pos;
+    tunedPos = tuned;
+    prevSegPos = prev;
+    historyPos = hist;
+    sampleL = sl;
+    sampleR = sr;
+    if (lastFast) stereoRead = view_.stereo;
+    frameCounter = i;
+    accL = accR = 0;
+    TorvoStep();
+    L[i] = accL;
+    R[i] = accR;
+    stereo[i] = stereoRead ? 1 : 0;
+    pos = playPos;
+    tuned = tunedPos;
+    prev = prevSegPos;
+    hist = historyPos;
+    sl = sampleL;
+    sr = sampleR;
+    lastFast = false;
+    ran = i + 1;
     pos += step;
     tuned += tunedStep;
+    ++i;
   }
   playPos = pos;
   tunedPos = tuned;

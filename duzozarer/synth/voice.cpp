@@ -440,8 +440,9 @@ void Voice::OutputBlock(double* buffer, double* L, double* R, int frames, const 
       mL *= 0.99f;
       mR *= 0.99f;
     }
-    if (L[i] > mL) mL = float(L[i]);
-    if (R[i] > mR) mR = float(R[i]);
+    float cl = float(L[i]), cr = float(R[i]);
+    mL = L[i] > mL ? cl : mL;
+    mR = R[i] > mR ? cr : mR;
   }
   meterL = mL;
   meterR = mR;
@@ -453,10 +454,8 @@ void Voice::OutputBlock(double* buffer, double* L, double* R, int frames, const 
     double orr = r * n + wr * l;
     // The same single-precision clamp as ClampF, branch-free (the values are never NaN here).
     float fl = float(buffer[2 * i] + ol), fr = float(buffer[2 * i + 1] + orr);
-    fl = fl < -1.0f ? -1.0f : fl;
-    fl = fl > 1.0f ? 1.0f : fl;
-    fr = fr < -1.0f ? -1.0f : fr;
-    fr = fr > 1.0f ? 1.0f : fr;
+    fl = std::min(std::max(fl, -1.0f), 1.0f);
+    fr = std::min(std::max(fr, -1.0f), 1.0f);
     buffer[2 * i] = fl;
     buffer[2 * i + 1] = fr;
   }
