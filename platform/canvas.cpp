@@ -338,8 +338,11 @@ void Canvas::DrawPoly(const float* xy, int n) {
   };
   std::vector<int> tris;
   tris.reserve(size_t(n - 2) * 3);
-  int guard = 0;
-  while (idx.size() > 3 && guard < n * n) {
+  const long long maxTurns = (long long)n * n;
+  long long guard = 0;
+  // Ear clipping costs n^3 at worst; outlines beyond a few thousand points are fanned.
+  if (n > 4096) guard = maxTurns;
+  while (idx.size() > 3 && guard < maxTurns) {
     ++guard;
     bool clipped = false;
     int m = int(idx.size());

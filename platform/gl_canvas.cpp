@@ -177,6 +177,7 @@ void GLSubmitBatch(Image* target, int width, int height, const std::vector<Verte
     if (ut >= 0) glUniform1i(ut, 0);
 
     GLuint tex = op.material ? op.material->GLTexture() : 0;
+    if (op.material && !tex) continue;  // a discarded or empty texture draws nothing
     if (tex) {
       glBindTexture(GL_TEXTURE_2D, tex);
       SetFilter(op.material, op.filter);

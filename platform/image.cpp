@@ -153,4 +153,10 @@ void Image::Update() {
 
 void Image::SetPixels(const Pixmap& pixels) { texture_->SetPixels(pixels); }
 
+void Image::Discard() {
+  texture_ = std::make_shared<mojo::Texture>(0, 0, texture_->Flags());
+  rect_ = Recti();
+  Update();
+}
+
 }  // namespace mojo

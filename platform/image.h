@@ -113,6 +113,8 @@ class Image {
 
   // Replaces the texels of the whole texture (size must match).
   void SetPixels(const Pixmap& pixels);
+  // Frees the texture now (the image draws nothing afterwards); images sharing it keep it.
+  void Discard();
 
  private:
   void Update();
