@@ -1,6 +1,7 @@
 // Filter kinds: 9 Shaper, 10 Filter (a fractional moving average), 14 Comb (tremolo),
 // 29 Butter (a recursive filter following the pitch) and 32 Lowpass with enhance.
 #include <cmath>
+#include <limits>
 
 #include "duzozarer/synth/effectblocks.h"
 #include "duzozarer/synth/voice.h"
@@ -29,6 +30,13 @@ namespace audio {
 
 namespace {
 
+// fmodf(v, 32) for the filter's tap phases; exact, with a short path for 0 <= v < 64.
+inline float Mod32(float v) {
+  if (v >= 0.0f && v < 32.0f) return v;
+  if (v >= 32.0f && v < 64.0f) return v - 32.0f;
+  return std::fmod(v, 32.0f);
+}
+
 inline void ShaperStep(const Voice& v, double& l, double& r) {
   double k = v.shape, L = l, R = r;
   double denL = R * L + (k - 1) * R + 1;
@@ -51,7 +59,7 @@ inline void FilterStep(Voice& v, double& l, double& r) {
         x = j + 32;
         t += v.filterRes;
       }
-      int index = int(std::fmod(float(t) + float(x), 32.0f)) & (FILTER_CELLS - 1);
+      int index = int(Mod32(float(t) + float(x))) & (FILTER_CELLS - 1);
       t += 0.01 * v.filterRes;
       sum += v.filterLineL[size_t(index)] * inv;
     }
@@ -67,7 +75,7 @@ inline void FilterStep(Voice& v, double& l, double& r) {
         x = j + 32;
         t += v.filterRes;
       }
-      int index = int(std::fmod(t + float(x), 32.0f)) & (FILTER_CELLS - 1);
+      int index = int(Mod32(t + float(x))) & (FILTER_CELLS - 1);
       t += 0.01f * v.filterRes;
       sum += v.filterLineR[size_t(index)] * inv;
     }
@@ -150,7 +158,15 @@ void BlockFilter(Voice& v, double* L, double* R, int n) {
 }
 
 void Voice::FxComb() {
-  double f = CombGain(*this);
+  // The clock is read once a fragment, so the gain holds for it: one sine per fragment.
+  thread_local double cachedTime = -1, cachedRate = 0, cachedFloor = 0, cachedGain = 0;
+  if (double(elapsedTime) != cachedTime || combRate != cachedRate || double(combFloor) != cachedFloor) {
+    cachedGain = CombGain(*this);
+    cachedTime = double(elapsedTime);
+    cachedRate = combRate;
+    cachedFloor = combFloor;
+  }
+  double f = cachedGain;
   accL *= f;
   accR *= f;
 }
@@ -163,7 +179,14 @@ void BlockComb(Voice& v, double* L, double* R, int n) {
 }
 
 void Voice::FxButter() {
-  ButterCoefficients c = ButterFor(pitch);
+  // The pitch holds for a fragment: the coefficients (and their tan) are made once for it.
+  thread_local double cachedPitch = std::numeric_limits<double>::quiet_NaN();
+  thread_local ButterCoefficients cached{};
+  if (!(pitch == cachedPitch)) {
+    cached = ButterFor(pitch);
+    cachedPitch = pitch;
+  }
+  const ButterCoefficients& c = cached;
   accL = ButterSide(c, butterA, butterB, butterMix, accL, bwL);
   accR = ButterSide(c, butterA, butterB, butterMix, accR, bwR);
 }

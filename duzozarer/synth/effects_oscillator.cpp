@@ -25,7 +25,7 @@ void Voice::FxOrgan() {
   double sum = 0;
   for (int k = 0; k < 4; ++k) {
     double P = periods[k];
-    double x = FmodFast(playPos, P);
+    double x = FmodPow2(playPos, P);
     double v = std::sin(organFreq[size_t(k)] * x) * organLevel[size_t(k)];
     if (x > P - organSmooth) v *= 1.0 - (x - P + organSmooth) / organSmooth;
     sum += v;
@@ -35,7 +35,7 @@ void Voice::FxOrgan() {
 }
 
 void Voice::FxSaw() {
-  double main = FmodFast(playPos, 256.0) * (1.0 / 256.0) - 0.5;
+  double main = FmodPow2(playPos, 256.0) * (1.0 / 256.0) - 0.5;
   double second = FmodFast(playPos, double(sawPeriod)) / sawPeriod - 0.5;
   double v = double(sawMix) * (double(sawAdd) * second + main);
   accL += v;
@@ -43,23 +43,23 @@ void Voice::FxSaw() {
 }
 
 void Voice::FxPWM() {
-  double u = FmodFast(playPos, 256.0) < pwmWidth ? 0.5 : -0.5;
+  double u = FmodPow2(playPos, 256.0) < pwmWidth ? 0.5 : -0.5;
   double v = double(pwmMix) * u;
   accL += v;
   accR += v;
 }
 
 void Voice::FxFM1() {
-  double a = std::sin(FmodFast(playPos, 128.0) / double(fmRatio1 * 32.0f));
-  double b = std::sin(FmodFast(playPos, 512.0) / double(fmRatio2) / double(fmRatio2 * 64.0f));
+  double a = std::sin(FmodPow2(playPos, 128.0) / double(fmRatio1 * 32.0f));
+  double b = std::sin(FmodPow2(playPos, 512.0) / double(fmRatio2) / double(fmRatio2 * 64.0f));
   double v = double(fmMix * 0.5f) * (double(fmAdd) * b + a);
   accL += v;
   accR += v;
 }
 
 void Voice::FxFM2() {
-  double a = std::sin(std::sin(FmodFast(playPos, 512.0) / double(fmRatio1 * 64.0f)));
-  double b = std::sin(std::sin(FmodFast(playPos, 256.0) / double(fmRatio2 * 32.0f)));
+  double a = std::sin(std::sin(FmodPow2(playPos, 512.0) / double(fmRatio1 * 64.0f)));
+  double b = std::sin(std::sin(FmodPow2(playPos, 256.0) / double(fmRatio2 * 32.0f)));
   double u = std::sin(double(fmAdd)) * b + a;
   double v = double(fmMix * 0.5f) * u;
   accL += v;
@@ -68,7 +68,7 @@ void Voice::FxFM2() {
 
 void Voice::FxTri() {
   double s = double(triAdd) * (FmodFast(playPos, double(triPeriod)) / triPeriod - 0.5) +
-             FmodFast(playPos, 256.0) * (1.0 / 256.0) - 0.5;
+             FmodPow2(playPos, 256.0) * (1.0 / 256.0) - 0.5;
   double u = std::fabs(s) - 0.25;
   double v = double(2.0f * triMix) * u;
   accL += v;

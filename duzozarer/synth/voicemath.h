@@ -1,6 +1,7 @@
 // Small arithmetic helpers shared by the voice and its effect kinds.
 #pragma once
 #include <cmath>
+#include <cstdint>
 
 #include "platform/maths.h"
 
@@ -27,6 +28,14 @@ inline double LerpD(double a, double b, double t) { return (1.0 - t) * a + t * b
 // Gives NaN for a period of 0, as fmod does; callers test the period first.
 inline double FmodFast(double x, double y) {
   if (x >= 0.0 && x < y) return x;
+  return std::fmod(x, y);
+}
+
+// fmod by a power of two, exactly: the quotient and the product are exact, and the difference of
+// two doubles this close is too.
+inline double FmodPow2(double x, double y) {
+  if (x >= 0.0 && x < y) return x;
+  if (x >= 0.0 && x < 9.0e15) return x - y * double(int64_t(x / y));
   return std::fmod(x, y);
 }
 

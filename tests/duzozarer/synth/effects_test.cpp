@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "duzozarer/synth/voice.h"
+#include "duzozarer/synth/voicemath.h"
 #include "platform/random.h"
 #include "render_support.h"
 
@@ -273,4 +274,13 @@ TEST(Oscillators, NoisePulseSawTriOrganFm) {
   n.frameCounter = 257;
   Step(n, 0, 0.0, 0.0);
   EXPECT_NE(n.accL, first);
+}
+
+TEST(Oscillators, PowerOfTwoRemainderIsExactlyFmod) {
+  mojo::SeedRnd(11);
+  for (int i = 0; i < 20000; ++i) {
+    double y = double(32 << mojo::RndInt(5));
+    double x = i < 10000 ? mojo::Rnd(0.0, 1e7) : mojo::Rnd(-600.0, 4000.0);
+    ASSERT_EQ(FmodPow2(x, y), std::fmod(x, y)) << x << " " << y;
+  }
 }
