@@ -143,6 +143,14 @@ void Window::EndFullscreen() {
   if (!window_ || !fullscreen_) return;
   SDL_SetWindowFullscreen(W(window_), 0);
   fullscreen_ = false;
+  // Not every video driver puts the window back where it was; do it ourselves.
+  if (GetFrame() != restoreFrame_) {
+    float s = PixelScale();
+    SDL_SetWindowSize(W(window_), int(std::lround(restoreFrame_.Width() / s)),
+                      int(std::lround(restoreFrame_.Height() / s)));
+    SDL_SetWindowPosition(W(window_), int(std::lround(restoreFrame_.minX / s)),
+                          int(std::lround(restoreFrame_.minY / s)));
+  }
   SystemFrameChanged();
   resized_ = true;
   RequestRender();

@@ -272,3 +272,30 @@ TEST_F(Loop, VirtualJoystick) {
   Joystick::DetachVirtual(index);
   EXPECT_FALSE(Joystick::Open(-1));
 }
+
+TEST_F(Loop, SystemClockWaitSleepsUntilTheDeadline) {
+  AppInstance& app = TestApp();
+  int fired = 0;
+  Timer t(50, [&] { ++fired; });  // due in 20 ms
+  int64_t start = Microsecs();
+  int turns = 0;
+  while (fired == 0 && turns < 1000) {
+    app.Step(-1);
+    ++turns;
+  }
+  int64_t took = Microsecs() - start;
+  EXPECT_EQ(fired, 1);
+  EXPECT_GE(took, 15000);
+  EXPECT_LT(turns, 20);  // the turns slept rather than spun
+}
+
+TEST_F(Loop, DesktopFullscreenAndBack) {
+  Window w("full", 320, 200, WindowFlags::Resizable);
+  Recti before = w.Frame();
+  w.BeginFullscreen();
+  EXPECT_TRUE(w.Fullscreen());
+  EXPECT_EQ(w.Frame().Size(), TestApp().DesktopSize());
+  w.EndFullscreen();
+  EXPECT_FALSE(w.Fullscreen());
+  EXPECT_EQ(w.Frame().Size(), before.Size());
+}
