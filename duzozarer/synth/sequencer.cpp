@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/maths.h"
 
 namespace audio {
 
@@ -21,7 +22,9 @@ int Sequencer::SongBPM() const {
   return static_cast<int>(314142.625 / static_cast<double>(s));
 }
 
-int Sequencer::StepLength() const { return static_cast<int>(static_cast<float>(Speed) * 1.5945f); }
+int64_t Sequencer::StepLength() const {
+  return mojo::TruncLong(double(static_cast<float>(Speed) * 1.5945f));  // saturates for absurd speeds
+}
 
 void Sequencer::SongSection(int n) { CurrentSection = std::clamp(n, 0, SECTION_COUNT - 1); }
 

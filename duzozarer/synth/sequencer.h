@@ -45,7 +45,7 @@ class Sequencer : public SongModel {
   int PatternFromSection(int section, int entry);
   int PatternFromBlock();
   void PatternPlayhead(int n);
-  int StepLength() const;  // microseconds of one step at the present speed
+  int64_t StepLength() const;  // microseconds of one step at the present speed
 
   // Model operations that need the playback state.
   void RecordNoteLength(int t);
