@@ -54,6 +54,8 @@ class AppInstance {
   std::shared_ptr<Font> DefaultFont() const;
 
   const std::vector<Window*>& Windows() const { return windows_; }
+  // Dispatches every pending event without waiting; true when there was one.
+  bool UpdateEvents() { return PumpEvents(); }
   // Lays out and renders every window (the loop does this when a render was requested).
   void UpdateWindows();
 
