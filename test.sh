@@ -8,6 +8,7 @@ JOBS=$(nproc)
 status=0
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+export MARROW_TEST_TMP="$PWD/build/testtmp"
 
 tools/check_layers.sh || status=1
 
