@@ -40,8 +40,12 @@ uint32_t Px(const Pixmap& pm, int x, int y) {
 }  // namespace
 
 TEST(ToolkitPixels, TextAndMapLayerDrawnHeadless) {
+  // One application (and GL context) for the whole program, as the game has. It is never
+  // destroyed: that keeps the GL driver loaded until the leak check at exit, so that the
+  // driver's own allocations are traced to its library and suppressed.
   AppInstance::SetTerminateHandler([] {});
-  AppInstance app;
+  static AppInstance& app = *new AppInstance();
+  (void)app;
 
   // Glyph sheet: 128 x 128, 8 x 8 cells. Glyph 1 is a solid block; glyph 65 ("A") has its
   // left half solid and its right half clear.
