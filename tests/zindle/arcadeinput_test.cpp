@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/events.h"
+#include "platform/keyboard.h"
 #include "zindle/arcadeinput.h"
 
 using namespace zindle;
@@ -22,6 +24,17 @@ TEST(KeyNames, TableAndRange) {
   int count = 0;
   for (int code = 0; code < 360; ++code) count += !GetKeyString(code).empty();
   EXPECT_EQ(count, 113);
+}
+
+TEST(KeyNames, NameThePlatformsKeyCodes) {
+  // The game shows its bindings (platform key codes) by name.
+  const std::pair<int, const char*> keys[] = {
+      {mojo::Key::Left, "Left"},   {mojo::Key::Right, "Right"}, {mojo::Key::Up, "Up"},
+      {mojo::Key::Down, "Down"},   {mojo::Key::Space, "Space"}, {mojo::Key::Escape, "Esc"},
+      {mojo::Key::F1, "F1"},       {mojo::Key::End, "KeyEnd"},  {mojo::Key::RightGui, "RCmd"},
+      {mojo::KeyCodeFromSdl('q', 20), "Q"},
+  };
+  for (auto [code, name] : keys) EXPECT_EQ(GetKeyString(code), name) << code;
 }
 
 TEST(JoyNames, TableAndRange) {
