@@ -22,7 +22,7 @@ class FontMap {
  public:
   static constexpr int kMaxLayers = 32;   // grid layers that can hold a file's layers
   static constexpr int kSize = 128;       // cells across and down in a grid layer
-  static constexpr int kMaxFileLayers = 256;  // layer counts above this are refused
+  static constexpr int kMaxFileLayers = 64;  // layer counts above this are refused (the editor writes 32)
 
   FontMap(std::shared_ptr<ArcadeFont> font, std::shared_ptr<ColorPalette> palette);
   FontMap(std::shared_ptr<ArcadeFont> font1, std::shared_ptr<ArcadeFont> font2,

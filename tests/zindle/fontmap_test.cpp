@@ -152,6 +152,7 @@ TEST_F(MapFixture, FilesThatDoNotFitAreRefusedAndTheMapKeepsWhatItHad) {
       {"negative layer count", I32(-9999) + I32(-3)},
       {"more layers than records", I32(-9999) + I32(3) + Layer(0, 2, 2, Named)},
       {"a billion layers", I32(-9999) + I32(1000000000) + Layer(0, 1, 1, Named)},
+      {"65 layers, all there", MapFile(std::vector<std::pair<int, int>>(65, {1, 1}), Named)},
       {"cells cut short", good.substr(0, good.size() - 1)},
       {"a huge layer", I32(-9999) + I32(1) + I32(2147483647) + I32(2147483647)},
       {"a record cut inside its sizes", I32(-9999) + I32(2) + Layer(0, 1, 1, Named) + I32(0)},
