@@ -122,20 +122,26 @@ void Expand(const std::vector<Vertex2f>& in, const DrawOp& op, std::vector<Verte
   }
 }
 
+// Binds the framebuffer of an off-screen image (or the window's, for null) and gives the
+// image's origin inside its texture; false when the image has no framebuffer.
+bool BindTarget(Image* target, int& ox, int& oy) {
+  GLuint fbo = 0;
+  if (target) {
+    fbo = target->Texture()->GLFramebuffer();
+    if (!fbo) return false;
+    ox = target->Rect().minX;
+    oy = target->Rect().minY;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  return true;
+}
 }  // namespace
 
 void GLSubmitBatch(Image* target, int width, int height, const std::vector<Vertex2f>& vertices,
                    const std::vector<DrawOp>& ops) {
   if (width <= 0 || height <= 0) return;
-  GLuint fbo = 0;
   int ox = 0, oy = 0;
-  if (target) {
-    fbo = target->Texture()->GLFramebuffer();
-    if (!fbo) return;
-    ox = target->Rect().minX;
-    oy = target->Rect().minY;
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  if (!BindTarget(target, ox, oy)) return;
   glViewport(ox, oy, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -207,15 +213,8 @@ void GLSubmitBatch(Image* target, int width, int height, const std::vector<Verte
 }
 
 void GLReadPixels(Image* target, int height, const Recti& rr, int originX, int originY, Pixmap& pm) {
-  GLuint fbo = 0;
   int ox = 0, oy = 0;
-  if (target) {
-    fbo = target->Texture()->GLFramebuffer();
-    if (!fbo) return;
-    ox = target->Rect().minX;
-    oy = target->Rect().minY;
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  if (!BindTarget(target, ox, oy)) return;
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   int w = rr.Width(), h = rr.Height();
   std::vector<uint8_t> buf(size_t(w) * size_t(h) * 4);
