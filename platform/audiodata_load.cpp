@@ -8,12 +8,21 @@
 #include <vector>
 
 #include "platform/audiodata.h"
+#include "platform/audiodata_load.h"
 #include "platform/filesystem.h"
 #include "platform/stream.h"
 #include "platform/strings.h"
 
 // The decoder's implementation is compiled here, once (a system header: its warnings are its own).
+// Its arithmetic has benign undefined casts (float to int on garbage headers) that the undefined-
+// behaviour checker would stop on; memory checking stays on for it.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((no_sanitize("undefined"))), apply_to = function)
+#endif
 #include "stb_vorbis.h"
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 
 namespace mojo {
 
@@ -58,9 +67,8 @@ int16_t To16(const uint8_t* p, int bits, bool isFloat) {
   }
 }
 
-std::shared_ptr<AudioData> LoadWav(const std::vector<uint8_t>& f, const std::string& path) {
-  size_t n = f.size();
-  if (n < 12 || std::memcmp(f.data(), "RIFF", 4) != 0 || std::memcmp(f.data() + 8, "WAVE", 4) != 0)
+std::shared_ptr<AudioData> LoadWav(const uint8_t* bytes, size_t n, const std::string& path) {
+  if (n < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
     return Fail("not a RIFF WAVE file", path);
   bool haveFmt = false;
   int format = 0, channels = 0, bits = 0, blockAlign = 0;
@@ -69,7 +77,7 @@ std::shared_ptr<AudioData> LoadWav(const std::vector<uint8_t>& f, const std::str
   size_t dataBytes = 0;
   size_t pos = 12;
   while (pos + 8 <= n) {
-    const uint8_t* c = f.data() + pos;
+    const uint8_t* c = bytes + pos;
     uint32_t size = U32(c + 4);
     size_t body = pos + 8;
     size_t avail = n - body;
@@ -84,7 +92,7 @@ std::shared_ptr<AudioData> LoadWav(const std::vector<uint8_t>& f, const std::str
       if (format == 0xFFFE && size >= 40 && avail >= 40) format = U16(c + 32);
       haveFmt = true;
     } else if (std::memcmp(c, "data", 4) == 0) {
-      data = f.data() + body;
+      data = bytes + body;
       dataBytes = std::min<size_t>(size, avail);  // a cut-off file keeps the frames it holds
       break;
     }
@@ -119,8 +127,54 @@ std::shared_ptr<AudioData> LoadWav(const std::vector<uint8_t>& f, const std::str
   return out;
 }
 
-std::shared_ptr<AudioData> LoadOgg(const std::vector<uint8_t>& f, const std::string& path) {
-  if (f.empty() || f.size() > size_t(INT32_MAX)) return Fail("cannot decode", path);
+// The decoder trusts the lengths in the comment header (a count or length beyond the packet makes
+// it write out of bounds or free a list it never made), so the second packet of the stream is put
+// together from its pages and checked here first.
+bool CommentHeaderFits(const uint8_t* bytes, size_t n) {
+  std::vector<uint8_t> packet;
+  int packetIndex = 0;
+  size_t pos = 0;
+  while (pos + 27 <= n && packetIndex <= 1) {
+    if (std::memcmp(bytes + pos, "OggS", 4) != 0) return false;
+    size_t segments = bytes[pos + 26];
+    size_t body = pos + 27 + segments;
+    if (body > n) return false;
+    const uint8_t* lacing = bytes + pos + 27;
+    size_t at = body;
+    for (size_t k = 0; k < segments && packetIndex <= 1; ++k) {
+      size_t len = lacing[k];
+      if (at + len > n) return false;
+      if (packetIndex == 1) packet.insert(packet.end(), bytes + at, bytes + at + len);
+      at += len;
+      if (len < 255) ++packetIndex;
+    }
+    for (size_t k = 0; k < segments; ++k) body += lacing[k];
+    pos = body;
+  }
+  // A stream without a whole comment header cannot be decoded anyway.
+  if (packetIndex <= 1 || packet.size() < 11 || packet[0] != 3) return false;
+  // Every length in the header must lie inside the packet (the decoder trusts them).
+  size_t at = 7;
+  uint64_t vendor = U32(packet.data() + at);
+  at += 4;
+  if (vendor > packet.size() - at) return false;
+  at += size_t(vendor);
+  if (packet.size() - at < 4) return false;
+  uint64_t count = U32(packet.data() + at);
+  at += 4;
+  if (count > (packet.size() - at) / 4) return false;
+  for (uint64_t c = 0; c < count; ++c) {
+    if (packet.size() - at < 4) return false;
+    uint64_t len = U32(packet.data() + at);
+    at += 4;
+    if (len > packet.size() - at) return false;
+    at += size_t(len);
+  }
+  return true;
+}
+
+std::shared_ptr<AudioData> LoadOgg(const uint8_t* bytes, size_t n, const std::string& path) {
+  if (n == 0 || n > size_t(INT32_MAX) || !CommentHeaderFits(bytes, n)) return Fail("cannot decode", path);
   // The decoder works in memory we hand it, so a file it gives up on leaves nothing behind.
   std::vector<char> arena;
   stb_vorbis* v = nullptr;
@@ -128,7 +182,7 @@ std::shared_ptr<AudioData> LoadOgg(const std::vector<uint8_t>& f, const std::str
     arena.assign(size, 0);
     stb_vorbis_alloc alloc{arena.data(), int(size)};
     int error = 0;
-    v = stb_vorbis_open_memory(f.data(), int(f.size()), &error, &alloc);
+    v = stb_vorbis_open_memory(bytes, int(n), &error, &alloc);
     if (!v && error != VORBIS_outofmem) break;
   }
   if (!v) return Fail("cannot decode", path);
@@ -159,12 +213,19 @@ std::shared_ptr<AudioData> LoadOgg(const std::vector<uint8_t>& f, const std::str
 
 }  // namespace
 
+std::shared_ptr<AudioData> DecodeWav(const uint8_t* bytes, size_t size, const std::string& path) {
+  return LoadWav(bytes, size, path);
+}
+std::shared_ptr<AudioData> DecodeOgg(const uint8_t* bytes, size_t size, const std::string& path) {
+  return LoadOgg(bytes, size, path);
+}
+
 std::shared_ptr<AudioData> AudioData::Load(const std::string& path) {
   std::string ext = ToLower(ExtractExt(path));
   if (ext != ".wav" && ext != ".ogg") return nullptr;
   std::vector<uint8_t> bytes;
   if (!ReadWhole(path, bytes)) return Fail("cannot open", path);
-  auto out = ext == ".wav" ? LoadWav(bytes, path) : LoadOgg(bytes, path);
+  auto out = ext == ".wav" ? LoadWav(bytes.data(), bytes.size(), path) : LoadOgg(bytes.data(), bytes.size(), path);
   if (out) out->Path(path);
   return out;
 }

@@ -1,6 +1,7 @@
 // Decoding .wav (our own parser) and .ogg (stb_vorbis) into sample buffers, with bad files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -202,6 +203,15 @@ TEST(AudioDataLoad, OggVorbisDecodes) {
   }
   EXPECT_NEAR(crossL, 300 * 440 / 8000, 1);
   EXPECT_NEAR(crossR, 300 * 660 / 8000, 1);
+  // A comment header claiming more comments than it holds is refused before the decoder trusts it.
+  std::vector<uint8_t> lying = bytes;
+  const uint8_t tag[] = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+  auto at = std::search(lying.begin(), lying.end(), std::begin(tag), std::end(tag));
+  ASSERT_NE(at, lying.end());
+  size_t p = size_t(at - lying.begin()) + 7;
+  uint32_t vendor = uint32_t(lying[p]) | uint32_t(lying[p + 1]) << 8 | uint32_t(lying[p + 2]) << 16;
+  for (size_t k = 0; k < 4; ++k) lying[p + 4 + vendor + k] = k < 3 ? 0xFF : 0x7F;
+  EXPECT_EQ(LoadQuietly(WriteFile("lying.ogg", lying)), nullptr);
   // Cut in half, the file is refused rather than read past its end.
   bytes.resize(bytes.size() / 2);
   EXPECT_EQ(LoadQuietly(WriteFile("half.ogg", bytes)), nullptr);
