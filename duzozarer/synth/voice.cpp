@@ -452,12 +452,10 @@ void Voice::OutputBlock(double* buffer, double* L, double* R, int frames, const 
     double l = L[i] * vol, r = R[i] * vol;
     double ol = l * n + wl * r;
     double orr = r * n + wr * l;
-    // The same single-precision clamp as ClampF, branch-free (the values are never NaN here).
+    // The same single-precision clamp as ClampF (the values are never NaN here).
     float fl = float(buffer[2 * i] + ol), fr = float(buffer[2 * i + 1] + orr);
-    fl = std::min(std::max(fl, -1.0f), 1.0f);
-    fr = std::min(std::max(fr, -1.0f), 1.0f);
-    buffer[2 * i] = fl;
-    buffer[2 * i + 1] = fr;
+    buffer[2 * i] = ClampUnit(fl);
+    buffer[2 * i + 1] = ClampUnit(fr);
   }
   int last = frames - 1;
   accL = L[last] * vol;

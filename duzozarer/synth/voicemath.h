@@ -2,6 +2,9 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
 
 #include "platform/maths.h"
 
@@ -18,6 +21,15 @@ inline double SingleD(double x) {
   asm("" : "+x"(f));
 #endif
   return double(f);
+}
+
+// Clamp(v, -1, 1) in single precision without branches, for values that are never NaN.
+inline float ClampUnit(float v) {
+#if defined(__SSE__) || defined(__x86_64__)
+  return _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(_mm_set_ss(v), _mm_set_ss(-1.0f)), _mm_set_ss(1.0f)));
+#else
+  return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
+#endif
 }
 
 inline double ClampD(double v, double lo, double hi) { return v <= lo ? lo : (v >= hi ? hi : v); }
