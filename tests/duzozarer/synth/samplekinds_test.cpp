@@ -165,3 +165,21 @@ TEST(TorvoEngine, EchoFadeScalesThenEndsTheNote) {
   EXPECT_FALSE(z.playing);
   EXPECT_TRUE(std::isfinite(z.echoFadeGain));
 }
+
+TEST(SampleKinds, WavetableAndVectorReadTheirSlices) {
+  mojo::ScopedManualClock clock;
+  Synth synth(1, SynthOutput::None);
+  // 128 frames: 64 slices of 2 frames.
+  Voice& w = Prepare(synth, {28}, MakeSamples(Ramp(128, 100), false));
+  w.Wavetable(0.5);  // index 31, fraction 0.5, previous index 0
+  EXPECT_EQ(Frames(w, 2), (std::vector<int>{(0 + 6200) / 2, (100 + 6300) / 2}));
+  EXPECT_FLOAT_EQ(w.positionIndicator, 31 / 127.0f);
+
+  // Four loops of one slice in the four quarters, mixed at X 0.5, Y 0.25.
+  Voice& v = Prepare(synth, {33}, MakeSamples(Ramp(128, 100), false));
+  v.VectorXPos(0.5);
+  v.VectorYPos(0.25);
+  double top = (0 + 3200) / 2.0, bottom = (6400 + 9600) / 2.0;
+  EXPECT_EQ(Frames(v, 1), std::vector<int>{int(top * 0.75 + bottom * 0.25)});
+  EXPECT_DOUBLE_EQ(v.vectorReadPos[3], 96.0);
+}
