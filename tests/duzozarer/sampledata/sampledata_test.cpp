@@ -8,6 +8,7 @@
 
 #include "duzozarer/sampledata/sampledata.h"
 #include "platform/audio/ogg_fixture.h"
+#include "platform/canvas.h"
 #include "platform/filesystem.h"
 #include "platform/stream.h"
 #include "platform/strings.h"
@@ -105,4 +106,18 @@ TEST(SampleData, ByteStringsTakeEachByteAsOneCharacter) {
   EXPECT_EQ(mojo::Asc(s, 1), 65480);
   EXPECT_EQ(SampleData::ReadStr(*stream, 0), "");
   EXPECT_EQ(SampleData::ReadString(*stream, 9), "Z");  // only the bytes that are there
+}
+
+TEST(SampleData, DrawShowsOneCentreLinePerLane) {
+  mojo::Canvas canvas(100, 100);
+  SampleData empty;
+  empty.Draw(canvas, 0, 0, 80, 40);
+  ASSERT_EQ(canvas.Vertices().size(), 2u);
+  EXPECT_FLOAT_EQ(canvas.Vertices()[0].y, 20);
+  canvas.DiscardBatch();
+  SampleData stereo(10, true);
+  stereo.Draw(canvas, 0, 0, 80, 40);
+  ASSERT_EQ(canvas.Vertices().size(), 4u);
+  EXPECT_FLOAT_EQ(canvas.Vertices()[0].y, 10);
+  EXPECT_FLOAT_EQ(canvas.Vertices()[2].y, 30);
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/canvas.h"
 #include "platform/notes.h"
 #include "platform/random.h"
 #include "platform/sound.h"
@@ -181,4 +182,27 @@ TEST(LoadALBuffer, ConvertsEightBitAndPrintsItsLines) {
   EXPECT_EQ(mojo::LoadALBuffer("no/such/file.wav"), nullptr);
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Error Loading no/such/file.wav"), std::string::npos) << out;
+}
+
+TEST(SoundDraw, PreviewLinesOnTheRecordedBatch) {
+  mojo::Canvas canvas(320, 200);
+  Sound mono(mojo::WAVE_SQUARE, 3, 0, 0, 0, 0);
+  mono.Draw(canvas, 10, 20, 256, 100, false);
+  const auto& v = canvas.Vertices();
+  ASSERT_EQ(v.size(), 2u * (1 + 255 + 1));  // the centre line, the polyline and its closing segment
+  EXPECT_FLOAT_EQ(v[0].y, 70);
+  EXPECT_FLOAT_EQ(v[2].x, 10);  // the polyline starts on the centre line at x
+  EXPECT_FLOAT_EQ(v[3].x, 11);  // entry 1 at x + 1
+  EXPECT_FLOAT_EQ(v[3].y, 70 - mono.Preview[1] * 50);
+  EXPECT_FLOAT_EQ(v.back().x, 10 + 1 + 255);
+  EXPECT_FLOAT_EQ(v.back().y, 70);
+  canvas.DiscardBatch();
+
+  mojo::AudioData st(256, mojo::AudioFormat::Stereo16, 44100);
+  Sound stereo(st);
+  stereo.Draw(canvas, 0, 0, 256, 100, false);
+  ASSERT_EQ(canvas.Vertices().size(), 2u * (3 + 255));  // centre, two lanes, 255 segments
+  EXPECT_FLOAT_EQ(canvas.Vertices()[6].y, 75);   // the first segment (k = 1) is the right lane
+  EXPECT_FLOAT_EQ(canvas.Vertices()[8].y, 25);   // k = 2 starts the left lane at (x + 1, top)
+  EXPECT_FLOAT_EQ(canvas.Vertices()[8].x, 1);
 }
