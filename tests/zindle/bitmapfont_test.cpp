@@ -1,0 +1,162 @@
+// BMFont text descriptions: the reader's keys and line kinds, bad input, measuring and
+// drawing on the recorded canvas batch.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/canvas.h"
+#include "platform/image.h"
+#include "platform/pixmap.h"
+#include "zindle/bitmapfont.h"
+
+using zindle::BitmapFont;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path FontDir() {
+  const char* env = std::getenv("MARROW_TEST_TMP");
+  fs::path dir = fs::path(env ? env : fs::temp_directory_path().string()) / "bitmapfont_test";
+  fs::create_directories(dir);
+  return dir;
+}
+
+const char* kGlyphA = "char id=65   x=10    y=20    width=8     height=12    xoffset=1     yoffset=2     "
+                      "xadvance=9     page=0  chnl=15";
+
+}  // namespace
+
+TEST(BitmapFont, GetStringTakesValueToNextBlank) {
+  EXPECT_EQ(BitmapFont::GetString("a x=12 y=3", "x="), "12");
+  EXPECT_EQ(BitmapFont::GetString("a x=12 y=3", "y="), "3");
+  EXPECT_EQ(BitmapFont::GetString("a x=12", "z="), "");
+  EXPECT_EQ(BitmapFont::GetString("x=", "x="), "");
+}
+
+TEST(BitmapFont, ReadsLinesByKind) {
+  BitmapFont f;
+  f.ReadDescription(std::string("info face=\"Pixel Sans\" Size=16 bold=0\r\n") +
+                        "common lineHeight=14 base=11 scaleW=128 scaleH=64 pages=1 packed=0\n"
+                        "page id=0 file=\"pix.png\"\n"
+                        "chars count=2\n" + kGlyphA + "\n"
+                        "char id=66 x=0 y=0 width=5 height=15 xoffset=0 yoffset=0 xadvance=6 page=0 letter=\"B\"\r\n"
+                        "kernings count=1\nkerning first=65 second=66 amount=-1\n",
+                    false);
+  EXPECT_EQ(f.Size, 16);
+  EXPECT_EQ(f.FaceName, "Pixel Sans");
+  EXPECT_EQ(f.LineHeight, 14);
+  EXPECT_EQ(f.ScaleW, 128);
+  EXPECT_EQ(f.ScaleH, 64);
+  EXPECT_EQ(f.PageCount, 1);
+  EXPECT_EQ(f.Pages.size(), 1u);
+  EXPECT_EQ(f.PageFile, "pix.png");
+  EXPECT_EQ(f.CharCount, 2);
+  ASSERT_EQ(f.Glyphs.size(), 2u);
+  const auto& a = f.Glyphs.at(65);
+  EXPECT_EQ(a.Id, 65);
+  EXPECT_EQ(a.X, 10);
+  EXPECT_EQ(a.Y, 20);
+  EXPECT_EQ(a.Width, 8);
+  EXPECT_EQ(a.Height, 12);
+  EXPECT_EQ(a.XOffset, 1);
+  EXPECT_EQ(a.YOffset, 2);
+  EXPECT_EQ(a.XAdvance, 9);
+  EXPECT_EQ(a.Page, 0);
+  EXPECT_EQ(a.Letter, "");
+  EXPECT_EQ(f.Glyphs.at(66).Letter, "B");  // a CR line end does not stick to the value
+  EXPECT_EQ(f.GlyphHeight, 15);
+  EXPECT_EQ(f.TextHeight(2), 30);
+}
+
+TEST(BitmapFont, PageLinesNeedASlot) {
+  BitmapFont lower;
+  lower.ReadDescription("info face=\"x\" size=16\n", false);
+  EXPECT_EQ(lower.Size, 0);  // the key is "Size="
+
+  BitmapFont none;
+  none.ReadDescription("page id=0 file=\"a.png\"\n", false);
+  EXPECT_EQ(none.PageFile, "");  // no common line before it
+
+  BitmapFont zero;
+  zero.ReadDescription("common lineHeight=8 pages=0\npage id=0 file=\"a.png\"\n", false);
+  EXPECT_TRUE(zero.Pages.empty());
+  EXPECT_EQ(zero.PageFile, "");
+
+  BitmapFont named;  // a page file named after "common" is read as a common line
+  named.ReadDescription("common pages=1\npage id=0 file=\"common.png\"\n", false);
+  EXPECT_EQ(named.PageFile, "");
+
+  BitmapFont huge;  // a wild page count makes a bounded array
+  huge.ReadDescription("common pages=2000000000\ncommon pages=1e30\ncommon pages=-5\n", false);
+  EXPECT_TRUE(huge.Pages.empty());
+  huge.ReadDescription("common pages=99999999\n", false);
+  EXPECT_EQ(huge.Pages.size(), size_t(BitmapFont::kMaxPages));
+}
+
+TEST(BitmapFont, GarbageAndTruncatedTextReadWithoutHarm) {
+  const std::string cases[] = {"", "\n\n\n", "char id=", "char id=65 x=", "char id=-99999999999999 height=99999999999",
+                               "page id", "common pages=", "info face=\"unclosed", std::string("char id=1\0x=2", 13)};
+  for (const std::string& c : cases) {
+    BitmapFont f;
+    f.ReadDescription(c, false);
+    EXPECT_LE(f.Glyphs.size(), 1u) << c;
+  }
+}
+
+TEST(BitmapFont, MeasuresAndRenders) {
+  BitmapFont f;
+  f.ReadDescription(kGlyphA, false);
+  EXPECT_EQ(f.TextWidth("AB", 2), 34);  // (9 + 8) × 2
+  EXPECT_EQ(f.TextWidth("", 2), 0);
+
+  auto target = std::make_shared<mojo::Image>(64, 64, mojo::TextureFlags::Dynamic);
+  mojo::Canvas canvas(target);
+  // Without a picture nothing is drawn.
+  EXPECT_EQ(f.Render(canvas, "AB", 5, 7, 2, 3), 5);
+  EXPECT_TRUE(canvas.Vertices().empty());
+  EXPECT_FALSE(canvas.TextureFilteringEnabled());
+
+  f.FontImage = std::make_shared<mojo::Image>(64, 64, mojo::TextureFlags::FilterMipmap);
+  EXPECT_EQ(f.Render(canvas, "AB", 5, 7, 2, 3), 5 + 18);  // only A is drawn and advances
+  const auto& v = canvas.Vertices();
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_FLOAT_EQ(v[0].x, 5 + 1 * 2);
+  EXPECT_FLOAT_EQ(v[0].y, 7 + 2 * 3);
+  EXPECT_FLOAT_EQ(v[2].x, 7 + 8 * 2);
+  EXPECT_FLOAT_EQ(v[2].y, 13 + 12 * 3);
+  EXPECT_FLOAT_EQ(v[0].s, 10.0f / 64);
+  EXPECT_FLOAT_EQ(v[0].t, 20.0f / 64);
+  EXPECT_FLOAT_EQ(v[2].s, 18.0f / 64);
+  EXPECT_FLOAT_EQ(v[2].t, 32.0f / 64);
+  ASSERT_EQ(canvas.DrawOps().size(), 1u);
+  EXPECT_FALSE(canvas.DrawOps()[0].filter);
+}
+
+TEST(BitmapFont, LoadsFilesBesideEachOther) {
+  fs::path dir = FontDir();
+  std::string base = (dir / "tiny").string();
+  std::ofstream(base + ".fnt", std::ios::binary)
+      << "common lineHeight=10 pages=1\npage id=0 file=\"no_such_page.png\"\n" << kGlyphA << "\n";
+  mojo::Pixmap pm(16, 16);
+  ASSERT_TRUE(pm.Save(base + ".png"));
+
+  testing::internal::CaptureStdout();
+  BitmapFont f(base + ".txt");  // the extension is replaced
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("invalid image no_such_page.png"), std::string::npos) << out;
+  EXPECT_EQ(f.Glyphs.size(), 1u);
+  ASSERT_NE(f.FontImage, nullptr);
+  EXPECT_EQ(f.FontImage->Width(), 16);
+  EXPECT_EQ(f.Pages.size(), 1u);
+  EXPECT_EQ(f.Pages[0], nullptr);
+
+  testing::internal::CaptureStdout();
+  BitmapFont missing((dir / "absent.fnt").string());
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("unable to load text"), std::string::npos);
+  EXPECT_TRUE(missing.Glyphs.empty());
+  EXPECT_EQ(missing.TextWidth("abc", 1), 24);
+  EXPECT_FALSE(missing.LoadFont((dir / "absent").string()));
+}

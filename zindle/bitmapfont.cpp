@@ -1,0 +1,116 @@
+#include "zindle/bitmapfont.h"
+
+#include <cmath>
+
+#include "platform/canvas.h"
+#include "platform/filesystem.h"
+#include "platform/image.h"
+#include "platform/strings.h"
+
+namespace zindle {
+
+namespace {
+// The text between the first and last characters (the quotes) of a value.
+std::string Unquote(const std::string& v) { return v.size() < 2 ? std::string() : v.substr(1, v.size() - 2); }
+}  // namespace
+
+BitmapFont::BitmapFont(const std::string& path) { LoadFont(path); }
+
+std::string BitmapFont::GetString(const std::string& line, const std::string& key) {
+  size_t at = line.find(key);
+  if (at == std::string::npos) return "";
+  size_t from = at + key.size();
+  size_t end = line.find(' ', from);
+  return line.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+bool BitmapFont::LoadFont(const std::string& path) {
+  std::string base = mojo::StripExt(path);
+  std::string text = mojo::LoadString(base + ".fnt");
+  bool ok = !text.empty();
+  if (!ok) mojo::Print("unable to load text");
+  FontImage = mojo::Image::Load(base + ".png", nullptr, mojo::TextureFlags::FilterMipmap);
+  ReadDescription(text, true);
+  return ok;
+}
+
+void BitmapFont::ReadDescription(const std::string& text, bool loadPages) {
+  auto intOf = [](const std::string& line, const char* key) { return mojo::ToInt(GetString(line, key)); };
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t nl = text.find('\n', pos);
+    std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+    pos = nl == std::string::npos ? text.size() + 1 : nl + 1;
+    // Files saved with CR LF line ends would otherwise keep the CR on their last value.
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+
+    if (line.find("info face") != std::string::npos) {
+      Size = float(intOf(line, "Size="));
+      size_t q = line.find("face=\"");
+      if (q != std::string::npos) {
+        size_t e = line.find('"', q + 6);
+        if (e != std::string::npos) FaceName = line.substr(q + 6, e - q - 6);
+      }
+    } else if (line.find("common") != std::string::npos) {
+      LineHeight = mojo::ToFloat(GetString(line, "lineHeight="));
+      ScaleW = mojo::ToFloat(GetString(line, "scaleW="));
+      ScaleH = mojo::ToFloat(GetString(line, "scaleH="));
+      PageCount = mojo::ToFloat(GetString(line, "pages="));
+      int slots = std::isnan(PageCount) || PageCount < 1 ? 0
+                  : PageCount > float(kMaxPages)        ? kMaxPages
+                                                        : int(PageCount);
+      Pages.assign(size_t(slots), nullptr);
+    } else if (line.find("page id") != std::string::npos) {
+      if (Pages.empty()) continue;
+      PageFile = Unquote(GetString(line, "file="));
+      if (!loadPages) continue;
+      Pages[0] = mojo::Image::Load("asset::" + PageFile, nullptr, mojo::TextureFlags::FilterMipmap);
+      if (!Pages[0]) mojo::Print("invalid image " + PageFile);
+    } else if (line.find("chars count") != std::string::npos) {
+      CharCount = intOf(line, "chars count=");
+    } else if (line.find("char id") != std::string::npos) {
+      BitmapGlyph g;
+      g.Id = intOf(line, "char id=");
+      g.X = intOf(line, "x=");
+      g.Y = intOf(line, "y=");
+      g.Width = intOf(line, "width=");
+      g.Height = intOf(line, "height=");
+      if (GlyphHeight < g.Height) GlyphHeight = g.Height;
+      g.XOffset = float(intOf(line, "xoffset="));
+      g.YOffset = float(intOf(line, "yoffset="));
+      g.XAdvance = float(intOf(line, "xadvance="));
+      g.Page = intOf(line, "page=");
+      g.Letter = Unquote(GetString(line, "letter="));
+      Glyphs[g.Id] = std::move(g);
+    }
+  }
+}
+
+int BitmapFont::TextWidth(const std::string& text, float scale) const {
+  double sum = 0;
+  for (unsigned char c : text) {
+    auto it = Glyphs.find(c);
+    sum += it == Glyphs.end() ? 8 : int(it->second.XAdvance);
+  }
+  double w = sum * scale;
+  if (std::isnan(w)) return 0;
+  return w >= 2147483647.0 ? 2147483647 : w <= -2147483648.0 ? -2147483647 - 1 : int(w);
+}
+
+float BitmapFont::Render(mojo::Canvas& canvas, const std::string& text, float x, float y, float scaleX,
+                        float scaleY) const {
+  canvas.TextureFilteringEnabled(false);
+  if (!FontImage) return x;
+  for (unsigned char c : text) {
+    auto it = Glyphs.find(c);
+    if (it == Glyphs.end()) continue;
+    const BitmapGlyph& g = it->second;
+    canvas.DrawRect(x + g.XOffset * scaleX, y + g.YOffset * scaleY, float(g.Width) * scaleX,
+                    float(g.Height) * scaleY, FontImage.get(), float(g.X), float(g.Y), float(g.Width),
+                    float(g.Height));
+    x += g.XAdvance * scaleX;
+  }
+  return x;
+}
+
+}  // namespace zindle
