@@ -1,6 +1,7 @@
 #include "duzozarer/sampledata/sampledata.h"
 
-
+#include "duzozarer/sampledata/rawsample.h"
+#include "duzozarer/sampledata/rolandimage.h"
 #include "platform/filesystem.h"
 #include "platform/sound.h"
 #include "platform/strings.h"
@@ -101,13 +102,26 @@ SampleData::Row SampleData::Dispatch(const std::string& ext) {
 }
 
 void SampleData::RunReader(const Row& row, const std::string& path, mojo::Stream& stream) {
-  (void)stream;
+  // Raw and sampler-image loaders give a new buffer, or null to keep the one there is.
+  auto Keep = [this](std::shared_ptr<mojo::AudioData> data) {
+    if (data) Data = std::move(data);
+  };
   switch (row.reader) {
     case Reader::ALBuffer: {
       auto data = mojo::LoadALBuffer(path);
       if (data) Data = data;
       break;
     }
+    case Reader::As16Bit: Keep(LoadAs16Bit(path, stream, int(row.offset))); break;
+    case Reader::As16BitRev: Keep(LoadAs16BitRev(path, stream, int(row.offset))); break;
+    case Reader::As16Bit64: Keep(LoadAs16Bit64(path, stream, int(row.offset))); break;
+    case Reader::As16BitLoud: Keep(LoadAs16BitLoud(path, stream, float(row.gain), int(row.offset))); break;
+    case Reader::As8BitSam: Keep(LoadAs8BitSam(path, stream, int(row.offset))); break;
+    case Reader::As8BitLog: Keep(LoadAs8BitLog(path, stream)); break;
+    case Reader::EB2: Keep(ReadEB2(path, stream)); break;
+    case Reader::EMUISO: Keep(ReadEMUISO(path, stream)); break;
+    case Reader::SAM: Keep(ReadSAM(path, stream)); break;
+    case Reader::Out: Keep(ReadOut(path, stream)); break;
     default:
       // The sample-file readers (WAV, AIFF, IFF, sampler images, raw data) plug in here.
       break;

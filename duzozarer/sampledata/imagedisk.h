@@ -1,0 +1,45 @@
+// ImageDisk (IMD) floppy images as made from Duzozarer CMI disks: the disk catalogue, a flat
+// sector dump beside the image, and the CMI RAM disk the container's CMI loader reads.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/stream.h"
+
+namespace audio {
+
+extern const int CCMI2xTracks;      // 77
+extern const int CCMI2xSectors;     // 26
+extern const int CCMI2xSectorSize;  // 128
+constexpr int CCMI2xDiskSize = 524288;
+extern const int SOVH;  // per-sector overhead of the track-size estimate
+extern const int COVH;  // per-track overhead
+
+// One catalogue entry of a CMI disk.
+class TCMISample {
+ public:
+  std::string name;
+  std::string ext;
+  int dirByte1 = 0;
+  int dirByte2 = 0;
+};
+
+extern std::array<uint8_t, CCMI2xDiskSize> CMIRamDisk;
+extern std::array<std::shared_ptr<TCMISample>, 131> CMIFileStructure;
+extern int8_t IMDByte;
+
+// Reads the image's header and catalogue into CMIFileStructure; converts the image to ".raw"
+// when the catalogue held any sample entries.
+void LoadIMD(const std::string& path);
+// Writes every sector with data to <folder>/<name>.raw; false only when a file fails to open.
+bool ConvertIMDToBinary(const std::string& path);
+// Decodes a 128-byte-sector CMI image into CMIRamDisk; false on any error.
+bool xConvertIMDToBinary(const std::string& path);
+
+std::string ReadStr(mojo::Stream& stream, int count);
+// Bytes up to one below 32 taken as signed (so also 0x80..0xFF); that byte lands in IMDByte.
+std::string ReadLine(mojo::Stream& stream);
+
+}  // namespace audio

@@ -1,0 +1,255 @@
+// ImageDisk images of CMI disks: the catalogue, the ".raw" sector dump, the RAM disk decoder,
+// and the container's CMI loader over the RAM disk.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "duzozarer/sampledata/imagedisk.h"
+#include "duzozarer/sampledata/rawsample.h"
+#include "platform/stream.h"
+
+using namespace audio;
+
+namespace {
+
+using Bytes = std::string;
+
+std::string ImdPath(const std::string& name, const Bytes& bytes) {
+  const char* env = std::getenv("MARROW_TEST_TMP");
+  std::filesystem::path dir = env && *env ? env : std::filesystem::temp_directory_path() / "marrow-test";
+  std::filesystem::create_directories(dir / "imagedisk");
+  std::string path = (dir / "imagedisk" / name).string();
+  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+  return path;
+}
+
+std::string Printed(const std::function<void()>& f) {
+  testing::internal::CaptureStdout();
+  f();
+  return testing::internal::GetCapturedStdout();
+}
+
+Bytes Header(const std::string& version = "1.17") {
+  return "IMD " + version + ": 15/12/2026 08:30:00\r\nCMI disk\r\nsecond line" + Bytes(1, '\x1A');
+}
+
+struct Sector {
+  int number;
+  int type;
+  Bytes data;  // S bytes for odd types, one fill byte for even types
+};
+
+Bytes Track(int mode, int cyl, int head, int code, const std::vector<Sector>& sectors) {
+  Bytes t{char(mode), char(cyl), char(head), char(sectors.size()), char(code)};
+  for (const Sector& s : sectors) t += char(s.number);
+  if (head & 0x80) t += Bytes(sectors.size(), char(cyl));
+  if (head & 0x40) t += Bytes(sectors.size(), char(head & 63));
+  for (const Sector& s : sectors) t += char(s.type) + (s.type ? s.data : Bytes());
+  return t;
+}
+
+// A whole CMI disk: 77 tracks of 26 sectors; track 0 carries the disk name, the user line and
+// the catalogue; track 1 stores its sectors in reverse order; other sectors hold their number.
+Bytes CmiDisk() {
+  Bytes image = Header();
+  for (int t = 0; t < 77; ++t) {
+    std::vector<Sector> sectors;
+    for (int i = 0; i < 26; ++i) {
+      int s = t == 1 ? 26 - i : i + 1;
+      sectors.push_back({s, 1, Bytes(128, char(s))});
+    }
+    if (t == 0) {
+      Bytes& first = sectors[0].data;
+      first.assign(128, '\0');
+      first.replace(0, 8, "VOICES 1");
+      first.replace(18, 6, "ALICE\r");
+      Bytes cat = Bytes("\x7F\x00\x00\x01", 4);
+      cat += "SAMPLE1 S1" + Bytes("\x03\x04\x10\x00\x00\x00", 6) + Bytes(1, '\0');
+      cat += "OTHER   XX" + Bytes("\x05\x06\x05\x00\x00\x00", 6) + Bytes("\x01\xFF\x00", 3);
+      cat += "SHORT1S2" + Bytes("\x07\x08\x10\x00\x00\x00", 6) + Bytes("\x02", 1);
+      cat += "|       " + Bytes(8, '\0');
+      Bytes& second = sectors[1].data;
+      second.assign(128, '\0');
+      second.replace(0, cat.size(), cat);
+    }
+    image += Track(0, t, 0, 0, sectors);
+  }
+  return image;
+}
+
+int64_t FileSize(const std::string& path) {
+  std::error_code ec;
+  auto n = std::filesystem::file_size(path, ec);
+  return ec ? -1 : int64_t(n);
+}
+
+}  // namespace
+
+TEST(ImageDisk, LoadReadsCatalogueAndWritesSectorDump) {
+  for (auto& slot : CMIFileStructure) slot.reset();
+  std::string path = ImdPath("cmi.imd", CmiDisk());
+  std::string raw = path.substr(0, path.size() - 4) + ".raw";
+  std::filesystem::remove(raw);
+  std::string out = Printed([&] { LoadIMD(path); });
+  EXPECT_NE(out.find("15/12/2026 08:30:00\n"), std::string::npos);
+  EXPECT_NE(out.find("CMI disk\nsecond line\n"), std::string::npos);
+  EXPECT_NE(out.find("DISK:VOICES 1\n"), std::string::npos);
+  EXPECT_NE(out.find("USER:ALICE\n"), std::string::npos);
+
+  ASSERT_TRUE(CMIFileStructure[0] && CMIFileStructure[1]);
+  EXPECT_EQ(CMIFileStructure[0]->name, "SAMPLE1 ");
+  EXPECT_EQ(CMIFileStructure[0]->ext, "S1");
+  EXPECT_EQ(CMIFileStructure[0]->dirByte1, 3);
+  EXPECT_EQ(CMIFileStructure[0]->dirByte2, 4);
+  // The kind-5 entry is passed over; the entry after a 0xFF separator has a six-letter name.
+  EXPECT_EQ(CMIFileStructure[1]->name, "SHORT1");
+  EXPECT_EQ(CMIFileStructure[1]->ext, "S2");
+  EXPECT_EQ(CMIFileStructure[1]->dirByte1, 7);
+  EXPECT_FALSE(CMIFileStructure[2]);
+
+  EXPECT_EQ(FileSize(raw), 77 * 26 * 128);
+  for (const char* line : {"Required cylinders: 77\n", "Required heads    : 1\n", "Total sectors     : 2002\n",
+                           "bytes written     : 256256\n", "Data rate         :\n 500kbps\nEst. maximum track: 5623 bytes\n"})
+    EXPECT_NE(out.find(line), std::string::npos) << line;
+  EXPECT_EQ(out.find("300kbps"), std::string::npos);
+}
+
+TEST(ImageDisk, RamDiskPlacesSectorsByNumberAndLoadsAsOneBuffer) {
+  CMIRamDisk.fill(0);
+  std::string path = ImdPath("ram.imd", CmiDisk());
+  EXPECT_TRUE(xConvertIMDToBinary(path));
+  const int track = 26 * 128;
+  EXPECT_EQ(CMIRamDisk[size_t(track * 1 + 0)], 1);  // stored last, numbered 1
+  EXPECT_EQ(CMIRamDisk[size_t(track * 1 + 25 * 128 + 127)], 26);
+  EXPECT_EQ(CMIRamDisk[size_t(track * 76 + 4 * 128)], 5);
+  EXPECT_EQ(CMIRamDisk[size_t(77 * track)], 0);  // past the disk's tracks
+
+  CMIRamDisk.fill(128);
+  std::shared_ptr<mojo::AudioData> data;
+  std::string out = Printed([&] { data = audio::LoadIMD(0); });
+  ASSERT_TRUE(data);
+  EXPECT_EQ(out, "loading CMI " + (CMIFileStructure[0] ? CMIFileStructure[0]->name : std::string()) + "\n");
+  ASSERT_EQ(data->Length(), 524288);
+  bool silent = true;
+  for (int i = 0; i < data->Length(); ++i) silent = silent && data->GetSampleMono16(i) == 0;
+  EXPECT_TRUE(silent);
+  CMIRamDisk[0] = 0;
+  CMIRamDisk[1] = 255;
+  CMIRamDisk[2] = 64;
+  data = audio::LoadIMD(0);
+  EXPECT_EQ(data->GetSampleMono16(0), -32768);  // -128 / 127 clamps
+  EXPECT_EQ(data->GetSampleMono16(1), -32768);
+  EXPECT_EQ(data->GetSampleMono16(2), int16_t(float(64 / 127.0) * 32768.0f));
+  EXPECT_FALSE(audio::LoadIMD(-1));
+  EXPECT_FALSE(audio::LoadIMD(131));
+}
+
+TEST(ImageDisk, ConvertHandlesRecordKindsMapsAndStops) {
+  struct Case {
+    const char* what;
+    Bytes tracks;
+    int64_t rawBytes;
+    std::vector<std::string> lines;
+  };
+  std::vector<Case> cases = {
+      {"mode 6", Bytes("\x06\x00\x00\x00\x00", 5), 0,
+       {"Bad MODE value\n", "Required cylinders: 1\nRequired heads    : 1\nTotal sectors     : 0\nbytes written     : 0\n"
+                            "Data rate         :\nEst. maximum track: 0 bytes\n"}},
+      {"fill and empty records", Track(3, 2, 0, 2, {{1, 2, "\xE5"}, {2, 0, ""}}), 512,
+       {"Sector size= 512  Disk size= 1279  Number of Sectors= 2\n", "bytes written     : 512\n", " 500kbps\n"}},
+      {"both maps", Track(2, 0, 0xC1, 0, {{1, 1, Bytes(128, 'a')}}), 128,
+       {"Head= 193\nprocess Cylinder Head\nprocess Head map\nposition= ", "Required heads    : 2\n", " 250kbps\n"}},
+      {"size code 7", Bytes("\x00\x00\x00\x01\x07\x01\x01", 7), 0, {"Bad Ssize value\n"}},
+      {"cut in header", Bytes("\x00\x00\x00\x01", 4), 0, {"EOF on #Sectors\n", "Total sectors     : 0\n"}},
+      {"cut in data", Track(0, 0, 0, 0, {{1, 1, Bytes(128, 'a')}, {2, 1, Bytes(128, 'b')}}).substr(0, 7 + 129 + 1 + 50),
+       128 + 50, {"bytes written     : 178\n"}},
+      {"huge counts", Bytes("\x05\xFF\xFF\xFF\x06", 5) + Bytes(255, '\x01'), 0, {"Sector size= 8192"}},
+  };
+  for (const Case& c : cases) {
+    std::string path = ImdPath("conv.imd", Header() + c.tracks);
+    bool ok = false;
+    std::string out = Printed([&] { ok = ConvertIMDToBinary(path); });
+    EXPECT_TRUE(ok) << c.what;
+    EXPECT_NE(out.find("header\nIMD 1.17"), std::string::npos) << c.what;
+    EXPECT_EQ(FileSize(path.substr(0, path.size() - 4) + ".raw"), c.rawBytes) << c.what;
+    for (const std::string& line : c.lines) EXPECT_NE(out.find(line), std::string::npos) << c.what << ": " << line;
+  }
+  std::string out = Printed([&] { EXPECT_FALSE(ConvertIMDToBinary("/nonexistent/x.imd")); });
+  EXPECT_EQ(out, "Binary can't open\n");
+}
+
+TEST(ImageDisk, BadImagesAreReportedAndKeepWhatWasRead) {
+  CMIRamDisk.fill(9);
+  struct Case {
+    const char* what;
+    Bytes image;
+    const char* line;
+  };
+  std::vector<Case> bad = {
+      {"size code 1", Header() + Track(0, 0, 0, 1, {{1, 1, Bytes(256, 'a')}}), "Binary Error b1 <> $00\n"},
+      {"type 3", Header() + Track(0, 0, 0, 0, {{1, 3, Bytes(128, 'a')}}), "Binary Read Error\n"},
+      {"no comment end", "IMD 1.17: no end", "Not found start of binary\n"},
+      {"cut sector", Header() + Track(0, 0, 0, 0, {{1, 1, Bytes(128, 'a')}}).substr(0, 60), "Binary Read Error\n"},
+      {"too many sectors", Header() + Bytes("\x00\x00\x00\x65\x00", 5) + Bytes(101, '\x01'),
+       "Binary Error too many sectors\n"},
+  };
+  for (const Case& c : bad) {
+    std::string path = ImdPath("bad.imd", c.image);
+    bool ok = true;
+    std::string out = Printed([&] { ok = xConvertIMDToBinary(path); });
+    EXPECT_FALSE(ok) << c.what;
+    EXPECT_EQ(out, c.line) << c.what;
+  }
+  // A sector numbered 0 is passed over, not written before the disk's start.
+  std::string path = ImdPath("odd.imd", Header() + Track(0, 0, 0, 0, {{0, 1, Bytes(128, 'z')}, {255, 2, "y"}}));
+  EXPECT_TRUE(xConvertIMDToBinary(path));
+  EXPECT_EQ(CMIRamDisk[0], 9);
+}
+
+TEST(ImageDisk, LoadRejectsBadImagesWithoutTouchingTheCatalogue) {
+  for (auto& slot : CMIFileStructure) slot.reset();
+  CMIFileStructure[0] = std::make_shared<TCMISample>();
+  CMIFileStructure[0]->name = "KEPT";
+  Bytes noCatalogue = Header() + Track(0, 0, 0, 0, {{1, 1, Bytes(128, '\0')}});
+  noCatalogue += Bytes(9300, '\x20');
+  Bytes endless = noCatalogue + Bytes("\x7F\x00\x00\x01", 4) + "A";  // catalogue cut after its first byte
+  Bytes zeros = noCatalogue + Bytes("\x7F\x00\x00\x01\x00", 5) + Bytes(40, '\0');
+  struct Case {
+    const char* what;
+    Bytes image;
+    const char* line;
+  };
+  std::vector<Case> cases = {
+      {"header", "XMD 1.17: 15/12/2026 08:30:00\r\n\x1A", "IMD has wrong header\n"},
+      {"version", Header("1.18"), "IMD version not supported\n"},
+      {"small", (Header() + Bytes(1, '\0') + Bytes(9300, 'x')).substr(0, 9280), "bad File\n"},
+      {"no catalogue", noCatalogue, "CMI catalogue not found\n"},
+      {"zeros to the end", zeros, "CMI catalogue not found\n"},
+      {"cut entry", endless, "USER:"},
+      {"empty", "", "IMD has wrong header\n"},
+  };
+  for (const Case& c : cases) {
+    std::string path = ImdPath("load.imd", c.image);
+    std::string out = Printed([&] { LoadIMD(path); });
+    EXPECT_EQ(out.rfind(path + "\n", 0), 0u) << c.what;
+    EXPECT_NE(out.find(c.line), std::string::npos) << c.what << "\n" << out;
+    EXPECT_EQ(out.find("\nheader\n"), std::string::npos) << c.what;  // no conversion
+    EXPECT_EQ(CMIFileStructure[0]->name, "KEPT") << c.what;
+  }
+  EXPECT_EQ(Printed([] { LoadIMD("/nonexistent/a.imd"); }), "IMD /nonexistent/a.imd not opened\n");
+}
+
+TEST(ImageDisk, ReadLineStopsAtControlAndHighBytes) {
+  mojo::MemoryStream s;
+  s.WriteBytes(Bytes("AB\x0D\xC1Z", 5));
+  s.Seek(0);
+  EXPECT_EQ(ReadLine(s), "AB");
+  EXPECT_EQ(IMDByte, 13);
+  EXPECT_EQ(ReadLine(s), "");
+  EXPECT_EQ(IMDByte, int8_t(0xC1));
+  EXPECT_EQ(ReadStr(s, 5), "Z");
+  EXPECT_EQ(ReadStr(s, -1), "");
+}
