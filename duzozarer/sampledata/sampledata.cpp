@@ -112,6 +112,12 @@ void SampleData::RunReader(const Row& row, const std::string& path, mojo::Stream
       if (data) Data = data;
       break;
     }
+    case Reader::Wav: ReadWav(path, stream); break;
+    case Reader::Aif: ReadAif(path, stream); break;
+    case Reader::AmigaIFF: ReadAmigaIFF(path, stream); break;
+    case Reader::VC: ReadVC(path, stream); break;
+    case Reader::VCD: ReadVCD(path, stream); break;
+    case Reader::Snd: ReadSnd(path, stream); break;
     case Reader::As16Bit: Keep(LoadAs16Bit(path, stream, int(row.offset))); break;
     case Reader::As16BitRev: Keep(LoadAs16BitRev(path, stream, int(row.offset))); break;
     case Reader::As16Bit64: Keep(LoadAs16Bit64(path, stream, int(row.offset))); break;

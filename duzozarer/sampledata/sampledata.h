@@ -45,6 +45,29 @@ class SampleData {
   static std::string ReadStr(mojo::Stream& stream, int count);
   static std::string ReadString(mojo::Stream& stream, int count) { return ReadStr(stream, count); }
 
+  // Sample files with a header (wavfile.cpp, aifffile.cpp, ifffile.cpp, vcfile.cpp). Each reader
+  // replaces Data with a new buffer or, for a file it rejects, leaves it as it was.
+  void Save(const std::string& path) const;
+  void ReadWav(const std::string& path, mojo::Stream& stream);
+  void LoadAifData24(const std::string& path, int start, int frames, int ignored, int channels);
+  static int Convert24(uint8_t b0, uint8_t b1, uint8_t b2);
+  static int ReadRlndInt(mojo::Stream& stream);
+  void ReadAif(const std::string& path, mojo::Stream& stream);
+  void LoadAifData(const std::string& path, int start, int frames, int ignored, int channels, bool ignored2);
+  void LoadAifData(mojo::Stream& stream, int frames, int ignored, int channels, bool ignored2);
+  static int ReadLong(mojo::Stream& stream);
+  static int ReadShort(mojo::Stream& stream);
+  static std::string ReadPString(mojo::Stream& stream);
+  void ReadAmigaIFF(const std::string& path, mojo::Stream& stream);
+  void LoadIFF(const std::string& path, mojo::Stream& stream);
+  void LoadIFFRaw(const std::string& path, mojo::Stream& stream);
+  void LoadIFFData(const std::string& path, mojo::Stream& stream, int count, int start);
+  void LoadIFF16Data(const std::string& path, mojo::Stream& stream, int count);
+  void ReadVC(const std::string& path, mojo::Stream& stream);
+  void ReadTKVC(mojo::Stream& stream);
+  void ReadVCD(const std::string& path, mojo::Stream& stream);
+  void ReadSnd(const std::string& path, mojo::Stream& stream);
+
   std::shared_ptr<mojo::AudioData> Data;
   std::string Name;
 
