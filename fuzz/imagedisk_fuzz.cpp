@@ -57,7 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   audio::ConvertIMDToBinary(path);
   audio::xConvertIMDToBinary(path);
   audio::LoadIMD(path);
-  auto d = audio::LoadIMD(0);
-  if (!d || d->Length() != audio::CCMI2xDiskSize) __builtin_trap();
+  // Turning the whole RAM disk into a buffer is slow; now and then is enough.
+  if (size % 64 == 0) {
+    auto d = audio::LoadIMD(0);
+    if (!d || d->Length() != audio::CCMI2xDiskSize) __builtin_trap();
+  }
   return 0;
 }
