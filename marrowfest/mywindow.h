@@ -1,0 +1,154 @@
+// The game window: one class that owns every asset, all game state and the synthesizer.
+// Its work is split over files by role: start-up (mywindow.cpp), pages and music cues
+// (pages.cpp), frame composition (composition.cpp), and the world, sprites and screens
+// in their own files. The pure rules are free functions in their own headers.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "duzozarer/synth/synth.h"
+#include "marrowfest/gamestate.h"
+#include "platform/canvas.h"
+#include "platform/image.h"
+#include "platform/pixmap.h"
+#include "platform/shader.h"
+#include "platform/timer.h"
+#include "platform/types.h"
+#include "platform/window.h"
+#include "zindle/arcadefont.h"
+#include "zindle/colorpalette.h"
+#include "zindle/fontmap.h"
+#include "zindle/ux/ini.h"
+
+namespace my2dApp {
+
+// ---- game-wide constants ----
+inline const std::string Name = "Marrowfest";
+inline const std::string Ver = "V1.03";
+inline constexpr int SIZE_WIDTH = 856;  // window size at creation, minimum size, default
+inline constexpr int SIZE_HEIGHT = 640;
+inline const mojo::Vec2i Size{SIZE_WIDTH, SIZE_HEIGHT};
+inline constexpr bool USE_SYNTH = true;  // the default; GameOptions::useSynth is the run-time value
+inline const mojo::Vec2i Resolution{256, 192};
+inline constexpr int MidX = 128;
+inline constexpr int MidY = 96;
+
+// Page ids, 1 to 39 in this order.
+enum : int {
+  PAGE_GAME = 1, PAGE_INTRO1, PAGE_INTRO2, PAGE_HEADER, PAGE_MENU, PAGE_OPTIONS, PAGE_SOUND,
+  PAGE_ENDLEVEL, PAGE_HISCOREENTER, PAGE_SCORES, PAGE_WARNING, PAGE_LEVELPICK, PAGE_ENTERNAME,
+  PAGE_CONTROLS, PAGE_BONUS, PAGE_AUTOPLAY, PAGE_GAMEOVER, PAGE_GAMETITLE, PAGE_GAMETITLE2,
+  PAGE_GAMETITLE3, PAGE_SUBGAME1, PAGE_SUBGAME2, PAGE_SUBGAME3, PAGE_SUBGAME4, PAGE_BADGAME,
+  PAGE_FALLING, PAGE_FALLING2, PAGE_JUBO, PAGE_PINATA, PAGE_GOTRUNE, PAGE_GOTRUNE2, PAGE_FADEOUT,
+  PAGE_INFO, PAGE_INTRO3, PAGE_GAMEOVER1, PAGE_GAMEOVER2, PAGE_GAMEOVER3, PAGE_CONTINUE,
+  PAGE_GAMEOVER4,
+  PAGE_COUNT = PAGE_GAMEOVER4  // the highest id
+};
+static_assert(PAGE_CONTINUE == 38 && PAGE_GAMEOVER4 == 39);
+
+// How a window is built; the defaults are the game's. Tests choose the output, the synth
+// switch and a fixed seed.
+struct GameOptions {
+  bool useSynth = USE_SYNTH;
+  audio::SynthOutput synthOutput = audio::SynthOutput::Device;
+  bool fixedSeed = false;  // seed with `seed` instead of the clock
+  uint64_t seed = 0;
+};
+
+// Page, timing and display state (start-up, page flow, composition, settings, input).
+struct FlowState {
+  int64_t StartMs = 0;
+  int64_t ElapsedMs = 0;
+  int64_t PageTicks = 0;
+  int CurrentPage = 0;
+  int SoundMode = 2;
+  bool CanContinue = false;
+  int MenuCursor = 0;
+  int MenuSlide = 0;
+  bool Gfx48K = false;
+  int BorderColor = 0;
+  bool BorderStripes = true;
+  int LastWidth = 0;
+  int LastHeight = 0;
+  // the intro tune's fallback end when no synthesizer or no playable section 2 drives it
+  int64_t Intro2EndTicks = -1;
+};
+
+// Window geometry and key bindings (settings file).
+struct SettingsState {
+  int WindowedX = 50;
+  int WindowedY = 50;
+  int WindowedWidth = SIZE_WIDTH;
+  int WindowedHeight = SIZE_HEIGHT;
+  bool InFullscreen = false;
+  int KeyLeft = 208;
+  int KeyRight = 207;
+  int KeyUp = 210;
+  int KeyDown = 209;
+  int KeyFire = 122;
+  int KeyBack = 27;
+};
+
+class MyWindow : public mojo::Window {
+ public:
+  explicit MyWindow(const GameOptions& options = {});
+  ~MyWindow() override;
+
+  // False when a required asset was missing: the game cannot run (the message is printed).
+  bool Ready() const { return ready_; }
+  bool UseSynth() const { return useSynth_; }
+
+  // ---- start-up and window (mywindow.cpp) ----
+  void init();
+  void OnUpdate60();
+  void OnWindowEvent(mojo::WindowEvent& event) override;
+  void OnWindowSize(mojo::Window* window);
+  void OnClose(mojo::Window* window);
+  // Settings file.
+  void LoadIni();
+  void SaveIni(int x, int y, int width, int height);
+  void SaveDefaultIni();
+
+  // ---- pages and music cues (pages.cpp) ----
+  void SetPage(int page, bool flag = false);
+  void SoundOff();
+  void SetMutes();
+  void GameContinue();
+  void OnSectionStep();
+  void Cue(int section);
+
+  // ---- frame composition (composition.cpp) ----
+  void OnRender(mojo::Canvas& canvas) override;
+  void DrawPage(mojo::Canvas& canvas);
+  void DrawFadeout();
+
+  // ---- assets ----
+  std::shared_ptr<mojo::Shader> TintShader;
+  std::shared_ptr<mojo::Shader> PlainShader;
+  std::shared_ptr<mojo::Pixmap> TitlePixmap;
+  std::shared_ptr<mojo::Image> LoadTextImage;
+  std::shared_ptr<zindle::ArcadeFont> Spectrum8Font, Spectrum16Font, DressingFont, HeadsFont,
+      CritterFont, MonFont, AssetsFont, SkullsFont, FinishFont;
+  std::shared_ptr<zindle::ColorPalette> Palette;
+  std::shared_ptr<zindle::FontMap> WorldMap;
+  std::shared_ptr<mojo::Image> MainImage, SpriteImage;
+  std::unique_ptr<mojo::Canvas> MainCanvas, SpriteCanvas;
+  std::unique_ptr<audio::Synth> Synth;  // null without the synthesizer
+  std::unique_ptr<zindle::UXIni> Settings;
+  std::unique_ptr<mojo::Timer> UpdateTimer;
+
+  FlowState Flow;
+  SettingsState Keys;
+
+  // --- world, screen and play (game-b) ---
+  // --- end of game-b's block ---
+
+ private:
+  bool LoadAssets();
+  bool ready_ = false;
+  bool useSynth_ = USE_SYNTH;
+};
+
+}  // namespace my2dApp
