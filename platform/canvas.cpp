@@ -140,6 +140,9 @@ void Canvas::AddDrawOp(Shader* shader, Texture* material, mojo::BlendMode blend,
       return;
     }
   }
+  if (material && (heldTextures_.empty() || heldTextures_.back().get() != material)) {
+    if (auto held = material->weak_from_this().lock()) heldTextures_.push_back(std::move(held));
+  }
   DrawOp op;
   op.shader = shader;
   op.material = material;
@@ -173,6 +176,7 @@ void Canvas::AddVertex(float x, float y, float s, float t, uint32_t packed) {
 void Canvas::DiscardBatch() {
   vertices_.clear();
   ops_.clear();
+  heldTextures_.clear();
   writeIndex_ = 0;
 }
 

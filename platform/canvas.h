@@ -127,7 +127,8 @@ class Canvas {
   static constexpr int MaxVertices = 65536;
 
   // Hands the batch to GL (when a context exists) and empties it. An image target holds
-  // what was drawn afterwards.
+  // what was drawn afterwards. Every texture the batch records is held until then, so an
+  // image released between its draw and the flush is still drawn.
   void Flush();
   // Throws the batch away unseen.
   void DiscardBatch();
@@ -224,6 +225,7 @@ class Canvas {
 
   std::vector<Vertex2f> vertices_;
   std::vector<DrawOp> ops_;
+  std::vector<std::shared_ptr<Texture>> heldTextures_;  // the batch's textures, until flushed
   size_t writeIndex_ = 0;  // next vertex AddVertex fills
   float boldWeight_ = 0;
   int flushCount_ = 0, drawCalls_ = 0;

@@ -31,7 +31,9 @@ enum class BlendMode : int {
   Multiply = 3,
 };
 
-class Texture {
+// Made through shared pointers (images share them), so a canvas batch can keep a texture
+// it recorded alive until the batch is flushed.
+class Texture : public std::enable_shared_from_this<Texture> {
  public:
   // An empty texture (every texel transparent black) of the given size.
   Texture(int width, int height, int flags);

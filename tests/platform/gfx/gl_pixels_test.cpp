@@ -286,3 +286,22 @@ TEST_F(GLPixels, WindowComposesAnOffscreenLayer) {
   EXPECT_EQ(RGBA(pm, 230, 260), 0xffff00ff);
   ASSERT_TRUE(pm.Save(ScratchDir() + "window.png"));
 }
+
+// An image released between its draw and the flush is still drawn (the batch holds its
+// texture); afterwards the batch lets it go.
+TEST_F(GLPixels, ImageReleasedBeforeFlushIsStillDrawn) {
+  canvas.Clear(Color(0, 0, 0, 1));
+  std::weak_ptr<Texture> texture;
+  {
+    Pixmap pm(4, 4);
+    pm.Clear(Color(0, 1, 0, 1));
+    auto image = std::make_shared<Image>(pm, TextureFlags::None);
+    texture = image->SharedTexture();
+    canvas.DrawRect(20, 30, 40, 10, image.get());
+  }
+  EXPECT_FALSE(texture.expired());
+  auto pm = Read();
+  EXPECT_TRUE(texture.expired());
+  EXPECT_EQ(Count(*pm, Recti(20, 30, 60, 40), kGreen), 400);
+  EXPECT_EQ(RGBA(*pm, 61, 35), kBlack);
+}
