@@ -1,5 +1,6 @@
 #include "platform/random.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mojo {
@@ -18,7 +19,32 @@ uint64_t SplitMix(uint64_t& x) {
 
 uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
+RandomSource* gSource = nullptr;
+
+double GeneratorDouble() { return static_cast<double>(RndULong() >> 11) * 0x1.0p-53; }
+
 }  // namespace
+
+void SetRandomSource(RandomSource* source) { gSource = source; }
+RandomSource* CurrentRandomSource() { return gSource; }
+
+ScopedRandomScript::ScopedRandomScript(std::vector<double> values) : previous_(gSource) {
+  Push(std::move(values));
+  gSource = this;
+}
+
+ScopedRandomScript::~ScopedRandomScript() { gSource = previous_; }
+
+void ScopedRandomScript::Push(std::vector<double> values) {
+  constexpr double below1 = 1.0 - 0x1.0p-53;
+  for (double v : values) values_.push_back(std::isnan(v) ? 0.0 : std::clamp(v, 0.0, below1));
+}
+
+double ScopedRandomScript::Next() {
+  ++used_;
+  if (next_ < values_.size()) return values_[next_++];
+  return GeneratorDouble();
+}
 
 void SeedRnd(uint64_t seed) {
   uint64_t x = seed;
@@ -37,7 +63,7 @@ uint64_t RndULong() {
   return result;
 }
 
-double Rnd() { return static_cast<double>(RndULong() >> 11) * 0x1.0p-53; }
+double Rnd() { return gSource ? gSource->Next() : GeneratorDouble(); }
 
 double Rnd(double max) { return Rnd(0.0, max); }
 
@@ -50,6 +76,7 @@ double Rnd(double min, double max) {
 
 int RndInt(int n) {
   if (n <= 0) return 0;
+  if (gSource) return std::min(n - 1, static_cast<int>(gSource->Next() * n));
   return static_cast<int>(RndULong() % static_cast<uint64_t>(n));
 }
 

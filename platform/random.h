@@ -6,8 +6,13 @@
 //   Rnd(min, max)     uniform in [min, max)
 //   RndULong()        64 raw bits
 //   RndInt(n)         whole number 0..n-1 (0 when n <= 0)
+//
+// Like the clock, the source of Rnd() can be replaced: a test installs a script of values
+// so that it decides which way a rule's "Rnd(100) < p" goes.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace mojo {
 
@@ -17,5 +22,35 @@ double Rnd();
 double Rnd(double max);
 double Rnd(double min, double max);
 int RndInt(int n);
+
+// A replacement for the generator behind Rnd(), Rnd(max), Rnd(min, max) and RndInt.
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  virtual double Next() = 0;  // in [0, 1)
+};
+// Installs a source; nullptr goes back to the seeded generator. The caller keeps ownership.
+void SetRandomSource(RandomSource* source);
+RandomSource* CurrentRandomSource();
+
+// Scope guard for tests: Rnd() returns the scripted values in order (each clamped into
+// [0, 1)), then, once they are used up, the seeded generator's. Restores the previous source.
+class ScopedRandomScript : public RandomSource {
+ public:
+  explicit ScopedRandomScript(std::vector<double> values = {});
+  ~ScopedRandomScript() override;
+  ScopedRandomScript(const ScopedRandomScript&) = delete;
+  ScopedRandomScript& operator=(const ScopedRandomScript&) = delete;
+  double Next() override;
+  // Appends values to the script.
+  void Push(std::vector<double> values);
+  size_t Used() const { return used_; }
+  size_t Remaining() const { return values_.size() - next_; }
+ private:
+  std::vector<double> values_;
+  size_t next_ = 0;
+  size_t used_ = 0;  // draws made while installed, scripted or not
+  RandomSource* previous_;
+};
 
 }  // namespace mojo

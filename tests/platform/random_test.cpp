@@ -42,3 +42,29 @@ TEST(Random, RangesAreHalfOpenAndCovered) {
   EXPECT_EQ(Rnd(4, 4), 4.0);
   EXPECT_EQ(RndInt(0), 0);
 }
+
+// A script decides the draws in order, every range form follows it, the seeded generator
+// takes over when it runs out, and the previous source comes back at the end of the scope.
+TEST(Random, ScriptedSourceDrivesEveryFormThenFallsBack) {
+  SeedRnd(77);
+  const double firstFree = Rnd();
+  SeedRnd(77);
+  {
+    ScopedRandomScript script({0.25, 0.5, 0.999, -3.0, 7.0});
+    EXPECT_EQ(Rnd(100), 25.0);
+    EXPECT_EQ(Rnd(10, 20), 15.0);
+    EXPECT_EQ(RndInt(5), 4);
+    EXPECT_EQ(Rnd(), 0.0);   // clamped up
+    EXPECT_LT(Rnd(), 1.0);   // clamped below 1
+    EXPECT_EQ(script.Remaining(), 0u);
+    {
+      ScopedRandomScript inner({0.1});
+      EXPECT_EQ(Rnd(10), 1.0);
+    }
+    script.Push({0.75});
+    EXPECT_EQ(Rnd(4), 3.0);  // the outer script is back
+    EXPECT_EQ(Rnd(), firstFree);  // used up: the seeded generator, untouched so far
+    EXPECT_EQ(script.Used(), 7u);
+  }
+  EXPECT_EQ(CurrentRandomSource(), nullptr);
+}
