@@ -16,12 +16,15 @@ void RingBuffer::Callback(void* userdata, uint8_t* stream, int len) {
   static_cast<RingBuffer*>(userdata)->Drain(stream, len);
 }
 
-void RingBuffer::Drain(uint8_t* stream, int len) {
-  if (len <= 0) return;
+bool RingBuffer::Drain(uint8_t* stream, int len) {
+  if (len <= 0) return true;
   std::memset(stream, 0, size_t(len));
   std::lock_guard<std::mutex> guard(Lock);
   size_t n = size_t(len) / 2;
-  if (Queue.size() < n) return;  // underrun: silence now, the queued samples wait
+  if (Queue.size() < n) {  // underrun: silence now, the queued samples wait
+    if (WriteCount.load() != 0 || ReadCount.load() != 0) Underruns.fetch_add(1);
+    return false;
+  }
   for (size_t j = 0; j < n; ++j) {
     double v = Queue.front();
     Queue.pop_front();
@@ -32,6 +35,7 @@ void RingBuffer::Drain(uint8_t* stream, int len) {
     std::memcpy(stream + 2 * j, &s, 2);  // little-endian target
   }
   ReadCount.fetch_add(uint32_t(n));
+  return true;
 }
 
 }  // namespace audio

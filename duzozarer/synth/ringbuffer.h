@@ -14,6 +14,9 @@ struct RingBuffer {
   std::deque<double> Queue;           // interleaved L,R, oldest first
   std::atomic<uint32_t> ReadCount{0};   // samples handed to the device
   std::atomic<uint32_t> WriteCount{0};  // samples pushed
+  // Buffers filled with silence for want of data, once data had started to flow (the wait
+  // before the first push is no underrun).
+  std::atomic<uint32_t> Underruns{0};
 
   // Samples queued ahead of the device (modulo 2^32).
   uint32_t Queued() const { return WriteCount.load() - ReadCount.load(); }
@@ -22,9 +25,9 @@ struct RingBuffer {
   void Push(const double* values, int count);
 
   // The device's fill callback (user data = the ring). len is in bytes of signed 16-bit samples.
-  // Writes silence and takes nothing unless a whole buffer is queued.
+  // Writes silence and takes nothing unless a whole buffer is queued; false on an underrun.
   static void Callback(void* userdata, uint8_t* stream, int len);
-  void Drain(uint8_t* stream, int len);
+  bool Drain(uint8_t* stream, int len);
 };
 
 }  // namespace audio

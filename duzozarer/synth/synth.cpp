@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "duzozarer/synth/voicemath.h"
+#include "platform/clock.h"
 #include "platform/notes.h"
 
 namespace audio {
@@ -12,6 +13,7 @@ Synth::Synth(int voices, SynthOutput output) : output_(output) {
   // has not (tests, tools).
   if (!mojo::NotesHaveBeenSet()) mojo::CreateNotes();
   if (output_ == SynthOutput::Device) OpenAudio();
+  clockedMicros_ = mojo::Microsecs();
 
   static constexpr int kChainKinds[5] = {32, 5, 4, 16, 1};
   MainVoice = std::make_unique<Voice>(this);
@@ -61,10 +63,35 @@ void Synth::CloseAudio() { device_.Close(); }
 // ---------------------------------------------------------------- audio road
 
 void Synth::UpdateAudio() {
+  if (output_ == SynthOutput::Clocked) ConsumeClocked();
   while (double(Ring.Queued()) < WRITE_AHEAD) {
     FillAudioBuffer(int(FRAGMENT_SIZE));
     Ring.Push(MixBuffer.data(), int(FRAGMENT_SIZE2));
   }
+}
+
+void Synth::ConsumeClocked() {
+  const int64_t now = mojo::Microsecs();
+  if (now <= clockedMicros_) return;
+  // Whole frames elapsed since the last call; the remainder of a frame carries over.
+  const int64_t frames = (now - clockedMicros_) * int64_t(FREQUENCY) / 1000000;
+  clockedMicros_ += frames * 1000000 / int64_t(FREQUENCY);
+  clockedOwedFrames_ += frames;
+  const int fragment = int(FRAGMENT_SIZE);
+  std::array<uint8_t, size_t(FRAGMENT_SIZE2) * 2> bytes{};
+  while (clockedOwedFrames_ >= fragment) {
+    clockedOwedFrames_ -= fragment;
+    Ring.Drain(bytes.data(), int(bytes.size()));  // silence on an underrun, as a device plays
+    clockedFrames_ += uint64_t(fragment);
+    for (size_t i = 0; i < bytes.size(); i += 2) clockedTail_.push_back(int16_t(bytes[i] | (bytes[i + 1] << 8)));
+  }
+  const size_t keep = size_t(FREQUENCY) * 2;
+  while (clockedTail_.size() > keep) clockedTail_.pop_front();
+}
+
+std::vector<int16_t> Synth::ClockedTail(int frames) const {
+  const size_t n = std::min(clockedTail_.size(), size_t(std::max(frames, 0)) * 2);
+  return std::vector<int16_t>(clockedTail_.end() - std::ptrdiff_t(n), clockedTail_.end());
 }
 
 double* Synth::FillAudioBuffer(int frames) {

@@ -5,9 +5,11 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "duzozarer/synth/audiodevice.h"
 #include "duzozarer/synth/controlblock.h"
@@ -22,9 +24,11 @@
 
 namespace audio {
 
-// Where the rendered fragments go: the audio device, or nowhere (offline rendering, where the
-// caller drives FillAudioBuffer or UpdateAudio itself).
-enum class SynthOutput { Device, None };
+// Where the rendered fragments go: the audio device; nowhere (offline rendering, where the
+// caller drives FillAudioBuffer or UpdateAudio itself); or a device stand-in on the installed
+// clock, which the 500 Hz timer drains at 44100 frames a second of that clock, keeping the last
+// second it "played" (headless tests, where voices must play on, fade and end).
+enum class SynthOutput { Device, None, Clocked };
 
 // The song model and the sequencer are the synthesizer's own (its base class), so the
 // game reaches them as synthesizer members: SongBPM, SectionPlay, CurrentSection, OnSectionStep.
@@ -49,6 +53,13 @@ class Synth : public Sequencer {
 
   // ---- audio road ----
   void UpdateAudio();     // 500 Hz: top the ring up to WRITE_AHEAD samples
+  SynthOutput Output() const { return output_; }
+  // Buffers the output played as silence for want of data (device or clocked output).
+  uint32_t Underruns() const { return Ring.Underruns.load(); }
+  // Clocked output: frames consumed so far, and the last `frames` frames it played (at most
+  // one second), interleaved left, right, oldest first.
+  uint64_t ClockedFrames() const { return clockedFrames_; }
+  std::vector<int16_t> ClockedTail(int frames) const;
   void UpdateControls();  // 70 Hz: main-voice wires, then the control LFOs
   // Renders frames (1..512) into MixBuffer and returns it.
   double* FillAudioBuffer(int frames);
@@ -262,8 +273,13 @@ class Synth : public Sequencer {
   bool controlClipboardFull_ = false;
   std::array<std::array<float, FUNCTION_POINTS>, 10> functionClipboard_{};
   std::array<int, 10> functionClipboardInput_{};
+  void ConsumeClocked();
   SynthOutput output_;
   double detune = 0;
+  int64_t clockedMicros_ = 0;        // clock time up to which the clocked output has played
+  int64_t clockedOwedFrames_ = 0;    // frames due but not yet taken, below one fragment
+  uint64_t clockedFrames_ = 0;
+  std::deque<int16_t> clockedTail_;  // the last second played, interleaved
   AudioDevice device_;  // declared after Ring: closed (and its thread stopped) before the ring goes
 };
 

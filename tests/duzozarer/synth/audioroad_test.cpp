@@ -65,6 +65,20 @@ TEST(RingBuffer, UnderrunPlaysSilenceAndKeepsTheQueue) {
   EXPECT_EQ(ring.Queued(), 0u);
 }
 
+// Silence for want of data counts as an underrun, but only once data has started to flow.
+TEST(RingBuffer, UnderrunsAreCountedOnceDataFlows) {
+  RingBuffer ring;
+  Drain(ring, 1024);
+  EXPECT_EQ(ring.Underruns.load(), 0u);
+  std::vector<double> some(1024, 0.1);
+  ring.Push(some.data(), 1024);
+  Drain(ring, 1024);
+  EXPECT_EQ(ring.Underruns.load(), 0u);
+  Drain(ring, 1024);
+  Drain(ring, 1024);
+  EXPECT_EQ(ring.Underruns.load(), 2u);
+}
+
 TEST(RingBuffer, CountersSurviveWrapping) {
   Synth synth(0, SynthOutput::None);
   const uint32_t nearEnd = 0xFFFFFF00u;
@@ -169,4 +183,35 @@ TEST(AudioDevice, DummyDriverRunsTheCallbackAndDrainsTheRing) {
   EXPECT_GE(synth.Ring.ReadCount.load(), 4096u);
   EXPECT_EQ(synth.Ring.ReadCount.load() % 1024, 0u);  // whole 512-frame buffers only
   synth.CloseAudio();
+}
+
+// The clocked output plays by the installed clock: 44100 frames a second in 512-frame
+// fragments, topped up behind it, so a voice plays on and no fragment goes short.
+TEST(Synth, ClockedOutputDrainsByTheClockAndKeepsTheLastSecond) {
+  mojo::ScopedManualClock clock;
+  Synth synth(1, SynthOutput::Clocked);
+  MakeConstant(*synth.Voices[0], 0.25);
+  // 0.5 s of clock in 2 ms steps, firing the timers as the run loop would.
+  for (int i = 0; i < 250; ++i) {
+    clock->Advance(2000);
+    while (mojo::TimerQueue::Get().FireDue() > 0) {
+    }
+  }
+  EXPECT_EQ(synth.ClockedFrames(), 22050u / 512u * 512u);
+  EXPECT_EQ(synth.Underruns(), 0u);
+  EXPECT_EQ(synth.Ring.Queued(), 3072u);
+  std::vector<int16_t> tail = synth.ClockedTail(100);
+  ASSERT_EQ(tail.size(), 200u);
+  EXPECT_EQ(tail[0], 8191);  // hard left
+  EXPECT_EQ(tail[1], 0);
+  EXPECT_EQ(synth.ClockedTail(100000).size(), size_t(synth.ClockedFrames()) * 2);
+
+  // A stall with the ring emptied plays silence and counts the short fragments.
+  synth.Ring.Queue.clear();
+  synth.Ring.ReadCount = synth.Ring.WriteCount.load();
+  clock->Advance(1000000);
+  synth.UpdateAudio();
+  EXPECT_EQ(synth.Underruns(), 86u);  // 44100 / 512 whole fragments were due
+  EXPECT_EQ(synth.ClockedTail(44100).size(), 88200u);
+  EXPECT_EQ(synth.ClockedTail(1)[0], 0);
 }
