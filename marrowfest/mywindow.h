@@ -27,9 +27,9 @@ namespace my2dApp {
 // ---- game-wide constants ----
 inline const std::string Name = "Marrowfest";
 inline const std::string Ver = "V1.03";
-inline constexpr int SIZE_WIDTH = 856;  // window size at creation, minimum size, default
-inline constexpr int SIZE_HEIGHT = 640;
-inline const mojo::Vec2i Size{SIZE_WIDTH, SIZE_HEIGHT};
+inline constexpr int WINDOW_WIDTH = 856;  // window size at creation, minimum size, default
+inline constexpr int WINDOW_HEIGHT = 640;
+inline const mojo::Vec2i Size{WINDOW_WIDTH, WINDOW_HEIGHT};
 inline constexpr bool USE_SYNTH = true;  // the default; GameOptions::useSynth is the run-time value
 inline const mojo::Vec2i Resolution{256, 192};
 inline constexpr int MidX = 128;
@@ -55,6 +55,7 @@ struct GameOptions {
   audio::SynthOutput synthOutput = audio::SynthOutput::Device;
   bool fixedSeed = false;  // seed with `seed` instead of the clock
   uint64_t seed = 0;
+  std::string assetRoot = "asset::";  // where the assets are read from
 };
 
 // Page, timing and display state (start-up, page flow, composition, settings, input).
@@ -68,11 +69,11 @@ struct FlowState {
   int MenuCursor = 0;
   int MenuSlide = 0;
   bool Gfx48K = false;
-  int BorderColor = 0;
-  bool BorderStripes = true;
   int LastWidth = 0;
   int LastHeight = 0;
-  // the intro tune's fallback end when no synthesizer or no playable section 2 drives it
+  int TitleTicks = 0;  // drawn frames of the title sequence
+  // When the song cannot end the intro-tune page (no synthesizer, or no playable first entry
+  // in its section), the page ends by itself at this tick; -1 while the song drives it.
   int64_t Intro2EndTicks = -1;
 };
 
@@ -80,8 +81,8 @@ struct FlowState {
 struct SettingsState {
   int WindowedX = 50;
   int WindowedY = 50;
-  int WindowedWidth = SIZE_WIDTH;
-  int WindowedHeight = SIZE_HEIGHT;
+  int WindowedWidth = WINDOW_WIDTH;
+  int WindowedHeight = WINDOW_HEIGHT;
   bool InFullscreen = false;
   int KeyLeft = 208;
   int KeyRight = 207;
@@ -102,6 +103,8 @@ class MyWindow : public mojo::Window {
 
   // ---- start-up and window (mywindow.cpp) ----
   void init();
+  // Saves nothing: prints the output's underrun count and ends the application.
+  void Quit();
   void OnUpdate60();
   void OnWindowEvent(mojo::WindowEvent& event) override;
   void OnWindowSize(mojo::Window* window);
@@ -118,11 +121,29 @@ class MyWindow : public mojo::Window {
   void GameContinue();
   void OnSectionStep();
   void Cue(int section);
+  // The intro tune has handed over: the game starts with its first message.
+  void StartFromIntroTune();
 
   // ---- frame composition (composition.cpp) ----
   void OnRender(mojo::Canvas& canvas) override;
   void DrawPage(mojo::Canvas& canvas);
   void DrawFadeout();
+
+  // ---- front end and endings (intro.cpp, menu.cpp, story.cpp, gameover.cpp) ----
+  void DrawIntro1(mojo::Canvas& canvas);
+  void DrawMenu();
+  void DrawControls();
+  void DrawOverlay(int n);
+  void DrawInfo();
+  void DrawIntro2();
+  void DrawIntro3();
+  void DrawGameOver();
+  void DrawGameOver1();
+  void DrawGameOver2();
+  void DrawGameOver3();
+  void DrawGameOver4();
+  // A cleared screen with a caption (pages whose screens are still to come).
+  void DrawBlankPage(const std::string& caption);
 
   // ---- assets ----
   std::shared_ptr<mojo::Shader> TintShader;
@@ -138,15 +159,50 @@ class MyWindow : public mojo::Window {
   std::unique_ptr<audio::Synth> Synth;  // null without the synthesizer
   std::unique_ptr<zindle::UXIni> Settings;
   std::unique_ptr<mojo::Timer> UpdateTimer;
+  std::string AssetRoot = "asset::";
 
   FlowState Flow;
   SettingsState Keys;
 
   // --- world, screen and play (game-b) ---
+  GameState Game;
+  // Connects the rules' sound hooks to the synthesizer (none without it).
+  void InstallGameHooks();
+  void GameInit(bool startRoom) { Game.GameInit(startRoom); }
+  void CreateMap(int x, int y, bool placeHero) { Game.CreateMap(x, y, placeHero); }
+  int AddSprite(int x, int y, int cls, int def, int type, int dx, int dy) {
+    return Game.AddSprite(x, y, cls, def, type, dx, dy);
+  }
+  bool CheckMove(int dx, int dy, int slot) { return Game.CheckMove(dx, dy, slot); }
+  // The synthesizer when the game plays sound, else null.
+  audio::Synth* SynthOn() const;
+  // Sets a canvas's colour to a palette colour.
+  void Ink(mojo::Canvas& canvas, int colour) const;
+  // In-game screen (screen.cpp).
+  void DrawGame(bool countdown);
+  void DrawTrapDoor();
+  void DrawDigit(int column, int row, int place);
+  void DrawDim();
+  // Mini-map (minimap.cpp).
+  void DrawMaplet(int mx, int my, int px, int py, bool blink);
+  void DrawMapletDir(int mx, int my, int px, int py, int arrow, int rune, int ax, int ay, int dir);
+  // Sprite pass (sprites.cpp).
+  void RenderSprites(mojo::Canvas& canvas, int lift);
+  // Event scenes (scenes.cpp).
+  void DrawJubo();
+  void DrawFalling(int kind);
+  void DrawPinata();
+  void DrawRune1();
+  void DrawRune2();
+  // Particles (particles.cpp).
+  void SetupParticles(int count, int life, int kind, int glyph);
+  void DrawParticles(mojo::Canvas& canvas);
+  void DrawParticleBones(mojo::Canvas& canvas);
   // --- end of game-b's block ---
 
  private:
   bool LoadAssets();
+  std::shared_ptr<zindle::ArcadeFont> LoadFont(const std::string& name);
   bool ready_ = false;
   bool useSynth_ = USE_SYNTH;
 };

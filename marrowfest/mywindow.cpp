@@ -1,0 +1,183 @@
+// Start-up and the game window: construction step by step, the 60 Hz tick and the window
+// events.
+#include "marrowfest/mywindow.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "duzozarer/sampledata/sampledata.h"
+#include "platform/app.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "platform/strings.h"
+
+namespace my2dApp {
+
+namespace {
+constexpr int WINDOW_FLAGS = mojo::WindowFlags::Resizable | mojo::WindowFlags::HighDPI;  // 72
+
+// The rooms the key may move to once it has been waiting long enough.
+constexpr int KEY_ROOMS[5][2] = {{14, 12}, {15, 12}, {13, 14}, {14, 15}, {15, 15}};
+}  // namespace
+
+MyWindow::MyWindow(const GameOptions& options)
+    : mojo::Window(Name + " " + Ver, WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_FLAGS),
+      AssetRoot(options.assetRoot),
+      useSynth_(options.useSynth) {
+  init();
+  SetMinSize(WINDOW_WIDTH, WINDOW_HEIGHT);
+  Layout("fill");
+  ClearColor(mojo::Color(0, 0, 0, 1));
+
+  if (!LoadAssets()) return;
+
+  MainImage = std::make_shared<mojo::Image>(Resolution.x, Resolution.y, mojo::TextureFlags::FilterMipmap);
+  SpriteImage = std::make_shared<mojo::Image>(Resolution.x, Resolution.y, mojo::TextureFlags::FilterMipmap);
+  MainCanvas = std::make_unique<mojo::Canvas>(MainImage);
+  SpriteCanvas = std::make_unique<mojo::Canvas>(SpriteImage);
+
+  if (useSynth_) {
+    Synth = std::make_unique<audio::Synth>(16, options.synthOutput);
+    const bool set = Synth->LoadIN(AssetRoot + "sounds3.in");
+    const bool song = set && Synth->LoadRS(AssetRoot + "tunes2.rs");
+    if (!set || !song) {
+      // The game plays on without sound rather than with half of it.
+      mojo::Print(std::string("no sound: ") + (set ? "tunes2.rs" : "sounds3.in") + " could not be loaded");
+      Synth.reset();
+      audio::sound = {};
+      useSynth_ = false;
+    } else {
+      Synth->OnSectionStep = [this] { OnSectionStep(); };
+    }
+  }
+
+  LoadIni();
+  mojo::SeedRnd(options.fixedSeed ? options.seed : uint64_t(uint32_t(mojo::Millisecs())));
+
+  Game.WorldMap = WorldMap;
+  InstallGameHooks();
+  Game.Setup();
+  Game.GameInit(true);
+  SetPage(PAGE_INTRO1);
+  UpdateTimer = std::make_unique<mojo::Timer>(60.0, [this] { OnUpdate60(); });
+  ready_ = true;
+}
+
+MyWindow::~MyWindow() {
+  // The timers and the section callback must not outlive the window they call.
+  UpdateTimer.reset();
+  if (Synth) Synth->OnSectionStep = nullptr;
+  Synth.reset();
+}
+
+void MyWindow::init() {
+  Flow = FlowState{};
+  Flow.StartMs = mojo::Millisecs();
+  Keys = SettingsState{};
+}
+
+std::shared_ptr<zindle::ArcadeFont> MyWindow::LoadFont(const std::string& name) {
+  auto image = mojo::Image::Load(AssetRoot + name, nullptr, mojo::TextureFlags::FilterMipmap);
+  if (!image) return nullptr;
+  return std::make_shared<zindle::ArcadeFont>(image);
+}
+
+// The pictures, glyph sheets, palette and map are required: the first one missing is named
+// and the window stays unready. The shaders are not: without them the layers draw plain.
+bool MyWindow::LoadAssets() {
+  auto missing = [](const std::string& what) {
+    mojo::Print("cannot start: missing or unreadable asset " + what);
+    return false;
+  };
+  TintShader = mojo::Shader::Load(AssetRoot + "basic2.glsl");
+  if (!TintShader) mojo::Print("shader2 error");
+  PlainShader = mojo::Shader::Load(AssetRoot + "basic3.glsl");
+  if (!PlainShader) mojo::Print("shader3 error");
+
+  TitlePixmap = mojo::Pixmap::Load(AssetRoot + "title.png");
+  if (!TitlePixmap) return missing("title.png");
+  LoadTextImage = mojo::Image::Load(AssetRoot + "loadtext.png", nullptr, mojo::TextureFlags::FilterMipmap);
+  if (!LoadTextImage) return missing("loadtext.png");
+
+  struct Sheet {
+    std::shared_ptr<zindle::ArcadeFont> MyWindow::*field;
+    const char* file;
+  };
+  static constexpr Sheet SHEETS[] = {
+      {&MyWindow::Spectrum8Font, "spectrum8x8_font.png"}, {&MyWindow::Spectrum16Font, "spectrum16x16_font.png"},
+      {&MyWindow::DressingFont, "dressing16x16_font.png"}, {&MyWindow::HeadsFont, "heads16x16_font.png"},
+      {&MyWindow::CritterFont, "critter16x16_font.png"},   {&MyWindow::MonFont, "mon16x16_font.png"},
+      {&MyWindow::AssetsFont, "assets16x16_font.png"},     {&MyWindow::SkullsFont, "skulls16x16_font.png"},
+      {&MyWindow::FinishFont, "finish16x16_font.png"},
+  };
+  static_assert(std::size(SHEETS) == 9);
+  for (const Sheet& sheet : SHEETS) {
+    this->*sheet.field = LoadFont(sheet.file);
+    if (!(this->*sheet.field)) return missing(sheet.file);
+  }
+
+  Palette = std::make_shared<zindle::ColorPalette>(AssetRoot + "spectrum48.zt5palette");
+  if (Palette->ColorCount() < 16) return missing("spectrum48.zt5palette");
+
+  WorldMap = std::make_shared<zindle::FontMap>(Spectrum8Font, Palette);
+  WorldMap->Load(AssetRoot + "map.zt5map");
+  if (WorldMap->Layers() < MAP_LAYERS_NEEDED) return missing("map.zt5map");
+  WorldMap->SetDivRes(8, 8, Resolution.x, Resolution.y);
+  return true;
+}
+
+void MyWindow::OnUpdate60() {
+  Flow.ElapsedMs = mojo::Millisecs() - Flow.StartMs;
+  Flow.PageTicks += 1;
+  RequestRender();
+  if (Flow.CurrentPage == PAGE_INTRO2 && Flow.Intro2EndTicks >= 0 && Flow.PageTicks >= Flow.Intro2EndTicks) {
+    StartFromIntroTune();
+    return;
+  }
+  if (Flow.CurrentPage != PAGE_GAME) return;
+  ProgressState& p = Game.Progress;
+  if (p.KeyTimer > 35) {
+    if (Game.Room.RoomKind == 184) {
+      p.KeyTimer = -1;
+      const int pick = std::min(4, int(mojo::Rnd(5)));
+      p.KeyRoomX = KEY_ROOMS[pick][0];
+      p.KeyRoomY = KEY_ROOMS[pick][1];
+    }
+  } else if (p.KeyTimer > 0) {
+    p.KeyTimer -= 0.2f;
+  }
+}
+
+void MyWindow::OnWindowEvent(mojo::WindowEvent& event) {
+  if (event.Type() == mojo::EventType::WindowResized) {
+    OnWindowSize(this);
+    RequestRender();
+  } else if (event.Type() == mojo::EventType::WindowClose) {
+    OnClose(this);
+    Quit();
+  }
+}
+
+// The remembered windowed frame follows the window both ways, never below the minimum size.
+void MyWindow::OnWindowSize(mojo::Window* window) {
+  if (window->IsFullscreen()) {
+    Keys.InFullscreen = true;
+    return;
+  }
+  Keys.WindowedX = window->WindowX();
+  Keys.WindowedY = window->WindowY();
+  Keys.WindowedWidth = std::max(window->WindowWidth(), WINDOW_WIDTH);
+  Keys.WindowedHeight = std::max(window->WindowHeight(), WINDOW_HEIGHT);
+  Keys.InFullscreen = false;
+}
+
+void MyWindow::OnClose(mojo::Window* window) {
+  SaveIni(window->WindowX(), window->WindowY(), window->WindowWidth(), window->WindowHeight());
+}
+
+void MyWindow::Quit() {
+  mojo::Print("audio underruns: " + mojo::Str(Synth ? Synth->Underruns() : 0u));
+  if (mojo::App) mojo::App->Terminate();
+}
+
+}  // namespace my2dApp

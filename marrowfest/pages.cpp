@@ -1,0 +1,223 @@
+// Page flow and music cues: the page table, SetPage and its entry actions, the track mutes,
+// the continue reset and the song's section callback.
+#include <algorithm>
+
+#include "duzozarer/sampledata/sampledata.h"
+#include "marrowfest/mywindow.h"
+#include "marrowfest/pagetable.h"
+#include "platform/strings.h"
+
+namespace my2dApp {
+
+namespace {
+
+// The sample data of a sound-set slot, or null when the set left it empty.
+std::shared_ptr<mojo::AudioData> SlotData(int slot) {
+  const auto& s = audio::sound[size_t(slot)];
+  return s ? s->Data : nullptr;
+}
+
+constexpr int BPM = 62;
+// The intro tune's page ends by itself after this long when the song cannot end it.
+constexpr int64_t INTRO2_FALLBACK_TICKS = 8 * 60;
+// Where a rune comes to rest on the altar, by RuneTaken.
+constexpr int ALTAR_PLACES[RUNE_COUNT][2] = {{60, 93}, {116, 110}, {156, 85}, {136, 65}, {75, 65}};
+
+// ---- entry actions ----
+void EnterContinue(MyWindow& w, int) {
+  w.GameContinue();
+  w.SoundOff();
+}
+void EnterSoundOff(MyWindow& w, int) { w.SoundOff(); }
+void EnterGameOver1(MyWindow& w, int) {
+  w.SoundOff();
+  w.SetupParticles(60, 300, 8, 0);
+}
+void EnterFalling(MyWindow& w, int) {
+  w.Game.Progress.FallDepth = 0;
+  if (!w.Synth) return;
+  w.Synth->SectionPlay(false);
+  w.Synth->TorvoSetNote(0, 70);
+  w.Synth->TorvoNoteOn(0, SlotData(0));
+}
+void EnterPinata(MyWindow& w, int) {
+  const RoomState& r = w.Game.Room;
+  w.Game.SetMapCode(LAYER_WORLD, r.MapX, r.MapY, 167);  // the room is a spent pinata room from now on
+  w.SetupParticles(PARTICLE_MAX - 1, 160, 0, 0);
+}
+void EnterGame(MyWindow& w, int from) {
+  if (w.Synth && from != PAGE_PINATA) w.Synth->SectionPlay(false);  // the pinata tune plays on
+  w.Flow.CanContinue = true;
+}
+void AfterIntro2Cue(MyWindow& w) {
+  // The song ends this page at the first step of its section; without one that can play,
+  // the page ends by itself after a tune's length.
+  const bool songDrives = w.Synth && w.Synth->Playing && w.Synth->CurrentSection == 2 &&
+                          w.Synth->PatternExists(w.Synth->CurrentPattern);
+  w.Flow.Intro2EndTicks = songDrives ? -1 : INTRO2_FALLBACK_TICKS;
+}
+void EnterMenu(MyWindow& w, int) {
+  w.Flow.MenuCursor = 0;
+  if (w.Synth)
+    for (int v = 0; v <= 7; ++v) w.Synth->TorvoNoteOff(v, -1);
+}
+void AfterMenuCue(MyWindow& w) { w.Flow.MenuSlide = -100; }
+void EnterGotRune(MyWindow& w, int) { w.SetupParticles(30, 150, 4, 0); }
+void EnterGotRune2(MyWindow& w, int) {
+  ProgressState& p = w.Game.Progress;
+  p.RuneDrop = 130;
+  if (p.RuneTaken >= 0 && p.RuneTaken < RUNE_COUNT) {
+    p.RuneAltarX = ALTAR_PLACES[p.RuneTaken][0];
+    p.RuneAltarY = ALTAR_PLACES[p.RuneTaken][1];
+  }
+}
+
+// ---- drawing routines ----
+void RIntro1(MyWindow& w, mojo::Canvas& c) { w.DrawIntro1(c); }
+void RControls(MyWindow& w, mojo::Canvas&) { w.DrawControls(); }
+void RInfo(MyWindow& w, mojo::Canvas&) { w.DrawInfo(); }
+void RMenu(MyWindow& w, mojo::Canvas&) { w.DrawMenu(); }
+void RFadeout(MyWindow& w, mojo::Canvas&) { w.DrawFadeout(); }
+void RIntro2(MyWindow& w, mojo::Canvas&) { w.DrawIntro2(); }
+void RIntro3(MyWindow& w, mojo::Canvas&) { w.DrawIntro3(); }
+void RGameOver(MyWindow& w, mojo::Canvas&) { w.DrawGameOver(); }
+void RGameOver1(MyWindow& w, mojo::Canvas&) { w.DrawGameOver1(); }
+void RGameOver2(MyWindow& w, mojo::Canvas&) { w.DrawGameOver2(); }
+void RGameOver3(MyWindow& w, mojo::Canvas&) { w.DrawGameOver3(); }
+void RGameOver4(MyWindow& w, mojo::Canvas&) { w.DrawGameOver4(); }
+void RGame(MyWindow& w, mojo::Canvas&) { w.DrawGame(true); }
+void RJubo(MyWindow& w, mojo::Canvas&) {
+  if (w.Game.Progress.FiestaRooms >= 0) w.DrawJubo();
+}
+void RParticles(MyWindow& w, mojo::Canvas&) { w.DrawParticles(*w.SpriteCanvas); }
+void RFalling(MyWindow& w, mojo::Canvas&) { w.DrawFalling(2); }
+void RFalling2(MyWindow& w, mojo::Canvas&) { w.DrawFalling(4); }
+void RPinata(MyWindow& w, mojo::Canvas&) { w.DrawPinata(); }
+void RRune1(MyWindow& w, mojo::Canvas&) { w.DrawRune1(); }
+void RRune2(MyWindow& w, mojo::Canvas&) { w.DrawRune2(); }
+
+constexpr PageRow Row(int id, const char* name) { return {id, name, false, nullptr, NO_CUE, nullptr, {}}; }
+
+constexpr std::array<PageRow, 40> PAGES = {{
+    Row(0, "none"),
+    {PAGE_GAME, "PAGE_GAME", true, EnterGame, NO_CUE, nullptr, {RGame, RJubo, RParticles}},
+    {PAGE_INTRO1, "PAGE_INTRO1", true, nullptr, NO_CUE, nullptr, {RIntro1}},
+    {PAGE_INTRO2, "PAGE_INTRO2", true, nullptr, 2, AfterIntro2Cue, {RIntro2}},
+    Row(PAGE_HEADER, "PAGE_HEADER"),
+    {PAGE_MENU, "PAGE_MENU", true, EnterMenu, 0, AfterMenuCue, {RMenu}},
+    Row(PAGE_OPTIONS, "PAGE_OPTIONS"),
+    Row(PAGE_SOUND, "PAGE_SOUND"),
+    Row(PAGE_ENDLEVEL, "PAGE_ENDLEVEL"),
+    Row(PAGE_HISCOREENTER, "PAGE_HISCOREENTER"),
+    Row(PAGE_SCORES, "PAGE_SCORES"),
+    Row(PAGE_WARNING, "PAGE_WARNING"),
+    Row(PAGE_LEVELPICK, "PAGE_LEVELPICK"),
+    Row(PAGE_ENTERNAME, "PAGE_ENTERNAME"),
+    {PAGE_CONTROLS, "PAGE_CONTROLS", true, nullptr, NO_CUE, nullptr, {RControls}},
+    Row(PAGE_BONUS, "PAGE_BONUS"),
+    Row(PAGE_AUTOPLAY, "PAGE_AUTOPLAY"),
+    {PAGE_GAMEOVER, "PAGE_GAMEOVER", true, nullptr, NO_CUE, nullptr, {RGameOver}},
+    Row(PAGE_GAMETITLE, "PAGE_GAMETITLE"),
+    Row(PAGE_GAMETITLE2, "PAGE_GAMETITLE2"),
+    Row(PAGE_GAMETITLE3, "PAGE_GAMETITLE3"),
+    Row(PAGE_SUBGAME1, "PAGE_SUBGAME1"),
+    Row(PAGE_SUBGAME2, "PAGE_SUBGAME2"),
+    Row(PAGE_SUBGAME3, "PAGE_SUBGAME3"),
+    Row(PAGE_SUBGAME4, "PAGE_SUBGAME4"),
+    Row(PAGE_BADGAME, "PAGE_BADGAME"),
+    {PAGE_FALLING, "PAGE_FALLING", true, EnterFalling, NO_CUE, nullptr, {RFalling}},
+    {PAGE_FALLING2, "PAGE_FALLING2", true, EnterFalling, NO_CUE, nullptr, {RFalling2}},
+    Row(PAGE_JUBO, "PAGE_JUBO"),
+    {PAGE_PINATA, "PAGE_PINATA", true, EnterPinata, 3, nullptr, {RPinata}},
+    {PAGE_GOTRUNE, "PAGE_GOTRUNE", true, EnterGotRune, 4, nullptr, {RGame, RRune1}},
+    {PAGE_GOTRUNE2, "PAGE_GOTRUNE2", true, EnterGotRune2, NO_CUE, nullptr, {RGame, RRune2}},
+    {PAGE_FADEOUT, "PAGE_FADEOUT", true, nullptr, NO_CUE, nullptr, {RMenu, RFadeout}},
+    {PAGE_INFO, "PAGE_INFO", true, nullptr, 1, nullptr, {RInfo}},
+    {PAGE_INTRO3, "PAGE_INTRO3", true, EnterSoundOff, NO_CUE, nullptr, {RIntro3}},
+    {PAGE_GAMEOVER1, "PAGE_GAMEOVER1", true, EnterGameOver1, 5, nullptr, {RGameOver1}},
+    {PAGE_GAMEOVER2, "PAGE_GAMEOVER2", true, EnterSoundOff, 5, nullptr, {RGameOver2}},
+    {PAGE_GAMEOVER3, "PAGE_GAMEOVER3", true, EnterSoundOff, 4, nullptr, {RGameOver3}},
+    // Requested, never current: it becomes the game page without that page's entry actions.
+    {PAGE_CONTINUE, "PAGE_CONTINUE", false, EnterContinue, NO_CUE, nullptr, {}},
+    {PAGE_GAMEOVER4, "PAGE_GAMEOVER4", true, nullptr, NO_CUE, nullptr, {RGameOver4}},
+}};
+static_assert(PAGES.size() == size_t(PAGE_COUNT) + 1);
+
+constexpr bool RowsInIdOrder() {
+  for (size_t i = 0; i < PAGES.size(); ++i)
+    if (PAGES[i].id != int(i)) return false;
+  return true;
+}
+
+}  // namespace
+
+const PageRow& PageInfo(int page) { return PAGES[page >= 0 && page <= PAGE_COUNT ? size_t(page) : 0]; }
+const std::array<PageRow, 40>& PageTable() { return PAGES; }
+
+void MyWindow::SetPage(int page, bool /*flag*/) {
+  static_assert(RowsInIdOrder());
+  mojo::Print("setpage " + mojo::Str(page));
+  const int from = Flow.CurrentPage;
+  Flow.PageTicks = 0;
+  Game.Progress.PinataTicks = -1;
+  const PageRow& row = PageInfo(page);
+  if (row.id == page) {  // an id outside the table gets no entry actions
+    if (row.entry) row.entry(*this, from);
+    if (row.cue != NO_CUE) Cue(row.cue);
+    if (row.after) row.after(*this);
+  }
+  Flow.CurrentPage = page == PAGE_CONTINUE ? PAGE_GAME : page;
+}
+
+void MyWindow::Cue(int section) {
+  if (!Synth) return;
+  Synth->SetSectionPos(section);
+  Synth->SongBPM(BPM);
+  SetMutes();
+  Synth->SectionPlay(true);
+}
+
+void MyWindow::SetMutes() {
+  if (!Synth) return;
+  // Per sound mode: track 1, tracks 2 to 5, tracks 8 to 15 (1 = muted). Tracks 0, 6 and 7 always play.
+  static constexpr int MUTES[3][3] = {{0, 1, 1}, {0, 0, 1}, {1, 1, 0}};
+  const int mode = Flow.SoundMode;
+  const bool known = mode >= 0 && mode <= 2;
+  if (known) Synth->SongTrackMute(1, MUTES[mode][0]);
+  for (int t = 2; t <= 5; ++t) Synth->SongTrackMute(t, known ? MUTES[mode][1] : 0);
+  for (int t = 8; t <= 15; ++t) Synth->SongTrackMute(t, known ? MUTES[mode][2] : 0);
+}
+
+void MyWindow::SoundOff() {
+  if (!Synth) return;
+  Synth->SectionPlay(false);
+  for (int v = 0; v <= 7; ++v) Synth->TorvoNoteOff(v, -1);
+}
+
+void MyWindow::GameContinue() {
+  ProgressState& p = Game.Progress;
+  p.TimeLeft = 30710.0f;
+  p.Health = 1000;
+  p.LastHealth = 1000;
+  p.BorderColor = 0;
+  p.ShakeAmount = 0;
+  p.FallDepth = -1;
+  p.PinataTicks = 0;
+}
+
+void MyWindow::OnSectionStep() {
+  if (!Synth) return;
+  if (Synth->CurrentSection == 2) {
+    StartFromIntroTune();
+    return;
+  }
+  mojo::Print("new section:" + mojo::Str(Synth->CurrentSection));
+}
+
+void MyWindow::StartFromIntroTune() {
+  Flow.Intro2EndTicks = -1;
+  SetPage(PAGE_GAME);
+  Game.Progress.EventCode = 2;
+}
+
+}  // namespace my2dApp

@@ -1,0 +1,37 @@
+// One row per page id: its name, whether any path of the game enters it, the song section
+// its entry starts, the rest of its entry actions, and the routines that draw it.
+#pragma once
+#include <array>
+
+namespace mojo {
+class Canvas;
+}
+
+namespace my2dApp {
+
+class MyWindow;
+
+// A drawing routine of a page; the canvas is the window's (only the tape-loading intro uses it).
+using PageRoutine = void (*)(MyWindow& w, mojo::Canvas& window);
+// Entry actions besides the cue; `from` is the page being left.
+using PageEntry = void (*)(MyWindow& w, int from);
+using PageAfterCue = void (*)(MyWindow& w);
+
+inline constexpr int NO_CUE = -1;
+
+struct PageRow {
+  int id;
+  const char* name;
+  bool entered;      // some path of the game makes the page current
+  PageEntry entry;   // null: no entry actions
+  int cue;           // song section started after the entry actions, NO_CUE for none
+  PageAfterCue after;  // entry actions that follow the cue
+  std::array<PageRoutine, 3> routines;  // in order; null ends the list
+};
+
+// Rows 1 to 39 (row 0 is the "no page yet" row: no entry, no drawing).
+const PageRow& PageInfo(int page);
+// Every row, for tests and diagnostics.
+const std::array<PageRow, 40>& PageTable();
+
+}  // namespace my2dApp

@@ -1,0 +1,257 @@
+#include "harness_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "duzozarer/sampledata/sampledata.h"
+#include "duzozarer/synth/synth.h"
+#include "platform/events.h"
+#include "platform/filesystem.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/stream.h"
+#include "platform/timer.h"
+#include "zindle/colorpalette.h"
+
+namespace marrow_test {
+
+namespace {
+// Kept for the process: tearing the GL context down leaves allocations inside Mesa that the
+// leak checker cannot trace.
+mojo::AppInstance* app = nullptr;
+
+constexpr int64_t TICK_MICROS = 16667;
+
+// The screen colours of the 8-bit machine, normal then bright.
+const mojo::Color FIXTURE_COLOURS[16] = {
+    {0, 0, 0, 1},       {0, 0, 0.8f, 1}, {0.8f, 0, 0, 1}, {0.8f, 0, 0.8f, 1}, {0, 0.8f, 0, 1}, {0, 0.8f, 0.8f, 1},
+    {0.8f, 0.8f, 0, 1}, {0.8f, 0.8f, 0.8f, 1}, {0, 0, 0, 1}, {0, 0, 1, 1},    {1, 0, 0, 1},    {1, 0, 1, 1},
+    {0, 1, 0, 1},       {0, 1, 1, 1},    {1, 1, 0, 1},    {1, 1, 1, 1}};
+
+// A glyph sheet of 16 x 16 cells, each a solid square of grey level = its code (never 0, so
+// every glyph shows) with a one-pixel dark frame.
+void WriteSheet(const std::string& path, int cell) {
+  mojo::Pixmap pm(16 * cell, 16 * cell);
+  for (int code = 0; code < 256; ++code) {
+    const float level = float(std::max(code, 16)) / 255.0f;
+    const int ox = (code % 16) * cell, oy = (code / 16) * cell;
+    for (int y = 0; y < cell; ++y)
+      for (int x = 0; x < cell; ++x) {
+        const bool edge = x == 0 || y == 0 || x == cell - 1 || y == cell - 1;
+        pm.SetPixel(ox + x, oy + y, edge ? mojo::Color(0.05f, 0.05f, 0.05f, 1) : mojo::Color(level, level, level, 1));
+      }
+  }
+  pm.Save(path);
+}
+
+void WritePicture(const std::string& path, int w, int h) {
+  mojo::Pixmap pm(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) pm.SetPixel(x, y, ((x / 8 + y / 8) & 1) ? mojo::Color(1, 1, 1, 1) : mojo::Color(0, 0, 0, 1));
+  pm.Save(path);
+}
+
+// Texels that are black (r + g + b below 0.02) are transparent: the main layer shows through.
+const char* KEYED_SHADER = R"(//@vertex
+attribute vec2 a_Position;
+attribute vec2 a_TexCoord0;
+attribute vec4 a_Color;
+uniform mat4 u_Matrix;
+varying vec2 v_TexCoord0;
+varying vec4 v_Color;
+void main() {
+  v_TexCoord0 = a_TexCoord0;
+  v_Color = a_Color;
+  gl_Position = u_Matrix * vec4(a_Position, 0.0, 1.0);
+}
+//@fragment
+uniform sampler2D u_Texture0;
+varying vec2 v_TexCoord0;
+varying vec4 v_Color;
+void main() {
+  vec4 t = texture2D(u_Texture0, v_TexCoord0);
+  if (t.r + t.g + t.b < 0.02) { gl_FragColor = vec4(0.0); return; }
+  gl_FragColor = %TEXEL% * v_Color;
+}
+)";
+
+void WriteText(const std::string& path, const std::string& text) {
+  auto s = mojo::Stream::Open(path, "w");
+  if (s) {
+    s->WriteString(text);
+    s->Close();
+  }
+}
+
+// Eight layers of 128 x 128 cells, all code 0 and colour 0 (tests write the cells they need).
+void WriteMap(const std::string& path) {
+  auto s = mojo::Stream::Open(path, "w");
+  if (!s) return;
+  s->WriteInt(-9999);
+  s->WriteInt(8);
+  for (int layer = 0; layer < 8; ++layer) {
+    s->WriteInt(127);
+    s->WriteInt(127);
+    for (int i = 0; i < 128 * 128; ++i) {
+      s->WriteShort(0);
+      s->WriteShort(0);
+    }
+  }
+  s->Close();
+}
+
+void WriteSound(const std::string& dir, const FixtureAssets& what, bool writeSet, bool writeSong) {
+  audio::Synth synth(16, audio::SynthOutput::None);
+  if (writeSet) {
+    auto s = mojo::Stream::Open(dir + "sounds3.in", "w");
+    if (s) {
+      synth.SaveIN(*s);
+      s->Close();
+    }
+  }
+  if (writeSong) {
+    for (int section = 0; section <= 5; ++section) {
+      audio::Pattern& pattern = synth.MakePattern(section);
+      for (int t = 0; t < 16; ++t) pattern.MakeTrack(t);
+      const int repeat = section == 2 && !what.section2Playable ? 0 : 1;
+      synth.SectionOverwrite(section, 0, section, repeat);
+    }
+    auto s = mojo::Stream::Open(dir + "tunes2.rs", "w");
+    if (s) {
+      synth.SaveRS(*s);
+      s->Close();
+    }
+  }
+}
+
+}  // namespace
+
+mojo::AppInstance& GameApp() {
+  if (!app) {
+    mojo::AppInstance::SetTerminateHandler([] {});
+    app = new mojo::AppInstance();
+  }
+  return *app;
+}
+
+std::string ScratchDir(const std::string& name) {
+  const char* env = std::getenv("MARROW_TEST_TMP");
+  std::filesystem::path p = env && *env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / "marrow";
+  p /= "marrowfest";
+  p /= name;
+  std::error_code ec;
+  std::filesystem::remove_all(p, ec);
+  std::filesystem::create_directories(p, ec);
+  return p.string() + "/";
+}
+
+std::string WriteFixtureAssets(const std::string& dir, const FixtureAssets& what) {
+  auto wanted = [&](const std::string& file) {
+    return std::find(what.omit.begin(), what.omit.end(), file) == what.omit.end();
+  };
+  if (wanted("title.png")) WritePicture(dir + "title.png", 256, 192);
+  if (wanted("loadtext.png")) WritePicture(dir + "loadtext.png", 256, 16);
+  if (wanted("spectrum8x8_font.png")) WriteSheet(dir + "spectrum8x8_font.png", 8);
+  for (const char* name : {"spectrum16x16_font.png", "dressing16x16_font.png", "heads16x16_font.png",
+                           "critter16x16_font.png", "mon16x16_font.png", "assets16x16_font.png",
+                           "skulls16x16_font.png", "finish16x16_font.png"})
+    if (wanted(name)) WriteSheet(dir + name, 16);
+  if (wanted("spectrum48.zt5palette")) {
+    zindle::ColorPalette palette;
+    for (int i = 0; i < 16; ++i) palette.SetRGBA(i, FIXTURE_COLOURS[i]);
+    palette.SavePalette(dir + "spectrum48.zt5palette");
+  }
+  if (wanted("map.zt5map")) WriteMap(dir + "map.zt5map");
+  if (what.shaders) {
+    std::string tint = KEYED_SHADER, plain = KEYED_SHADER;
+    tint.replace(tint.find("%TEXEL%"), 7, "vec4(t.a)");  // the layer's shape in the current colour
+    plain.replace(plain.find("%TEXEL%"), 7, "t");
+    WriteText(dir + "basic2.glsl", tint);
+    WriteText(dir + "basic3.glsl", plain);
+  }
+  WriteSound(dir, what, what.soundSet && wanted("sounds3.in"), what.song && wanted("tunes2.rs"));
+  return dir;
+}
+
+void TestWindow::OnRender(mojo::Canvas& canvas) {
+  MyWindow::OnRender(canvas);
+  ++frames;
+  if (capture) frame = canvas.CopyPixmap(0, 0, canvas.Width(), canvas.Height());
+}
+
+GameHarness::GameHarness(HarnessOptions options) : clock_(1000000) {
+  GameApp();
+  const std::string scratch = ScratchDir(options.name);
+  home_ = scratch + "home/";
+  std::filesystem::create_directories(home_);
+  if (const char* h = std::getenv("HOME")) {
+    hadHome_ = true;
+    oldHome_ = h;
+  }
+  setenv("HOME", home_.c_str(), 1);
+  if (options.realAssets) {
+    assets_ = "asset::";
+  } else {
+    assets_ = scratch + "assets/";
+    std::filesystem::create_directories(assets_);
+    WriteFixtureAssets(assets_, options.fixture);
+  }
+  audio::sound = {};
+  mojo::Keyboard.Reset();
+  my2dApp::GameOptions game;
+  game.useSynth = options.useSynth;
+  game.synthOutput = audio::SynthOutput::Clocked;
+  game.fixedSeed = true;
+  game.seed = options.seed;
+  game.assetRoot = assets_;
+  window_ = std::make_unique<TestWindow>(game);
+  GameApp().Resume();
+}
+
+GameHarness::~GameHarness() {
+  window_.reset();
+  audio::sound = {};
+  mojo::Keyboard.Reset();
+  GameApp().Resume();
+  if (hadHome_)
+    setenv("HOME", oldHome_.c_str(), 1);
+  else
+    unsetenv("HOME");
+}
+
+void GameHarness::Tick(int n) {
+  for (int i = 0; i < n; ++i) {
+    clock_->Advance(TICK_MICROS);
+    while (mojo::TimerQueue::Get().FireDue() > 0) {
+    }
+    GameApp().Step(0);
+  }
+}
+
+bool GameHarness::TickUntilPage(int page, int maxTicks) {
+  for (int i = 0; i < maxTicks && window_->Flow.CurrentPage != page; ++i) Tick();
+  return window_->Flow.CurrentPage == page;
+}
+
+void GameHarness::Render() { GameApp().UpdateWindows(); }
+
+void GameHarness::KeyDown(int key) { GameApp().DispatchKey(window_.get(), mojo::EventType::KeyDown, key, 0); }
+void GameHarness::KeyUp(int key) { GameApp().DispatchKey(window_.get(), mojo::EventType::KeyUp, key, 0); }
+void GameHarness::Press(int key) {
+  KeyDown(key);
+  KeyUp(key);
+}
+
+std::string GameHarness::SaveFrame(const std::string& name) {
+  const std::string path = ScratchDir("frames/" + name) + name + ".png";
+  if (window_->frame) window_->frame->Save(path);
+  return path;
+}
+
+uint32_t RGBA(const mojo::Pixmap& pm, int x, int y) {
+  if (!pm.Contains(x, y)) return 0;
+  const uint8_t* p = pm.PixelPtr(x, y);
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+}  // namespace marrow_test

@@ -1,0 +1,93 @@
+// The headless game: the window built on a manual clock, with a scripted random source, a
+// clocked synthesizer and HOME in a scratch folder; the test steps ticks and renders, feeds
+// keys through the keyboard state and reads the sound engine's state.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "marrowfest/mywindow.h"
+#include "platform/app.h"
+#include "platform/clock.h"
+#include "platform/pixmap.h"
+#include "platform/random.h"
+
+namespace marrow_test {
+
+// The application of this test program, made on first use and kept for the process. Its
+// terminate handler only records the call (Quit returns; see Terminated()).
+mojo::AppInstance& GameApp();
+// MARROW_TEST_TMP + "/marrowfest/" + name + "/", emptied and created.
+std::string ScratchDir(const std::string& name);
+
+// A small complete asset set written by the test: the pictures, glyph sheets (each cell
+// filled with its own code as colour), a 16-colour palette, an 8-layer map, shaders with the
+// colour-0 key, a sound set and a song whose sections 0 to 5 each play one entry.
+struct FixtureAssets {
+  bool soundSet = true;
+  bool song = true;
+  bool section2Playable = true;  // section 2's first entry has a repeat of at least 1
+  bool shaders = true;
+  std::vector<std::string> omit;  // file names not to write
+};
+// Writes the set into dir and returns dir (ending in "/").
+std::string WriteFixtureAssets(const std::string& dir, const FixtureAssets& what = {});
+
+// The game window with a hook into its render pass for pixel reads.
+class TestWindow : public my2dApp::MyWindow {
+ public:
+  using MyWindow::MyWindow;
+  void OnRender(mojo::Canvas& canvas) override;
+  bool capture = false;                  // read the window back after each frame
+  std::shared_ptr<mojo::Pixmap> frame;   // the last frame read
+  int frames = 0;
+};
+
+struct HarnessOptions {
+  bool useSynth = true;
+  bool realAssets = false;   // the build's assets folder instead of a fixture set
+  FixtureAssets fixture;
+  uint64_t seed = 1;
+  std::string name = "game";  // scratch folder of this harness (HOME and assets)
+};
+
+class GameHarness {
+ public:
+  explicit GameHarness(HarnessOptions options = {});
+  ~GameHarness();
+  GameHarness(const GameHarness&) = delete;
+  GameHarness& operator=(const GameHarness&) = delete;
+
+  TestWindow& W() { return *window_; }
+  my2dApp::MyWindow& Game() { return *window_; }
+  mojo::ManualClock& Clock() { return *clock_; }
+  mojo::ScopedRandomScript& Random() { return random_; }
+  const std::string& Home() const { return home_; }
+  const std::string& Assets() const { return assets_; }
+
+  // One 60 Hz tick: the clock moves 16 667 us, every due timer fires (catching up), and the
+  // frame is rendered when one was requested.
+  void Tick(int n = 1);
+  // Ticks until the page is current or the limit is reached; true when it was reached.
+  bool TickUntilPage(int page, int maxTicks);
+  // Renders a frame now.
+  void Render();
+  // A key press and release through the keyboard state and the window's key hook.
+  void KeyDown(int key);
+  void KeyUp(int key);
+  void Press(int key);
+  // Saves the last captured frame as a PNG in the scratch folder and returns its path.
+  std::string SaveFrame(const std::string& name);
+
+ private:
+  std::string home_, assets_, oldHome_;
+  bool hadHome_ = false;
+  mojo::ScopedManualClock clock_;
+  mojo::ScopedRandomScript random_;
+  std::unique_ptr<TestWindow> window_;
+};
+
+// The pixel (x, y) of a pixmap as 0xRRGGBBAA (0 outside).
+uint32_t RGBA(const mojo::Pixmap& pm, int x, int y);
+
+}  // namespace marrow_test

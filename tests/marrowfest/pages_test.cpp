@@ -1,0 +1,222 @@
+// Page flow and music cues: the page table, the page graph's changes that this layer decides,
+// the song section each page starts, the track mutes and the intro tune's hand-over.
+#include <gtest/gtest.h>
+
+#include "duzozarer/sampledata/sampledata.h"
+#include "harness_support.h"
+#include "marrowfest/pagetable.h"
+
+using namespace my2dApp;
+using marrow_test::GameHarness;
+using marrow_test::HarnessOptions;
+
+namespace {
+HarnessOptions Named(const std::string& name) {
+  HarnessOptions o;
+  o.name = name;
+  return o;
+}
+}  // namespace
+
+TEST(PageTable, EveryIdHasItsRowAndOnlyEnteredPagesDraw) {
+  const auto& table = PageTable();
+  int entered = 0;
+  for (int id = 1; id <= PAGE_COUNT; ++id) {
+    const PageRow& row = PageInfo(id);
+    EXPECT_EQ(row.id, id);
+    entered += row.entered;
+    if (!row.entered) EXPECT_EQ(row.routines[0], nullptr) << row.name;
+    else EXPECT_NE(row.routines[0], nullptr) << row.name;
+  }
+  EXPECT_EQ(entered, 18);
+  EXPECT_STREQ(table[PAGE_CONTINUE].name, "PAGE_CONTINUE");
+  EXPECT_EQ(PageInfo(0).routines[0], nullptr);
+  EXPECT_EQ(PageInfo(99).id, 0);  // outside the table: the empty row
+}
+
+// Each entry: the section it starts (and that it plays), or no section playing.
+TEST(PageFlow, MusicCueOfEachPage) {
+  GameHarness h(Named("cues"));
+  MyWindow& w = h.Game();
+  ASSERT_TRUE(w.Synth);
+  struct Case {
+    int page;
+    int section;  // -1: nothing plays after the entry
+  };
+  const Case cases[] = {
+      {PAGE_MENU, 0},      {PAGE_INFO, 1},      {PAGE_INTRO2, 2},    {PAGE_PINATA, 3},   {PAGE_GOTRUNE, 4},
+      {PAGE_GAMEOVER3, 4}, {PAGE_GAMEOVER1, 5}, {PAGE_GAMEOVER2, 5}, {PAGE_INTRO3, -1},  {PAGE_CONTINUE, -1},
+      {PAGE_FALLING, -1},  {PAGE_FALLING2, -1}, {PAGE_CONTROLS, 0},  {PAGE_GAMEOVER, 0}, {PAGE_GAMEOVER4, 0},
+  };
+  for (const Case& c : cases) {
+    w.SetPage(PAGE_MENU);  // a tune is playing before each entry
+    w.Synth->CurrentSection = 0;
+    w.SetPage(c.page);
+    if (c.section < 0) {
+      EXPECT_FALSE(w.Synth->Playing) << PageInfo(c.page).name;
+    } else {
+      EXPECT_TRUE(w.Synth->Playing) << PageInfo(c.page).name;
+      EXPECT_EQ(w.Synth->CurrentSection, c.section) << PageInfo(c.page).name;
+      EXPECT_EQ(w.Synth->SongBPM(), 62) << PageInfo(c.page).name;
+    }
+  }
+  // The game page stops the tune, except the pinata's, which plays on into the game.
+  w.SetPage(PAGE_INFO);
+  w.SetPage(PAGE_GAME);
+  EXPECT_FALSE(w.Synth->Playing);
+  w.SetPage(PAGE_PINATA);
+  w.SetPage(PAGE_GAME);
+  EXPECT_TRUE(w.Synth->Playing);
+  EXPECT_EQ(w.Synth->CurrentSection, 3);
+}
+
+// The entry actions besides the cue.
+TEST(PageFlow, EntryActions) {
+  GameHarness h(Named("entries"));
+  MyWindow& w = h.Game();
+  ProgressState& p = w.Game.Progress;
+
+  w.Flow.MenuCursor = 3;
+  w.SetPage(PAGE_MENU);
+  EXPECT_EQ(w.Flow.MenuCursor, 0);
+  EXPECT_EQ(w.Flow.MenuSlide, -100);
+
+  // Continue: fresh time and health, shown as the game page without its entry actions.
+  w.Flow.CanContinue = false;
+  p.TimeLeft = 5;
+  p.Health = 3;
+  p.BorderColor = 4;
+  testing::internal::CaptureStdout();
+  w.SetPage(PAGE_CONTINUE);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("setpage 38\n"), std::string::npos);
+  EXPECT_EQ(w.Flow.CurrentPage, PAGE_GAME);
+  EXPECT_FALSE(w.Flow.CanContinue);
+  EXPECT_FLOAT_EQ(p.TimeLeft, 30710.0f);
+  EXPECT_EQ(p.Health, 1000);
+  EXPECT_EQ(p.LastHealth, 1000);
+  EXPECT_EQ(p.BorderColor, 0);
+  EXPECT_EQ(p.FallDepth, -1);
+  EXPECT_EQ(p.PinataTicks, 0);  // the continue reset follows SetPage's own
+  w.SetPage(PAGE_GAME);
+  EXPECT_TRUE(w.Flow.CanContinue);
+
+  // The rune's resting place on the altar by RuneTaken; another value keeps the last one.
+  const int places[5][2] = {{60, 93}, {116, 110}, {156, 85}, {136, 65}, {75, 65}};
+  for (int r = 0; r < 5; ++r) {
+    p.RuneTaken = r;
+    w.SetPage(PAGE_GOTRUNE2);
+    EXPECT_EQ(p.RuneDrop, 130);
+    EXPECT_EQ(p.RuneAltarX, places[r][0]);
+    EXPECT_EQ(p.RuneAltarY, places[r][1]);
+  }
+  p.RuneTaken = 7;
+  w.SetPage(PAGE_GOTRUNE2);
+  EXPECT_EQ(p.RuneAltarX, 75);
+
+  // A fall starts the fall sound on voice 0 with note 70.
+  p.FallDepth = 50;
+  w.SetPage(PAGE_FALLING);
+  EXPECT_EQ(p.FallDepth, 0);
+  EXPECT_EQ(w.Synth->TorvoGetNote(0), 70);
+
+  // The pinata room counts as a spent one from now on.
+  w.Game.Room.MapX = 3;
+  w.Game.Room.MapY = 9;
+  w.SetPage(PAGE_PINATA);
+  EXPECT_EQ(w.Game.MapCode(LAYER_WORLD, 3, 9), 167);
+
+  w.Flow.PageTicks = 77;
+  p.PinataTicks = 20;
+  w.SetPage(PAGE_HEADER);  // never entered: no entry actions, the counters still reset
+  EXPECT_EQ(w.Flow.PageTicks, 0);
+  EXPECT_EQ(p.PinataTicks, -1);
+  EXPECT_EQ(w.Flow.CurrentPage, PAGE_HEADER);
+}
+
+TEST(PageFlow, SoundModeSetsTheTrackMutes) {
+  GameHarness h(Named("mutes"));
+  MyWindow& w = h.Game();
+  // Per mode: track 1, tracks 2 to 5, tracks 8 to 15; tracks 0, 6 and 7 stay as they are.
+  const int want[4][3] = {{0, 1, 1}, {0, 0, 1}, {1, 1, 0}, {1, 0, 0}};
+  for (int mode = 0; mode < 4; ++mode) {
+    w.Flow.SoundMode = mode;
+    w.SetMutes();
+    for (int pattern : {0, 5}) {
+      EXPECT_EQ(w.Synth->GetTrackMute(pattern, 1), want[mode][0]) << mode;  // mode 3 keeps mode 2's
+      for (int t = 2; t <= 5; ++t) EXPECT_EQ(w.Synth->GetTrackMute(pattern, t), want[mode][1]) << mode << t;
+      for (int t = 8; t <= 15; ++t) EXPECT_EQ(w.Synth->GetTrackMute(pattern, t), want[mode][2]) << mode << t;
+      for (int t : {0, 6, 7}) EXPECT_EQ(w.Synth->GetTrackMute(pattern, t), 0) << mode << t;
+    }
+  }
+}
+
+// Changes of page that the flow itself decides, driven by ticks and frames.
+TEST(PageFlow, PageGraphTimedChanges) {
+  struct Case {
+    int from;
+    void (*prepare)(MyWindow&);
+    int ticks;  // at most
+    int to;
+  };
+  const Case cases[] = {
+      {PAGE_INTRO1, [](MyWindow& w) { w.Flow.TitleTicks = 940; }, 20, PAGE_MENU},
+      {PAGE_FADEOUT, nullptr, 16 * 8 + 2, PAGE_INFO},
+      {PAGE_INFO, nullptr, 1302, PAGE_INTRO3},
+      {PAGE_GAMEOVER1, nullptr, 351, PAGE_GAMEOVER},
+      {PAGE_GAMEOVER2, nullptr, 351, PAGE_GAMEOVER},
+  };
+  for (const Case& c : cases) {
+    GameHarness h(Named("graph"));
+    MyWindow& w = h.Game();
+    w.SetPage(c.from);
+    if (c.prepare) c.prepare(w);
+    EXPECT_TRUE(h.TickUntilPage(c.to, c.ticks)) << PageInfo(c.from).name << " stays " << w.Flow.CurrentPage;
+  }
+}
+
+// The fade: the routine list of a page stops once a routine has changed the page.
+TEST(PageFlow, FadeoutHandsOverToTheStoryFromInsideTheFrame) {
+  GameHarness h(Named("fade"));
+  MyWindow& w = h.Game();
+  w.SetPage(PAGE_FADEOUT);
+  h.Tick(127);
+  EXPECT_EQ(w.Flow.CurrentPage, PAGE_FADEOUT);
+  h.Tick();
+  EXPECT_EQ(w.Flow.CurrentPage, PAGE_INFO);
+  EXPECT_EQ(w.Flow.PageTicks, 0);
+  EXPECT_EQ(w.Synth->CurrentSection, 1);
+}
+
+// The intro tune hands over to play at its section's first step; without a synthesizer, or
+// with a section 2 that cannot play, the page ends by itself after a tune's length.
+TEST(PageFlow, IntroTuneHandsOverToTheGame) {
+  struct Case {
+    const char* name;
+    bool useSynth, playable;
+  };
+  for (const Case& c : {Case{"song", true, true}, Case{"no synth", false, true}, Case{"unplayable", true, false}}) {
+    HarnessOptions o = Named("intro2");
+    o.useSynth = c.useSynth;
+    o.fixture.section2Playable = c.playable;
+    GameHarness h(o);
+    MyWindow& w = h.Game();
+    ASSERT_TRUE(w.Ready()) << c.name;
+    EXPECT_FALSE(w.Flow.CanContinue);
+    w.SetPage(PAGE_INTRO2);
+    EXPECT_EQ(w.Flow.Intro2EndTicks >= 0, !(c.useSynth && c.playable)) << c.name;
+    EXPECT_TRUE(h.TickUntilPage(PAGE_GAME, 60 * 12)) << c.name;
+    EXPECT_EQ(w.Game.Progress.EventCode, 2) << c.name;
+    EXPECT_TRUE(w.Flow.CanContinue) << c.name;
+    if (w.Synth) EXPECT_FALSE(w.Synth->Playing) << c.name;
+  }
+}
+
+TEST(PageFlow, SectionStepsOfOtherSectionsArePrinted) {
+  GameHarness h(Named("sections"));
+  MyWindow& w = h.Game();
+  w.SetPage(PAGE_MENU);
+  testing::internal::CaptureStdout();
+  w.OnSectionStep();
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("new section:0\n"), std::string::npos);
+  EXPECT_EQ(w.Flow.CurrentPage, PAGE_MENU);
+}

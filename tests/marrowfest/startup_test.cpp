@@ -1,0 +1,188 @@
+// Start-up and the game window: what a missing asset does, the sound-less road, the tick, the
+// window events and the remembered window size.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "harness_support.h"
+#include "platform/filesystem.h"
+#include "platform/strings.h"
+
+using namespace my2dApp;
+using marrow_test::GameHarness;
+using marrow_test::HarnessOptions;
+
+namespace {
+HarnessOptions Named(const std::string& name) {
+  HarnessOptions o;
+  o.name = name;
+  return o;
+}
+}  // namespace
+
+TEST(Startup, BuildsTheGameAndShowsTheFirstIntroPage) {
+  testing::internal::CaptureStdout();
+  GameHarness h(Named("startup"));
+  const std::string out = testing::internal::GetCapturedStdout();
+  MyWindow& w = h.Game();
+  ASSERT_TRUE(w.Ready()) << out;
+  EXPECT_EQ(w.Title(), "Marrowfest V1.03");
+  EXPECT_EQ(w.WindowWidth(), 856);
+  EXPECT_EQ(w.WindowHeight(), 640);
+  EXPECT_NE(out.find("setpage 2\n"), std::string::npos);
+  EXPECT_NE(out.find("load ini:" + mojo::DataDir() + "Marrowfest"), std::string::npos);
+  EXPECT_EQ(w.Flow.CurrentPage, PAGE_INTRO1);
+  ASSERT_TRUE(w.Synth);
+  EXPECT_TRUE(w.Synth->OnSectionStep);
+  EXPECT_EQ(w.Keys.KeyFire, 32);  // no settings file: fire is the space bar
+  EXPECT_EQ(w.Game.Sprites.HeroSlot, 0);
+
+  // The tick: ticks and elapsed time since the window was made, a frame per tick.
+  const int64_t start = w.Flow.StartMs;
+  const int framesBefore = h.W().frames;
+  h.Tick(60);
+  EXPECT_EQ(w.Flow.PageTicks, 60);
+  EXPECT_NEAR(double(w.Flow.ElapsedMs), double(mojo::Millisecs() - start), 1.0);
+  EXPECT_NEAR(double(w.Flow.ElapsedMs), 1000.0, 20.0);
+  EXPECT_EQ(h.W().frames - framesBefore, 60);
+}
+
+// Every required file that is missing stops the start with its name; the window is not ready
+// and has no timer running.
+TEST(Startup, MissingRequiredAssetIsNamed) {
+  for (const char* file : {"title.png", "loadtext.png", "spectrum8x8_font.png", "finish16x16_font.png",
+                           "spectrum48.zt5palette", "map.zt5map"}) {
+    HarnessOptions o = Named("missing");
+    o.fixture.omit = {file};
+    testing::internal::CaptureStdout();
+    GameHarness h(o);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(h.Game().Ready()) << file;
+    EXPECT_NE(out.find("cannot start: missing or unreadable asset " + std::string(file)), std::string::npos) << out;
+    EXPECT_FALSE(h.Game().UpdateTimer) << file;
+    h.Tick(2);  // an unready window draws nothing and does not crash
+  }
+}
+
+TEST(Startup, MissingShadersAreReportedAndTheGameRuns) {
+  HarnessOptions o = Named("noshader");
+  o.fixture.shaders = false;
+  testing::internal::CaptureStdout();
+  GameHarness h(o);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(h.Game().Ready());
+  EXPECT_NE(out.find("shader2 error"), std::string::npos);
+  EXPECT_NE(out.find("shader3 error"), std::string::npos);
+  h.Tick(3);
+}
+
+// A missing sound set or song, or the switch off: no synthesizer, every sound step skipped.
+TEST(Startup, WithoutSoundTheGameRunsSilent) {
+  struct Case {
+    const char* name;
+    bool useSynth, soundSet, song;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"switch off", false, true, true, nullptr},
+      {"no sound set", true, false, true, "no sound: sounds3.in could not be loaded"},
+      {"no song", true, true, false, "no sound: tunes2.rs could not be loaded"},
+  };
+  for (const Case& c : cases) {
+    HarnessOptions o = Named("silent");
+    o.useSynth = c.useSynth;
+    o.fixture.soundSet = c.soundSet;
+    o.fixture.song = c.song;
+    testing::internal::CaptureStdout();
+    GameHarness h(o);
+    const std::string out = testing::internal::GetCapturedStdout();
+    MyWindow& w = h.Game();
+    ASSERT_TRUE(w.Ready()) << c.name;
+    EXPECT_FALSE(w.Synth) << c.name;
+    EXPECT_FALSE(w.UseSynth()) << c.name;
+    if (c.says) EXPECT_NE(out.find(c.says), std::string::npos) << c.name << out;
+    EXPECT_EQ(out.find("Audio Open"), std::string::npos) << c.name;
+    for (int page : {PAGE_MENU, PAGE_INFO, PAGE_FALLING, PAGE_GAMEOVER1, PAGE_PINATA, PAGE_GAME}) w.SetPage(page);
+    h.Tick(2);
+  }
+}
+
+TEST(Startup, KeyTimerMovesTheKeyOnlyInTheKeyRoom) {
+  GameHarness h(Named("keytimer"));
+  MyWindow& w = h.Game();
+  w.Flow.CurrentPage = PAGE_GAME;
+  ProgressState& p = w.Game.Progress;
+  // Exactly 35 decays; above 35 it waits for a room of kind 184, then moves by Int(Rnd(5)).
+  p.KeyTimer = 35;
+  w.OnUpdate60();
+  EXPECT_FLOAT_EQ(p.KeyTimer, 34.8f);
+  p.KeyTimer = 36;
+  w.Game.Room.RoomKind = 100;
+  w.OnUpdate60();
+  EXPECT_FLOAT_EQ(p.KeyTimer, 36);
+  w.Game.Room.RoomKind = 184;
+  h.Random().Push({0.7});  // Int(3.5) = 3: room (14, 15)
+  w.OnUpdate60();
+  EXPECT_FLOAT_EQ(p.KeyTimer, -1);
+  EXPECT_EQ(p.KeyRoomX, 14);
+  EXPECT_EQ(p.KeyRoomY, 15);
+  w.OnUpdate60();
+  EXPECT_FLOAT_EQ(p.KeyTimer, -1);
+}
+
+// The remembered windowed frame follows the window both ways, never below the minimum size;
+// a fullscreen frame only marks fullscreen.
+TEST(Startup, OnWindowSizeRemembersTheWindowedFrame) {
+  GameHarness h(Named("windowsize"));
+  MyWindow& w = h.Game();
+  struct Case {
+    mojo::Recti frame;
+    bool fullscreen;
+    int x, y, width, height;
+  };
+  const int dw = w.DesktopWidth(), dh = w.DesktopHeight();
+  const Case cases[] = {
+      {{60, 70, 60 + 1000, 70 + 700}, false, 60, 70, 1000, 700},  // larger: followed
+      {{0, 0, dw, dh}, true, 60, 70, 1000, 700},                  // fullscreen: kept
+      {{10, 20, 10 + 900, 20 + 650}, false, 10, 20, 900, 650},    // back and smaller
+      {{5, 6, 5 + 400, 6 + 300}, false, 5, 6, 856, 640},          // below the minimum
+  };
+  for (const Case& c : cases) {
+    w.Frame(c.frame);
+    w.OnWindowSize(&w);
+    EXPECT_EQ(w.Keys.InFullscreen, c.fullscreen);
+    EXPECT_EQ(w.Keys.WindowedX, c.x);
+    EXPECT_EQ(w.Keys.WindowedY, c.y);
+    EXPECT_EQ(w.Keys.WindowedWidth, c.width);
+    EXPECT_EQ(w.Keys.WindowedHeight, c.height);
+  }
+}
+
+// Closing the window, and SIGINT or SIGTERM (which arrive as a close), save the settings and
+// quit with the audio output's underrun count.
+TEST(Startup, CloseAndSignalsSaveTheSettingsAndQuit) {
+  for (int how : {0, SIGINT, SIGTERM}) {
+    GameHarness h(Named("close"));
+    MyWindow& w = h.Game();
+    h.Tick(30);
+    const std::string ini = mojo::DataDir() + "Marrowfest.ini";
+    EXPECT_FALSE(std::filesystem::exists(ini));
+    testing::internal::CaptureStdout();
+    if (how == 0) {
+      marrow_test::GameApp().DispatchWindow(&w, mojo::EventType::WindowClose);
+    } else {
+      std::raise(how);
+      marrow_test::GameApp().Step(0);
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(marrow_test::GameApp().Terminated()) << how;
+    EXPECT_NE(out.find("audio underruns: 0\n"), std::string::npos) << how << out;
+    ASSERT_TRUE(std::filesystem::exists(ini)) << how;
+    const std::string text = mojo::LoadString(ini);
+    for (const char* section : {"[Version]", "[DesktopWindow]", "[Window]", "[Keys]"})
+      EXPECT_NE(text.find(section), std::string::npos) << section;
+    EXPECT_NE(text.find("Current=V1.03"), std::string::npos);
+    EXPECT_NE(text.find("Fire1=32"), std::string::npos);
+  }
+}
