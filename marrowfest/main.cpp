@@ -8,5 +8,8 @@ int main() {
   mojo::AppInstance app;
   my2dApp::MyWindow window;
   if (!window.Ready()) return 1;  // the missing asset has been named
+  // The first frame compiles the shaders and uploads the glyph sheets; drawing it before the
+  // loop starts feeding the audio device keeps that pause from starving the device.
+  app.UpdateWindows();
   app.Run();
 }
