@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/safesave.h"
 #include "platform/strings.h"
 
 namespace mojo {
@@ -117,13 +118,7 @@ std::string LoadString(const std::string& path) {
   return text;
 }
 
-bool SaveString(const std::string& text, const std::string& path) {
-  std::FILE* f = OpenCFile(ResolvePath(path), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (std::fclose(f) != 0) ok = false;
-  return ok;
-}
+bool SaveString(const std::string& text, const std::string& path) { return SaveBytes(text, path); }
 
 bool CreateDir(const std::string& path) {
   std::string os = OsPath(ResolvePath(path));

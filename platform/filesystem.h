@@ -10,7 +10,7 @@
 //   GetFileTime(p)   modification time in seconds since 1970; 0 for "" or a missing file
 //   GetFileSize(p)   bytes, or 0; IsFile/IsDir
 //   LoadString(p)    a whole file as text (its bytes), "" when it cannot be read
-//   SaveString(t, p) writes the bytes of t; false on failure
+//   SaveString(t, p) writes the bytes of t whole or not at all (SaveBytes); false on failure
 //   CreateDir(p)     creates a folder and its missing parents; true when it exists after
 //   DeleteFile(p)    removes a file; LoadDir(p) sorted names in a folder (no . and ..)
 //   UserDir()        HOME + "/"; DataDir() = UserDir() + "Library/Preferences/" (settings);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/filesystem.h"
+#include "platform/safesave.h"
 #include "platform/gl_files.h"
 
 #define STBI_NO_STDIO
@@ -149,11 +150,7 @@ bool Pixmap::Save(const std::string& path) const {
     std::printf("Pixmap: cannot encode %s\n", path.c_str());
     return false;
   }
-  std::FILE* f = OpenCFile(ResolvePath(path), "wb");
-  bool ok = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
-  if (f) ok = (std::fclose(f) == 0) && ok;
-  if (!ok) std::printf("Pixmap: cannot write %s\n", path.c_str());
-  return ok;
+  return SaveFile(path, [&](Stream& s) { s.Write(png.data(), static_cast<int64_t>(png.size())); });
 }
 
 }  // namespace mojo

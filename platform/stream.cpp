@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/filesystem.h"
 #include "platform/strings.h"
@@ -39,7 +40,8 @@ std::string Stream::ReadString(int count) {
 }
 
 void Stream::WriteBytes(const std::string& bytes) {
-  if (!bytes.empty()) Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+  if (bytes.empty()) return;
+  if (Write(bytes.data(), static_cast<int64_t>(bytes.size())) != static_cast<int64_t>(bytes.size())) NoteWriteFailure(0);
 }
 
 void Stream::WriteString(const std::string& text) { WriteBytes(Latin1ToUtf8(text)); }
@@ -99,11 +101,24 @@ FileStream::FileStream(std::FILE* file, std::string path) : file_(file), path_(s
 
 FileStream::~FileStream() { Close(); }
 
-void FileStream::Close() {
-  if (file_) std::fclose(file_);
+void FileStream::Close() { CloseChecked(); }
+
+bool FileStream::CloseChecked() {
+  if (file_) {
+    errno = 0;
+    if (std::fclose(file_) != 0) NoteWriteFailure(errno);
+  }
   file_ = nullptr;
   position_ = 0;
   length_ = 0;
+  return !WriteFailed();
+}
+
+bool FileStream::Flush() {
+  if (!file_) return !WriteFailed();
+  errno = 0;
+  if (std::fflush(file_) != 0) NoteWriteFailure(errno);
+  return !WriteFailed();
 }
 
 int64_t FileStream::Seek(int64_t position) {
@@ -128,7 +143,12 @@ int64_t FileStream::Write(const void* buffer, int64_t count) {
   if (!file_ || count <= 0) return 0;
   if (last_ == LastOp::Read) std::fseek(file_, static_cast<long>(position_), SEEK_SET);
   last_ = LastOp::Write;
-  size_t put = std::fwrite(buffer, 1, static_cast<size_t>(count), file_);
+  int64_t allowed = count;
+  if (failAfter_ >= 0) allowed = std::clamp<int64_t>(failAfter_ - written_, 0, count);
+  errno = 0;
+  size_t put = allowed > 0 ? std::fwrite(buffer, 1, static_cast<size_t>(allowed), file_) : 0;
+  if (static_cast<int64_t>(put) < count) NoteWriteFailure(allowed < count ? ENOSPC : errno);
+  written_ += static_cast<int64_t>(put);
   position_ += static_cast<int64_t>(put);
   length_ = std::max(length_, position_);
   return static_cast<int64_t>(put);

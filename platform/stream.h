@@ -17,6 +17,10 @@
 // WriteString(text) the text as UTF-8 with no length or terminator; ReadSizedString /
 // WriteSizedString an Int32 byte count then UTF-8 bytes. ReadAll: the rest as bytes.
 // Seek clamps to 0..Length(). After Close, reads give 0 and writes do nothing.
+// A write that cannot put every byte (a full disk, a device that refuses bytes, a failed
+// flush or close of a file) makes WriteFailed() true for the rest of the stream's life, with
+// WriteError() the errno of the first failure. Files that must arrive whole are written with
+// SaveFile (platform/safesave.h), not with a "w" stream straight onto the target.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -99,7 +103,18 @@ class Stream {
   void WriteSizedString(const std::string& text);
   std::string ReadAll();
 
+  bool WriteFailed() const { return writeError_ != 0; }
+  int WriteError() const { return writeError_; }
+
+ protected:
+  // Keeps the first failure.
+  void NoteWriteFailure(int error) {
+    if (writeError_ == 0) writeError_ = error != 0 ? error : 5 /* EIO */;
+  }
+
  private:
+  int writeError_ = 0;
+
   template <typename T>
   T ReadValue() {
     unsigned char b[sizeof(T)];
@@ -110,7 +125,7 @@ class Stream {
   void WriteValue(T v) {
     unsigned char b[sizeof(T)];
     ToLittle(v, b);
-    Write(b, sizeof(T));
+    if (Write(b, sizeof(T)) != static_cast<int64_t>(sizeof(T))) NoteWriteFailure(0);
   }
   template <typename T>
   static T FromLittle(const unsigned char* b);
@@ -132,8 +147,15 @@ class FileStream : public Stream {
   void Close() override;
   int64_t Read(void* buffer, int64_t count) override;
   int64_t Write(const void* buffer, int64_t count) override;
+  // Pushes buffered bytes to the OS; false (and WriteFailed) when it refuses them.
+  bool Flush();
+  // Close that says whether every byte written reached the OS.
+  bool CloseChecked();
+  // Fault injection for tests: writes past this many bytes fail as on a full disk.
+  void FailWritesAfter(int64_t bytes) { failAfter_ = bytes; }
 
   const std::string& Path() const { return path_; }
+  std::FILE* File() const { return file_; }
 
   // Wraps an open C file (the stream closes it); for code that opened it itself.
   FileStream(std::FILE* file, std::string path);
@@ -145,6 +167,8 @@ class FileStream : public Stream {
   int64_t position_ = 0;
   int64_t length_ = 0;
   LastOp last_ = LastOp::None;
+  int64_t written_ = 0;
+  int64_t failAfter_ = -1;
 };
 
 class MemoryStream : public Stream {

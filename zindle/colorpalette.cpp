@@ -5,6 +5,7 @@
 
 #include "platform/filesystem.h"
 #include "platform/random.h"
+#include "platform/safesave.h"
 #include "platform/stream.h"
 #include "platform/strings.h"
 
@@ -130,15 +131,8 @@ void ColorPalette::WritePalette(mojo::Stream& s) const {
 }
 
 bool ColorPalette::SavePalette(const std::string& file) {
-  auto s = mojo::Stream::Open(file, "w");
-  if (!s) {
-    mojo::Print("Cant save " + file);
-    return false;
-  }
   mojo::Print("save " + std::to_string(gridX) + " " + std::to_string(gridY));
-  WritePalette(*s);
-  s->Close();
-  return true;
+  return mojo::SaveFile(file, [&](mojo::Stream& s) { WritePalette(s); });
 }
 
 bool ColorPalette::LoadPal(const std::string& file) {

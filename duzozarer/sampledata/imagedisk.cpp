@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/filesystem.h"
+#include "platform/safesave.h"
 #include "platform/strings.h"
 
 namespace audio {
@@ -43,84 +44,81 @@ bool ConvertIMDToBinary(const std::string& path) {
     return false;
   }
   std::string rawPath = mojo::ExtractDir(path) + mojo::StripExt(mojo::StripDir(path)) + ".raw";
-  auto out = mojo::Stream::Open(rawPath, "w");
-  if (!out || !out->IsOpen()) {
-    mojo::Print("raw file can't be opened");
-    in->Close();
-    return false;
-  }
-  std::string header;
-  while (!in->Eof()) {
-    uint8_t b = in->ReadUByte();
-    if (b == 0x1A) break;
-    header += static_cast<char>(b);
-  }
-  mojo::Print("header");
-  mojo::Print(header);
-
   int64_t totalSectors = 0, written = 0, maxTrack = 0;
   int rates = 0, maxCyl = 0, maxHead = 0;
-  std::string sector;
-  while (!in->Eof()) {
-    int mode = in->ReadUByte();
-    if (mode >= 6) {
-      mojo::Print("Bad MODE value");
-      break;
+  // The raw image is written whole or not at all.
+  bool saved = mojo::SaveFile(rawPath, [&](mojo::Stream& out) {
+    std::string header;
+    while (!in->Eof()) {
+      uint8_t b = in->ReadUByte();
+      if (b == 0x1A) break;
+      header += static_cast<char>(b);
     }
-    int fields[4] = {0, 0, 0, 0};
-    static const char* const eofNames[4] = {"EOF on Cylinder", "EOF on Head", "EOF on #Sectors", "EOF on SSize"};
-    bool cut = false;
-    for (int f = 0; f < 4 && !cut; ++f) {
-      fields[f] = in->ReadUByte();
-      if (in->Eof()) {
-        mojo::Print(eofNames[f]);
-        cut = true;
+    mojo::Print("header");
+    mojo::Print(header);
+
+    std::string sector;
+    while (!in->Eof()) {
+      int mode = in->ReadUByte();
+      if (mode >= 6) {
+        mojo::Print("Bad MODE value");
+        break;
       }
-    }
-    if (cut) break;
-    int cyl = fields[0], head = fields[1], n = fields[2], code = fields[3];
-    if (code >= 7) {
-      mojo::Print("Bad Ssize value");
-      break;
-    }
-    int size = 128 << code;
-    int64_t z = int64_t(size + SOVH) * n + COVH;
-    mojo::Print("Sector size= " + std::to_string(size) + "  Disk size= " + std::to_string(z) +
-                "  Number of Sectors= " + std::to_string(n));
-    totalSectors += n;
-    Skip(*in, n);
-    mojo::Print("Head= " + std::to_string(head));
-    if (head & 0x80) {
-      mojo::Print("process Cylinder Head");
-      Skip(*in, n);
-    }
-    if (head & 0x40) {
-      mojo::Print("process Head map");
-      Skip(*in, n);
-    }
-    mojo::Print("position= " + std::to_string(in->Position()));
-    for (int s = 0; s < n && !in->Eof(); ++s) {
-      int type = in->ReadUByte();
-      if (type == 0) continue;
-      if (type & 1) {
-        // A record cut short by the end of the image writes only the bytes it has.
-        sector = in->ReadString(size);
-        out->WriteBytes(sector);
-        written += int64_t(sector.size());
-      } else {
-        if (in->Eof()) break;
-        sector.assign(size_t(size), static_cast<char>(in->ReadUByte()));
-        out->WriteBytes(sector);
-        written += size;
+      int fields[4] = {0, 0, 0, 0};
+      static const char* const eofNames[4] = {"EOF on Cylinder", "EOF on Head", "EOF on #Sectors", "EOF on SSize"};
+      bool cut = false;
+      for (int f = 0; f < 4 && !cut; ++f) {
+        fields[f] = in->ReadUByte();
+        if (in->Eof()) {
+          mojo::Print(eofNames[f]);
+          cut = true;
+        }
       }
+      if (cut) break;
+      int cyl = fields[0], head = fields[1], n = fields[2], code = fields[3];
+      if (code >= 7) {
+        mojo::Print("Bad Ssize value");
+        break;
+      }
+      int size = 128 << code;
+      int64_t z = int64_t(size + SOVH) * n + COVH;
+      mojo::Print("Sector size= " + std::to_string(size) + "  Disk size= " + std::to_string(z) +
+                  "  Number of Sectors= " + std::to_string(n));
+      totalSectors += n;
+      Skip(*in, n);
+      mojo::Print("Head= " + std::to_string(head));
+      if (head & 0x80) {
+        mojo::Print("process Cylinder Head");
+        Skip(*in, n);
+      }
+      if (head & 0x40) {
+        mojo::Print("process Head map");
+        Skip(*in, n);
+      }
+      mojo::Print("position= " + std::to_string(in->Position()));
+      for (int s = 0; s < n && !in->Eof(); ++s) {
+        int type = in->ReadUByte();
+        if (type == 0) continue;
+        if (type & 1) {
+          // A record cut short by the end of the image writes only the bytes it has.
+          sector = in->ReadString(size);
+          out.WriteBytes(sector);
+          written += int64_t(sector.size());
+        } else {
+          if (in->Eof()) break;
+          sector.assign(size_t(size), static_cast<char>(in->ReadUByte()));
+          out.WriteBytes(sector);
+          written += size;
+        }
+      }
+      rates |= 1 << (mode % 3);
+      if (cyl > maxCyl) maxCyl = cyl;
+      if ((head & 63) > maxHead) maxHead = head & 63;
+      if (z > maxTrack) maxTrack = z;
     }
-    rates |= 1 << (mode % 3);
-    if (cyl > maxCyl) maxCyl = cyl;
-    if ((head & 63) > maxHead) maxHead = head & 63;
-    if (z > maxTrack) maxTrack = z;
-  }
+  });
   in->Close();
-  out->Close();
+  if (!saved) return false;
   mojo::Print("Required cylinders: " + std::to_string(maxCyl + 1));
   mojo::Print("Required heads    : " + std::to_string(maxHead + 1));
   mojo::Print("Total sectors     : " + std::to_string(totalSectors));

@@ -47,7 +47,7 @@ class SampleData {
 
   // Sample files with a header (wavfile.cpp, aifffile.cpp, ifffile.cpp, vcfile.cpp). Each reader
   // replaces Data with a new buffer or, for a file it rejects, leaves it as it was.
-  void Save(const std::string& path) const;
+  bool Save(const std::string& path) const;  // a WAV file, whole or not at all
   void ReadWav(const std::string& path, mojo::Stream& stream);
   void LoadAifData24(const std::string& path, int start, int frames, int ignored, int channels);
   static int Convert24(uint8_t b0, uint8_t b1, uint8_t b2);

@@ -6,6 +6,7 @@
 #include "duzozarer/sampledata/samplefile_io.h"
 #include "duzozarer/sampledata/sampledata.h"
 #include "platform/databuffer.h"
+#include "platform/safesave.h"
 #include "platform/sound.h"
 #include "platform/strings.h"
 
@@ -14,36 +15,35 @@ namespace audio {
 using samplefile::Remaining;
 using samplefile::SkipForward;
 
-void SampleData::Save(const std::string& path) const {
-  if (path.empty() || !Data) return;
-  auto stream = mojo::Stream::Open(path, "w");
-  if (!stream || !stream->IsOpen()) return;
+bool SampleData::Save(const std::string& path) const {
+  if (path.empty() || !Data) return false;
   mojo::Print("Save " + path);
   const int c = Data->Stereo() ? 2 : 1;
   const int b = Data->Bits();
   const int e = Data->Size();
   const int align = c * b / 8;
-  stream->WriteBytes("RIFF");
-  stream->WriteInt(e + 36);
-  stream->WriteBytes("WAVE");
-  stream->WriteBytes("fmt ");
-  stream->WriteInt(16);
-  stream->WriteShort(1);
-  stream->WriteShort(int16_t(c));
-  stream->WriteInt(Data->Hertz());
-  stream->WriteInt(Data->Hertz() * align);
-  stream->WriteShort(int16_t(align));
-  stream->WriteShort(int16_t(b));
-  stream->WriteBytes("data");
-  stream->WriteInt(e);
   if (b == 16) {
     mojo::Print("16 bit");
     mojo::Print((c == 2 ? "stereo " : "mono ") + mojo::Str(e));
   } else {
     mojo::Print("8 bit ");
   }
-  if (e > 0) stream->Write(Data->Samples(), e);
-  stream->Close();
+  return mojo::SaveFile(path, [&](mojo::Stream& stream) {
+    stream.WriteBytes("RIFF");
+    stream.WriteInt(e + 36);
+    stream.WriteBytes("WAVE");
+    stream.WriteBytes("fmt ");
+    stream.WriteInt(16);
+    stream.WriteShort(1);
+    stream.WriteShort(int16_t(c));
+    stream.WriteInt(Data->Hertz());
+    stream.WriteInt(Data->Hertz() * align);
+    stream.WriteShort(int16_t(align));
+    stream.WriteShort(int16_t(b));
+    stream.WriteBytes("data");
+    stream.WriteInt(e);
+    if (e > 0) stream.Write(Data->Samples(), e);
+  });
 }
 
 int SampleData::Convert24(uint8_t b0, uint8_t b1, uint8_t b2) {

@@ -109,11 +109,13 @@ class Synth : public Sequencer {
 
   // ---- song files (synth_song.cpp) ----
   void SaveRS(mojo::Stream& stream);
+  bool SaveRS(const std::string& path);  // whole or not at all; false when it failed
   bool LoadRS(const std::string& path);
   bool LoadRS(mojo::Stream& stream);
 
   // ---- sound-set files (synth_soundset.cpp) ----
   void SaveIN(mojo::Stream& stream);
+  bool SaveIN(const std::string& path);  // whole or not at all; false when it failed
   bool LoadIN(const std::string& path);
   bool LoadIN(mojo::Stream& stream);
   void SaveVCCore(int voice, const std::string& name, mojo::Stream* stream);

@@ -5,6 +5,7 @@
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/songfile.h"
 #include "duzozarer/synth/synth.h"
+#include "platform/safesave.h"
 
 namespace audio {
 
@@ -50,6 +51,10 @@ void Synth::VoiceStop(int i) {
 }
 
 void Synth::SaveRS(mojo::Stream& stream) { SaveSong(*this, stream); }
+
+bool Synth::SaveRS(const std::string& path) {
+  return mojo::SaveFile(path, [&](mojo::Stream& s) { SaveRS(s); });
+}
 
 bool Synth::LoadRS(mojo::Stream& stream) { return LoadSong(*this, stream); }
 

@@ -9,6 +9,7 @@
 #include "duzozarer/synth/synth.h"
 #include "platform/clock.h"
 #include "platform/filesystem.h"
+#include "platform/safesave.h"
 
 namespace audio {
 
@@ -123,6 +124,10 @@ bool Synth::LoadVCCore(int voice, mojo::Stream* stream) {
   slot->Data = BufferOf(block);
   sound[size_t(voice)] = slot;
   return true;
+}
+
+bool Synth::SaveIN(const std::string& path) {
+  return mojo::SaveFile(path, [&](mojo::Stream& s) { SaveIN(s); });
 }
 
 void Synth::SaveIN(mojo::Stream& stream) {

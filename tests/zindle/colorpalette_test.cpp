@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/stream.h"
+#include "support/save_checks.h"
 #include "zindle/colorpalette.h"
 
 using mojo::Color;
@@ -257,4 +258,12 @@ TEST(ColorPalette, NearestAndNewColours) {
   c.GridY(99);
   EXPECT_EQ(c.gridX, 1);
   EXPECT_EQ(c.gridY, 32);
+}
+
+TEST(ColorPalette, SaveIsWholeOrNothing) {
+  ColorPalette p;
+  testing::internal::CaptureStdout();
+  marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("palette-faults"), "colors.pal",
+                                    [&](const std::string& path) { return p.SavePalette(path); });
+  testing::internal::GetCapturedStdout();
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/filesystem.h"
+#include "platform/safesave.h"
 #include "platform/stream.h"
 #include "platform/strings.h"
 
@@ -269,30 +270,19 @@ bool UXIni::Load(const std::string& path) {
   return true;
 }
 
-void UXIni::Save() {
-  if (path_.empty()) return;
-  Save(path_);
+bool UXIni::Save() {
+  if (path_.empty()) return false;
+  return Save(path_);
 }
 
 bool UXIni::Save(const std::string& path) {
   std::string file = WithIniExt(path);
   // The settings folder does not exist on a fresh system; make it.
   std::string dir = mojo::ExtractDir(file);
-  if (!dir.empty() && !mojo::IsDir(dir)) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(mojo::OsPath(dir)), ec);
-  }
-  auto stream = mojo::Stream::Open(file, "w");
-  if (!stream) {
-    mojo::Print("Cant save settings to " + file);
-    return false;
-  }
+  if (!dir.empty() && !mojo::IsDir(dir)) mojo::CreateDir(dir);
+  // One byte per character, as Load reads it back; SaveFile says why when it fails.
   std::string text = SaveText();
-  // One byte per character, as Load reads it back.
-  bool ok = stream->Write(text.data(), int64_t(text.size())) == int64_t(text.size());
-  stream->Close();
-  if (!ok) mojo::Print("Cant save settings to " + file);
-  return ok;
+  return mojo::SaveBytes(text, file);
 }
 
 }  // namespace zindle

@@ -29,7 +29,7 @@ class UXIni {
 
   bool Load();
   bool Load(const std::string& path);
-  void Save();
+  bool Save();  // false when there is no path or the file could not be written
   bool Save(const std::string& path);  // false when the file could not be written
   void Reset();
 

@@ -10,6 +10,7 @@
 
 #include "duzozarer/sampledata/sampledata.h"
 #include "platform/stream.h"
+#include "support/save_checks.h"
 
 using audio::SampleData;
 
@@ -298,4 +299,13 @@ TEST(SampleFiles, DamagedFilesLoadNothingAndKeepTheSample) {
   Printed([&] { t.Load(Write("riffhuge.wav", riffHuge)); });
   ASSERT_TRUE(t.Data);
   EXPECT_EQ(t.Data->GetSampleMono16(1), 6);
+}
+
+TEST(SampleFiles, SaveIsWholeOrNothing) {
+  SampleData s;
+  s.Data = Tone(300, mojo::AudioFormat::Stereo16);
+  Printed([&] {
+    marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("wav-faults"), "tone.wav",
+                                      [&](const std::string& p) { return s.Save(p); });
+  });
 }

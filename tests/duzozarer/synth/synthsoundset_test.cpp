@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/stream.h"
 #include "render_support.h"
+#include "support/save_checks.h"
 
 using namespace audio;
 using namespace audio_test;
@@ -98,4 +99,14 @@ TEST_F(SetFixture, ControlBlocksThroughStreams) {
   synth.TorvoControlSave(16, &out);  // no such voice: nothing
   synth.TorvoControlSave(0, nullptr);
   EXPECT_EQ(out.Length(), 4833);
+}
+
+TEST_F(SetFixture, SetAndSongSavesAreWholeOrNothing) {
+  sound[3] = std::make_shared<SampleData>(MakeSamples({1, -1, 2, -2, 3}, false));
+  testing::internal::CaptureStdout();
+  const std::string dir = marrow_test::SaveScratchDir("synth-faults");
+  marrow_test::ExpectWholeOrNothing(dir, "set.in", [&](const std::string& p) { return synth.SaveIN(p); });
+  marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("song-faults"), "song.rs",
+                                    [&](const std::string& p) { return synth.SaveRS(p); });
+  testing::internal::GetCapturedStdout();
 }

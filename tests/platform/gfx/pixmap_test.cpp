@@ -8,6 +8,7 @@
 #include "platform/image.h"
 #include "platform/pixmap.h"
 #include "platform/shader.h"
+#include "support/save_checks.h"
 
 using namespace mojo;
 
@@ -69,6 +70,15 @@ TEST(Pixmap, PngRoundTripAndBadFiles) {
   huge[16] = 0x7f;  // IHDR width high byte
   EXPECT_FALSE(Pixmap::Decode(huge.data(), huge.size()));
   EXPECT_FALSE(Pixmap(-1, 4).Width());
+}
+
+TEST(Pixmap, SaveIsWholeOrNothing) {
+  Pixmap pm(16, 16);
+  for (int i = 0; i < 16; ++i) pm.SetPixel(i, (i * 7) % 16, uint8_t(i * 16), uint8_t(255 - i), uint8_t(i), uint8_t(255));
+  testing::internal::CaptureStdout();
+  marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("png-faults"), "shot.png",
+                                    [&](const std::string& p) { return pm.Save(p); });
+  testing::internal::GetCapturedStdout();
 }
 
 TEST(Pixmap, ImageFromPixmapPremultipliesAndMeasures) {

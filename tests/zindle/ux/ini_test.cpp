@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/save_checks.h"
 #include "zindle/ux/ini.h"
 
 using zindle::UXIni;
@@ -169,4 +170,13 @@ TEST(UXIni, NameTablesHoldThirtyTwoNames) {
   EXPECT_EQ(ini.SetKeyPos("S0", "k32"), -1);
   // slot = section * 32 + key, and a key has one index in every section
   EXPECT_EQ(ini.GetKeyPos("S2", "k5"), 2 * 32 + 5);
+}
+
+TEST(UXIni, SaveIsWholeOrNothing) {
+  UXIni ini;
+  for (int i = 0; i < 20; ++i) ini.SetString("Section", "key" + std::to_string(i), std::string(40, 'v'));
+  testing::internal::CaptureStdout();
+  marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("ini-faults"), "prefs.ini",
+                                    [&](const std::string& p) { return ini.Save(p); });
+  testing::internal::GetCapturedStdout();
 }

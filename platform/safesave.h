@@ -1,0 +1,43 @@
+// Saving a file whole or not at all.
+//
+//   SaveFile(path, write)   calls write(stream) on a temporary file in the target's folder,
+//                           checks every write, the flush, the sync and the close, then renames
+//                           the temporary file over the target. On any failure the temporary
+//                           file is removed, one line "Cant save <path>: <reason>" is printed
+//                           and the answer is false; the old file is left exactly as it was.
+//                           "asset::" paths resolve as everywhere. A target that exists and
+//                           is not a regular file (a device such as /dev/full, a pipe) is
+//                           written in place, with the same checks; a symbolic link is
+//                           followed, so the file it names is replaced and the link kept.
+//                           An existing file keeps its permission bits.
+//   SaveBytes(bytes, path)  SaveFile with a writer that puts the bytes as they are.
+//
+// Every writer of the project (settings, palettes, songs, sound sets, WAV, PNG, maps, ...)
+// goes through SaveFile; the writer gets a plain Stream, so the same code also writes into
+// a MemoryStream.
+//
+// Tests: SetSaveFaultAfter(n) makes every later save's stream refuse bytes past the n-th
+// as a full disk would (n < 0 turns it off); ScopedSaveFault does it for one scope.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/stream.h"
+
+namespace mojo {
+
+bool SaveFile(const std::string& path, const std::function<void(Stream&)>& write);
+bool SaveBytes(const std::string& bytes, const std::string& path);
+
+void SetSaveFaultAfter(int64_t bytes);
+
+class ScopedSaveFault {
+ public:
+  explicit ScopedSaveFault(int64_t bytes) { SetSaveFaultAfter(bytes); }
+  ~ScopedSaveFault() { SetSaveFaultAfter(-1); }
+  ScopedSaveFault(const ScopedSaveFault&) = delete;
+  ScopedSaveFault& operator=(const ScopedSaveFault&) = delete;
+};
+
+}  // namespace mojo
