@@ -5,6 +5,7 @@
 
 #include "platform/canvas.h"
 #include "platform/filesystem.h"
+#include "platform/safesave.h"
 #include "platform/stream.h"
 #include "platform/strings.h"
 #include "zindle/arcadefont.h"
@@ -195,15 +196,13 @@ bool FontMap::Write(mojo::Stream& s) const {
 }
 
 bool FontMap::Save(const std::string& path) const {
-  auto s = mojo::Stream::Open(path, "w");
-  if (!s) {
+  // Whole records first, so that a map that cannot be written leaves the old file alone.
+  mojo::MemoryStream bytes;
+  if (!Write(bytes)) {
     mojo::Print("Cant save " + path);
     return false;
   }
-  const bool ok = Write(*s);
-  s->Close();
-  if (!ok) mojo::Print("Cant save " + path);
-  return ok;
+  return mojo::SaveBytes(bytes.Bytes(), path);
 }
 
 void FontMap::UseFont(int n) {

@@ -23,7 +23,7 @@ class FontMap {
   static constexpr int kMaxLayers = 32;   // grid layers that can hold a file's layers
   static constexpr int kSize = 128;       // cells across and down in a grid layer
   static constexpr int kMaxFileLayers = 64;  // layer counts above this are refused (the editor writes 32)
-  static constexpr int64_t kMaxWriteCells = int64_t(1) << 24;  // per record; larger sizes are not written
+  static constexpr int64_t kMaxWriteCells = int64_t(1) << 20;  // per record; larger sizes are not written
 
   FontMap(std::shared_ptr<ArcadeFont> font, std::shared_ptr<ColorPalette> palette);
   FontMap(std::shared_ptr<ArcadeFont> font1, std::shared_ptr<ArcadeFont> font2,
@@ -65,7 +65,7 @@ class FontMap {
   // size as loaded (cells past 127 as zeros; layers past 32 as empty records). False when
   // there is nothing to write, a record is too large or a write fell short.
   bool Write(mojo::Stream& stream) const;
-  // Write into a file; failures are printed.
+  // Write into a file, whole or not at all; failures are printed.
   bool Save(const std::string& path) const;
 
   void UseFont(int n);

@@ -12,6 +12,7 @@
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/stream.h"
+#include "support/save_checks.h"
 #include "zindle/arcadefont.h"
 #include "zindle/colorpalette.h"
 #include "zindle/fontmap.h"
@@ -252,6 +253,15 @@ TEST_F(MapFixture, SaveThenLoad) {
   testing::internal::CaptureStdout();
   EXPECT_FALSE(map.Save(path + "-no-such-folder/m.zt5map"));
   EXPECT_NE(testing::internal::GetCapturedStdout().find("Cant save"), std::string::npos);
+
+  marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("fontmap-faults"), "m.zt5map",
+                                    [&](const std::string& p) { return map.Save(p); });
+  map.LayerWidth[1] = map.LayerHeight[1] = 5000;  // too large to write: the old file stays
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(map.Save(path));
+  back.Load(path);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(back.Glyph(5, 3, 4), 168);
 }
 
 TEST_F(MapFixture, LoadMessagesAndExtension) {
