@@ -45,17 +45,6 @@ bool ReadText(const fs::path& path, std::string& text) {
   return true;
 }
 
-bool Save(const fs::path& path, const std::function<void(mojo::Stream&)>& write) {
-  auto stream = mojo::Stream::Open(path.string(), "w");
-  if (!stream || !stream->IsOpen()) {
-    mojo::Print("soundgen: cannot write " + path.string());
-    return false;
-  }
-  write(*stream);
-  stream->Close();
-  return true;
-}
-
 int Build(const fs::path& source, const fs::path& out) {
   std::string text, error;
   RecipeSet recipes;
@@ -89,8 +78,7 @@ int Build(const fs::path& source, const fs::path& out) {
   }
   RecordScore(score, synth);
   fs::create_directories(out, ec);
-  bool ok = Save(out / kSoundSet, [&](mojo::Stream& s) { synth.SaveIN(s); }) &&
-            Save(out / kSong, [&](mojo::Stream& s) { synth.SaveRS(s); });
+  bool ok = synth.SaveIN((out / kSoundSet).string()) && synth.SaveRS((out / kSong).string());
   for (auto& s : sound) s.reset();
   return ok ? 0 : 1;
 }

@@ -59,9 +59,7 @@ bool WriteWav(const std::string& path, const std::vector<double>& frames) {
       data->SetSampleStereo16(i, int16_t(std::lround(std::clamp(frames[size_t(2 * i + c)], -1.0, 1.0) * 32767)), c);
   SampleData sample;
   sample.Data = data;
-  sample.Save(path);
-  auto check = mojo::Stream::Open(path, "r");
-  return check && check->IsOpen();
+  return sample.Save(path);
 }
 
 }  // namespace audio::soundgen
