@@ -22,10 +22,9 @@ constexpr double kRate = 44100;
 constexpr double kSilence = 64.0 / 32768;  // below this a sample frame counts as silent
 
 // Tracks each sound mode lets play (tracks 0, 6 and 7 are never muted).
-const std::set<int> kModeTracks[3] = {
-    {0, 1, 6, 7},                                 // 48K
-    {0, 1, 2, 3, 4, 5, 6, 7},                     // 128K
-    {0, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};    // NEXT
+const std::set<int> kModeTracks[3] = {{0, 1, 6, 7},                              // 48K
+                                      {0, 1, 2, 3, 4, 5, 6, 7},                  // 128K
+                                      {0, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}};  // NEXT
 
 double Ratio(int key) { return std::pow(2.0, (key - 53) / 12.0); }  // key 53 plays a sample at its own rate
 
@@ -97,7 +96,8 @@ TEST_F(SoundAssets, SectionsTheGameStartsArePlayable) {
     // Music in every sound mode: notes on tracks that mode lets play.
     auto notes = SectionNotes(s);
     for (int mode = 0; mode < 3; ++mode)
-      EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [&](auto& n) { return kModeTracks[mode].count(n.first) > 0; }))
+      EXPECT_TRUE(std::any_of(notes.begin(), notes.end(),
+                              [&](auto& n) { return kModeTracks[mode].count(n.first) > 0; }))
           << "mode " << mode;
   }
   // The intro tune is section 2's first entry alone; the game waits for it to end.
@@ -127,7 +127,9 @@ TEST_F(SoundAssets, ReleasedVoicesFadeAndTheirSamplesEndInSilence) {
 }
 
 TEST_F(SoundAssets, EffectSamplesFitTheirUses) {
-  auto seconds = [&](int slot, int key) { return Measure(*sound[size_t(slot)]).sounding / kRate / Ratio(key); };
+  auto seconds = [&](int slot, int key) {
+    return Measure(*sound[size_t(slot)]).sounding / kRate / Ratio(key);
+  };
   // The fall's whistle holds slot 0 for 91 frames while its note sinks from 70.
   EXPECT_GE(seconds(0, 70), 1.5);
   // Footsteps come every 10 frames; the step and the splash are over before the next.

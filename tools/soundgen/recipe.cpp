@@ -19,8 +19,8 @@ struct WaveRow {
   const char* name;
   Wave wave;
 };
-constexpr WaveRow kWaves[] = {{"square", Wave::Square}, {"pulse", Wave::Pulse}, {"saw", Wave::Saw},
-                              {"triangle", Wave::Triangle}, {"sine", Wave::Sine}, {"noise", Wave::Noise},
+constexpr WaveRow kWaves[] = {{"square", Wave::Square},     {"pulse", Wave::Pulse}, {"saw", Wave::Saw},
+                              {"triangle", Wave::Triangle}, {"sine", Wave::Sine},   {"noise", Wave::Noise},
                               {"lfsr", Wave::Lfsr}};
 static_assert(std::size(kWaves) == 7);
 
@@ -28,14 +28,17 @@ struct LayerKey {
   const char* name;
   double Layer::*field;
 };
-constexpr LayerKey kLayerKeys[] = {
-    {"freq", &Layer::freq},         {"freq2", &Layer::freq2},     {"sweep", &Layer::sweep},
-    {"duty", &Layer::duty},         {"pwm", &Layer::pwm},         {"pwmrate", &Layer::pwmRate},
-    {"vib", &Layer::vib},           {"vibrate", &Layer::vibRate}, {"vibdelay", &Layer::vibDelay},
-    {"amp", &Layer::amp},           {"start", &Layer::start},     {"dur", &Layer::dur},
-    {"attack", &Layer::attack},     {"decay", &Layer::decay},     {"sustain", &Layer::sustain},
-    {"fade", &Layer::fade},         {"release", &Layer::release}, {"lowpass", &Layer::lowpass},
-    {"lowpass2", &Layer::lowpass2}, {"q", &Layer::q},             {"highpass", &Layer::highpass}};
+constexpr LayerKey kLayerKeys[] = {{"freq", &Layer::freq},         {"freq2", &Layer::freq2},
+                                   {"sweep", &Layer::sweep},       {"duty", &Layer::duty},
+                                   {"pwm", &Layer::pwm},           {"pwmrate", &Layer::pwmRate},
+                                   {"vib", &Layer::vib},           {"vibrate", &Layer::vibRate},
+                                   {"vibdelay", &Layer::vibDelay}, {"amp", &Layer::amp},
+                                   {"start", &Layer::start},       {"dur", &Layer::dur},
+                                   {"attack", &Layer::attack},     {"decay", &Layer::decay},
+                                   {"sustain", &Layer::sustain},   {"fade", &Layer::fade},
+                                   {"release", &Layer::release},   {"lowpass", &Layer::lowpass},
+                                   {"lowpass2", &Layer::lowpass2}, {"q", &Layer::q},
+                                   {"highpass", &Layer::highpass}};
 static_assert(std::size(kLayerKeys) == 21);
 
 // The voice controls a recipe may set, by their lower-case names.
@@ -44,9 +47,11 @@ struct ControlRow {
   void (Synth::*set)(int, double);
 };
 const ControlRow kControls[] = {
-    {"volume", &Synth::SetTorvoVolume}, {"volume2", &Synth::SetTorvoVolume2}, {"pan", &Synth::SetTorvoPan},
-    {"echo", &Synth::SetTorvoEcho},     {"noise", &Synth::SetTorvoNoise},     {"noisetune", &Synth::SetTorvoNoiseTune},
-    {"res", &Synth::SetTorvoRes},       {"tuning", &Synth::SetTorvoTuning},   {"rootnote", &Synth::SetTorvoRootNote}};
+    {"volume", &Synth::SetTorvoVolume},    {"volume2", &Synth::SetTorvoVolume2},
+    {"pan", &Synth::SetTorvoPan},          {"echo", &Synth::SetTorvoEcho},
+    {"noise", &Synth::SetTorvoNoise},      {"noisetune", &Synth::SetTorvoNoiseTune},
+    {"res", &Synth::SetTorvoRes},          {"tuning", &Synth::SetTorvoTuning},
+    {"rootnote", &Synth::SetTorvoRootNote}};
 static_assert(std::size(kControls) == 9);
 
 // A small deterministic generator: the same recipe always gives the same noise.
@@ -57,6 +62,7 @@ class Lcg {
     state_ = state_ * 1664525u + 1013904223u;
     return double(state_ >> 8) / double(1u << 23) - 1.0;
   }
+
  private:
   uint32_t state_;
 };
@@ -141,7 +147,8 @@ void RenderLayer(const Layer& l, int slot, int index, double length, std::vector
 
 bool ParseLayer(const SourceLine& line, Layer& layer, std::string& error) {
   const std::string& w = line.words.size() > 1 ? line.words[1] : "";
-  auto wave = std::find_if(std::begin(kWaves), std::end(kWaves), [&](const WaveRow& r) { return w == r.name; });
+  auto wave =
+      std::find_if(std::begin(kWaves), std::end(kWaves), [&](const WaveRow& r) { return w == r.name; });
   if (wave == std::end(kWaves)) {
     error = "unknown wave \"" + w + "\"";
     return false;
@@ -160,7 +167,8 @@ bool ParseLayer(const SourceLine& line, Layer& layer, std::string& error) {
       (key == "bits" ? layer.bits : layer.seed) = v;
       continue;
     }
-    auto k = std::find_if(std::begin(kLayerKeys), std::end(kLayerKeys), [&](const LayerKey& r) { return key == r.name; });
+    auto k = std::find_if(std::begin(kLayerKeys), std::end(kLayerKeys),
+                          [&](const LayerKey& r) { return key == r.name; });
     double v;
     if (k == std::end(kLayerKeys)) {
       error = "unknown layer key \"" + key + "\"";
@@ -182,7 +190,8 @@ bool ParseLayer(const SourceLine& line, Layer& layer, std::string& error) {
 }  // namespace
 
 bool KnownControl(const std::string& name) {
-  return std::any_of(std::begin(kControls), std::end(kControls), [&](const ControlRow& r) { return name == r.name; });
+  return std::any_of(std::begin(kControls), std::end(kControls),
+                     [&](const ControlRow& r) { return name == r.name; });
 }
 
 bool ParseRecipes(const std::string& text, const std::string& file, RecipeSet& out, std::string& error) {
@@ -192,7 +201,8 @@ bool ParseRecipes(const std::string& text, const std::string& file, RecipeSet& o
     const std::string& head = line.words[0];
     std::string why;
     if (head == "voice") {
-      if (open) return Fail(message, "\"voice\" inside voice " + std::to_string(open->slot) + " (missing \"end\")");
+      if (open)
+        return Fail(message, "\"voice\" inside voice " + std::to_string(open->slot) + " (missing \"end\")");
       int slot;
       if (line.words.size() < 3 || !ParseInt(line.words[1], slot) || slot < 0 || slot >= SLOTS)
         return Fail(message, "expected: voice <slot 0..15> <name> [options]");
@@ -226,7 +236,8 @@ bool ParseRecipes(const std::string& text, const std::string& file, RecipeSet& o
       for (auto& [key, value] : opts) {
         int code;
         if (!KnownControl(key)) return Fail(message, "unknown control \"" + key + "\"");
-        if (!ParseInt(value, code) || code < 0 || code > 213) return Fail(message, "control codes are 0..213");
+        if (!ParseInt(value, code) || code < 0 || code > 213)
+          return Fail(message, "control codes are 0..213");
         open->controls[key] = code;
       }
     } else if (head == "end") {
@@ -252,11 +263,13 @@ std::shared_ptr<mojo::AudioData> Synthesize(const Recipe& recipe) {
   if (length <= 0)
     for (const Layer& l : recipe.layers) length = std::max(length, l.start + std::max(l.dur, 0.0));
   for (const Layer& l : recipe.layers)
-    soundEnd = std::max(soundEnd, l.start + (l.dur >= 0 ? l.dur : std::max(0.0, length - l.start)) + l.release);
+    soundEnd =
+        std::max(soundEnd, l.start + (l.dur >= 0 ? l.dur : std::max(0.0, length - l.start)) + l.release);
   const int soundFrames = std::max(1, int(std::ceil(soundEnd * RATE)));
   const int frames = soundFrames + int(std::lround(recipe.tail * RATE));
   std::vector<double> mix(size_t(soundFrames), 0.0);
-  for (size_t i = 0; i < recipe.layers.size(); ++i) RenderLayer(recipe.layers[i], recipe.slot, int(i), length, mix);
+  for (size_t i = 0; i < recipe.layers.size(); ++i)
+    RenderLayer(recipe.layers[i], recipe.slot, int(i), length, mix);
   // Pulse waves carry a DC offset that would add up across voices: block it (about 10 Hz).
   double prevIn = 0, prevOut = 0;
   for (double& v : mix) {

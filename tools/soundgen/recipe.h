@@ -23,20 +23,20 @@ enum class Wave { Square, Pulse, Saw, Triangle, Sine, Noise, Lfsr };
 
 struct Layer {
   Wave wave = Wave::Square;
-  double freq = 220, freq2 = 0, sweep = 0;  // Hz; freq2 > 0 sweeps exponentially over sweep (or dur) s
-  double duty = 0.5, pwm = 0, pwmRate = 0;  // pulse width and its sine sweep
+  double freq = 220, freq2 = 0, sweep = 0;    // Hz; freq2 > 0 sweeps exponentially over sweep (or dur) s
+  double duty = 0.5, pwm = 0, pwmRate = 0;    // pulse width and its sine sweep
   double vib = 0, vibRate = 5, vibDelay = 0;  // vibrato depth in semitones
-  double amp = 1, start = 0, dur = -1;      // dur < 0: until the recipe's length
+  double amp = 1, start = 0, dur = -1;        // dur < 0: until the recipe's length
   double attack = 0.002, decay = 0, sustain = 1, fade = 0, release = 0.01;
   double lowpass = 0, lowpass2 = 0, q = 0.7, highpass = 0;  // Hz; 0 = off
-  int bits = 0;                              // quantise to 2^bits levels; 0 = off
+  int bits = 0;                                             // quantise to 2^bits levels; 0 = off
   int seed = 1;
 };
 
 struct Recipe {
   bool present = false;
   int slot = 0;
-  std::string name;  // up to 8 characters
+  std::string name;   // up to 8 characters
   double length = 0;  // seconds of sound before the tail; 0 = the longest layer
   double tail = 0.5;  // trailing silence, seconds
   double peak = 0.8;  // normalised peak, fraction of full scale

@@ -56,7 +56,8 @@ bool WriteWav(const std::string& path, const std::vector<double>& frames) {
   auto data = std::make_shared<mojo::AudioData>(n, mojo::AudioFormat::Stereo16, int(kRate));
   for (int i = 0; i < n; ++i)
     for (int c = 0; c < 2; ++c)
-      data->SetSampleStereo16(i, int16_t(std::lround(std::clamp(frames[size_t(2 * i + c)], -1.0, 1.0) * 32767)), c);
+      data->SetSampleStereo16(
+          i, int16_t(std::lround(std::clamp(frames[size_t(2 * i + c)], -1.0, 1.0) * 32767)), c);
   SampleData sample;
   sample.Data = data;
   return sample.Save(path);

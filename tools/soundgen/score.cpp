@@ -24,7 +24,8 @@ bool SplitList(const std::string& text, std::vector<int>& out, int low, int high
 }
 
 // One token's notes: a single key, or the keys of a "+"-joined chord (played as an arpeggio).
-bool TokenKeys(std::string token, const Instrument& inst, std::vector<int>& keys, int& velocity, std::string& error) {
+bool TokenKeys(std::string token, const Instrument& inst, std::vector<int>& keys, int& velocity,
+               std::string& error) {
   velocity = kDefaultVelocity;
   if (!token.empty() && token.back() == '!') {
     velocity = kAccent;
@@ -59,7 +60,8 @@ bool TokenKeys(std::string token, const Instrument& inst, std::vector<int>& keys
 }
 
 // A pattern line: "<instrument> <steps per token> [rate=N] [oct=N] tokens...".
-bool ParseLine(const SourceLine& line, const Instrument& inst, std::vector<ScoreNote>& notes, std::string& error) {
+bool ParseLine(const SourceLine& line, const Instrument& inst, std::vector<ScoreNote>& notes,
+               std::string& error) {
   int unit;
   if (line.words.size() < 2 || !ParseInt(line.words[1], unit) || unit < 1 || unit > PATTERN_STEPS) {
     error = "expected: <instrument> <steps per token 1..96> [rate=N] [oct=N] tokens";
@@ -119,8 +121,8 @@ bool ParseLine(const SourceLine& line, const Instrument& inst, std::vector<Score
     }
     const int r = rate > 0 ? rate : std::max(1, unit / 4);
     for (int s = 0, k = 0; s < e.length; s += r, ++k)
-      notes.push_back({e.start + s, e.keys[size_t(k) % e.keys.size()] + 12 * octave, std::min(r, e.length - s),
-                       e.velocity});
+      notes.push_back({e.start + s, e.keys[size_t(k) % e.keys.size()] + 12 * octave,
+                       std::min(r, e.length - s), e.velocity});
   }
   for (const ScoreNote& n : notes)
     if (n.key < 0 || n.key > 127) {
@@ -132,7 +134,8 @@ bool ParseLine(const SourceLine& line, const Instrument& inst, std::vector<Score
 
 bool ParseInstrument(const SourceLine& line, Score& score, Instrument& inst, std::string& error) {
   if (line.words.size() < 3) {
-    error = "expected: instrument <name> tracks=a,b [hit=note] [ring=1] [copy=name shift=N transpose=N vel=N]";
+    error =
+        "expected: instrument <name> tracks=a,b [hit=note] [ring=1] [copy=name shift=N transpose=N vel=N]";
     return false;
   }
   inst.name = line.words[1];
@@ -152,7 +155,8 @@ bool ParseInstrument(const SourceLine& line, Score& score, Instrument& inst, std
       ok = source && source->copyOf.empty();
       inst.copyOf = value;
     } else if (key == "ring") ok = ParseInt(value, v) && (v == 0 || v == 1), inst.ring = v == 1;
-    else if (key == "shift") ok = ParseInt(value, inst.shift) && inst.shift >= 0 && inst.shift < PATTERN_STEPS;
+    else if (key == "shift")
+      ok = ParseInt(value, inst.shift) && inst.shift >= 0 && inst.shift < PATTERN_STEPS;
     else if (key == "transpose") ok = ParseInt(value, inst.transpose) && std::abs(inst.transpose) <= 48;
     else if (key == "vel") ok = ParseInt(value, inst.velocity) && inst.velocity >= 0 && inst.velocity <= 127;
     else ok = false;
@@ -238,7 +242,8 @@ bool ParseScore(const std::string& text, const std::string& file, Score& score, 
       if (!ParseInstrument(line, score, inst, why)) return Fail(message, why);
       score.instruments.push_back(inst);
     } else if (head == "pattern") {
-      if (line.words.size() < 2 || line.words.size() > 3) return Fail(message, "expected: pattern <name> [like=<pattern>]");
+      if (line.words.size() < 2 || line.words.size() > 3)
+        return Fail(message, "expected: pattern <name> [like=<pattern>]");
       for (const ScorePattern& p : score.patterns)
         if (p.name == line.words[1]) return Fail(message, "pattern " + line.words[1] + " defined twice");
       if (int(score.patterns.size()) >= PATTERN_COUNT) return Fail(message, "more than 256 patterns");
@@ -277,7 +282,8 @@ bool ParseScore(const std::string& text, const std::string& file, Score& score, 
         if (p == score.patterns.end()) return Fail(message, "unknown pattern \"" + name + "\"");
         s.entries.push_back({int(p - score.patterns.begin()), repeat});
       }
-      if (s.entries.size() > size_t(SECTION_ENTRIES)) return Fail(message, "a section holds at most 8 entries");
+      if (s.entries.size() > size_t(SECTION_ENTRIES))
+        return Fail(message, "a section holds at most 8 entries");
       // The song file stores one entry as an empty count, so a section needs two.
       if (s.entries.size() < 2) return Fail(message, "a section needs at least two entries");
     } else {
@@ -308,7 +314,8 @@ void RecordScore(const Score& score, Synth& synth) {
   }
   for (size_t s = 0; s < score.sections.size(); ++s)
     for (size_t e = 0; e < score.sections[s].entries.size(); ++e)
-      synth.SectionOverwrite(int(s), int(e), score.sections[s].entries[e].pattern, score.sections[s].entries[e].repeat);
+      synth.SectionOverwrite(int(s), int(e), score.sections[s].entries[e].pattern,
+                             score.sections[s].entries[e].repeat);
   synth.SongRecord(false);
 }
 

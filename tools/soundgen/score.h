@@ -16,9 +16,9 @@ namespace audio::soundgen {
 struct Instrument {
   std::string name;
   std::vector<int> tracks;
-  int hit = -1;         // the key an "x" plays; -1 = none
-  bool ring = false;    // notes sound until the next note, across rests
-  std::string copyOf;   // echo of another instrument's notes
+  int hit = -1;                                // the key an "x" plays; -1 = none
+  bool ring = false;                           // notes sound until the next note, across rests
+  std::string copyOf;                          // echo of another instrument's notes
   int shift = 0, transpose = 0, velocity = 0;  // for echoes: steps later, semitones, velocity (0 = same)
 };
 
