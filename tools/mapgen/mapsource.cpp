@@ -11,22 +11,19 @@ namespace mapgen {
 
 namespace {
 
-struct KindRow {
-  int kind, layer, block;
-};
-// Room kinds with a template of their own; every other kind uses layer 0, block 0.
-constexpr KindRow kKindTable[] = {
-    {164, 0, 1}, {165, 0, 2}, {166, 0, 3}, {180, 0, 4}, {183, 0, 5}, {182, 0, 6}, {181, 0, 7},
-    {198, 1, 3}, {197, 1, 4}, {196, 1, 5}, {199, 1, 6}, {212, 1, 7}, {215, 1, 8},
-    {173, 3, 0}, {211, 3, 0}, {174, 3, 1}, {194, 3, 1}, {195, 3, 2}, {201, 3, 3}, {175, 3, 4},
-    {210, 3, 4}, {216, 3, 5}, {185, 3, 6}, {213, 3, 7}, {214, 3, 8},
-    {167, 4, 0}, {184, 4, 0}, {200, 4, 0}, {217, 4, 1}, {204, 4, 3}, {189, 4, 4}, {207, 4, 5},
-    {172, 4, 6}, {191, 4, 7}, {190, 4, 8},
-};
-static_assert(std::size(kKindTable) == 35, "one row per kind with a template of its own");
-
-// Codes an exit may have on the room's edge: floor, void and floor marks.
-bool OpenCode(int code) { return code == 0 || code == 128 || code == 162 || code == 163 || code == 178 || code == 179; }
+// Codes that keep the hero out of a cell whatever the room's colour: void, walls and blocks.
+bool Blocker(int code) {
+  return code == 0 || (code >= 'A' && code <= 'I') || code == 'K' || code == 'L' || (code >= '0' && code <= '9') ||
+         (code >= 'a' && code <= 'k');
+}
+// Furniture codes: they block part of a cell.
+bool Furniture(int code) {
+  return code == 130 || code == 131 || (code >= 144 && code <= 147) || code == 160 || code == 161 || code == 172 ||
+         code == 176 || code == 177;
+}
+bool Open(int code) { return !Blocker(code) && !Furniture(code); }
+// Codes that make a wall or block sprite in every room colour ("G", "H", "I" are void in some).
+bool AlwaysBox(int code) { return Blocker(code) && code != 0 && (code < 'G' || code > 'I'); }
 
 std::string Trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
@@ -94,12 +91,6 @@ bool ReadRows(Lines& lines, int count, size_t width, std::vector<std::string>& r
 }
 
 }  // namespace
-
-TemplatePlace PlaceOfKind(int kind) {
-  for (const KindRow& r : kKindTable)
-    if (r.kind == kind) return {r.layer, r.block};
-  return {0, 0};
-}
 
 const Template* Source::TemplateOf(int kind) const {
   const TemplatePlace p = PlaceOfKind(kind);
@@ -303,18 +294,29 @@ bool Check(const Source& s, std::string& error) {
         return fail("kind " + std::to_string(k) + " is not built from template " + std::to_string(t.layer) + " " +
                     std::to_string(t.block));
     }
-    // The drawn edges must say what the exits line says: open at cells 4 and 5, closed elsewhere.
+    // The drawn edges must say what the exits line says. A back side (north, west) needs its
+    // first two rows closed beside a doorway: a hero on an odd position steps past the wall
+    // row into the next room wherever the row inside it is open. A front side is closed by
+    // its edge row alone.
     for (int side = 0; side < kSides; ++side) {
-      for (int k = 0; k < kRoomCells; ++k) {
-        const int x = side == kEast ? 9 : side == kWest ? 0 : k;
-        const int y = side == kSouth ? 9 : side == kNorth ? 0 : k;
-        const bool door = k == 4 || k == 5;
-        const bool open = OpenCode(t.code[size_t(y)][size_t(x)]);
-        const bool corner = (x == 0 || x == 9) && (y == 0 || y == 9);
-        if (!corner && open != (door && t.exits[size_t(side)]))
+      const bool back = side == kNorth || side == kWest;
+      for (int k = 1; k < kRoomCells - 1; ++k) {
+        auto cell = [&](int depth) {
+          const int x = side == kWest ? depth : side == kEast ? 9 - depth : k;
+          const int y = side == kNorth ? depth : side == kSouth ? 9 - depth : k;
+          return t.code[size_t(y)][size_t(x)];
+        };
+        const bool door = (k == 4 || k == 5) && t.exits[size_t(side)];
+        bool ok = door ? Open(cell(1)) && (back ? !Blocker(cell(0)) || cell(0) == 0 : Open(cell(0)))
+                       : Blocker(cell(back ? 1 : 0));
+        // A doorway is flanked by boxes in the rows the hero crosses, so that he crosses it at
+        // the same places as the doorway he comes out of.
+        if ((k == 3 || k == 6) && t.exits[size_t(side)])
+          ok = ok && AlwaysBox(cell(0)) && (!back || AlwaysBox(cell(1)));
+        if (!ok)
           return fail("template " + std::to_string(t.layer) + " " + std::to_string(t.block) + ": side " +
-                      std::string(1, kSideLetters[side]) + " is not drawn as its exits line says (cell " +
-                      std::to_string(x) + "," + std::to_string(y) + ")");
+                      std::string(1, kSideLetters[side]) + " is not drawn as its exits line says (at " +
+                      std::to_string(k) + ")");
       }
     }
   }

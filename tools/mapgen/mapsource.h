@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/mapgen/roomkinds.h"
+
 namespace zindle {
 class FontMap;
 }
@@ -44,12 +46,6 @@ struct Source {
   // The template a room kind is built from (the game's kind table), null for none.
   const Template* TemplateOf(int kind) const;
 };
-
-// The template layer and block the game builds a room kind from.
-struct TemplatePlace {
-  int layer, block;
-};
-TemplatePlace PlaceOfKind(int kind);
 
 // Reads both files; false with the first error in `error` (file:line: what).
 bool ReadTemplates(const std::string& path, Source& out, std::string& error);
