@@ -5,6 +5,7 @@
 
 #include "platform/canvas.h"
 #include "platform/filesystem.h"
+#include "platform/safesave.h"
 #include "platform/stream.h"
 #include "platform/strings.h"
 #include "zindle/arcadefont.h"
@@ -27,6 +28,9 @@ int64_t RecordCells(int32_t widthMinus1, int32_t heightMinus1) {
   if (widthMinus1 < 0 || heightMinus1 < 0) return 0;
   return (int64_t(widthMinus1) + 1) * (int64_t(heightMinus1) + 1);
 }
+
+// The size field a record stores for a layer size.
+int32_t SizeField(int size) { return int32_t(std::max<int64_t>(int64_t(size) - 1, INT32_MIN)); }
 
 // Reads one layer record; stores its cells when the grids are given. Cells beyond 127 are
 // stepped over, so the stream stays aligned on the next record.
@@ -135,6 +139,70 @@ void FontMap::LoadLayer(mojo::Stream& s, int layer) {
     LayerWidth[layer] = w;
     LayerHeight[layer] = h;
   }
+}
+
+bool FontMap::NewGrids(int layers) {
+  if (layers <= 0 || layers > kMaxFileLayers) return false;
+  Glyphs.assign(size_t(layers) * kSize * kSize, 0);
+  Colors.assign(Glyphs.size(), 0);
+  layers_ = layers;
+  return true;
+}
+
+bool FontMap::Write(mojo::Stream& s) const {
+  if (layers_ <= 0) return false;
+  // Sizes first: a record too large to write leaves the stream untouched.
+  for (int i = 0; i < layers_ && i < kMaxLayers; ++i) {
+    if (RecordCells(SizeField(LayerWidth[size_t(i)]), SizeField(LayerHeight[size_t(i)])) > kMaxWriteCells) {
+      mojo::Print("layer " + std::to_string(i) + " is too large to write");
+      return false;
+    }
+  }
+  std::vector<uint8_t> bytes;
+  auto put32 = [&bytes](int32_t v) {
+    for (int k = 0; k < 4; ++k) bytes.push_back(uint8_t(uint32_t(v) >> (8 * k)));
+  };
+  auto put16 = [&bytes](int16_t v) {
+    bytes.push_back(uint8_t(uint16_t(v)));
+    bytes.push_back(uint8_t(uint16_t(v) >> 8));
+  };
+  auto flush = [&bytes, &s]() {
+    const bool ok = s.Write(bytes.data(), int64_t(bytes.size())) == int64_t(bytes.size());
+    bytes.clear();
+    return ok;
+  };
+  put32(kMagic);
+  put32(layers_);
+  if (!flush()) return false;
+  for (int i = 0; i < layers_; ++i) {
+    // Only 32 layers keep a size; the rest load as empty records.
+    const int w = i < kMaxLayers ? LayerWidth[size_t(i)] : 0;
+    const int h = i < kMaxLayers ? LayerHeight[size_t(i)] : 0;
+    put32(SizeField(w));
+    put32(SizeField(h));
+    if (RecordCells(SizeField(w), SizeField(h)) > 0) {
+      for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
+          const bool kept = x < kSize && y < kSize;
+          put16(kept ? Glyph(i, x, y) : int16_t(0));
+          put16(kept ? Color(i, x, y) : int16_t(0));
+        }
+        if (bytes.size() >= (size_t(1) << 20) && !flush()) return false;
+      }
+    }
+    if (!flush()) return false;
+  }
+  return true;
+}
+
+bool FontMap::Save(const std::string& path) const {
+  // Whole records first, so that a map that cannot be written leaves the old file alone.
+  mojo::MemoryStream bytes;
+  if (!Write(bytes)) {
+    mojo::Print("Cant save " + path);
+    return false;
+  }
+  return mojo::SaveBytes(bytes.Bytes(), path);
 }
 
 void FontMap::UseFont(int n) {

@@ -23,6 +23,7 @@ class FontMap {
   static constexpr int kMaxLayers = 32;   // grid layers that can hold a file's layers
   static constexpr int kSize = 128;       // cells across and down in a grid layer
   static constexpr int kMaxFileLayers = 64;  // layer counts above this are refused (the editor writes 32)
+  static constexpr int64_t kMaxWriteCells = int64_t(1) << 20;  // per record; larger sizes are not written
 
   FontMap(std::shared_ptr<ArcadeFont> font, std::shared_ptr<ColorPalette> palette);
   FontMap(std::shared_ptr<ArcadeFont> font1, std::shared_ptr<ArcadeFont> font2,
@@ -57,6 +58,15 @@ class FontMap {
   bool Read(mojo::Stream& stream, const std::string& path);
   // Reads one layer record into grid layer `layer` (0..31 of a map that has grids).
   void LoadLayer(mojo::Stream& stream, int layer);
+  // Replaces the grids by zero grids of `layers` layers (1..kMaxFileLayers), as a load does;
+  // the layer sizes are kept. False, and nothing changed, for any other count.
+  bool NewGrids(int layers);
+  // Writes the map as Read reads it back: the layer count, then a record per layer with its
+  // size as loaded (cells past 127 as zeros; layers past 32 as empty records). False when
+  // there is nothing to write, a record is too large or a write fell short.
+  bool Write(mojo::Stream& stream) const;
+  // Write into a file, whole or not at all; failures are printed.
+  bool Save(const std::string& path) const;
 
   void UseFont(int n);
   void Font(std::shared_ptr<ArcadeFont> font) { font_ = std::move(font); }

@@ -12,6 +12,7 @@
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/stream.h"
+#include "support/save_checks.h"
 #include "zindle/arcadefont.h"
 #include "zindle/colorpalette.h"
 #include "zindle/fontmap.h"
@@ -167,6 +168,100 @@ TEST_F(MapFixture, FilesThatDoNotFitAreRefusedAndTheMapKeepsWhatItHad) {
     EXPECT_EQ(map.LayerWidth[0], 3);
     EXPECT_EQ(map.Glyph(1, 2, 2), Named(1, 2, 2).first);
   }
+}
+
+// The writer is the reader's inverse: what Read took in comes out byte for byte.
+TEST_F(MapFixture, WriteGivesBackTheFileItWasReadFrom) {
+  struct Case { const char* name; std::string bytes; };
+  const Case cases[] = {
+      {"three layers", MapFile({{4, 3}, {2, 5}, {1, 1}}, Named)},
+      {"a full 128 x 128 layer", MapFile({{128, 128}, {30, 30}}, Named)},
+      {"a negative size", I32(-9999) + I32(2) + I32(-1) + I32(5) + Layer(1, 1, 1, Named)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Read(c.bytes));
+    MemoryStream out;
+    ASSERT_TRUE(map.Write(out));
+    EXPECT_TRUE(out.Bytes() == c.bytes);
+  }
+
+  // What the grids cannot hold comes back as the reader left it: cells past 127 are zeros,
+  // layers past 32 empty records, clamped values clamped.
+  std::vector<std::pair<int, int>> forty(40, {2, 2});
+  forty[0] = {130, 3};
+  ASSERT_TRUE(Read(MapFile(forty, [](int layer, int x, int y) {
+    return std::pair<int, int>{x == 1 ? -7 : Named(layer, x, y).first, Named(layer, x, y).second};
+  })));
+  MemoryStream out;
+  ASSERT_TRUE(map.Write(out));
+  FontMap back(font, palette);
+  MemoryStream in(out.Bytes());
+  ASSERT_TRUE(back.Read(in, "back"));
+  EXPECT_EQ(back.Layers(), 40);
+  EXPECT_TRUE(back.Glyphs == map.Glyphs);
+  EXPECT_TRUE(back.Colors == map.Colors);
+  EXPECT_EQ(back.LayerWidth, map.LayerWidth);
+  EXPECT_EQ(back.LayerHeight, map.LayerHeight);
+  EXPECT_EQ(back.Glyph(0, 1, 2), 0);
+  // The first record: 130 columns of 3 cells, the last two columns zeros.
+  const std::string bytes = out.Bytes();
+  EXPECT_EQ(bytes.substr(8, 8), I32(129) + I32(2));
+  EXPECT_EQ(bytes.substr(16 + 128 * 3 * 4, 2 * 3 * 4), std::string(2 * 3 * 4, '\0'));
+  // Layer 33: an empty record.
+  EXPECT_EQ(bytes.substr(bytes.size() - 7 * 8, 8), I32(-1) + I32(-1));
+}
+
+TEST_F(MapFixture, WriteRefusesWhatItCannotWriteWhole) {
+  MemoryStream out;
+  EXPECT_FALSE(map.Write(out));  // nothing loaded
+  EXPECT_EQ(out.Length(), 0);
+
+  ASSERT_TRUE(map.NewGrids(8));
+  EXPECT_FALSE(map.NewGrids(0));
+  EXPECT_FALSE(map.NewGrids(65));
+  EXPECT_EQ(map.Layers(), 8);
+  map.LayerWidth[2] = 100000;
+  map.LayerHeight[2] = 100000;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(map.Write(out));
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("too large"), std::string::npos);
+  EXPECT_EQ(out.Length(), 0);
+
+  map.LayerWidth[2] = map.LayerHeight[2] = 16;
+  MemoryStream closed;
+  closed.Close();
+  EXPECT_FALSE(map.Write(closed));
+}
+
+TEST_F(MapFixture, SaveThenLoad) {
+  ASSERT_TRUE(map.NewGrids(8));
+  for (int layer = 0; layer < 8; ++layer) map.LayerWidth[layer] = map.LayerHeight[layer] = 30;
+  map.Glyph(5, 3, 4) = 168;
+  map.Color(5, 3, 4) = 12;
+  const std::string path = WriteMap("saved.zt5map", "");
+  ASSERT_TRUE(map.Save(path));
+  FontMap back(font, palette);
+  testing::internal::CaptureStdout();
+  back.Load(path);
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(back.Layers(), 8);
+  EXPECT_EQ(back.Glyph(5, 3, 4), 168);
+  EXPECT_EQ(back.Color(5, 3, 4), 12);
+  EXPECT_EQ(back.LayerWidth[7], 30);
+
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(map.Save(path + "-no-such-folder/m.zt5map"));
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Cant save"), std::string::npos);
+
+  marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("fontmap-faults"), "m.zt5map",
+                                    [&](const std::string& p) { return map.Save(p); });
+  map.LayerWidth[1] = map.LayerHeight[1] = 5000;  // too large to write: the old file stays
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(map.Save(path));
+  back.Load(path);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(back.Glyph(5, 3, 4), 168);
 }
 
 TEST_F(MapFixture, LoadMessagesAndExtension) {
