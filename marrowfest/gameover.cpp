@@ -1,25 +1,186 @@
-// Game-over and win sequences.
+// Game-over and win sequences: health gone, time up, the game-over screen that builds up
+// scattered letters, the party page and the win poem.
+#include <array>
+#include <cmath>
+
 #include "marrowfest/mywindow.h"
+#include "platform/maths.h"
+#include "platform/random.h"
 
 namespace my2dApp {
 
 namespace {
-constexpr int GAMEOVER_SEQUENCE_TICKS = 348;  // the death and time-up sequences end here
+
+constexpr float W = 256, H = 192;
+constexpr int SEQUENCE_END = 349;  // the health-gone and time-up pages hand over here
+
+void Text(MyWindow& w, const std::string& text, float x, float y) {
+  w.Spectrum8Font->DrawText(*w.MainCanvas, text, x, y, 8, 1, 0);
 }
 
-void MyWindow::DrawGameOver() { DrawBlankPage("GAME OVER"); }
+void ClearBoth(MyWindow& w) {
+  w.Ink(*w.MainCanvas, 0);
+  w.MainCanvas->DrawRect(0, 0, W, H);
+  w.Ink(*w.SpriteCanvas, 0);
+  w.SpriteCanvas->DrawRect(0, 0, W, H);
+}
+
+// A block of the finish sheet, exact.
+void Finish(MyWindow& w, mojo::Canvas& c, int glyph, int cw, int ch, float x, float y, float bw, float bh,
+            bool mirrored = false) {
+  if (mirrored)
+    w.FinishFont->DrawCharRPureSizeWH(c, glyph, cw, ch, x, y, bw, bh);
+  else
+    w.FinishFont->DrawCharPureSizeWH(c, glyph, cw, ch, x, y, bw, bh);
+}
+
+// The scattered letters of the game-over screen.
+struct Letter {
+  int glyph, cellsW, cellsH, w, h;
+};
+constexpr std::array<Letter, 10> LETTERS = {{
+    {0, 3, 4, 48, 64},
+    {64, 3, 3, 48, 48},
+    {3, 3, 4, 48, 64},
+    {68, 3, 3, 48, 48},
+    {6, 4, 4, 64, 64},
+    {71, 3, 4, 48, 64},
+    {10, 3, 4, 48, 64},
+    {74, 3, 4, 48, 64},
+    {13, 3, 3, 48, 48},
+    {61, 3, 3, 48, 48},
+}};
+
+struct PoemLine {
+  int y;
+  const char* text;
+};
+constexpr std::array<PoemLine, 8> POEM = {{
+    {184, "YOU FOUND ALL MY RUNES"},
+    {196, "PLAYED FIESTA TUNES"},
+    {208, "ATE CREAM MACAROONS"},
+    {220, "AND DANCED TILL WE SWOONED"},
+    {240, "SO TRY IT AGAIN"},
+    {252, "ITS WORTH ALL THE PAIN"},
+    {264, "AND NEVER THE SAME"},
+    {276, "I CANT GET THE BLAME"},
+}};
+
+const char* PARTY = " ITS PARTY TIME";
+const char* ANY_KEY = "ANY KEY TO BEGIN";
+
+}  // namespace
 
 void MyWindow::DrawGameOver1() {
-  DrawBlankPage("YOUR BONES ARE DUST");
-  if (Flow.PageTicks > GAMEOVER_SEQUENCE_TICKS) SetPage(PAGE_GAMEOVER);
+  const int64_t t = Flow.PageTicks;
+  mojo::Canvas& main = *MainCanvas;
+  ClearBoth(*this);
+  Ink(main, 15);
+  Ink(*SpriteCanvas, 15);
+  DrawParticleBones(main);
+  Ink(main, 15);
+  Ink(*SpriteCanvas, 15);
+  if (t <= SEQUENCE_END) {
+    DrawSpeakingHead();
+    Ink(main, 2);
+    Finish(*this, main, 176, 4, 2, 60, 131, 64, 32);
+    Finish(*this, main, 180, 6, 2, 140, 131, 96, 32);
+    Finish(*this, main, 186, 4, 2, 80, 161, 64, 32);
+    Ink(main, 10);
+    Finish(*this, main, 208, 4, 2, 150, 151, 84, 52);
+  }
+  if (t >= SEQUENCE_END) SetPage(PAGE_GAMEOVER);
 }
 
 void MyWindow::DrawGameOver2() {
-  DrawBlankPage("TIME IS UP");
-  if (Flow.PageTicks > GAMEOVER_SEQUENCE_TICKS) SetPage(PAGE_GAMEOVER);
+  const int64_t t = Flow.PageTicks;
+  mojo::Canvas& main = *MainCanvas;
+  ClearBoth(*this);
+  Ink(main, 15);
+  Ink(*SpriteCanvas, 15);
+  if (t <= SEQUENCE_END) {
+    FinishFont->DrawCharQuadSize(main, 135, 5, 2, 130, 80, 190, 45, 210, 60, 140, 100);
+    FinishFont->DrawCharQuadSize(main, 135, 5, 2, 150, 80, 90, 0, 70, 20, 130, 100);
+    DrawSpeakingHead();
+    Ink(main, 2);
+    Finish(*this, main, 176, 4, 2, 60, 131, 64, 32);
+    Finish(*this, main, 212, 4, 2, 140, 131, 64, 32);
+    Finish(*this, main, 216, 2, 2, 80, 161, 32, 32);
+    Ink(main, 10);
+    Finish(*this, main, 218, 4, 2, 120, 151, 84, 52);
+  }
+  if (t >= SEQUENCE_END) SetPage(PAGE_GAMEOVER);
 }
 
-void MyWindow::DrawGameOver3() { DrawBlankPage("WELL DONE"); }
-void MyWindow::DrawGameOver4() { DrawBlankPage("THE END"); }
+// The main layer is not cleared: the scattered letters build up frame after frame.
+void MyWindow::DrawGameOver() {
+  const int64_t t = Flow.PageTicks;
+  mojo::Canvas& main = *MainCanvas;
+  Ink(*SpriteCanvas, 0);
+  SpriteCanvas->DrawRect(0, 0, W, H);
+  if (t % 6 == 0) {
+    if (Flow.Gfx48K)
+      Ink(main, 15);
+    else
+      Ink(main, mojo::Rnd(100) < 50 ? int(mojo::Rnd(1, 8)) : int(mojo::Rnd(9, 16)));
+    const bool plain = mojo::Rnd(100) < 50;
+    const Letter& l = LETTERS[size_t(std::min(9, int(mojo::Rnd(10))))];
+    const float x = float(8 * int(mojo::Rnd(-4, 28)));
+    const float y = float(8 * int(mojo::Rnd(-4, 22)));
+    const float w = float(l.w + mojo::Rnd(-8, 8));
+    const float h = float(l.h + mojo::Rnd(-8, 8));
+    Finish(*this, main, l.glyph, l.cellsW, l.cellsH, x, y, w, h, !plain);
+    if (mojo::Rnd(100) < 3) DrawOverlay(int(mojo::Rnd(16)));
+  }
+  Ink(main, 0);
+  const float sx = float(80 + mojo::Rnd(-4, 4)), sy = float(48 + mojo::Rnd(-4, 4));
+  Finish(*this, main, 112, 7, 4, sx, sy, 96, 64);
+  main.DrawRect(54, 176, 146, 16);
+  Ink(main, 7);
+  Text(*this, ANY_KEY, 64, 184);
+  Ink(main, 15);
+  Finish(*this, main, 112, 7, 4, 80, 48, 96, 64);
+}
+
+void MyWindow::DrawGameOver3() {
+  const int64_t t = Flow.PageTicks;
+  mojo::Canvas& main = *MainCanvas;
+  ClearBoth(*this);
+  Ink(main, 15);
+  const float bob = 8 * std::sin(float(t) * 0.4f);
+  if (t % 120 <= 59) {
+    Finish(*this, main, 11, 4, 3, 62, 105 + bob, 74, 58, true);
+    Finish(*this, main, 0, 11, 8, 10, 0, 176, 128, true);
+    DrawJuboText(main, 74, 110);
+  } else {
+    Finish(*this, main, 11, 4, 3, 142, 105 + bob, 74, 58);
+    Finish(*this, main, 0, 11, 8, 90, 0, 176, 128);
+    DrawJuboText(main, -50, 110);
+  }
+  Ink(main, int(mojo::Rnd(10, 15)));
+  Text(*this, PARTY, 64, 168);
+  Ink(main, 7);
+  Text(*this, ANY_KEY, 64, 184);
+}
+
+void MyWindow::DrawGameOver4() {
+  const int64_t t = Flow.PageTicks;
+  const float s = float(t) * 0.2f;
+  mojo::Canvas& main = *MainCanvas;
+  ClearBoth(*this);
+  Ink(main, 15);
+  Finish(*this, main, 11, 4, 3, 32, 105 - s, 74, 58, true);
+  Finish(*this, main, 0, 11, 8, -20, -s, 176, 128, true);
+  DrawJuboText(main, 44, int(110 - s));
+  Ink(main, 15);
+  for (const PoemLine& line : POEM) Text(*this, line.text, 24, float(line.y) - s);
+  Ink(main, int(mojo::Rnd(10, 15)));
+  Text(*this, PARTY, 64, 296 - mojo::Clamp(s, 0.0f, 150.0f));
+  if (s > 150) DrawEdges();
+  Ink(main, 0);
+  main.DrawRect(0, 176, float(Width()), 16);
+  Ink(main, 7);
+  Text(*this, ANY_KEY, 64, 184);
+}
 
 }  // namespace my2dApp

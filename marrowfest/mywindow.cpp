@@ -73,6 +73,7 @@ MyWindow::~MyWindow() {
 void MyWindow::init() {
   Flow = FlowState{};
   Flow.StartMs = mojo::Millisecs();
+  Input = InputState{};
   Keys = SettingsState{};
 }
 
@@ -98,6 +99,8 @@ bool MyWindow::LoadAssets() {
   if (!TitlePixmap) return missing("title.png");
   LoadTextImage = mojo::Image::Load(AssetRoot + "loadtext.png", nullptr, mojo::TextureFlags::FilterMipmap);
   if (!LoadTextImage) return missing("loadtext.png");
+  LoaderImage = mojo::Image::Load(AssetRoot + "loader.png", nullptr, mojo::TextureFlags::FilterMipmap);
+  if (!LoaderImage) return missing("loader.png");
 
   struct Sheet {
     std::shared_ptr<zindle::ArcadeFont> MyWindow::*field;
@@ -135,6 +138,7 @@ void MyWindow::OnUpdate60() {
     return;
   }
   if (Flow.CurrentPage != PAGE_GAME) return;
+  ProcessKeyboard();
   ProgressState& p = Game.Progress;
   if (p.KeyTimer > 35) {
     if (Game.Room.RoomKind == 184) {

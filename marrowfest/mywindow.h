@@ -77,6 +77,15 @@ struct FlowState {
   int64_t Intro2EndTicks = -1;
 };
 
+// Pointer and key-setup state (keyboard and mouse input).
+struct InputState {
+  int RedefineSlot = -1;  // key-setup slot waiting for a key: 0 up, 1 left, 2 right, 3 down, 4 fire
+  bool QuitHover = false;
+  bool FullscreenHover = false;
+  float PointerFX = 0, PointerFY = 0;
+  int MouseScreenX = 0, MouseScreenY = 0;
+};
+
 // Window geometry and key bindings (settings file).
 struct SettingsState {
   int WindowedX = 50;
@@ -121,8 +130,25 @@ class MyWindow : public mojo::Window {
   void GameContinue();
   void OnSectionStep();
   void Cue(int section);
+  // The sample data of a sound-set slot, or null when the set left it empty.
+  static std::shared_ptr<mojo::AudioData> SoundSlot(int slot);
   // The intro tune has handed over: the game starts with its first message.
   void StartFromIntroTune();
+
+  // ---- keyboard and mouse (input.cpp) ----
+  void OnKeyEvent(mojo::KeyEvent& event) override;
+  void OnKeyDown(int key);
+  void OnKeyUp(int key);
+  void OnMouseMove() override;
+  void OnMouseDown() override;
+  // Polls the movement keys (60 times a second on the game page) and plays the footsteps.
+  void ProcessKeyboard();
+  void Footsteps(bool moved);
+  void OnFixedKey(int key);  // Escape and the digits 0 to 5
+  void OnFireKey();
+  void ChooseMenuItem();
+  void StepSoundMode();
+  void Shoot();
 
   // ---- frame composition (composition.cpp) ----
   void OnRender(mojo::Canvas& canvas) override;
@@ -131,6 +157,15 @@ class MyWindow : public mojo::Window {
 
   // ---- front end and endings (intro.cpp, menu.cpp, story.cpp, gameover.cpp) ----
   void DrawIntro1(mojo::Canvas& canvas);
+  void DrawTitleScreen(mojo::Canvas& canvas);
+  void DrawJuboText(mojo::Canvas& canvas, int x, int y);
+  // The border's tape stripes on the window canvas: wide and regular, or thin and irregular.
+  void DrawPilotStripes(mojo::Canvas& canvas, int background, int stripes);
+  void DrawDataStripes(mojo::Canvas& canvas, int background, int stripes);
+  void DrawEdges();
+  // The skeleton of the menu and the legend: body and head blocks, optionally mirrored.
+  void DrawFigure(mojo::Canvas& canvas, float x, float bodyY, float headY, bool mirrored);
+  void DrawSpeakingHead();
   void DrawMenu();
   void DrawControls();
   void DrawOverlay(int n);
@@ -142,14 +177,13 @@ class MyWindow : public mojo::Window {
   void DrawGameOver2();
   void DrawGameOver3();
   void DrawGameOver4();
-  // A cleared screen with a caption (pages whose screens are still to come).
-  void DrawBlankPage(const std::string& caption);
 
   // ---- assets ----
   std::shared_ptr<mojo::Shader> TintShader;
   std::shared_ptr<mojo::Shader> PlainShader;
   std::shared_ptr<mojo::Pixmap> TitlePixmap;
   std::shared_ptr<mojo::Image> LoadTextImage;
+  std::shared_ptr<mojo::Image> LoaderImage;  // loaded once, not every frame
   std::shared_ptr<zindle::ArcadeFont> Spectrum8Font, Spectrum16Font, DressingFont, HeadsFont,
       CritterFont, MonFont, AssetsFont, SkullsFont, FinishFont;
   std::shared_ptr<zindle::ColorPalette> Palette;
@@ -162,6 +196,7 @@ class MyWindow : public mojo::Window {
   std::string AssetRoot = "asset::";
 
   FlowState Flow;
+  InputState Input;
   SettingsState Keys;
 
   // --- world, screen and play (game-b) ---

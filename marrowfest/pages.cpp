@@ -11,12 +11,6 @@ namespace my2dApp {
 
 namespace {
 
-// The sample data of a sound-set slot, or null when the set left it empty.
-std::shared_ptr<mojo::AudioData> SlotData(int slot) {
-  const auto& s = audio::sound[size_t(slot)];
-  return s ? s->Data : nullptr;
-}
-
 constexpr int BPM = 62;
 // The intro tune's page ends by itself after this long when the song cannot end it.
 constexpr int64_t INTRO2_FALLBACK_TICKS = 8 * 60;
@@ -38,7 +32,7 @@ void EnterFalling(MyWindow& w, int) {
   if (!w.Synth) return;
   w.Synth->SectionPlay(false);
   w.Synth->TorvoSetNote(0, 70);
-  w.Synth->TorvoNoteOn(0, SlotData(0));
+  w.Synth->TorvoNoteOn(0, MyWindow::SoundSlot(0));
 }
 void EnterPinata(MyWindow& w, int) {
   const RoomState& r = w.Game.Room;
@@ -153,6 +147,12 @@ constexpr bool RowsInIdOrder() {
 
 const PageRow& PageInfo(int page) { return PAGES[page >= 0 && page <= PAGE_COUNT ? size_t(page) : 0]; }
 const std::array<PageRow, 40>& PageTable() { return PAGES; }
+
+std::shared_ptr<mojo::AudioData> MyWindow::SoundSlot(int slot) {
+  if (slot < 0 || slot >= int(audio::sound.size())) return nullptr;
+  const auto& s = audio::sound[size_t(slot)];
+  return s ? s->Data : nullptr;
+}
 
 void MyWindow::SetPage(int page, bool /*flag*/) {
   static_assert(RowsInIdOrder());

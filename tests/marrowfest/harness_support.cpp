@@ -151,6 +151,7 @@ std::string WriteFixtureAssets(const std::string& dir, const FixtureAssets& what
   };
   if (wanted("title.png")) WritePicture(dir + "title.png", 256, 192);
   if (wanted("loadtext.png")) WritePicture(dir + "loadtext.png", 256, 16);
+  if (wanted("loader.png")) WritePicture(dir + "loader.png", 64, 48);
   if (wanted("spectrum8x8_font.png")) WriteSheet(dir + "spectrum8x8_font.png", 8);
   for (const char* name : {"spectrum16x16_font.png", "dressing16x16_font.png", "heads16x16_font.png",
                            "critter16x16_font.png", "mon16x16_font.png", "assets16x16_font.png",

@@ -25,8 +25,7 @@ TEST(PageTable, EveryIdHasItsRowAndOnlyEnteredPagesDraw) {
     const PageRow& row = PageInfo(id);
     EXPECT_EQ(row.id, id);
     entered += row.entered;
-    if (!row.entered) EXPECT_EQ(row.routines[0], nullptr) << row.name;
-    else EXPECT_NE(row.routines[0], nullptr) << row.name;
+    EXPECT_EQ(row.routines[0] != nullptr, row.entered) << row.name;
   }
   EXPECT_EQ(entered, 18);
   EXPECT_STREQ(table[PAGE_CONTINUE].name, "PAGE_CONTINUE");
@@ -159,7 +158,7 @@ TEST(PageFlow, PageGraphTimedChanges) {
     int to;
   };
   const Case cases[] = {
-      {PAGE_INTRO1, [](MyWindow& w) { w.Flow.TitleTicks = 940; }, 20, PAGE_MENU},
+      {PAGE_INTRO1, [](MyWindow& w) { w.Flow.PageTicks = 270, w.Flow.TitleTicks = 940; }, 20, PAGE_MENU},
       {PAGE_FADEOUT, nullptr, 16 * 8 + 2, PAGE_INFO},
       {PAGE_INFO, nullptr, 1302, PAGE_INTRO3},
       {PAGE_GAMEOVER1, nullptr, 351, PAGE_GAMEOVER},
@@ -207,7 +206,9 @@ TEST(PageFlow, IntroTuneHandsOverToTheGame) {
     EXPECT_TRUE(h.TickUntilPage(PAGE_GAME, 60 * 12)) << c.name;
     EXPECT_EQ(w.Game.Progress.EventCode, 2) << c.name;
     EXPECT_TRUE(w.Flow.CanContinue) << c.name;
-    if (w.Synth) EXPECT_FALSE(w.Synth->Playing) << c.name;
+    if (w.Synth) {
+      EXPECT_FALSE(w.Synth->Playing) << c.name;
+    }
   }
 }
 

@@ -101,7 +101,9 @@ TEST(Startup, WithoutSoundTheGameRunsSilent) {
     ASSERT_TRUE(w.Ready()) << c.name;
     EXPECT_FALSE(w.Synth) << c.name;
     EXPECT_FALSE(w.UseSynth()) << c.name;
-    if (c.says) EXPECT_NE(out.find(c.says), std::string::npos) << c.name << out;
+    if (c.says) {
+      EXPECT_NE(out.find(c.says), std::string::npos) << c.name << out;
+    }
     EXPECT_EQ(out.find("Audio Open"), std::string::npos) << c.name;
     for (int page : {PAGE_MENU, PAGE_INFO, PAGE_FALLING, PAGE_GAMEOVER1, PAGE_PINATA, PAGE_GAME}) w.SetPage(page);
     h.Tick(2);

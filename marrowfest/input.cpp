@@ -1,0 +1,338 @@
+// Keyboard and mouse input: the key actions by page, key redefinition, the pointer on the menu
+// and the key-setup page, and the movement polling with its footsteps.
+#include <array>
+
+#include "marrowfest/mywindow.h"
+#include "platform/app.h"
+#include "platform/keyboard.h"
+#include "platform/strings.h"
+
+namespace my2dApp {
+
+namespace {
+
+constexpr int KEY_ESCAPE = 27;
+constexpr int KEY_0 = 48;
+constexpr int KEY_R = 114;
+
+// Menu item rows on the 256 x 192 screen (pointer rows, x from 41 to 175).
+constexpr int MENU_ROW_TOP[5] = {105, 121, 137, 153, 169};
+// Key-setup line rows by slot, and the binding each slot sets.
+constexpr int SETUP_ROW_TOP[5] = {41, 57, 73, 89, 113};
+constexpr int SettingsState::*SLOT_KEY[5] = {&SettingsState::KeyUp, &SettingsState::KeyLeft,
+                                              &SettingsState::KeyRight, &SettingsState::KeyDown,
+                                              &SettingsState::KeyFire};
+constexpr int ROW_HEIGHT = 7;
+
+// Pages on which any key press moves on, and where to.
+struct AnyKeyPage {
+  int page, to;
+  bool clearsContinue;
+};
+constexpr std::array<AnyKeyPage, 5> ANY_KEY_PAGES = {{
+    {PAGE_GAMEOVER, PAGE_MENU, false},
+    {PAGE_GAMEOVER1, PAGE_GAMEOVER, false},
+    {PAGE_GAMEOVER3, PAGE_GAMEOVER4, false},
+    {PAGE_GAMEOVER4, PAGE_MENU, true},
+    {PAGE_INTRO3, PAGE_INTRO2, false},
+}};
+
+// The shot leaves the hero 10 units ahead in his direction.
+constexpr int SHOT_AHEAD[4][2] = {{10, 0}, {0, 10}, {-10, 0}, {0, -10}};
+constexpr int SHOT_STEP[4][2] = {{3, 0}, {0, 3}, {-3, 0}, {0, -3}};
+
+}  // namespace
+
+void MyWindow::OnKeyEvent(mojo::KeyEvent& event) {
+  if (event.Type() == mojo::EventType::KeyDown)
+    OnKeyDown(event.Key());
+  else if (event.Type() == mojo::EventType::KeyUp)
+    OnKeyUp(event.Key());
+}
+
+void MyWindow::OnKeyUp(int /*key*/) {}
+
+void MyWindow::OnKeyDown(int key) {
+  const int page = Flow.CurrentPage;
+  for (const AnyKeyPage& p : ANY_KEY_PAGES)
+    if (p.page == page) {
+      if (p.clearsContinue) Flow.CanContinue = false;
+      SetPage(p.to);
+      return;
+    }
+
+  if (page == PAGE_CONTROLS && Input.RedefineSlot >= 0 && Input.RedefineSlot <= 4) {
+    if (key == KEY_ESCAPE) {
+      SetPage(PAGE_MENU);
+      return;
+    }
+    Keys.*SLOT_KEY[Input.RedefineSlot] = key;
+    Input.RedefineSlot = Input.RedefineSlot < 4 ? Input.RedefineSlot + 1 : -1;
+    return;
+  }
+
+  if (key == KEY_ESCAPE || (key >= KEY_0 && key <= KEY_0 + 5)) {
+    OnFixedKey(key);
+    return;
+  }
+
+  if (key == Keys.KeyUp) {
+    if (page == PAGE_MENU && Flow.MenuCursor > 0) {
+      Flow.MenuCursor -= 1;
+      if (Flow.MenuCursor == 1 && !useSynth_) Flow.MenuCursor = 0;
+      if (Flow.MenuCursor == 3 && !Flow.CanContinue) Flow.MenuCursor = 2;
+    }
+  } else if (key == Keys.KeyDown) {
+    if (page == PAGE_MENU && Flow.MenuCursor <= 3) {
+      const int from = Flow.MenuCursor;
+      Flow.MenuCursor += 1;
+      if (from == 0 && !useSynth_) Flow.MenuCursor = 2;
+      if (Flow.MenuCursor == 3 && !Flow.CanContinue) Flow.MenuCursor = 4;
+    }
+  } else if (key == KEY_R) {
+    SaveDefaultIni();
+  } else if (key == Keys.KeyFire) {
+    OnFireKey();
+  }
+}
+
+// Escape and the digits 0 to 5: never compared with the bindings.
+void MyWindow::OnFixedKey(int key) {
+  const int page = Flow.CurrentPage;
+  const bool menu = page == PAGE_MENU, controls = page == PAGE_CONTROLS;
+  switch (key - KEY_0) {
+    case 0:
+      if (menu) {
+        if (Flow.MenuCursor == 4) SetPage(PAGE_FADEOUT);
+        Flow.MenuCursor = 4;
+      }
+      break;
+    case 1:
+      if (controls) Input.RedefineSlot = 0;
+      if (menu) {
+        if (Flow.MenuCursor == 0) Flow.Gfx48K = !Flow.Gfx48K;
+        Flow.MenuCursor = 0;
+      }
+      break;
+    case 2:
+      if (controls) Input.RedefineSlot = 1;
+      if (menu && useSynth_) {
+        if (Flow.MenuCursor == 1) StepSoundMode();
+        Flow.MenuCursor = 1;
+      }
+      break;
+    case 3:
+      if (controls) Input.RedefineSlot = 2;
+      if (menu) {
+        if (Flow.MenuCursor == 2) SetPage(PAGE_CONTROLS);
+        Flow.MenuCursor = 2;
+      }
+      break;
+    case 4:
+      if (menu && Flow.CanContinue) Flow.MenuCursor = 3;
+      if (controls) Input.RedefineSlot = 3;
+      break;
+    case 5:
+      if (controls) Input.RedefineSlot = 4;
+      break;
+    default:  // Escape
+      SetPage(PAGE_MENU);
+      break;
+  }
+}
+
+void MyWindow::StepSoundMode() {
+  Flow.SoundMode = (Flow.SoundMode + 1) % 3;
+  SetMutes();
+}
+
+void MyWindow::ChooseMenuItem() {
+  switch (Flow.MenuCursor) {
+    case 0: Flow.Gfx48K = !Flow.Gfx48K; break;
+    case 1: StepSoundMode(); break;
+    case 2: SetPage(PAGE_CONTROLS); break;
+    case 3: SetPage(PAGE_CONTINUE); break;
+    case 4: SetPage(PAGE_FADEOUT); break;
+    default: break;
+  }
+}
+
+void MyWindow::OnFireKey() {
+  switch (Flow.CurrentPage) {
+    case PAGE_INFO:
+      GameInit(true);
+      SetPage(PAGE_INTRO3);
+      break;
+    case PAGE_MENU: ChooseMenuItem(); break;
+    case PAGE_GAME: Shoot(); break;
+    default: break;
+  }
+}
+
+void MyWindow::Shoot() {
+  const ProgressState& p = Game.Progress;
+  SpriteTable& s = Game.Sprites;
+  if (p.FiestaRooms >= 0 || s.ShotSlot != -1 || p.PinataTicks > 0) return;
+  if (audio::Synth* synth = SynthOn()) {
+    synth->TorvoSetNote(7, 45);
+    synth->TorvoNoteOn(7, SoundSlot(0));
+  }
+  const int hero = s.HeroSlot;
+  const int dir = s.SpriteDir[size_t(hero)];
+  if (dir < 0 || dir > 3) return;  // no direction, no shot (the sound still plays)
+  const int x = int(s.SpriteX[size_t(hero)] + float(SHOT_AHEAD[dir][0]));
+  const int y = int(s.SpriteY[size_t(hero)] + float(SHOT_AHEAD[dir][1]));
+  s.ShotSlot = AddSprite(x, y, ClassShot, Game.Defs.DefSmall, 10, SHOT_STEP[dir][0], SHOT_STEP[dir][1]);
+}
+
+void MyWindow::OnMouseMove() {
+  Input.PointerFX = float(mouseX - 80) / float(Width() - 160);
+  Input.PointerFY = float(mouseY - 40) / float(Height() - 80);
+  const int sx = int(256 * Input.PointerFX), sy = int(192 * Input.PointerFY);
+  Input.MouseScreenX = sx;
+  Input.MouseScreenY = sy;
+  auto rowOf = [&](const int* tops) {
+    for (int i = 0; i < 5; ++i)
+      if (sy >= tops[i] && sy <= tops[i] + ROW_HEIGHT - 1) return i;
+    return -1;
+  };
+  if (Flow.CurrentPage == PAGE_MENU) {
+    Input.QuitHover = sx < 48 && sy < 9;
+    if (sx >= 197) {
+      Input.FullscreenHover = sy < 9;
+      return;
+    }
+    Input.FullscreenHover = false;
+    if (sx >= 41 && sx <= 175) {
+      const int item = rowOf(MENU_ROW_TOP);
+      const bool selectable = item == 0 || item == 2 || item == 4 || (item == 1 && useSynth_) ||
+                              (item == 3 && Flow.CanContinue);
+      if (item >= 0 && selectable) Flow.MenuCursor = item;
+    }
+  } else if (Flow.CurrentPage == PAGE_CONTROLS) {
+    if (sx >= 1 && sx <= 254 && sy >= 1 && sy <= 191) Input.RedefineSlot = -1;
+    if (sx >= 41 && sx <= 175) {
+      const int slot = rowOf(SETUP_ROW_TOP);
+      if (slot >= 0) Input.RedefineSlot = slot;
+    }
+  }
+}
+
+void MyWindow::OnMouseDown() {
+  if (Flow.CurrentPage != PAGE_MENU) return;
+  if (Input.QuitHover) {
+    OnClose(this);
+    Quit();
+    return;
+  }
+  if (Input.FullscreenHover) {
+    if (Keys.InFullscreen) {
+      EndFullscreen();
+      int x = Keys.WindowedX, y = Keys.WindowedY, w = Keys.WindowedWidth, h = Keys.WindowedHeight;
+      if (w == DesktopWidth() && h == DesktopHeight()) {
+        w = WINDOW_WIDTH;
+        h = WINDOW_HEIGHT;
+      }
+      if (x == 0 && y == 0) x = y = 50;
+      const float scale = PixelScale() > 0 ? PixelScale() : 1.0f;
+      WindowResize(int(float(x) / scale), int(float(y) / scale), int(float(w) / scale), int(float(h) / scale));
+      mojo::Print("end fullscreen dx= " + mojo::Str(x) + " dy= " + mojo::Str(y) + "  _ww= " + mojo::Str(w) +
+                  " _wh= " + mojo::Str(h) + "  fc= no");
+      Keys.InFullscreen = false;
+    } else {
+      BeginFullscreen();
+      Keys.InFullscreen = true;
+    }
+    Input.FullscreenHover = false;
+    return;
+  }
+  ChooseMenuItem();
+}
+
+void MyWindow::ProcessKeyboard() {
+  HeroState& hero = Game.Hero;
+  SpriteTable& s = Game.Sprites;
+  const int slot = s.HeroSlot;
+  hero.HeroMoving = false;
+  const float factor = hero.HeroWading ? 0.5f : 1.0f;
+  bool moved = false;
+  if (mojo::Keyboard.KeyDown(Keys.KeyLeft) || mojo::Keyboard.KeyDown(Keys.KeyRight)) {
+    const bool left = mojo::Keyboard.KeyDown(Keys.KeyLeft);
+    const int dx = left ? -hero.HeroSpeed : hero.HeroSpeed;
+    moved = CheckMove(int(float(dx) * factor), 0, slot);
+    s.SpriteDir[size_t(slot)] = left ? 2 : 0;
+    hero.HeroMoving = true;
+  }
+  if (mojo::Keyboard.KeyDown(Keys.KeyDown) || mojo::Keyboard.KeyDown(Keys.KeyUp)) {
+    const bool down = mojo::Keyboard.KeyDown(Keys.KeyDown);
+    const int dy = down ? hero.HeroSpeed : -hero.HeroSpeed;
+    moved = CheckMove(0, int(float(dy) * factor), slot);
+    s.SpriteDir[size_t(slot)] = down ? 1 : 3;
+    hero.HeroMoving = true;
+  }
+  Footsteps(moved);
+}
+
+namespace {
+// Voice 15's footstep sound by room colour (NEXT sound): volume, enhance, delay, bit depth;
+// KEEP leaves the control at the value set just before.
+constexpr int KEEP = -1;
+struct StepSound {
+  int colour, volume, enhance, delay, bitz;
+};
+constexpr std::array<StepSound, 8> STEP_SOUNDS = {{
+    {2, 70, 5, 100, 0},
+    {4, 70, KEEP, KEEP, KEEP},
+    {6, 70, KEEP, KEEP, KEEP},
+    {7, KEEP, 0, 90, 5},
+    {11, 50, KEEP, KEEP, KEEP},
+    {12, 50, KEEP, KEEP, KEEP},
+    {14, 50, KEEP, KEEP, KEEP},
+    {15, KEEP, 32, 68, 10},
+}};
+}  // namespace
+
+void MyWindow::Footsteps(bool moved) {
+  audio::Synth* synth = SynthOn();
+  if (!synth) return;
+  HeroState& hero = Game.Hero;
+  const SpriteTable& s = Game.Sprites;
+  const int slot = s.HeroSlot;
+  const bool due = moved && hero.HeroMoving && Flow.CurrentPage == PAGE_GAME && Flow.PageTicks % 10 == 0;
+  const int f = Game.Room.Floor(int(s.SpriteX[size_t(slot)] / 16), int(s.SpriteY[size_t(slot)] / 16));
+  const int colour = Game.Room.RoomColor;
+  if (Flow.SoundMode == 2) {
+    synth->SetTorvoVolume(15, 120);
+    synth->SetTorvoEnhance(15, 5);
+    synth->SetTorvoDelay(15, 0);
+    synth->SetTorvoBitz(15, 0);
+    for (const StepSound& st : STEP_SOUNDS) {
+      if (st.colour != colour) continue;
+      if (st.volume != KEEP) synth->SetTorvoVolume(15, st.volume);
+      if (st.enhance != KEEP) synth->SetTorvoEnhance(15, st.enhance);
+      if (st.delay != KEEP) synth->SetTorvoDelay(15, st.delay);
+      if (st.bitz != KEEP) synth->SetTorvoBitz(15, st.bitz);
+    }
+    synth->SetTorvoPan(15, int((s.SpriteScreenX[size_t(slot)] - 120) / 3 + 64));
+    synth->TorvoNoteOff(15, -1);
+    if (!due) return;
+    int note;
+    if (colour == 7)
+      note = hero.FootNote + 20;
+    else if (colour == 15)
+      note = int(float(f) * 0.45f + float(hero.FootNote) + 10);
+    else
+      note = int(float(f) * 0.65f + float(hero.FootNote));
+    synth->TorvoSetNote(15, note);
+    synth->TorvoNoteOn(15, SoundSlot(hero.HeroWading ? 7 : 15));
+    hero.FootNote = hero.FootNote == 40 ? 50 : 40;
+  } else {
+    synth->TorvoNoteOff(0, -1);
+    if (!due) return;
+    synth->TorvoSetNote(0, int(float(f) * 0.65f + float(hero.FootNote)));
+    synth->TorvoNoteOn(0, SoundSlot(0));
+    hero.FootNote = hero.FootNote == 60 ? 70 : 60;
+  }
+}
+
+}  // namespace my2dApp
