@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "iso.h"
+#include "pieces.h"
 #include "platform/strings.h"
 
 namespace artgen {
@@ -67,6 +68,9 @@ const Piece PIECES[] = {
            if (((x + y + phase) & 1) == 0) p.Set(x, y, INK);
      }},
     {"fill", [](Picture& p, const Command&) { p.Fill(INK); }},
+    {"panel", [](Picture& p, const Command&) { DrawPanel(p); }},
+    {"bubble", [](Picture& p, const Command&) { DrawBubble(p); }},
+    {"plate", [](Picture& p, const Command& c) { DrawPlate(p, IntOption(c, "rim", 0) != 0); }},
     {"blob",  // a stand-in creature: a round body with two eyes, outlined
      [](Picture& p, const Command& c) {
        const int w = IntOption(c, "w", p.Width() - 8), h = IntOption(c, "h", p.Height() - 8);
@@ -85,7 +89,7 @@ const Piece PIECES[] = {
          p.Frame(inset + k, inset + k, p.Width() - 2 * (inset + k), p.Height() - 2 * (inset + k), INK);
      }},
 };
-constexpr int PIECE_COUNT = 8;
+constexpr int PIECE_COUNT = 11;
 static_assert(sizeof(PIECES) / sizeof(PIECES[0]) == PIECE_COUNT);
 
 const Piece* FindPiece(const std::string& name) {
