@@ -12,10 +12,8 @@ Picture ContactSheet(const Picture& sheet, const Font8& font) {
   for (int y = 0; y < out.Height(); ++y)
     for (int x = 0; x < out.Width(); ++x) {
       const uint32_t c = sheet.At(x / scale, y / scale);
-      if ((c >> 24) == 0)
-        out.Set(x, y, ((x / 8 + y / 8) & 1) ? light : dark);
-      else
-        out.Set(x, y, c | 0xFF000000u);
+      if ((c >> 24) == 0) out.Set(x, y, ((x / 8 + y / 8) & 1) ? light : dark);
+      else out.Set(x, y, c | 0xFF000000u);
     }
   for (int k = 0; k <= 16; ++k) {
     out.FillRect(k * 64 - (k == 16), 0, 1, out.Height(), grid);

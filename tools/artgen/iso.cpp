@@ -35,10 +35,8 @@ void Diamond(Picture& p, int cx, int ty, int w, int pattern, bool edge, bool mas
     const int half = DiamondHalf(w, r);
     for (int x = cx - half; x < cx + half; ++x) {
       const bool rim = edge && (x < cx - half + 2 || x >= cx + half - 2);
-      if (rim || Texture(pattern, x - cx, r))
-        p.Set(x, ty + r, INK);
-      else if (mask)
-        p.Set(x, ty + r, MASK);
+      if (rim || Texture(pattern, x - cx, r)) p.Set(x, ty + r, INK);
+      else if (mask) p.Set(x, ty + r, MASK);
     }
   }
 }
@@ -53,11 +51,10 @@ void Box(Picture& p, int cx, int ty, int w, int h, const BoxLook& look) {
     for (int y = y0; y <= y0 + h; ++y) {
       const int u = left ? x - x0 : cx + w / 2 - 1 - x;
       const int v = y - y0;
-      const bool rim = look.edges && (y == y0 + h || x == x0 || x == cx + w / 2 - 1 || x == cx - 1 || x == cx);
-      if (rim || (v > 0 && Texture(left ? look.left : look.right, u, v)))
-        p.Set(x, y, INK);
-      else if (look.mask)
-        p.Set(x, y, MASK);
+      const bool rim =
+          look.edges && (y == y0 + h || x == x0 || x == cx + w / 2 - 1 || x == cx - 1 || x == cx);
+      if (rim || (v > 0 && Texture(left ? look.left : look.right, u, v))) p.Set(x, y, INK);
+      else if (look.mask) p.Set(x, y, MASK);
     }
   }
   Diamond(p, cx, ty, w, look.top, look.edges, look.mask);

@@ -87,8 +87,9 @@ int main(int argc, char** argv) {
 
   const PictureContext picCtx{library, font, palette};
   // The pictures, and three-times copies of them to look at.
-  const std::pair<const char*, Picture> pictures[] = {
-      {"title", TitlePicture(picCtx)}, {"loadtext", LoadTextPicture(picCtx)}, {"loader", LoaderPicture(picCtx)}};
+  const std::pair<const char*, Picture> pictures[] = {{"title", TitlePicture(picCtx)},
+                                                      {"loadtext", LoadTextPicture(picCtx)},
+                                                      {"loader", LoaderPicture(picCtx)}};
   Placing thrice;
   thrice.scale = 3;
   for (const auto& [name, pic] : pictures) {

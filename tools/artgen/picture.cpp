@@ -92,7 +92,8 @@ void Picture::Outline(uint32_t c) {
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
       if (src.Inked(x, y)) continue;
-      if (src.Inked(x - 1, y) || src.Inked(x + 1, y) || src.Inked(x, y - 1) || src.Inked(x, y + 1)) Set(x, y, c);
+      if (src.Inked(x - 1, y) || src.Inked(x + 1, y) || src.Inked(x, y - 1) || src.Inked(x, y + 1))
+        Set(x, y, c);
     }
 }
 

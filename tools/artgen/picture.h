@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace mojo { class Pixmap; }
+namespace mojo {
+class Pixmap;
+}
 
 namespace artgen {
 
@@ -21,12 +23,12 @@ constexpr uint32_t RGBA(int r, int g, int b, int a = 255) {
 
 // How a picture is laid onto another.
 struct Placing {
-  bool mirror = false;  // left to right
-  bool flip = false;    // top to bottom
-  int turns = 0;        // quarter turns clockwise, after mirror and flip
-  int scale = 1;        // each source pixel becomes scale x scale
-  bool over = true;     // CLEAR source pixels leave the target alone
-  uint32_t recolor = 0; // when set, every non-clear source pixel is drawn in this colour
+  bool mirror = false;   // left to right
+  bool flip = false;     // top to bottom
+  int turns = 0;         // quarter turns clockwise, after mirror and flip
+  int scale = 1;         // each source pixel becomes scale x scale
+  bool over = true;      // CLEAR source pixels leave the target alone
+  uint32_t recolor = 0;  // when set, every non-clear source pixel is drawn in this colour
 };
 
 class Picture {

@@ -22,8 +22,7 @@ void Attributes(Picture& p, F colourOfCell) {
     for (int cx = 0; cx < p.Width() / 8; ++cx) {
       const uint32_t ink = colourOfCell(cx, cy);
       for (int y = cy * 8; y < cy * 8 + 8; ++y)
-        for (int x = cx * 8; x < cx * 8 + 8; ++x)
-          p.Set(x, y, p.At(x, y) == INK ? ink : RGBA(0, 0, 0));
+        for (int x = cx * 8; x < cx * 8 + 8; ++x) p.Set(x, y, p.At(x, y) == INK ? ink : RGBA(0, 0, 0));
     }
 }
 
@@ -59,8 +58,8 @@ Picture TitlePicture(const PictureContext& ctx) {
   Attributes(p, [&](int cx, int cy) {
     if (cy == 0 || cy == 23 || cx == 0 || cx == 31) return pal[(cx + cy) % 2 ? 15 : 7];
     if (cy >= 2 && cy <= 4) return pal[cy == 2 ? 14 : cy == 3 ? 14 : 10];  // the name: yellow over red
-    if (cy >= 7 && cy <= 16 && cx >= 10 && cx <= 21) return pal[15];        // the skull
-    if (cy >= 10 && cy <= 16) return pal[cy <= 12 ? 14 : 10];               // candle flames and wax
+    if (cy >= 7 && cy <= 16 && cx >= 10 && cx <= 21) return pal[15];       // the skull
+    if (cy >= 10 && cy <= 16) return pal[cy <= 12 ? 14 : 10];              // candle flames and wax
     if (cy == 18) return pal[13];
     if (cy == 20) return pal[12];
     return pal[13];

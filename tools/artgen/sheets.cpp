@@ -9,10 +9,10 @@
 namespace artgen {
 
 const SheetSpec SHEETS[] = {
-    {"spectrum8.txt", "spectrum8x8_font.png", 128},   {"spectrum16.txt", "spectrum16x16_font.png", 256},
-    {"dressing.txt", "dressing16x16_font.png", 256},  {"heads.txt", "heads16x16_font.png", 256},
-    {"critter.txt", "critter16x16_font.png", 256},    {"mon.txt", "mon16x16_font.png", 256},
-    {"assets.txt", "assets16x16_font.png", 256},      {"skulls.txt", "skulls16x16_font.png", 256},
+    {"spectrum8.txt", "spectrum8x8_font.png", 128},  {"spectrum16.txt", "spectrum16x16_font.png", 256},
+    {"dressing.txt", "dressing16x16_font.png", 256}, {"heads.txt", "heads16x16_font.png", 256},
+    {"critter.txt", "critter16x16_font.png", 256},   {"mon.txt", "mon16x16_font.png", 256},
+    {"assets.txt", "assets16x16_font.png", 256},     {"skulls.txt", "skulls16x16_font.png", 256},
     {"finish.txt", "finish16x16_font.png", 256},
 };
 static_assert(sizeof(SHEETS) / sizeof(SHEETS[0]) == SHEET_COUNT);
@@ -44,8 +44,8 @@ const Piece PIECES[] = {
      }},
     {"box",  // an isometric box: footprint w, top vertex at (cx, ty), sides h high
      [](Picture& p, const Command& c) {
-       Box(p, IntOption(c, "cx", p.Width() / 2), IntOption(c, "ty", 0), IntOption(c, "w", 32), IntOption(c, "h", 16),
-           LookOf(c));
+       Box(p, IntOption(c, "cx", p.Width() / 2), IntOption(c, "ty", 0), IntOption(c, "w", 32),
+           IntOption(c, "h", 16), LookOf(c));
      }},
     {"shadow",
      [](Picture& p, const Command& c) {
@@ -79,7 +79,8 @@ const Piece PIECES[] = {
        const int ex = x + w / 2, ey = y + h / 3;
        p.FillRect(ex - w / 4 - 1, ey, 3, 3, MASK);
        p.FillRect(ex + w / 4 - 1, ey, 3, 3, MASK);
-       for (int k = 0; k < IntOption(c, "legs", 0); ++k) p.Line(x + 2 + k * (w - 4) / 3, y + h - 2, x + k * (w - 4) / 3, y + h + 3, INK);
+       for (int k = 0; k < IntOption(c, "legs", 0); ++k)
+         p.Line(x + 2 + k * (w - 4) / 3, y + h - 2, x + k * (w - 4) / 3, y + h + 3, INK);
        p.Outline();
      }},
     {"frame",  // a rectangle border, optionally rounded

@@ -51,11 +51,14 @@ int ToInt(const std::string& s, int fallback) {
 
 std::string Option(const Command& c, const std::string& key, const std::string& fallback) {
   for (const auto& w : c.words)
-    if (w.size() > key.size() && w.compare(0, key.size(), key) == 0 && w[key.size()] == '=') return w.substr(key.size() + 1);
+    if (w.size() > key.size() && w.compare(0, key.size(), key) == 0 && w[key.size()] == '=')
+      return w.substr(key.size() + 1);
   return fallback;
 }
 
-int IntOption(const Command& c, const std::string& key, int fallback) { return ToInt(Option(c, key), fallback); }
+int IntOption(const Command& c, const std::string& key, int fallback) {
+  return ToInt(Option(c, key), fallback);
+}
 
 bool HasWord(const Command& c, const std::string& word) {
   for (size_t i = 1; i < c.words.size(); ++i)
