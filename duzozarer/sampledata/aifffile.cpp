@@ -1,20 +1,16 @@
-// AIFF/AIFC: a big-endian chunk walk to COMM and SSND; only 16-bit mono or stereo data load.
+// AIFF/AIFC: a big-endian chunk walk (padded chunks) to COMM and SSND; only 16-bit mono or
+// stereo data load, uncompressed: big-endian, or little-endian for AIFC's 'sowt'.
 #include <algorithm>
 
 #include "duzozarer/sampledata/samplefile_io.h"
 #include "duzozarer/sampledata/sampledata.h"
 #include "platform/databuffer.h"
+#include "platform/strings.h"
 
 namespace audio {
 
 using samplefile::Remaining;
 using samplefile::SkipForward;
-
-namespace {
-int16_t BigWord(const mojo::DataBuffer& file, int64_t offset) {
-  return int16_t(file.PeekUByte(offset) << 8 | file.PeekUByte(offset + 1));
-}
-}  // namespace
 
 int SampleData::ReadLong(mojo::Stream& stream) {
   stream.ReadUByte();
@@ -36,22 +32,11 @@ std::string SampleData::ReadPString(mojo::Stream& stream) {
 
 void SampleData::LoadAifData(const std::string& path, int start, int frames, int, int channels, bool) {
   auto file = mojo::DataBuffer::Load(path);
-  if (!file || frames <= 0) return;
-  const float scale = 0.00006103515625f;
-  if (channels == 1) {
-    auto data = std::make_shared<mojo::AudioData>(frames, mojo::AudioFormat::Mono16, 44100);
-    for (int i = 0; i < frames; ++i) data->SetSample(i, BigWord(*file, start + int64_t(i) * 2) * scale);
-    Data = data;
-    return;
-  }
-  // The last two frames stay silent.
-  auto data = std::make_shared<mojo::AudioData>(frames, mojo::AudioFormat::Stereo16, 44100);
-  const int last = std::max(0, frames - 3);
-  for (int i = 0; i <= last; ++i) {
-    data->SetSample(i, BigWord(*file, start + int64_t(i) * 4) * scale, 0);
-    data->SetSample(i, BigWord(*file, start + int64_t(i) * 4 + 2) * scale, 1);
-  }
-  Data = data;
+  if (!file || frames <= 0 || start < 0 || start >= file->Length()) return;
+  const int64_t bytes = std::min<int64_t>(int64_t(frames) * 2 * channels, file->Length() - start);
+  auto data = samplefile::DecodePcm(file->Data() + start, size_t(bytes), channels, samplefile::Encoding::Signed16BE,
+                                    44100);
+  if (data) Data = data;
 }
 
 void SampleData::LoadAifData(mojo::Stream& stream, int frames, int, int channels, bool) {
@@ -76,39 +61,52 @@ void SampleData::LoadAifData(mojo::Stream& stream, int frames, int, int channels
 }
 
 void SampleData::ReadAif(const std::string& path, mojo::Stream& stream) {
-  if (SubStr(stream, 0, 4) != "FORM") return;
-  stream.Seek(0);
-  int channels = 0;
-  int frames = 0;
-  int bits = 0;
-  while (!stream.Eof()) {
-    std::string id = ReadStr(stream, 4);
-    if (id == "FORM") {
-      ReadLong(stream);
-      ReadStr(stream, 4);
-      continue;
-    }
-    const int size = ReadLong(stream);
+  using samplefile::ReadBE16;
+  using samplefile::ReadBE32;
+  using samplefile::Refuse;
+  if (SubStr(stream, 0, 4) != "FORM") return Refuse(path, "not an IFF file");
+  ReadBE32(stream);
+  const std::string form = ReadStr(stream, 4);
+  if (form != "AIFF" && form != "AIFC") return Refuse(path, "not an AIFF or AIFC file");
+  bool comm = false;
+  int channels = 0, bits = 0;
+  int64_t frames = 0;
+  std::string compression = "NONE";
+  while (stream.Position() + 8 <= stream.Length()) {
+    const std::string id = ReadStr(stream, 4);
+    const uint32_t size = ReadBE32(stream);
     const int64_t body = stream.Position();
     if (id == "COMM") {
-      channels = ReadShort(stream);
-      frames = ReadLong(stream);
-      bits = ReadShort(stream);
-      stream.Seek(std::min(stream.Length(), body + size));
-      continue;
-    }
-    if (id == "SSND") {
-      const int64_t start = body + 8;
-      if (bits == 16 && (channels == 1 || channels == 2)) {
-        // A frame count beyond the file is cut to the frames the file holds.
-        const int64_t held = std::max<int64_t>(0, stream.Length() - start) / (2 * channels);
-        LoadAifData(path, int(start), int(std::min<int64_t>(frames, held)), 0, channels, false);
-      }
-      stream.Seek(std::min(stream.Length(), body + size));
+      channels = ReadBE16(stream);
+      frames = ReadBE32(stream);
+      bits = ReadBE16(stream);
+      SkipForward(stream, 10);  // the rate: buffers are 44100 Hz
+      if (form == "AIFC" && size >= 22) compression = ReadStr(stream, 4);
+      comm = true;
+    } else if (id == "SSND") {
+      const int64_t offset = ReadBE32(stream);
+      ReadBE32(stream);  // block size
+      if (!comm) return Refuse(path, "no COMM chunk before the sound data");
+      if (bits != 16) return Refuse(path, mojo::Str(bits) + "-bit samples are not read");
+      if (channels != 1 && channels != 2) return Refuse(path, mojo::Str(channels) + " channels: only mono and stereo are read");
+      samplefile::Encoding encoding;
+      if (compression == "NONE" || compression == "twos")
+        encoding = samplefile::Encoding::Signed16BE;
+      else if (compression == "sowt")
+        encoding = samplefile::Encoding::Signed16LE;
+      else
+        return Refuse(path, "compression '" + compression + "' is not read");
+      SkipForward(stream, offset);
+      // The frames COMM counts, or those the file holds when it is cut short.
+      const std::vector<uint8_t> bytes = samplefile::ReadBytes(stream, frames * 2 * channels);
+      auto data = samplefile::DecodePcm(bytes.data(), bytes.size(), channels, encoding, 44100);
+      if (!data) return Refuse(path, "no sample frames in the sound data");
+      Data = data;
       return;
     }
-    SkipForward(stream, size);
+    stream.Seek(std::min(body + int64_t(size) + (size & 1), stream.Length()));
   }
+  Refuse(path, "no sound data (SSND) chunk");
 }
 
 }  // namespace audio

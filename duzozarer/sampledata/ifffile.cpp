@@ -1,56 +1,74 @@
-// Amiga IFF 8SVX and 16SV, and headerless 8-bit data read the same way. 8-bit data are taken as
-// signed unless so many samples land near full scale that they must be unsigned.
+// Amiga IFF 8SVX and 16SV, found by walking the FORM's chunks to BODY, and headerless 8-bit
+// data read the same way. 8SVX data are signed, as the format defines; only headerless data,
+// whose kind nothing states, are taken as unsigned when so many samples land near full scale
+// that they must be.
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "duzozarer/sampledata/samplefile_io.h"
 #include "duzozarer/sampledata/sampledata.h"
+#include "platform/strings.h"
 
 namespace audio {
 
+using samplefile::ReadBE32;
+using samplefile::Refuse;
 using samplefile::Remaining;
-using samplefile::SkipForward;
 
 void SampleData::ReadAmigaIFF(const std::string& path, mojo::Stream& stream) { LoadIFF(path, stream); }
 
 void SampleData::LoadIFFRaw(const std::string& path, mojo::Stream& stream) {
-  LoadIFFData(path, stream, int(std::min<int64_t>(stream.Length() - 16, INT32_MAX)), 16);
+  LoadIFFData(path, stream, int(std::clamp<int64_t>(stream.Length() - 16, 0, INT32_MAX)), 16);
 }
 
-void SampleData::LoadIFFData(const std::string&, mojo::Stream& stream, int count, int start) {
-  if (!stream.IsOpen() || count < 128 || start >= stream.Length()) return;
+void SampleData::LoadIFFData(const std::string& path, mojo::Stream& stream, int count, int start) {
+  LoadIFFData(path, stream, count, start, true, false);
+}
+
+void SampleData::LoadIFFData(const std::string& path, mojo::Stream& stream, int count, int start, bool mayBeUnsigned,
+                             bool stereo) {
+  if (!stream.IsOpen() || count < 128 || start >= stream.Length()) return Refuse(path, "fewer than 128 samples");
   stream.Seek(start);
-  // Frames beyond the end of the file stay silent; only the bytes that are there are read.
-  std::vector<uint8_t> bytes(size_t(std::min<int64_t>(count, Remaining(stream))));
-  bytes.resize(size_t(std::max<int64_t>(0, stream.Read(bytes.data(), int64_t(bytes.size())))));
-  auto data = std::make_shared<mojo::AudioData>(count, mojo::AudioFormat::Mono16, 44100);
-  if (data->Length() != count) return;
+  // A BODY larger than the rest of the file gives the frames the file holds.
+  const std::vector<uint8_t> bytes = samplefile::ReadBytes(stream, count);
   const int n = int(bytes.size());
+  auto convert = [](int b) { return b < 128 ? b * 256 : b * 256 - 65535; };
+  if (stereo) {
+    // Stereo 8SVX: the left channel's block, then the right one's.
+    const int frames = n / 2;
+    auto data = std::make_shared<mojo::AudioData>(frames, mojo::AudioFormat::Stereo16, 44100);
+    for (int i = 0; i < frames; ++i) {
+      data->SetSampleStereo16(i, int16_t(convert(bytes[size_t(i)])), 0);
+      data->SetSampleStereo16(i, int16_t(convert(bytes[size_t(frames + i)])), 1);
+    }
+    Data = data;
+    return;
+  }
+  auto data = std::make_shared<mojo::AudioData>(n, mojo::AudioFormat::Mono16, 44100);
   int loud = 0;
   for (int i = 0; i < n; ++i) {
-    int b = bytes[size_t(i)];
-    int v = b < 128 ? b * 256 : b * 256 - 65535;
+    const int v = convert(bytes[size_t(i)]);
     data->SetSampleMono16(i, int16_t(v));
     if (std::abs(v) > 31000) ++loud;
   }
-  if (count >= 11000 && loud >= 0.1 * count) {
+  if (mayBeUnsigned && count >= 11000 && loud >= 0.1 * count) {
     for (int i = 0; i < n; ++i) {
-      int s = data->GetSampleMono16(i);
+      const int s = data->GetSampleMono16(i);
       data->SetSampleMono16(i, int16_t(uint16_t(s > 0 ? s + 32767 + 2 : s + 32767)));
     }
   }
   Data = data;
 }
 
-void SampleData::LoadIFF16Data(const std::string&, mojo::Stream& stream, int count) {
+void SampleData::LoadIFF16Data(const std::string& path, mojo::Stream& stream, int count) {
   const int n = int(count * 0.5);
-  if (n < 128) return;
-  auto data = std::make_shared<mojo::AudioData>(n, mojo::AudioFormat::Mono16, 44100);
-  if (data->Length() != n) return;
+  if (n < 128) return Refuse(path, "fewer than 128 samples");
   const int held = int(std::min<int64_t>(n, Remaining(stream) / 2));
+  if (held <= 0) return Refuse(path, "no sample data");
+  auto data = std::make_shared<mojo::AudioData>(held, mojo::AudioFormat::Mono16, 44100);
   for (int i = 0; i < held; ++i) {
-    int w = stream.ReadUShort();
+    const int w = stream.ReadUShort();
     data->SetSampleMono16(i, int16_t(w >= 32768 ? w - 65535 : w));
   }
   Data = data;
@@ -61,30 +79,30 @@ void SampleData::LoadIFF(const std::string& path, mojo::Stream& stream) {
     LoadIFFRaw(path, stream);
     return;
   }
-  stream.Seek(0);
-  bool form = false, svx8 = false, sv16 = false;
-  while (!(form && (svx8 || sv16))) {
-    if (stream.Eof()) return;
-    std::string id = ReadStr(stream, 4);
-    ReadStr(stream, 4);
-    form = form || id == "FORM";
-    svx8 = svx8 || id == "8SVX";
-    sv16 = sv16 || id == "16SV";
-  }
-  // Unknown four bytes move the walk on by four, until a known chunk or the end of the file.
-  while (!stream.Eof()) {
-    std::string id = ReadStr(stream, 4);
-    if (id == "NAME" || id == "CHAN" || id == "ANNO" || id == "AUTH") {
-      SkipForward(stream, ReadLong(stream));
+  ReadBE32(stream);
+  const std::string form = ReadStr(stream, 4);
+  if (form != "8SVX" && form != "16SV") return Refuse(path, "not an 8SVX or 16SV file");
+  bool stereo = false;
+  while (stream.Position() + 8 <= stream.Length()) {
+    const std::string id = ReadStr(stream, 4);
+    const uint32_t size = ReadBE32(stream);
+    const int64_t body = stream.Position();
+    if (id == "VHDR" && size >= 16) {
+      samplefile::SkipForward(stream, 15);  // the sample counts, the rate and the octaves
+      if (stream.ReadUByte() != 0) return Refuse(path, "compressed sample data are not read");
+    } else if (id == "CHAN" && size >= 4) {
+      stereo = ReadBE32(stream) == 6;
     } else if (id == "BODY") {
-      const int size = ReadLong(stream);
-      if (svx8)
-        LoadIFFData(path, stream, size, 220);
+      const int count = int(std::min<uint32_t>(size, INT32_MAX));
+      if (form == "8SVX")
+        LoadIFFData(path, stream, count, int(std::min<int64_t>(body, INT32_MAX)), false, stereo);
       else
-        LoadIFF16Data(path, stream, size);
+        LoadIFF16Data(path, stream, count);
       return;
     }
+    stream.Seek(std::min(body + int64_t(size) + (size & 1), stream.Length()));
   }
+  Refuse(path, "no BODY chunk");
 }
 
 }  // namespace audio

@@ -15,6 +15,7 @@ const int SOVH = 85;
 const int COVH = 85;
 
 std::array<uint8_t, CCMI2xDiskSize> CMIRamDisk{};
+bool CMIRamDiskLoaded = false;
 std::array<std::shared_ptr<TCMISample>, 131> CMIFileStructure;
 int8_t IMDByte = 0;
 
@@ -34,6 +35,7 @@ std::string ReadLine(mojo::Stream& stream) {
 }
 
 namespace {
+constexpr size_t kMaxDumpBytes = size_t(16) << 20;
 void Skip(mojo::Stream& stream, int count) { stream.Seek(stream.Position() + count); }
 }  // namespace
 
@@ -43,82 +45,85 @@ bool ConvertIMDToBinary(const std::string& path) {
     mojo::Print("Binary can't open");
     return false;
   }
-  std::string rawPath = mojo::ExtractDir(path) + mojo::StripExt(mojo::StripDir(path)) + ".raw";
+  // The dump is gathered first: a file of that name with other contents is never replaced.
+  std::string dump;
+  bool tooLarge = false;
+  std::string header;
+  while (!in->Eof()) {
+    uint8_t b = in->ReadUByte();
+    if (b == 0x1A) break;
+    header += static_cast<char>(b);
+  }
+  mojo::Print("header");
+  mojo::Print(header);
+
   int64_t totalSectors = 0, written = 0, maxTrack = 0;
   int rates = 0, maxCyl = 0, maxHead = 0;
-  // The raw image is written whole or not at all.
-  bool saved = mojo::SaveFile(rawPath, [&](mojo::Stream& out) {
-    std::string header;
-    while (!in->Eof()) {
-      uint8_t b = in->ReadUByte();
-      if (b == 0x1A) break;
-      header += static_cast<char>(b);
+  std::string sector;
+  while (!in->Eof() && !tooLarge) {
+    int mode = in->ReadUByte();
+    if (mode >= 6) {
+      mojo::Print("Bad MODE value");
+      break;
     }
-    mojo::Print("header");
-    mojo::Print(header);
-
-    std::string sector;
-    while (!in->Eof()) {
-      int mode = in->ReadUByte();
-      if (mode >= 6) {
-        mojo::Print("Bad MODE value");
-        break;
+    int fields[4] = {0, 0, 0, 0};
+    static const char* const eofNames[4] = {"EOF on Cylinder", "EOF on Head", "EOF on #Sectors", "EOF on SSize"};
+    bool cut = false;
+    for (int f = 0; f < 4 && !cut; ++f) {
+      fields[f] = in->ReadUByte();
+      if (in->Eof()) {
+        mojo::Print(eofNames[f]);
+        cut = true;
       }
-      int fields[4] = {0, 0, 0, 0};
-      static const char* const eofNames[4] = {"EOF on Cylinder", "EOF on Head", "EOF on #Sectors", "EOF on SSize"};
-      bool cut = false;
-      for (int f = 0; f < 4 && !cut; ++f) {
-        fields[f] = in->ReadUByte();
-        if (in->Eof()) {
-          mojo::Print(eofNames[f]);
-          cut = true;
-        }
-      }
-      if (cut) break;
-      int cyl = fields[0], head = fields[1], n = fields[2], code = fields[3];
-      if (code >= 7) {
-        mojo::Print("Bad Ssize value");
-        break;
-      }
-      int size = 128 << code;
-      int64_t z = int64_t(size + SOVH) * n + COVH;
-      mojo::Print("Sector size= " + std::to_string(size) + "  Disk size= " + std::to_string(z) +
-                  "  Number of Sectors= " + std::to_string(n));
-      totalSectors += n;
+    }
+    if (cut) break;
+    int cyl = fields[0], head = fields[1], n = fields[2], code = fields[3];
+    if (code >= 7) {
+      mojo::Print("Bad Ssize value");
+      break;
+    }
+    int size = 128 << code;
+    int64_t z = int64_t(size + SOVH) * n + COVH;
+    mojo::Print("Sector size= " + std::to_string(size) + "  Disk size= " + std::to_string(z) +
+                "  Number of Sectors= " + std::to_string(n));
+    totalSectors += n;
+    Skip(*in, n);
+    mojo::Print("Head= " + std::to_string(head));
+    if (head & 0x80) {
+      mojo::Print("process Cylinder Head");
       Skip(*in, n);
-      mojo::Print("Head= " + std::to_string(head));
-      if (head & 0x80) {
-        mojo::Print("process Cylinder Head");
-        Skip(*in, n);
-      }
-      if (head & 0x40) {
-        mojo::Print("process Head map");
-        Skip(*in, n);
-      }
-      mojo::Print("position= " + std::to_string(in->Position()));
-      for (int s = 0; s < n && !in->Eof(); ++s) {
-        int type = in->ReadUByte();
-        if (type == 0) continue;
-        if (type & 1) {
-          // A record cut short by the end of the image writes only the bytes it has.
-          sector = in->ReadString(size);
-          out.WriteBytes(sector);
-          written += int64_t(sector.size());
-        } else {
-          if (in->Eof()) break;
-          sector.assign(size_t(size), static_cast<char>(in->ReadUByte()));
-          out.WriteBytes(sector);
-          written += size;
-        }
-      }
-      rates |= 1 << (mode % 3);
-      if (cyl > maxCyl) maxCyl = cyl;
-      if ((head & 63) > maxHead) maxHead = head & 63;
-      if (z > maxTrack) maxTrack = z;
     }
-  });
+    if (head & 0x40) {
+      mojo::Print("process Head map");
+      Skip(*in, n);
+    }
+    mojo::Print("position= " + std::to_string(in->Position()));
+    for (int s = 0; s < n && !in->Eof() && !tooLarge; ++s) {
+      int type = in->ReadUByte();
+      if (type == 0) continue;
+      // Fill records stand for whole sectors: a damaged image could ask for gigabytes.
+      if (dump.size() + size_t(size) > kMaxDumpBytes) {
+        mojo::Print("Image larger than any floppy disk");
+        tooLarge = true;
+        break;
+      }
+      if (type & 1) {
+        // A record cut short by the end of the image writes only the bytes it has.
+        sector = in->ReadString(size);
+        dump += sector;
+        written += int64_t(sector.size());
+      } else {
+        if (in->Eof()) break;
+        dump.append(size_t(size), static_cast<char>(in->ReadUByte()));
+        written += size;
+      }
+    }
+    rates |= 1 << (mode % 3);
+    if (cyl > maxCyl) maxCyl = cyl;
+    if ((head & 63) > maxHead) maxHead = head & 63;
+    if (z > maxTrack) maxTrack = z;
+  }
   in->Close();
-  if (!saved) return false;
   mojo::Print("Required cylinders: " + std::to_string(maxCyl + 1));
   mojo::Print("Required heads    : " + std::to_string(maxHead + 1));
   mojo::Print("Total sectors     : " + std::to_string(totalSectors));
@@ -128,7 +133,17 @@ bool ConvertIMDToBinary(const std::string& path) {
   if (rates & 2) mojo::Print(" 300kbps");
   if (rates & 1) mojo::Print(" 500kbps");
   mojo::Print("Est. maximum track: " + std::to_string(maxTrack) + " bytes");
-  return true;
+
+  const std::string rawPath = mojo::ExtractDir(path) + mojo::StripExt(mojo::StripDir(path)) + ".raw";
+  if (auto old = mojo::Stream::Open(rawPath, "r"); old && old->IsOpen()) {
+    const bool same = old->Length() == int64_t(dump.size()) && old->ReadAll() == dump;
+    old->Close();
+    if (same) return true;
+    mojo::Print(rawPath + " holds something else: not replaced");
+    return false;
+  }
+  // Written whole or not at all.
+  return mojo::SaveBytes(dump, rawPath);
 }
 
 bool xConvertIMDToBinary(const std::string& path) {
@@ -146,6 +161,8 @@ bool xConvertIMDToBinary(const std::string& path) {
     if (in->Eof()) return fail("Not found start of binary");
     if (in->ReadUByte() == 0x1A) break;
   }
+  // A decode that stops part-way leaves no disk to play.
+  CMIRamDiskLoaded = false;
   const int trackBytes = CCMI2xSectors * CCMI2xSectorSize;
   int64_t track = 0;
   uint8_t map[256];
@@ -181,6 +198,7 @@ bool xConvertIMDToBinary(const std::string& path) {
     ++track;
   }
   in->Close();
+  CMIRamDiskLoaded = true;
   return true;
 }
 
@@ -271,7 +289,11 @@ void LoadIMD(const std::string& path) {
       in->Seek(in->Position() - 1);
   }
   in->Close();
-  if (stored > 0) ConvertIMDToBinary(path);
+  if (stored > 0) {
+    ConvertIMDToBinary(path);
+    // The samples of the catalogue are played from the RAM disk.
+    if (!xConvertIMDToBinary(path)) mojo::Print("CMI disk not loaded into the RAM disk");
+  }
 }
 
 }  // namespace audio

@@ -27,6 +27,8 @@ class TCMISample {
 };
 
 extern std::array<uint8_t, CCMI2xDiskSize> CMIRamDisk;
+// True once an image has been decoded into CMIRamDisk whole.
+extern bool CMIRamDiskLoaded;
 extern std::array<std::shared_ptr<TCMISample>, 131> CMIFileStructure;
 extern int8_t IMDByte;
 

@@ -135,9 +135,18 @@ std::shared_ptr<mojo::AudioData> ReadSAM(const std::string& path, mojo::Stream& 
 }
 
 std::shared_ptr<mojo::AudioData> LoadIMD(int index) {
-  if (index < 0 || index >= int(CMIFileStructure.size())) return nullptr;
+  if (index < 0) return nullptr;
+  // Without a decoded disk the RAM disk is all zero: full-scale DC, not a sample.
+  if (!CMIRamDiskLoaded) {
+    mojo::Print("loading CMI: no disk image loaded");
+    return nullptr;
+  }
+  if (index >= int(CMIFileStructure.size()) || !CMIFileStructure[size_t(index)]) {
+    mojo::Print("loading CMI: no catalogue entry " + std::to_string(index));
+    return nullptr;
+  }
   const auto& entry = CMIFileStructure[size_t(index)];
-  mojo::Print("loading CMI " + (entry ? entry->name : std::string()));
+  mojo::Print("loading CMI " + entry->name);
   auto data = NewMono(CCMI2xDiskSize);
   for (int i = 0; i < CCMI2xDiskSize; ++i)
     data->SetSample(i, float(static_cast<int8_t>(static_cast<uint8_t>(128 - CMIRamDisk[size_t(i)])) / 127.0));

@@ -2,6 +2,7 @@
 
 #include "duzozarer/sampledata/rawsample.h"
 #include "duzozarer/sampledata/rolandimage.h"
+#include "duzozarer/sampledata/samplefile_io.h"
 #include "platform/filesystem.h"
 #include "platform/sound.h"
 #include "platform/strings.h"
@@ -90,7 +91,7 @@ SampleData::Row SampleData::Dispatch(const std::string& ext) {
       {".wav .wave", {Reader::Wav, 0, 0}},
       {".out .s50 .w30", {Reader::Out, 0, 0}},
       {".snd", {Reader::Snd, 0, 0}},
-      {".aif", {Reader::Aif, 0, 0}},
+      {".aif .aiff .aifc", {Reader::Aif, 0, 0}},
       {".sam", {Reader::SAM, 0, 0}},
   };
   if (ext.empty()) return {Reader::None, 0, 0};
@@ -103,8 +104,11 @@ SampleData::Row SampleData::Dispatch(const std::string& ext) {
 
 void SampleData::RunReader(const Row& row, const std::string& path, mojo::Stream& stream) {
   // Raw and sampler-image loaders give a new buffer, or null to keep the one there is.
-  auto Keep = [this](std::shared_ptr<mojo::AudioData> data) {
-    if (data) Data = std::move(data);
+  auto Keep = [this, &path](std::shared_ptr<mojo::AudioData> data) {
+    if (data)
+      Data = std::move(data);
+    else
+      samplefile::Refuse(path, "too short for this kind of file");
   };
   switch (row.reader) {
     case Reader::ALBuffer: {
@@ -134,14 +138,14 @@ void SampleData::RunReader(const Row& row, const std::string& path, mojo::Stream
   }
 }
 
-void SampleData::Load(const std::string& given) {
+bool SampleData::Load(const std::string& given) {
   std::string path = given;
   if (mojo::ToLower(mojo::Left(path, 7)) == "asset::") path = mojo::AssetsDir() + path.substr(7);
-  if (path.empty()) return;
+  if (path.empty()) return false;
   auto stream = mojo::Stream::Open(path, "r");
   if (!stream || !stream->IsOpen()) {
     mojo::Print("Sample " + path + " not opened");
-    return;
+    return false;
   }
   std::string ext = mojo::ToLower(mojo::ExtractExt(path));
   Row row = Dispatch(ext);
@@ -149,8 +153,14 @@ void SampleData::Load(const std::string& given) {
   // leaves the previous sample as it was, path included.
   auto before = Data;
   if (row.reader != Reader::None) RunReader(row, path, *stream);
-  if (Data && Data != before) Data->Path(path);
+  const bool loaded = Data && Data != before;
+  if (loaded) Data->Path(path);
   stream->Close();
+  return loaded;
+}
+
+void SampleData::LoadIMD(int index) {
+  if (auto data = audio::LoadIMD(index)) Data = data;
 }
 
 }  // namespace audio

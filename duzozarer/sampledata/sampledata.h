@@ -12,6 +12,8 @@
 
 namespace audio {
 
+class cmi3_sv_index_s;
+
 class SampleData {
  public:
   static constexpr int SF_MONO8 = 1;
@@ -34,8 +36,9 @@ class SampleData {
   explicit SampleData(int length);
   SampleData& operator=(const SampleData&) = delete;
 
-  // Loads a sample file into Data by its extension; failures are printed and leave Data as it was.
-  void Load(const std::string& path);
+  // Loads a sample file into Data by its extension. True when Data was replaced; a failure is
+  // printed and leaves Data (and Name) as they were.
+  bool Load(const std::string& path);
   void Copy(const SampleData& other);
   // The centre line of each channel lane, in the canvas's colour (no waveform).
   void Draw(mojo::Canvas& canvas, float x, float y, float width, float height) const;
@@ -62,11 +65,29 @@ class SampleData {
   void LoadIFF(const std::string& path, mojo::Stream& stream);
   void LoadIFFRaw(const std::string& path, mojo::Stream& stream);
   void LoadIFFData(const std::string& path, mojo::Stream& stream, int count, int start);
+  // `mayBeUnsigned`: headerless data, which may be unsigned; `stereo`: a left block, then a right.
+  void LoadIFFData(const std::string& path, mojo::Stream& stream, int count, int start, bool mayBeUnsigned,
+                   bool stereo);
   void LoadIFF16Data(const std::string& path, mojo::Stream& stream, int count);
   void ReadVC(const std::string& path, mojo::Stream& stream);
-  void ReadTKVC(mojo::Stream& stream);
+  // `path` only names the file in the refusal line.
+  void ReadTKVC(mojo::Stream& stream, const std::string& path = "voice block");
   void ReadVCD(const std::string& path, mojo::Stream& stream);
   void ReadSnd(const std::string& path, mojo::Stream& stream);
+
+  // CMI Series III voice files (vcimport/cmi3voice.cpp), reached through ReadVC. voice3_info
+  // reads the voice open on `stream` (at byte 0, `length` bytes long; `path` the same file, from
+  // which the sample bytes are taken), replaces Data once the header checks pass, and closes the
+  // stream. True when Data was replaced.
+  bool voice3_info(const std::string& path, mojo::Stream* stream, int64_t length);
+  // Reads the subvoice id block at byte `offset` and fills entry's start, size, name and rstart
+  // (`stereo`: the voice's mode, non-zero for stereo). False when the block lies outside the file.
+  static bool cmi3_find_subvoice_samples(mojo::Stream& stream, int stereo, int64_t offset, cmi3_sv_index_s& entry,
+                                         int64_t length);
+
+  // The whole CMI RAM disk as the sample; the index names the catalogue entry. Nothing is loaded
+  // (and a line says why) when no disk image has filled the RAM disk or the entry is empty.
+  void LoadIMD(int index);
 
   std::shared_ptr<mojo::AudioData> Data;
   std::string Name;

@@ -1,5 +1,6 @@
-// RIFF/WAVE: the reader (a chunk walk that hands 8- and 16-bit data to the platform decoder and
-// reads 24-bit data itself) and the writer, which stores a buffer as plain PCM.
+// RIFF/WAVE: the reader (a chunk walk by the format's own rules: padded chunks, LIST walked
+// inside, unknown chunks skipped by their size, extensible format chunks read by their
+// sub-format) and the writer, which stores a buffer as plain PCM.
 #include <algorithm>
 #include <cstring>
 
@@ -7,7 +8,6 @@
 #include "duzozarer/sampledata/sampledata.h"
 #include "platform/databuffer.h"
 #include "platform/safesave.h"
-#include "platform/sound.h"
 #include "platform/strings.h"
 
 namespace audio {
@@ -62,81 +62,120 @@ int SampleData::ReadRlndInt(mojo::Stream& stream) {
 
 void SampleData::LoadAifData24(const std::string& path, int start, int frames, int, int channels) {
   auto file = mojo::DataBuffer::Load(path);
-  if (!file || frames <= 0) return;
-  const bool stereo = channels != 1;
-  auto data = std::make_shared<mojo::AudioData>(frames, stereo ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16,
-                                                44100);
-  if (data->Length() != frames) return;
-  auto at = [&](int64_t o) {
-    return Convert24(file->PeekUByte(o), file->PeekUByte(o + 1), file->PeekUByte(o + 2));
-  };
-  for (int i = 0; i < frames; ++i) {
-    if (stereo) {
-      int64_t o = start + int64_t(i) * 6;
-      data->SetSampleStereo16(i, int16_t(at(o)), 0);
-      data->SetSampleStereo16(i, int16_t(at(o + 3)), 1);
-    } else {
-      data->SetSampleMono16(i, int16_t(at(start + int64_t(i) * 3)));
-    }
-  }
-  Data = data;
+  if (!file || frames <= 0 || start < 0 || start >= file->Length()) return;
+  const int width = channels == 1 ? 3 : 6;
+  const int64_t bytes = std::min<int64_t>(int64_t(frames) * width, file->Length() - start);
+  auto data = samplefile::DecodePcm(file->Data() + start, size_t(bytes), channels == 1 ? 1 : 2,
+                                    samplefile::Encoding::Signed24LE, 44100);
+  if (data) Data = data;
 }
+
+namespace {
+
+using samplefile::Encoding;
+using samplefile::Refuse;
+
+// What the chunk walk found: the format chunk's fields and where the sample data lie.
+struct WavWalk {
+  mojo::Stream& stream;
+  const std::string& path;
+  bool fmt = false;
+  int tag = 0, channels = 0, bits = 0, hertz = 0;
+  int64_t dataStart = -1, dataSize = 0;
+  bool stop = false;  // a chunk that ends the walk with nothing loaded (its line is printed)
+
+  void ReadFmt(uint32_t size) {
+    if (size < 16) return;
+    tag = stream.ReadUShort();
+    channels = stream.ReadUShort();
+    hertz = int(std::min<uint32_t>(stream.ReadUInt(), INT32_MAX));
+    stream.ReadUInt();    // byte rate
+    stream.ReadUShort();  // block align
+    bits = stream.ReadUShort();
+    // WAVE_FORMAT_EXTENSIBLE: the sub-format GUID begins with the plain format tag.
+    if (tag == 0xFFFE && size >= 40) {
+      SkipForward(stream, 8);  // extension size, valid bits, channel mask
+      tag = stream.ReadUShort();
+    }
+    fmt = true;
+  }
+
+  // Walks the chunks up to `end`; true once the data chunk is found or the walk must stop.
+  bool Chunks(int64_t end, int depth) {
+    while (!stop && stream.Position() + 8 <= end) {
+      std::string id = mojo::ToUpper(SampleData::ReadStr(stream, 4));
+      mojo::Print("ID = " + id);
+      const uint32_t size = stream.ReadUInt();
+      const int64_t body = stream.Position();
+      // Odd-sized chunks carry a pad byte.
+      const int64_t next = body + int64_t(size) + (size & 1);
+      if (id == "DATA") {
+        dataStart = body;
+        dataSize = size;
+        return true;
+      }
+      if (id == "LIST" && size >= 4 && depth == 0) {
+        // The list type, then its sub-chunks, each walked like any other.
+        mojo::Print("ID = " + mojo::ToUpper(SampleData::ReadStr(stream, 4)));
+        if (Chunks(std::min(body + int64_t(size), end), depth + 1)) return true;
+      } else if (id == "FMT ") {
+        ReadFmt(size);
+      } else if (id == "RLND") {
+        if (SampleData::ReadStr(stream, 8) != "roifxvmc") {
+          Refuse(path, "RLND chunk of another device");
+          stop = true;
+          return true;
+        }
+      }
+      stream.Seek(std::min(next, stream.Length()));
+    }
+    return stop;
+  }
+};
+
+}  // namespace
 
 void SampleData::ReadWav(const std::string& path, mojo::Stream& stream) {
   std::string tag = SubStr(stream, 0, 4);
   mojo::Print("readwav " + tag);
-  if (tag != "RIFF") return;
-  const int64_t riffSize = stream.ReadInt();
-  int channels = 0;
-  int bits = 0;
-  // The RIFF size may exceed the file: the end of the stream ends the walk as well.
-  while (stream.Position() < riffSize && !stream.Eof()) {
-    std::string id = mojo::ToUpper(ReadStr(stream, 4));
-    mojo::Print("ID = " + id);
-    if (id == "WAVE" || id == "ADTL" || id == "INFO") continue;
-    if (id == "LIST") {
-      stream.ReadInt();
-      continue;
-    }
-    if (id == "FMT ") {
-      int64_t size = stream.ReadInt();
-      int tagValue = stream.ReadShort();
-      if (tagValue == 1 || tagValue == 3) {
-        channels = stream.ReadUShort();
-        SkipForward(stream, 8);
-        stream.ReadUShort();
-        bits = stream.ReadUShort();
-        SkipForward(stream, size - 16);
-      } else {
-        SkipForward(stream, size - 2);
-      }
-      continue;
-    }
-    if (id == "RLND") {
-      stream.ReadInt();
-      if (ReadStr(stream, 8) != "roifxvmc") return;
-      SkipForward(stream, 3 + 16 + 16 + 1 + 140 + 13 + 423);
-      continue;
-    }
-    if (id == "DATA") {
-      int64_t size = stream.ReadInt();
-      const int64_t start = stream.Position();
-      // 0 means "to the end of the file"; a size beyond the file is cut to what is there.
-      if (size <= 0 || size > Remaining(stream)) size = Remaining(stream);
-      int frameBytes = (bits / 8) * channels;
-      if (channels != 0 && bits != 0 && frameBytes > 0) {
-        if (bits == 24) {
-          LoadAifData24(path, int(start), int(size / frameBytes), 0, channels);
-        } else if (bits == 16 || bits == 8) {
-          auto data = mojo::LoadALBuffer(path);
-          if (data) Data = data;
-        }
-      }
-      return;
-    }
-    int64_t size = stream.ReadInt();
-    if (size > 0 && stream.Position() + size < stream.Length()) stream.Seek(stream.Position() + size);
+  if (tag != "RIFF") return Refuse(path, "not a RIFF file");
+  stream.ReadInt();  // the RIFF size: the walk is bounded by the file itself
+  std::string form = mojo::ToUpper(ReadStr(stream, 4));
+  mojo::Print("ID = " + form);
+  if (form != "WAVE") return Refuse(path, "not a WAVE file");
+  WavWalk walk{stream, path};
+  walk.Chunks(stream.Length(), 0);
+  if (walk.stop) return;
+  if (walk.dataStart < 0) return Refuse(path, "no data chunk");
+  if (!walk.fmt) return Refuse(path, "no format chunk before the data");
+  if (walk.tag != 1 && walk.tag != 3) return Refuse(path, "format tag " + mojo::Str(walk.tag) + " is not PCM or float");
+  if (walk.channels != 1 && walk.channels != 2)
+    return Refuse(path, mojo::Str(walk.channels) + " channels: only mono and stereo are read");
+  Encoding encoding;
+  if (walk.tag == 3 && walk.bits == 32) {
+    encoding = Encoding::Float32LE;
+  } else if (walk.tag == 1 && walk.bits == 8) {
+    encoding = Encoding::Unsigned8;
+  } else if (walk.tag == 1 && walk.bits == 16) {
+    encoding = Encoding::Signed16LE;
+  } else if (walk.tag == 1 && walk.bits == 24) {
+    encoding = Encoding::Signed24LE;
+  } else if (walk.tag == 1 && walk.bits == 32) {
+    encoding = Encoding::Signed32LE;
+  } else {
+    return Refuse(path, mojo::Str(walk.bits) + "-bit " + (walk.tag == 3 ? "float" : "PCM") + " samples are not read");
   }
+  // A size of 0 means "to the end of the file"; a size beyond the file is cut to what is there.
+  stream.Seek(walk.dataStart);
+  const int64_t held = Remaining(stream);
+  const int64_t size = walk.dataSize == 0 || walk.dataSize > held ? held : walk.dataSize;
+  const std::vector<uint8_t> bytes = samplefile::ReadBytes(stream, size);
+  // 8- and 16-bit data keep the file's rate, as the platform's decoder gives them; the wider
+  // ones become 44100 Hz buffers.
+  const bool ownRate = walk.bits <= 16 && walk.hertz > 0 && walk.hertz <= 1000000;
+  auto data = samplefile::DecodePcm(bytes.data(), bytes.size(), walk.channels, encoding, ownRate ? walk.hertz : 44100);
+  if (!data) return Refuse(path, "no sample frames in the data chunk");
+  Data = data;
 }
 
 }  // namespace audio

@@ -10,6 +10,22 @@ std::string VoiceBlock::BlockName(const std::string& name) {
   return n;
 }
 
+std::shared_ptr<mojo::AudioData> VoiceBlock::Buffer() const {
+  const bool stereo = channels == 2;
+  const int frames = Frames();
+  auto data = std::make_shared<mojo::AudioData>(frames, stereo ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16,
+                                                44100);
+  for (int f = 0; f < frames; ++f) {
+    if (stereo) {
+      data->SetSampleStereo16(f, samples[size_t(2 * f)], 0);
+      data->SetSampleStereo16(f, samples[size_t(2 * f + 1)], 1);
+    } else {
+      data->SetSampleMono16(f, samples[size_t(f)]);
+    }
+  }
+  return data;
+}
+
 void VoiceBlock::Write(ByteWriter& w) const {
   w.Str("TKVC");
   w.Str(BlockName(name));

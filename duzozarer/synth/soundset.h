@@ -4,12 +4,14 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "duzozarer/synth/bytecursor.h"
 #include "duzozarer/synth/controlblock.h"
+#include "platform/audiodata.h"
 
 namespace audio {
 
@@ -30,6 +32,9 @@ struct VoiceBlock {
   int Frames() const { return int(samples.size()) / (channels == 2 ? 2 : 1); }
   // The name a block is written with: padded with spaces, cut to 8 characters.
   static std::string BlockName(const std::string& name);
+
+  // The block's frames as a 16-bit buffer at 44100 Hz.
+  std::shared_ptr<mojo::AudioData> Buffer() const;
 
   void Write(ByteWriter& w) const;
   // Finds the next "TKVC" tag (bytes before it are skipped) and reads the block after it,

@@ -32,22 +32,6 @@ std::vector<uint8_t> ReadRest(mojo::Stream& stream, int64_t limit) {
   return bytes;
 }
 
-std::shared_ptr<mojo::AudioData> BufferOf(const VoiceBlock& b) {
-  bool stereo = b.channels == 2;
-  int frames = b.Frames();
-  auto data = std::make_shared<mojo::AudioData>(frames, stereo ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16,
-                                                44100);
-  for (int f = 0; f < frames; ++f) {
-    if (stereo) {
-      data->SetSampleStereo16(f, b.samples[size_t(2 * f)], 0);
-      data->SetSampleStereo16(f, b.samples[size_t(2 * f + 1)], 1);
-    } else {
-      data->SetSampleMono16(f, b.samples[size_t(f)]);
-    }
-  }
-  return data;
-}
-
 VoiceBlock BlockOf(const mojo::AudioData& data, const std::string& name) {
   VoiceBlock b;
   b.name = VoiceBlock::BlockName(name);
@@ -121,7 +105,7 @@ bool Synth::LoadVCCore(int voice, mojo::Stream* stream) {
   LoadedName = block.name;
   std::printf("loadvc #:%d name:%s stereo:%d length:%d\n", voice, LoadedName.c_str(), block.channels, block.Frames());
   auto slot = std::make_shared<SampleData>();
-  slot->Data = BufferOf(block);
+  slot->Data = block.Buffer();
   sound[size_t(voice)] = slot;
   return true;
 }
@@ -158,7 +142,7 @@ bool Synth::ApplySoundSet(SoundSetFile& set, bool withNames) {
     LoadedName = block->name;
     std::printf("loadvc #:%d name:%s stereo:%d length:%d\n", i, LoadedName.c_str(), block->channels, block->Frames());
     auto slot = std::make_shared<SampleData>();
-    slot->Data = BufferOf(*block);
+    slot->Data = block->Buffer();
     sound[size_t(i)] = slot;
     if (withNames) {
       _voiceName[size_t(i)] = LoadedName;

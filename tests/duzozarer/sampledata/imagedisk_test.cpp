@@ -9,6 +9,7 @@
 
 #include "duzozarer/sampledata/imagedisk.h"
 #include "duzozarer/sampledata/rawsample.h"
+#include "duzozarer/sampledata/sampledata.h"
 #include "platform/stream.h"
 
 using namespace audio;
@@ -115,10 +116,39 @@ TEST(ImageDisk, LoadReadsCatalogueAndWritesSectorDump) {
                            "bytes written     : 256256\n", "Data rate         :\n 500kbps\nEst. maximum track: 5623 bytes\n"})
     EXPECT_NE(out.find(line), std::string::npos) << line;
   EXPECT_EQ(out.find("300kbps"), std::string::npos);
+
+  // The same load fills the RAM disk, so the catalogue's samples play from it.
+  SampleData sample(4);
+  EXPECT_EQ(Printed([&] { sample.LoadIMD(0); }), "loading CMI SAMPLE1 \n");
+  ASSERT_TRUE(sample.Data);
+  ASSERT_EQ(sample.Data->Length(), 524288);
+  EXPECT_EQ(sample.Data->GetSampleMono16(26 * 128 + 128), int16_t(float(int8_t(128 - 2) / 127.0) * 32768.0f));
+
+  // A dump already there with the same bytes is fine; one with other bytes is never replaced.
+  out = Printed([&] { LoadIMD(path); });
+  EXPECT_EQ(out.find("not replaced"), std::string::npos);
+  std::ofstream(raw, std::ios::binary | std::ios::trunc) << "my own notes";
+  out = Printed([&] { LoadIMD(path); });
+  EXPECT_NE(out.find(raw + " holds something else: not replaced\n"), std::string::npos) << out;
+  EXPECT_EQ(FileSize(raw), 12);
+}
+
+TEST(ImageDisk, CmiLoaderWithoutADiskLoadsNothing) {
+  CMIRamDiskLoaded = false;
+  SampleData s(4);
+  auto before = s.Data;
+  EXPECT_EQ(Printed([&] { s.LoadIMD(0); }), "loading CMI: no disk image loaded\n");
+  EXPECT_EQ(s.Data, before);
+  // A damaged image leaves no disk either.
+  EXPECT_FALSE(xConvertIMDToBinary(ImdPath("cut.imd", Header() + Bytes("\x00\x00\x00\x01\x01", 5))));
+  EXPECT_EQ(Printed([&] { s.LoadIMD(0); }), "loading CMI: no disk image loaded\n");
 }
 
 TEST(ImageDisk, RamDiskPlacesSectorsByNumberAndLoadsAsOneBuffer) {
   CMIRamDisk.fill(0);
+  for (auto& slot : CMIFileStructure) slot.reset();
+  CMIFileStructure[0] = std::make_shared<TCMISample>();
+  CMIFileStructure[0]->name = "SAMPLE1 ";
   std::string path = ImdPath("ram.imd", CmiDisk());
   EXPECT_TRUE(xConvertIMDToBinary(path));
   const int track = 26 * 128;
@@ -131,7 +161,7 @@ TEST(ImageDisk, RamDiskPlacesSectorsByNumberAndLoadsAsOneBuffer) {
   std::shared_ptr<mojo::AudioData> data;
   std::string out = Printed([&] { data = audio::LoadIMD(0); });
   ASSERT_TRUE(data);
-  EXPECT_EQ(out, "loading CMI " + (CMIFileStructure[0] ? CMIFileStructure[0]->name : std::string()) + "\n");
+  EXPECT_EQ(out, "loading CMI SAMPLE1 \n");
   ASSERT_EQ(data->Length(), 524288);
   bool silent = true;
   for (int i = 0; i < data->Length(); ++i) silent = silent && data->GetSampleMono16(i) == 0;
@@ -170,6 +200,7 @@ TEST(ImageDisk, ConvertHandlesRecordKindsMapsAndStops) {
   };
   for (const Case& c : cases) {
     std::string path = ImdPath("conv.imd", Header() + c.tracks);
+    std::filesystem::remove(path.substr(0, path.size() - 4) + ".raw");
     bool ok = false;
     std::string out = Printed([&] { ok = ConvertIMDToBinary(path); });
     EXPECT_TRUE(ok) << c.what;

@@ -73,8 +73,8 @@ TEST(SampleData, LoadResolvesPathsAndKeepsDataOnFailure) {
             "Sample " + mojo::AssetsDir() + "Sounds/Kick.WAV not opened\n");
   std::string mp3 = Scratch("x.mp3", {1, 2, 3});
   EXPECT_EQ(Printed([&] { s.Load(mp3); }), "");
-  std::string aiff = Scratch("x.aiff", {1, 2, 3});  // only an exact extension matches
-  EXPECT_EQ(Printed([&] { s.Load(aiff); }), "");
+  std::string wav2 = Scratch("x.wave2", {1, 2, 3});  // only an exact extension matches
+  EXPECT_EQ(Printed([&] { s.Load(wav2); }), "");
   EXPECT_EQ(s.Data, before);
   EXPECT_EQ(s.Data->SourcePath(), "");
 

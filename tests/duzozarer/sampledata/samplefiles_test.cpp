@@ -2,44 +2,31 @@
 // and .snd files, each from bytes the test writes, and a table of damaged files.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
 
 #include "duzozarer/sampledata/sampledata.h"
 #include "platform/stream.h"
 #include "support/save_checks.h"
+#include "support/bytes.h"
+#include "support/printed.h"
+#include "support/scratch.h"
 
 using audio::SampleData;
 
 namespace {
 
-std::string ScratchDir() {
-  const char* env = std::getenv("MARROW_TEST_TMP");
-  std::filesystem::path dir = env && *env ? env : std::filesystem::temp_directory_path() / "marrow-test";
-  dir /= "samplefiles";
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
+using marrow_test::BE16;
+using marrow_test::BE32;
+using marrow_test::LE16;
+using marrow_test::LE32;
+using marrow_test::Printed;
 
+std::string ScratchDir() { return marrow_test::ScratchDir("samplefiles"); }
 std::string Write(const std::string& name, const std::string& bytes) {
-  std::string path = ScratchDir() + "/" + name;
-  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-  return path;
+  return marrow_test::WriteScratch("samplefiles", name, bytes);
 }
-
-std::string Printed(const std::function<void()>& f) {
-  testing::internal::CaptureStdout();
-  f();
-  return testing::internal::GetCapturedStdout();
-}
-
-std::string LE16(int v) { return {char(v & 255), char((v >> 8) & 255)}; }
-std::string LE32(int64_t v) { return LE16(int(v & 0xFFFF)) + LE16(int((v >> 16) & 0xFFFF)); }
-std::string BE16(int v) { return {char((v >> 8) & 255), char(v & 255)}; }
-std::string BE32(int64_t v) { return BE16(int((v >> 16) & 0xFFFF)) + BE16(int(v & 0xFFFF)); }
 
 std::string Wav(int channels, int bits, const std::string& data, const std::string& extra = "",
                 int64_t dataSize = -1) {
@@ -48,22 +35,6 @@ std::string Wav(int channels, int bits, const std::string& data, const std::stri
                      LE16(align) + LE16(bits) + extra + "data" +
                      LE32(dataSize < 0 ? int64_t(data.size()) : dataSize) + data;
   return "RIFF" + LE32(int64_t(body.size()) + 4) + body;
-}
-
-std::string Aiff(int channels, int frames, int bits, const std::string& data) {
-  std::string comm = "COMM" + BE32(18) + BE16(channels) + BE32(frames) + BE16(bits) + std::string(10, '\0');
-  std::string ssnd = "SSND" + BE32(int64_t(data.size()) + 8) + BE32(0) + BE32(0) + data;
-  std::string body = "AIFF" + comm + ssnd;
-  return "FORM" + BE32(int64_t(body.size())) + body;
-}
-
-// An 8SVX file whose BODY bytes start at byte 220 of the file, where the reader takes them from.
-std::string Svx8(const std::string& body) {
-  std::string head = "FORM" + BE32(0) + "8SVX" + "VHDR" + BE32(20) + std::string(20, '\0');
-  std::string anno = "ANNO" + BE32(0);
-  head += anno;
-  std::string pad = "NAME" + BE32(int64_t(220 - head.size() - 16)) + std::string(220 - head.size() - 16, 'n');
-  return head + pad + "BODY" + BE32(int64_t(body.size())) + body;
 }
 
 std::shared_ptr<mojo::AudioData> Tone(int frames, mojo::AudioFormat format) {
@@ -129,14 +100,26 @@ TEST(SampleFiles, SaveWritesPcmWavThatReadsBack) {
   EXPECT_FALSE(std::filesystem::exists(ScratchDir() + "/none.wav"));
 }
 
+// A RIFF chunk: id, little-endian size, body and the pad byte of an odd size.
+std::string Chunk(const std::string& id, const std::string& body) {
+  return id + LE32(int64_t(body.size())) + body + (body.size() % 2 ? std::string(1, '\0') : "");
+}
+
+std::string Extensible(int channels, int bits, int subFormat) {
+  int align = channels * bits / 8;
+  std::string guid = LE16(subFormat) + std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+  return Chunk("fmt ", LE16(0xFFFE) + LE16(channels) + LE32(44100) + LE32(44100 * align) + LE16(align) + LE16(bits) +
+                           LE16(22) + LE16(bits) + LE32(channels == 2 ? 3 : 4) + guid);
+}
+
+std::string Riff(const std::string& chunks) { return "RIFF" + LE32(int64_t(chunks.size()) + 4) + "WAVE" + chunks; }
+
 TEST(SampleFiles, WavWalkPrintsChunkIdsAndReadsTwentyFourBit) {
   std::string list = "LIST" + LE32(4 + 8 + 4 + 8 + 4) + "INFO" + "INAM" + LE32(4) + "abcd" + "ISFT" + LE32(4) + "efgh";
   std::string path = Write("walk.wav", Wav(1, 16, LE16(1000) + LE16(-1000), list));
   SampleData s;
-  // The platform decoder that reads 16-bit data prints lines of its own after these.
-  EXPECT_EQ(Printed([&] { s.Load(path); }).rfind(
-                "readwav RIFF\nID = WAVE\nID = FMT \nID = LIST\nID = INFO\nID = INAM\nID = ISFT\nID = DATA\n", 0),
-            0u);
+  EXPECT_EQ(Printed([&] { EXPECT_TRUE(s.Load(path)); }),
+            "readwav RIFF\nID = WAVE\nID = FMT \nID = LIST\nID = INFO\nID = INAM\nID = ISFT\nID = DATA\n");
   ASSERT_TRUE(s.Data);
   EXPECT_EQ(s.Data->GetSampleMono16(1), -1000);
 
@@ -150,54 +133,151 @@ TEST(SampleFiles, WavWalkPrintsChunkIdsAndReadsTwentyFourBit) {
   EXPECT_EQ(m.Data->GetSampleMono16(1), -32767);
   EXPECT_EQ(m.Data->GetSampleMono16(2), 0);
   EXPECT_EQ(SampleData::Convert24(0x00, 0x00, 0x80), -32767);
-
-  // Data size 0: to the end of the file.
-  SampleData z;
-  Printed([&] { z.Load(Write("zero24.wav", Wav(2, 24, d24 + std::string(3, '\x40'), "", 0))); });
-  ASSERT_TRUE(z.Data);
-  EXPECT_EQ(z.Data->Length(), 2);
-  EXPECT_EQ(z.Data->GetSampleStereo16(1, 1), 0x4040);
 }
 
-TEST(SampleFiles, AiffReadsSixteenBitBigEndianDoubled) {
+// What other programs write: odd-sized chunks with their pad byte before the data, the
+// extensible format chunk, a data size of 0 for "to the end", every width.
+TEST(SampleFiles, WavFollowsTheRiffRules) {
+  const std::string odd = Chunk("JUNK", "abc") + Chunk("LIST", "INFO" + Chunk("ICMT", "hello"));
+  const float half = 0.5f, low = -0.25f;
+  std::string floats(8, '\0');
+  std::memcpy(&floats[0], &half, 4);
+  std::memcpy(&floats[4], &low, 4);
+  struct Case {
+    const char* name;
+    std::string file;
+    int frames, hertz;
+    int16_t first, last;
+  } cases[] = {
+      {"odd16.wav", Riff(Chunk("fmt ", Wav(1, 16, "").substr(20, 16)) + odd + Chunk("data", LE16(7) + LE16(-7))), 2,
+       44100, 7, -7},
+      {"zero16.wav", Wav(1, 16, LE16(3) + LE16(4) + LE16(5), "", 0), 3, 44100, 3, 5},
+      {"zero8.wav", Wav(1, 8, std::string("\x80\xFF\x00", 3), "", 0), 3, 44100, 0, -32768},
+      {"ext24.wav", Riff(Extensible(1, 24, 1) + odd + Chunk("data", std::string("\x00\x00\x40\x00\x00\xC0", 6))), 2,
+       44100, 16384, -16383},
+      {"ext32.wav", Riff(Extensible(1, 32, 1) + Chunk("data", LE32(0x12345678) + LE32(-65536 * 3))), 2, 44100, 0x1234,
+       -2},
+      {"float.wav", Riff(Extensible(1, 32, 3) + Chunk("data", floats)), 2, 44100, 16384, -8192},
+      {"plainfloat.wav",
+       Riff(Chunk("fmt ", LE16(3) + LE16(1) + LE32(44100) + LE32(176400) + LE16(4) + LE16(32)) + Chunk("data", floats)),
+       2, 44100, 16384, -8192},
+      {"rate8k.wav", Riff(Chunk("fmt ", LE16(1) + LE16(1) + LE32(8000) + LE32(16000) + LE16(2) + LE16(16)) +
+                          Chunk("data", LE16(1) + LE16(2))),
+       2, 8000, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SampleData s(5);
+    std::string out = Printed([&] { EXPECT_TRUE(s.Load(Write(c.name, c.file))); });
+    EXPECT_EQ(out.find("Sample "), std::string::npos) << out;
+    ASSERT_TRUE(s.Data);
+    EXPECT_EQ(s.Data->Format(), mojo::AudioFormat::Mono16);
+    EXPECT_EQ(s.Data->Hertz(), c.hertz);
+    ASSERT_EQ(s.Data->Length(), c.frames);
+    EXPECT_EQ(s.Data->GetSampleMono16(0), c.first);
+    EXPECT_EQ(s.Data->GetSampleMono16(c.frames - 1), c.last);
+  }
+  // One "ID = " line per chunk, the pad bytes stepped over.
+  std::string out = Printed([&] {
+    SampleData s;
+    s.Load(Write("odd.wav", cases[0].file));
+  });
+  EXPECT_EQ(out, "readwav RIFF\nID = WAVE\nID = FMT \nID = JUNK\nID = LIST\nID = INFO\nID = ICMT\nID = DATA\n");
+}
+
+std::string Aiff(const std::string& form, const std::string& comm, const std::string& before, const std::string& data,
+                 int offset = 0) {
+  auto chunk = [](const std::string& id, const std::string& body) {
+    return id + BE32(int64_t(body.size())) + body + (body.size() % 2 ? std::string(1, '\0') : "");
+  };
+  std::string body = form + chunk("COMM", comm) + before +
+                     chunk("SSND", BE32(offset) + BE32(0) + std::string(size_t(offset), 'z') + data);
+  return "FORM" + BE32(int64_t(body.size())) + body;
+}
+
+std::string Comm(int channels, int frames, int bits, const std::string& compression = "") {
+  return BE16(channels) + BE32(frames) + BE16(bits) + std::string("\x40\x0E\xAC\x44", 4) + std::string(6, '\0') +
+         compression;
+}
+
+TEST(SampleFiles, AiffAndAifcKeepTheirSampleValues) {
   std::string data;
   for (int i = 0; i < 1000; ++i) data += BE16(0x1000) + BE16(i == 5 ? 0x7000 : -0x100);
   SampleData s;
-  Printed([&] { s.Load(Write("st.aif", Aiff(2, 1000, 16, data))); });
+  Printed([&] { s.Load(Write("st.aif", Aiff("AIFF", Comm(2, 1000, 16), "", data))); });
   ASSERT_TRUE(s.Data);
   EXPECT_EQ(s.Data->Format(), mojo::AudioFormat::Stereo16);
   ASSERT_EQ(s.Data->Length(), 1000);
-  EXPECT_EQ(s.Data->GetSampleStereo16(0, 0), 8192);
-  EXPECT_EQ(s.Data->GetSampleStereo16(5, 1), 32767);
-  EXPECT_EQ(s.Data->GetSampleStereo16(997, 1), -0x200);
-  EXPECT_EQ(s.Data->GetSampleStereo16(998, 0), 0);  // the last two frames are not read
-  EXPECT_EQ(s.Data->GetSampleStereo16(999, 0), 0);
+  EXPECT_EQ(s.Data->GetSampleStereo16(0, 0), 4096);
+  EXPECT_EQ(s.Data->GetSampleStereo16(5, 1), 0x7000);
+  EXPECT_EQ(s.Data->GetSampleStereo16(999, 0), 4096);  // every frame is read
+  EXPECT_EQ(s.Data->GetSampleStereo16(999, 1), -0x100);
 
-  SampleData m;
-  Printed([&] { m.Load(Write("mono.aif", Aiff(1, 3, 16, BE16(1) + BE16(-2) + BE16(0x1000)))); });
-  ASSERT_TRUE(m.Data);
-  EXPECT_EQ(m.Data->GetSampleMono16(1), -4);
-  EXPECT_EQ(m.Data->GetSampleMono16(2), 8192);
+  const std::string words = BE16(1) + BE16(-2) + BE16(0x7FFF);
+  std::string sowt = LE16(1) + LE16(-2) + LE16(0x7FFF);
+  const std::string anno = "ANNO" + BE32(5) + "hello" + std::string(1, '\0');  // odd, padded
+  struct Case {
+    const char* name;
+    std::string file;
+  } cases[] = {
+      {"mono.aif", Aiff("AIFF", Comm(1, 3, 16), anno, words)},
+      {"mono.aiff", Aiff("AIFF", Comm(1, 3, 16), "", words, 4)},  // data at the SSND offset
+      {"none.aifc", Aiff("AIFC", Comm(1, 3, 16, "NONE\x0enot compressed\0"), anno, words)},
+      {"twos.aifc", Aiff("AIFC", Comm(1, 3, 16, "twos"), "", words)},
+      {"sowt.aifc", Aiff("AIFC", Comm(1, 3, 16, "sowt"), "", sowt)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SampleData m;
+    EXPECT_EQ(Printed([&] { EXPECT_TRUE(m.Load(Write(c.name, c.file))); }), "");
+    ASSERT_TRUE(m.Data);
+    ASSERT_EQ(m.Data->Length(), 3);
+    EXPECT_EQ(m.Data->GetSampleMono16(0), 1);
+    EXPECT_EQ(m.Data->GetSampleMono16(1), -2);
+    EXPECT_EQ(m.Data->GetSampleMono16(2), 0x7FFF);
+  }
 }
 
-TEST(SampleFiles, IffEightBitSignedOrUnsignedAndSixteenBit) {
+// An 8SVX file whose BODY follows a VHDR and an odd-sized, padded ANNO chunk.
+std::string Svx(const std::string& body, const std::string& extra = "") {
+  std::string vhdr = "VHDR" + BE32(20) + BE32(int64_t(body.size())) + BE32(0) + BE32(0) + BE16(8363) + '\x01' +
+                     '\x00' + BE32(0x10000);
+  std::string chunks = "8SVX" + vhdr + "ANNO" + BE32(3) + "abc" + '\0' + extra + "BODY" + BE32(int64_t(body.size())) +
+                       body;
+  return "FORM" + BE32(int64_t(chunks.size())) + chunks;
+}
+
+TEST(SampleFiles, IffFindsBodyAndReadsSignedData) {
+  // A loud signed file: full-scale bytes must not be taken for unsigned data.
   std::string body;
-  for (int i = 0; i < 20000; ++i) body += char(int8_t((i % 21) - 10));
+  for (int i = 0; i < 20000; ++i) body += char(i % 2 ? 0x7F : 0x80);
+  body[2] = char(-10);
   SampleData s;
-  Printed([&] { s.Load(Write("signed.8svx", Svx8(body))); });
+  EXPECT_EQ(Printed([&] { s.Load(Write("loud.8svx", Svx(body))); }), "");
   ASSERT_TRUE(s.Data);
   ASSERT_EQ(s.Data->Length(), 20000);
-  EXPECT_EQ(s.Data->GetSampleMono16(0), -10 * 256 + 1);  // byte 246: 246 * 256 - 65535
-  EXPECT_EQ(s.Data->GetSampleMono16(20), 10 * 256);
+  EXPECT_EQ(s.Data->GetSampleMono16(0), 128 * 256 - 65535);
+  EXPECT_EQ(s.Data->GetSampleMono16(1), 127 * 256);
+  EXPECT_EQ(s.Data->GetSampleMono16(2), -10 * 256 + 1);  // byte 246: 246 * 256 - 65535
 
-  std::string shifted = body;
-  for (char& c : shifted) c = char(uint8_t(c) + 128);
+  // Headerless data, whose kind nothing states, may still be taken for unsigned.
+  std::string raw(16, 'h');
+  for (int i = 0; i < 20000; ++i) raw += char(128 + (i % 21) - 10);
   SampleData u;
-  Printed([&] { u.Load(Write("unsigned.iff", Svx8(shifted))); });
+  Printed([&] { u.Load(Write("unsigned.iff", raw)); });
   ASSERT_TRUE(u.Data);
-  EXPECT_EQ(u.Data->GetSampleMono16(10), 0);      // byte 128 is silence
-  EXPECT_EQ(u.Data->GetSampleMono16(11), 256);    // byte 129
-  EXPECT_EQ(u.Data->GetSampleMono16(0), -2560 + 1);  // byte 118
+  EXPECT_EQ(u.Data->GetSampleMono16(10), 0);    // byte 128 is silence
+  EXPECT_EQ(u.Data->GetSampleMono16(11), 256);  // byte 129
+
+  // Stereo 8SVX: a block of left samples, then one of right samples.
+  std::string lr = std::string(200, '\x05') + std::string(200, '\xFB');
+  SampleData st;
+  Printed([&] { st.Load(Write("st.8svx", Svx(lr, "CHAN" + BE32(4) + BE32(6)))); });
+  ASSERT_TRUE(st.Data);
+  EXPECT_EQ(st.Data->Format(), mojo::AudioFormat::Stereo16);
+  ASSERT_EQ(st.Data->Length(), 200);
+  EXPECT_EQ(st.Data->GetSampleStereo16(199, 0), 5 * 256);
+  EXPECT_EQ(st.Data->GetSampleStereo16(0, 1), 251 * 256 - 65535);
 
   // 16SV: BODY words little-endian at the chunk's own position.
   std::string words;
@@ -211,18 +291,18 @@ TEST(SampleFiles, IffEightBitSignedOrUnsignedAndSixteenBit) {
   EXPECT_EQ(w.Data->GetSampleMono16(3), 0);  // 65535 - 65535
   EXPECT_EQ(w.Data->GetSampleMono16(199), 1990);
 
-  // A BODY larger than the rest of the file: the missing frames are silent.
+  // A BODY larger than the rest of the file gives the frames the file holds.
   SampleData big;
-  std::string file = Svx8(std::string(200, '\x05'));
-  file.replace(216, 4, BE32(1000));
+  std::string file = Svx(std::string(200, '\x05'));
+  file.replace(file.size() - 204, 4, BE32(1000));
   Printed([&] { big.Load(Write("long.8svx", file)); });
   ASSERT_TRUE(big.Data);
-  ASSERT_EQ(big.Data->Length(), 1000);
+  ASSERT_EQ(big.Data->Length(), 200);
   EXPECT_EQ(big.Data->GetSampleMono16(199), 5 * 256);
-  EXPECT_EQ(big.Data->GetSampleMono16(200), 0);
 }
 
-TEST(SampleFiles, VoiceAndSndFiles) {
+TEST(SampleFiles, VoiceFiles) {
+  // A TKVC block keeps every frame it holds, as the sound-set reader does.
   std::string tkvc = "TKVC" + std::string("drum    ") + char(2) + LE32(4);
   for (int i = 0; i < 4; ++i) tkvc += LE16(i * 100) + LE16(-i);
   SampleData v;
@@ -230,10 +310,33 @@ TEST(SampleFiles, VoiceAndSndFiles) {
   ASSERT_TRUE(v.Data);
   EXPECT_EQ(v.Name, "drum    ");
   EXPECT_EQ(v.Data->Format(), mojo::AudioFormat::Stereo16);
-  ASSERT_EQ(v.Data->Length(), 3);  // one frame fewer than the block holds
-  EXPECT_EQ(v.Data->GetSampleStereo16(2, 0), 200);
-  EXPECT_EQ(v.Data->GetSampleStereo16(2, 1), -2);
+  ASSERT_EQ(v.Data->Length(), 4);
+  EXPECT_EQ(v.Data->GetSampleStereo16(3, 0), 300);
+  EXPECT_EQ(v.Data->GetSampleStereo16(3, 1), -3);
 
+  // 16384 bytes: a raw 16-bit voice.
+  std::string raw;
+  for (int i = 0; i < 8192; ++i) raw += LE16(i == 1 ? 0x8000 : i);
+  SampleData r;
+  EXPECT_NE(Printed([&] { EXPECT_TRUE(r.Load(Write("raw.vc", raw))); }).find("load as 16bit rev"), std::string::npos);
+  ASSERT_EQ(r.Data->Length(), 8192);
+  EXPECT_EQ(r.Data->GetSampleMono16(1), -32767);
+  EXPECT_EQ(r.Data->GetSampleMono16(8191), 8191);
+
+  // .vcd: below 20000 bytes 8-bit flipped and smoothed, from 20000 up 16-bit words.
+  SampleData small, large;
+  EXPECT_NE(Printed([&] { small.Load(Write("a.vcd", std::string(19999, '\x10'))); }).find("Load as 8bit flipped"),
+            std::string::npos);
+  ASSERT_TRUE(small.Data);
+  EXPECT_EQ(small.Data->Length(), 19999);
+  EXPECT_NE(Printed([&] { large.Load(Write("b.vcd", std::string(20000, '\x10'))); }).find("load as 16bit"),
+            std::string::npos);
+  ASSERT_TRUE(large.Data);
+  EXPECT_EQ(large.Data->Length(), 10000);
+  EXPECT_EQ(large.Data->GetSampleMono16(0), 0x1010);
+}
+
+TEST(SampleFiles, SndFiles) {
   // .snd stereo: a block of left words then a block of right words; the last three frames silent.
   std::string snd(24, '\0');
   snd[0] = 1;
@@ -258,41 +361,72 @@ TEST(SampleFiles, VoiceAndSndFiles) {
   EXPECT_EQ(mono.Data->GetSampleMono16(1), 2002);
 }
 
+// Each refused file prints one line saying why, loads nothing and keeps the sample (and name).
 TEST(SampleFiles, DamagedFilesLoadNothingAndKeepTheSample) {
   std::string wav = Wav(1, 16, LE16(5) + LE16(6));
   std::string riffHuge = wav;
   riffHuge.replace(4, 4, LE32(0x7FFFFFF0));
   std::string noData = "RIFF" + LE32(0x7FFFFFF0) + "WAVE" + "JUNK" + LE32(-8) + "abcd";
   std::string fmtAfter = "RIFF" + LE32(40) + "WAVE" + "data" + LE32(4) + "abcd";
-  std::string bits4 = Wav(1, 4, "abcd");
   std::string badRlnd = "RIFF" + LE32(100) + "WAVE" + "RLND" + LE32(8) + "notroland" + std::string(40, 'x');
-  std::string aiff8 = Aiff(1, 4, 8, "abcdefgh");
+  std::string adpcm = Riff(Chunk("fmt ", LE16(2) + Wav(1, 16, "").substr(22, 14)) + Chunk("data", "abcd"));
   std::string aiffNoSsnd = "FORM" + BE32(100) + "AIFF" + "COMM" + BE32(0xFFFFFF) + BE16(1);
   std::string tkvcHuge = "TKVC" + std::string(8, 'n') + char(1) + LE32(0x7FFFFFFF);
-  std::string tkvcOne = "TKVC" + std::string(8, 'n') + char(1) + LE32(1) + LE16(7);
-  std::string svxNoBody = "FORM" + BE32(0) + "8SVX" + std::string(300, 'q');
-  std::string svxSmall = Svx8(std::string(100, '\x01'));
-  std::string formOnly = "FORM" + BE32(0);
-  std::string shortSnd = std::string("\x01\x02", 2) + std::string(10, '\0');
+  std::string tkvcNone = "TKVC" + std::string(8, 'n') + char(1) + LE32(0);
+  std::string notCmi(5000, '\0');
+  notCmi[0] = 2;
+  std::string svxPacked = Svx(std::string(300, '\x01'));
+  svxPacked[8 + 4 + 8 + 15] = 1;  // VHDR compression: Fibonacci delta
   struct Case {
     const char* name;
     std::string bytes;
+    const char* why;
   } cases[] = {
-      {"empty.wav", ""},           {"riffsize.wav", riffHuge.substr(0, 30)}, {"nodata.wav", noData},
-      {"fmtafter.wav", fmtAfter},  {"bits4.wav", bits4},                     {"rlnd.wav", badRlnd},
-      {"notriff.wav", "RIFX" + wav.substr(4)}, {"eight.aif", aiff8},         {"nossnd.aif", aiffNoSsnd},
-      {"trunc.aif", Aiff(2, 1000, 16, "").substr(0, 20)}, {"huge.vc", tkvcHuge}, {"one.vc", tkvcOne},
-      {"tiny.vc", "abc"},          {"nobody.8svx", svxNoBody},               {"small.8svx", svxSmall},
-      {"form.iff", formOnly},      {"short.snd", shortSnd},                  {"wrong.snd", std::string(100, '\x01')},
+      {"empty.wav", "", "not a RIFF file"},
+      {"riffsize.wav", riffHuge.substr(0, 30), "no data chunk"},
+      {"nodata.wav", noData, "no data chunk"},
+      {"fmtafter.wav", fmtAfter, "no format chunk before the data"},
+      {"bits4.wav", Wav(1, 4, "abcd"), "4-bit PCM samples are not read"},
+      {"adpcm.wav", adpcm, "format tag 2 is not PCM or float"},
+      {"quad.wav", Wav(4, 16, std::string(16, 'x')), "4 channels"},
+      {"silent.wav", Wav(2, 16, "ab"), "no sample frames"},
+      {"rlnd.wav", badRlnd, "RLND chunk of another device"},
+      {"notriff.wav", "RIFX" + wav.substr(4), "not a RIFF file"},
+      {"eight.aif", Aiff("AIFF", Comm(1, 4, 8), "", "abcd"), "8-bit samples are not read"},
+      {"ima4.aifc", Aiff("AIFC", Comm(1, 4, 16, "ima4"), "", "abcdefgh"), "compression 'ima4' is not read"},
+      {"nossnd.aif", aiffNoSsnd, "no sound data"},
+      {"form.aiff", Svx(std::string(300, 'x')), "not an AIFF or AIFC file"},
+      {"trunc.aif", Aiff("AIFF", Comm(2, 1000, 16), "", "").substr(0, 30), "no sound data"},
+      {"huge.vc", tkvcHuge, "frame count out of range"},
+      {"none.vc", tkvcNone, "holds no frames"},
+      {"tiny.vc", "abc", "too short for a voice file"},
+      {"notcmi.vc", notCmi, "  not CMI Series III"},
+      {"nobody.8svx", "FORM" + BE32(0) + "8SVX" + std::string(300, 'q'), "no BODY chunk"},
+      {"small.8svx", Svx(std::string(100, '\x01')), "fewer than 128 samples"},
+      {"packed.8svx", svxPacked, "compressed sample data are not read"},
+      {"form.iff", "FORM" + BE32(0), "not an 8SVX or 16SV file"},
+      {"short.snd", std::string("\x01\x02", 2) + std::string(10, '\0'), "too short for a .snd file"},
+      {"wrong.snd", std::string(100, '\x01'), "not a .snd file"},
+      {"short.vcd", "a", "too short for a sample"},
+      {"short.akai", "a", "too short for this kind of file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SampleData s(10);
     auto before = s.Data;
     s.Name = "kept";
-    Printed([&] { s.Load(Write(c.name, c.bytes)); });
+    const std::string path = Write(c.name, c.bytes);
+    std::string out = Printed([&] { EXPECT_FALSE(s.Load(path)); });
     EXPECT_EQ(s.Data, before);
     EXPECT_EQ(s.Name, "kept");
+    // The last line says why.
+    ASSERT_FALSE(out.empty());
+    out.pop_back();
+    const std::string last = out.substr(out.rfind('\n') + 1);
+    EXPECT_NE(last.find(c.why), std::string::npos) << out;
+    if (last[0] != ' ') {
+      EXPECT_EQ(last.rfind("Sample " + path + ": ", 0), 0u) << last;
+    }
   }
   // The truncated large-RIFF file still loads what it holds.
   SampleData t;

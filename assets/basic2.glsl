@@ -1,0 +1,27 @@
+// Tint: the texel times the vertex colour. Texels of palette colour 0 (black) come out
+// fully clear before any tint, so the black the sprite layer is cleared with, and the
+// black masks in the art, let the main layer show through.
+//@vertex
+attribute vec2 a_Position;
+attribute vec2 a_TexCoord0;
+attribute vec4 a_Color;
+uniform mat4 u_Matrix;
+varying vec2 v_TexCoord0;
+varying vec4 v_Color;
+void main() {
+  v_TexCoord0 = a_TexCoord0;
+  v_Color = a_Color;
+  gl_Position = u_Matrix * vec4(a_Position, 0.0, 1.0);
+}
+//@fragment
+uniform sampler2D u_Texture0;
+varying vec2 v_TexCoord0;
+varying vec4 v_Color;
+void main() {
+  vec4 texel = texture2D(u_Texture0, v_TexCoord0);
+  if (texel.r + texel.g + texel.b < 0.02) {
+    gl_FragColor = vec4(0.0);
+  } else {
+    gl_FragColor = texel * v_Color;
+  }
+}

@@ -1,0 +1,17 @@
+// The larger pieces drawn by code rather than as text pictures: the HUD panel, the speech
+// bubble and the menu plate. Each draws into a block the size of its glyph cells.
+#pragma once
+#include "picture.h"
+
+namespace artgen {
+
+// The HUD panel, 256 x 128 (drawn at half size by the game): designed at 128 x 64 and
+// doubled, so that every detail is two pixels wide. Its right end is half of the skull
+// between the two panels; the game mirrors the panel for the right side.
+void DrawPanel(Picture& block);
+// The speech bubble, 112 x 64: room for two text lines at rows 32..47 from column 24.
+void DrawBubble(Picture& block);
+// The menu plate, 176 x 48: a plaque with notched corners; rim is the outline only.
+void DrawPlate(Picture& block, bool rim);
+
+}  // namespace artgen
