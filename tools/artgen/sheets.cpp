@@ -70,6 +70,10 @@ const Piece PIECES[] = {
     {"fill", [](Picture& p, const Command&) { p.Fill(INK); }},
     {"panel", [](Picture& p, const Command&) { DrawPanel(p); }},
     {"bubble", [](Picture& p, const Command&) { DrawBubble(p); }},
+    {"speaker", [](Picture& p, const Command&) { DrawSpeakerHead(p); }},
+    {"jaw", [](Picture& p, const Command&) { DrawSpeakerJaw(p); }},
+    {"eye", [](Picture& p, const Command&) { DrawSpeakerEye(p); }},
+    {"face", [](Picture& p, const Command& c) { DrawHealthFace(p, IntOption(c, "mood", 0)); }},
     {"plate", [](Picture& p, const Command& c) { DrawPlate(p, IntOption(c, "rim", 0) != 0); }},
     {"blob",  // a stand-in creature: a round body with two eyes, outlined
      [](Picture& p, const Command& c) {
@@ -90,7 +94,7 @@ const Piece PIECES[] = {
          p.Frame(inset + k, inset + k, p.Width() - 2 * (inset + k), p.Height() - 2 * (inset + k), INK);
      }},
 };
-constexpr int PIECE_COUNT = 11;
+constexpr int PIECE_COUNT = 15;
 static_assert(sizeof(PIECES) / sizeof(PIECES[0]) == PIECE_COUNT);
 
 const Piece* FindPiece(const std::string& name) {
