@@ -1,6 +1,10 @@
 #include "pieces.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+
+#include "iso.h"
 
 namespace artgen {
 
@@ -205,6 +209,65 @@ void DrawHealthFace(Picture& block, int mood) {
     p.Line(20, 10, 14, 16, INK);
   }
   block.Draw(p, 0, 0);
+}
+
+}  // namespace artgen
+
+namespace artgen {
+
+void DrawPit(Picture& block, int cx, int cy) {
+  Diamond(block, cx, cy - 14, 56, 0, true, true);
+  Diamond(block, cx, cy - 12, 52, 0, false, true);
+  // Rings of the shaft, dotted and closer together further down.
+  const int rings[] = {40, 30, 22, 16, 12};
+  for (int k = 0; k < 5; ++k) {
+    const int w = rings[k];
+    const int hh = w / 2;
+    for (int r = 0; r < hh; ++r) {
+      const int half = DiamondHalf(w, r);
+      const int y = cy - hh / 2 + r + k;
+      if ((r + k) % 2 == 0) {
+        block.Set(cx - half, y, INK);
+        block.Set(cx + half - 1, y, INK);
+      }
+    }
+  }
+}
+
+void DrawHatch(Picture& block, int cx, int cy, bool open) {
+  if (open) {
+    Diamond(block, cx, cy - 14, 56, 0, true, true);
+    Diamond(block, cx, cy - 11, 44, 0, true, true);
+    Diamond(block, cx, cy - 9, 36, 0, false, true);
+    return;
+  }
+  Diamond(block, cx, cy - 14, 56, 0, true, true);
+  // Planks across the door, a band and two bolts.
+  for (int r = 2; r < 26; ++r) {
+    const int half = DiamondHalf(56, r);
+    for (int x = cx - half + 2; x < cx + half - 2; ++x) {
+      const int u = (x - cx) + 2 * (r - 14);  // along one iso axis
+      if (((u % 10) + 10) % 10 == 0) block.Set(x, cy - 14 + r, INK);
+    }
+  }
+  block.Line(cx - 22, cy - 3, cx + 4, cy + 10, INK);
+  block.Line(cx - 22, cy - 2, cx + 4, cy + 11, INK);
+  block.FillRect(cx - 2, cy - 2, 4, 4, INK);
+  block.FillRect(cx + 12, cy - 9, 4, 4, INK);
+}
+
+void DrawFlap(Picture& block, int x0, int y0, int x1, int y1, int lx, int ly) {
+  // Fill the parallelogram hinge -> hinge + lift, then planks and rim.
+  const int steps = std::max(std::abs(lx), std::abs(ly)) * 2 + 1;
+  for (int s = 0; s <= steps; ++s) {
+    const double t = double(s) / steps;
+    const int ax = x0 + int(lx * t), ay = y0 + int(ly * t);
+    const int bx = x1 + int(lx * t), by = y1 + int(ly * t);
+    block.Line(ax, ay, bx, by, (s % 6 == 0 || s == steps) ? INK : MASK);
+  }
+  block.Line(x0, y0, x0 + lx, y0 + ly, INK);
+  block.Line(x1, y1, x1 + lx, y1 + ly, INK);
+  block.Line(x0, y0, x1, y1, INK);
 }
 
 }  // namespace artgen

@@ -29,3 +29,15 @@ void DrawSpeakerEye(Picture& block);
 void DrawHealthFace(Picture& block, int mood);
 
 }  // namespace artgen
+
+namespace artgen {
+
+// Diamond openings in the floor, 64 wide around (cx, cy): the pit (rings going down),
+// the shut trap door (planks) and the open one (a frame round the dark).
+void DrawPit(Picture& block, int cx, int cy);
+void DrawHatch(Picture& block, int cx, int cy, bool open);
+// The trap door's flap swinging up on its hinge from (x0, y0) to (x1, y1): its free
+// edge lies (lx, ly) from the hinge.
+void DrawFlap(Picture& block, int x0, int y0, int x1, int y1, int lx, int ly);
+
+}  // namespace artgen
