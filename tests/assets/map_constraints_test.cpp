@@ -30,7 +30,8 @@ constexpr int kPitKind = 170, kTrapKind = 186, kStartKind = 168, kPinataKind = 1
 const std::array<std::array<int, 2>, 2> kLandings = {{{14, 13}, {14, 1}}};
 const std::array<std::array<int, 2>, 5> kKeyRooms = {{{14, 12}, {15, 12}, {13, 14}, {14, 15}, {15, 15}}};
 // Where the runes stand on the altar once placed (world x, y of DefBlock sprites).
-const std::array<std::array<int, 2>, 5> kAltarRunes = {{{75, 115}, {110, 105}, {110, 65}, {75, 55}, {45, 80}}};
+const std::array<std::array<int, 2>, 5> kAltarRunes = {
+    {{75, 115}, {110, 105}, {110, 65}, {75, 55}, {45, 80}}};
 
 enum Side { kNorth, kEast, kSouth, kWest };
 const char* const kSideNames[] = {"north", "east", "south", "west"};
@@ -38,7 +39,9 @@ const char* const kSideNames[] = {"north", "east", "south", "west"};
 struct Box {
   int x1, y1, x2, y2;
 };
-bool Overlap(const Box& a, const Box& b) { return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2; }
+bool Overlap(const Box& a, const Box& b) {
+  return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+}
 // Footprints as the sprite definitions give them: the box starts at the sprite's position.
 Box Block(int x, int y) { return {x, y, x + 16, y + 16}; }
 Box Small(int x, int y) { return {x, y, x + 8, y + 8}; }
@@ -53,7 +56,9 @@ bool BlockCode(int code, int colour) {
   if (code >= 'G' && code <= 'I') return colour != 7 && colour != 15;
   return code == 'K' || code == 'L' || (code >= '0' && code <= '9') || (code >= 'a' && code <= 'k');
 }
-bool VoidCode(int code, int colour) { return code < 1 || (code >= 'G' && code <= 'I' && (colour == 7 || colour == 15)); }
+bool VoidCode(int code, int colour) {
+  return code < 1 || (code >= 'G' && code <= 'I' && (colour == 7 || colour == 15));
+}
 
 struct FurnitureCode {
   int code;
@@ -62,9 +67,9 @@ struct FurnitureCode {
 };
 // Furniture a template cell makes, placed from the cell's corner; all of it blocks the hero.
 const FurnitureCode kFurniture[] = {
-    {130, Wide, 7, 6}, {131, Wide, 3, 6}, {144, Tall, 5, 5}, {145, Tall, 8, 5}, {146, Wide, 7, 8},
-    {147, Wide, 3, 8}, {160, Tall, 5, 3}, {161, Tall, 8, 3}, {176, Tall, 6, 0}, {177, Tall, 6, 4},
-    {172, Small, 0, 8},  // the gate, closed without the key
+    {130, Wide, 7, 6}, {131, Wide, 3, 6}, {144, Tall, 5, 5},  {145, Tall, 8, 5},
+    {146, Wide, 7, 8}, {147, Wide, 3, 8}, {160, Tall, 5, 3},  {161, Tall, 8, 3},
+    {176, Tall, 6, 0}, {177, Tall, 6, 4}, {172, Small, 0, 8},  // the gate, closed without the key
 };
 static_assert(std::size(kFurniture) == 11, "one row per furniture code");
 
@@ -187,7 +192,9 @@ class Room {
     static const std::map<int, std::array<Points, 4>> extras = {
         {158, {{{{32, 32}}, {{48, 32}, {64, 32}}, {{32, 64}, {32, 112}}, {{32, 32}, {48, 32}, {32, 48}}}}},
         {142,
-         {{{{32, 32}}, {{32, 32}, {48, 32}, {64, 32}}, {{32, 64}, {32, 48}, {64, 32}},
+         {{{{32, 32}},
+           {{32, 32}, {48, 32}, {64, 32}},
+           {{32, 64}, {32, 48}, {64, 32}},
            {{32, 32}, {48, 32}, {64, 32}, {32, 48}, {32, 64}}}}},
     };
     auto it = extras.find(e);
@@ -198,10 +205,12 @@ class Room {
       boxes_.push_back(Big(94, 112));
     }
     if (kind_ == 168 || kind_ == 204 || kind_ == 220)
-      for (auto p : {std::array<int, 2>{48, 48}, {118, 48}, {48, 112}, {118, 112}}) boxes_.push_back(Block(p[0], p[1]));
+      for (auto p : {std::array<int, 2>{48, 48}, {118, 48}, {48, 112}, {118, 112}})
+        boxes_.push_back(Block(p[0], p[1]));
     if (kind_ == kPinataKind && !runeRoom) boxes_.push_back(Block(80, 80));
     if (kind_ == 187)
-      for (auto p : {std::array<int, 2>{64, 64}, {112, 64}, {64, 112}, {112, 112}}) boxes_.push_back(Small(p[0], p[1]));
+      for (auto p : {std::array<int, 2>{64, 64}, {112, 64}, {64, 112}, {112, 112}})
+        boxes_.push_back(Small(p[0], p[1]));
     if (kind_ == 205) boxes_.push_back(Block(80, 80));
     if (kind_ >= 212 && kind_ <= 215 && colour_ == 2) boxes_.push_back(Small(80, 88));
     if (kind_ == kTrapKind) {
@@ -432,7 +441,8 @@ TEST(MapConstraints, ExitsMeetAndTheWorldIsClosed) {
         EXPECT_EQ(mine, theirs) << Name(x, y) << ", " << kSideNames[side] << " side, against its neighbour";
         // Gaps are two cells wide at least: a one-cell gap lets the hero through only at some heights.
         for (size_t k = 0; k < mine.size(); ++k) {
-          const bool alone = mine[k] == 'o' && (k == 0 || mine[k - 1] != 'o') && (k + 1 == mine.size() || mine[k + 1] != 'o');
+          const bool alone = mine[k] == 'o' && (k == 0 || mine[k - 1] != 'o') &&
+                             (k + 1 == mine.size() || mine[k + 1] != 'o');
           EXPECT_FALSE(alone) << Name(x, y) << ": a one-cell exit on the " << kSideNames[side] << " side";
         }
         // Wherever the hero can leave, he arrives free in the next room: never inside a wall
@@ -465,13 +475,16 @@ TEST(MapConstraints, StartCells) {
   for (const auto& s : StartPlaces()) {
     Room& room = Rooms().At(s[0], s[1]);
     const mojo::Vec2i at = room.StartCell();
-    ASSERT_GE(at.x, 0) << Name(s[0], s[1]) << (at.x == -1 ? " has no start cell" : " has several start cells");
-    EXPECT_TRUE(at.x >= 1 && at.x <= 8 && at.y >= 1 && at.y <= 8) << Name(s[0], s[1]) << ": start cell on the edge";
+    ASSERT_GE(at.x, 0) << Name(s[0], s[1])
+                       << (at.x == -1 ? " has no start cell" : " has several start cells");
+    EXPECT_TRUE(at.x >= 1 && at.x <= 8 && at.y >= 1 && at.y <= 8)
+        << Name(s[0], s[1]) << ": start cell on the edge";
     const int px = kUnit * at.x + 6, py = kUnit * at.y + 6;
     EXPECT_TRUE(room.Free(px, py)) << Name(s[0], s[1]) << ": the hero starts inside something";
     if (s[0] == kAltarX && s[1] == kAltarY) {
       for (const auto& r : kAltarRunes)
-        EXPECT_FALSE(Overlap(Small(px, py), Block(r[0], r[1]))) << "the altar's start cell touches a placed rune";
+        EXPECT_FALSE(Overlap(Small(px, py), Block(r[0], r[1])))
+            << "the altar's start cell touches a placed rune";
     }
   }
 }
@@ -495,13 +508,13 @@ TEST(MapConstraints, RoutesFromEveryStartToRunesKeysAndTheAltar) {
     for (const auto& v : reached) altar = altar || v.first == RoomGraph::Key(kAltarX, kAltarY);
     EXPECT_TRUE(altar) << from << " the altar room cannot be reached";
     for (const auto& k : kKeyRooms)
-      EXPECT_TRUE(Rooms().CentreReached(k[0], k[1], reached, false)) << from << " the key in " << Name(k[0], k[1])
-                                                                    << " cannot be reached";
+      EXPECT_TRUE(Rooms().CentreReached(k[0], k[1], reached, false))
+          << from << " the key in " << Name(k[0], k[1]) << " cannot be reached";
     for (int y = 0; y < kRooms; ++y) {
       for (int x = 0; x < kRooms; ++x) {
         if (Contents(x, y) > 0) {
-          EXPECT_TRUE(Rooms().CentreReached(x, y, reached, true)) << from << " a rune in " << Name(x, y)
-                                                                  << " cannot be reached";
+          EXPECT_TRUE(Rooms().CentreReached(x, y, reached, true))
+              << from << " a rune in " << Name(x, y) << " cannot be reached";
         }
       }
     }

@@ -1,6 +1,10 @@
 #include "pieces.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+
+#include "iso.h"
 
 namespace artgen {
 
@@ -104,6 +108,166 @@ void DrawPlate(Picture& block, bool rim) {
       const bool inner = (cx + cy >= 10 && cx + cy < 11) || ((cx == 4 || cy == 4) && cx >= 4 && cy >= 4);
       if (!rim || edge || inner) block.Set(x, y, INK);
     }
+}
+
+}  // namespace artgen
+
+namespace artgen {
+
+namespace {
+
+bool InEllipse(double x, double y, double cx, double cy, double rx, double ry) {
+  const double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry;
+  return u * u + v * v <= 1.0;
+}
+
+}  // namespace
+
+void DrawSpeakerHead(Picture& block) {
+  Picture p(64, 48);
+  // Cranium and cheekbones.
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const bool cranium = InEllipse(x, y, 32, 24, 24, 20) && y < 40;
+      const bool cheeks = y >= 30 && y < 41 && x >= 14 && x < 50;
+      if (cranium || cheeks) p.Set(x, y, INK);
+    }
+  // The sockets under the eyes, the nose, the upper teeth.
+  p.Ellipse(14, 19, 19, 18, MASK);
+  p.Ellipse(35, 19, 19, 18, MASK);
+  p.FillRect(29, 34, 6, 4, MASK);
+  p.FillRect(30, 33, 4, 1, MASK);
+  for (int x = 17; x < 48; x += 4) p.FillRect(x, 38, 1, 3, MASK);
+  p.FillRect(14, 41, 36, 2, CLEAR);
+  // The hat: a wide brim and a crown with marigolds.
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const bool brim = y >= 10 && y < 14 && InEllipse(x, y, 32, 12, 32, 3);
+      const bool crown = y < 11 && InEllipse(x, y, 32, 10, 16, 11);
+      if (brim || crown) p.Set(x, y, INK);
+    }
+  p.FillRect(16, 8, 32, 2, MASK);  // the band
+  for (int x : {20, 28, 36, 44}) {
+    p.FillRect(x - 1, 2, 3, 3, MASK);
+    p.Set(x, 3, INK);
+  }
+  p.FillRect(0, 14, 64, 1, MASK);
+  block.Draw(p, 0, 0);
+}
+
+void DrawSpeakerJaw(Picture& block) {
+  Picture p(32, 32);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x)
+      if (InEllipse(x, y, 16, 2, 16, 13) && y >= 0) p.Set(x, y, INK);
+  for (int x = 1; x < 32; x += 4) p.FillRect(x, 0, 1, 4, MASK);
+  p.FillRect(0, 4, 32, 1, MASK);
+  block.Draw(p, 0, 0);
+}
+
+void DrawSpeakerEye(Picture& block) {
+  Picture p(16, 16);
+  p.Ellipse(3, 3, 10, 10, INK);
+  p.Ellipse(5, 5, 6, 6, MASK);
+  p.FillRect(7, 7, 2, 2, INK);
+  block.Draw(p, 0, 0);
+}
+
+void DrawHealthFace(Picture& block, int mood) {
+  Picture p(48, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 48; ++x) {
+      const bool cranium = InEllipse(x, y, 24, 13, 16, 13);
+      const bool jaw = y >= 18 && y < 30 && x >= 13 && x < 35;
+      if (cranium || jaw) p.Set(x, y, INK);
+    }
+  // Sockets: wide when well, narrowing and then one of them broken.
+  const int eyeH = mood < 2 ? 8 : mood < 4 ? 6 : 4;
+  p.Ellipse(13, 9, 9, eyeH, MASK);
+  p.Ellipse(26, 9, 9, eyeH, MASK);
+  if (mood >= 2) {  // worried brows
+    p.Line(13, 7, 20, 9, MASK);
+    p.Line(34, 7, 27, 9, MASK);
+  }
+  p.FillRect(22, 17, 4, 3, MASK);  // the nose
+  // The mouth: a grin that drops to a grimace.
+  const int curve[5] = {3, 2, 0, -2, -3};
+  for (int x = 14; x < 34; ++x) {
+    const double t = (x - 24) / 10.0;
+    const int y = 24 - int(curve[mood] * (1.0 - t * t));
+    p.FillRect(x, y, 1, 2, MASK);
+    if (x % 3 == 0) p.FillRect(x, y - 2, 1, 6, MASK);
+  }
+  if (mood >= 3) {  // a crack across the crown
+    p.Line(30, 0, 27, 4, MASK);
+    p.Line(27, 4, 31, 7, MASK);
+    p.Line(31, 7, 29, 9, MASK);
+  }
+  if (mood >= 4) {  // a knocked-out tooth and a cross for an eye
+    p.FillRect(26, 21, 4, 5, MASK);
+    p.Line(14, 10, 20, 16, INK);
+    p.Line(20, 10, 14, 16, INK);
+  }
+  block.Draw(p, 0, 0);
+}
+
+}  // namespace artgen
+
+namespace artgen {
+
+void DrawPit(Picture& block, int cx, int cy) {
+  Diamond(block, cx, cy - 14, 56, 0, true, true);
+  Diamond(block, cx, cy - 12, 52, 0, false, true);
+  // Rings of the shaft, dotted and closer together further down.
+  const int rings[] = {40, 30, 22, 16, 12};
+  for (int k = 0; k < 5; ++k) {
+    const int w = rings[k];
+    const int hh = w / 2;
+    for (int r = 0; r < hh; ++r) {
+      const int half = DiamondHalf(w, r);
+      const int y = cy - hh / 2 + r + k;
+      if ((r + k) % 2 == 0) {
+        block.Set(cx - half, y, INK);
+        block.Set(cx + half - 1, y, INK);
+      }
+    }
+  }
+}
+
+void DrawHatch(Picture& block, int cx, int cy, bool open) {
+  if (open) {
+    Diamond(block, cx, cy - 14, 56, 0, true, true);
+    Diamond(block, cx, cy - 11, 44, 0, true, true);
+    Diamond(block, cx, cy - 9, 36, 0, false, true);
+    return;
+  }
+  Diamond(block, cx, cy - 14, 56, 0, true, true);
+  // Planks across the door, a band and two bolts.
+  for (int r = 2; r < 26; ++r) {
+    const int half = DiamondHalf(56, r);
+    for (int x = cx - half + 2; x < cx + half - 2; ++x) {
+      const int u = (x - cx) + 2 * (r - 14);  // along one iso axis
+      if (((u % 10) + 10) % 10 == 0) block.Set(x, cy - 14 + r, INK);
+    }
+  }
+  block.Line(cx - 22, cy - 3, cx + 4, cy + 10, INK);
+  block.Line(cx - 22, cy - 2, cx + 4, cy + 11, INK);
+  block.FillRect(cx - 2, cy - 2, 4, 4, INK);
+  block.FillRect(cx + 12, cy - 9, 4, 4, INK);
+}
+
+void DrawFlap(Picture& block, int x0, int y0, int x1, int y1, int lx, int ly) {
+  // Fill the parallelogram hinge -> hinge + lift, then planks and rim.
+  const int steps = std::max(std::abs(lx), std::abs(ly)) * 2 + 1;
+  for (int s = 0; s <= steps; ++s) {
+    const double t = double(s) / steps;
+    const int ax = x0 + int(lx * t), ay = y0 + int(ly * t);
+    const int bx = x1 + int(lx * t), by = y1 + int(ly * t);
+    block.Line(ax, ay, bx, by, (s % 6 == 0 || s == steps) ? INK : MASK);
+  }
+  block.Line(x0, y0, x0 + lx, y0 + ly, INK);
+  block.Line(x1, y1, x1 + lx, y1 + ly, INK);
+  block.Line(x0, y0, x1, y1, INK);
 }
 
 }  // namespace artgen

@@ -15,3 +15,29 @@ void DrawBubble(Picture& block);
 void DrawPlate(Picture& block, bool rim);
 
 }  // namespace artgen
+
+namespace artgen {
+
+// The speaking head, 64 x 48: a skull in a flowered hat, without its lower jaw, with
+// black sockets where the game lays the eyes (16 x 16 at (15, 20) and (36, 20)).
+void DrawSpeakerHead(Picture& block);
+// Its jaw, 32 x 32: teeth along the top, laid at (16, 32 + drop) under the head.
+void DrawSpeakerJaw(Picture& block);
+// One glowing eye, 16 x 16.
+void DrawSpeakerEye(Picture& block);
+// A health face, 48 x 32 (drawn 38 x 24): mood 0 grinning .. 4 cracked and broken.
+void DrawHealthFace(Picture& block, int mood);
+
+}  // namespace artgen
+
+namespace artgen {
+
+// Diamond openings in the floor, 64 wide around (cx, cy): the pit (rings going down),
+// the shut trap door (planks) and the open one (a frame round the dark).
+void DrawPit(Picture& block, int cx, int cy);
+void DrawHatch(Picture& block, int cx, int cy, bool open);
+// The trap door's flap swinging up on its hinge from (x0, y0) to (x1, y1): its free
+// edge lies (lx, ly) from the hinge.
+void DrawFlap(Picture& block, int x0, int y0, int x1, int y1, int lx, int ly);
+
+}  // namespace artgen

@@ -70,6 +70,20 @@ const Piece PIECES[] = {
     {"fill", [](Picture& p, const Command&) { p.Fill(INK); }},
     {"panel", [](Picture& p, const Command&) { DrawPanel(p); }},
     {"bubble", [](Picture& p, const Command&) { DrawBubble(p); }},
+    {"speaker", [](Picture& p, const Command&) { DrawSpeakerHead(p); }},
+    {"jaw", [](Picture& p, const Command&) { DrawSpeakerJaw(p); }},
+    {"eye", [](Picture& p, const Command&) { DrawSpeakerEye(p); }},
+    {"face", [](Picture& p, const Command& c) { DrawHealthFace(p, IntOption(c, "mood", 0)); }},
+    {"pit", [](Picture& p, const Command& c) { DrawPit(p, IntOption(c, "cx", 32), IntOption(c, "cy", 24)); }},
+    {"hatch",
+     [](Picture& p, const Command& c) {
+       DrawHatch(p, IntOption(c, "cx", 32), IntOption(c, "cy", 16), IntOption(c, "open", 0) != 0);
+     }},
+    {"flap",
+     [](Picture& p, const Command& c) {
+       DrawFlap(p, IntOption(c, "x0", 0), IntOption(c, "y0", 0), IntOption(c, "x1", 0), IntOption(c, "y1", 0),
+                IntOption(c, "lx", 0), IntOption(c, "ly", 0));
+     }},
     {"plate", [](Picture& p, const Command& c) { DrawPlate(p, IntOption(c, "rim", 0) != 0); }},
     {"blob",  // a stand-in creature: a round body with two eyes, outlined
      [](Picture& p, const Command& c) {
@@ -90,7 +104,7 @@ const Piece PIECES[] = {
          p.Frame(inset + k, inset + k, p.Width() - 2 * (inset + k), p.Height() - 2 * (inset + k), INK);
      }},
 };
-constexpr int PIECE_COUNT = 11;
+constexpr int PIECE_COUNT = 18;
 static_assert(sizeof(PIECES) / sizeof(PIECES[0]) == PIECE_COUNT);
 
 const Piece* FindPiece(const std::string& name) {
@@ -155,6 +169,20 @@ bool BuildSheet(const SheetSpec& spec, const std::vector<Command>& commands, con
         continue;
       }
       Placing how = PlacingOf(c);
+      // crop=x,y,w,h: only that part of the picture.
+      Picture part;
+      const std::string crop = Option(c, "crop");
+      if (!crop.empty()) {
+        int r[4] = {0, 0, pic->Width(), pic->Height()};
+        size_t at = 0;
+        for (int k = 0; k < 4 && at != std::string::npos; ++k) {
+          r[k] = ToInt(crop.substr(at, crop.find(',', at) - at), r[k]);
+          at = crop.find(',', at);
+          if (at != std::string::npos) ++at;
+        }
+        part = pic->Crop(r[0], r[1], r[2], r[3]);
+        pic = &part;
+      }
       if (HasWord(c, "outline")) {
         const Picture t = pic->Transformed(how);
         sheet.Draw(Outlined(t), gx - 1, gy - 1);

@@ -4,6 +4,7 @@
 //
 //   font <first> <last>                                  the text font's own glyphs
 //   put  <glyph> <picture> [mirror] [flip] [turn=n] [scale=n] [dx=n] [dy=n] [outline]
+//        [crop=x,y,w,h]   only that part of the picture
 //   text <glyph> <cellsW> <cellsH> "TEXT" [scale=n] [tight] [gap=n] [dx=n] [dy=n] [outline] [left]
 //   gen  <glyph> <cellsW> <cellsH> <piece> [key=value ...]     a piece drawn by code
 //   copy <glyph> <fromGlyph> <cellsW> <cellsH> [mirror] [flip] [dx=n] [dy=n]

@@ -9,7 +9,7 @@ namespace mapgen {
 
 namespace {
 
-constexpr int kCell = 5;                           // pixels per template cell
+constexpr int kCell = 6;                           // pixels per template cell
 constexpr int kGap = 6;                            // between rooms
 constexpr int kPitch = kRoomCells * kCell + kGap;  // one room and its gap
 constexpr int kMargin = 8;
@@ -46,22 +46,22 @@ struct CellLook {
 };
 // How each kind of template cell shows: floors dim, walls bright, furniture white.
 constexpr CellLook kLooks[] = {
-    {0, 0, -1, {12, 12, 12}},           // void
-    {128, 128, 0.30f, {}},               // floor
-    {162, 163, 0.45f, {}},               // floor marks
-    {178, 179, 0.45f, {}},
-    {169, 169, -1, {255, 0, 255}},      // start cell
-    {172, 172, -1, {255, 140, 0}},      // gate
-    {48, 57, 0.65f, {}},                 // low walls
-    {71, 73, 0.60f, {}},                 // front edges G H I
-    {65, 70, 1.0f, {}},                  // walls A..F
-    {75, 76, 0.85f, {}},                 // railings K L
-    {97, 107, 0.90f, {}},                // wall blocks a..k
-    {130, 131, -1, {235, 235, 235}},    // furniture
+    {0, 0, -1, {12, 12, 12}},  // void
+    {128, 128, 0.22f, {}},     // floor
+    {162, 163, 0.38f, {}},     // floor marks
+    {178, 179, 0.38f, {}},
+    {169, 169, -1, {255, 0, 255}},    // start cell
+    {172, 172, -1, {255, 140, 0}},    // gate
+    {48, 57, 0.62f, {}},              // low walls
+    {71, 73, 0.50f, {}},              // front edges G H I
+    {65, 70, 1.0f, {}},               // walls A..F
+    {75, 76, 0.70f, {}},              // railings K L
+    {97, 107, 0.90f, {}},             // wall blocks a..k
+    {130, 131, -1, {235, 235, 235}},  // furniture
     {144, 147, -1, {235, 235, 235}},
     {160, 161, -1, {235, 235, 235}},
-    {176, 177, -1, {255, 255, 160}},    // statues
-    {203, 203, -1, {120, 120, 255}},    // decorations
+    {176, 177, -1, {255, 255, 160}},  // statues
+    {203, 203, -1, {120, 120, 255}},  // decorations
     {219, 219, -1, {120, 120, 255}},
 };
 static_assert(std::size(kLooks) == 17, "one row per look");
@@ -92,18 +92,23 @@ std::shared_ptr<mojo::Pixmap> DrawWorld(const Source& s) {
       const int ox = kMargin + rx * kPitch, oy = kMargin + ry * kPitch;
       // Light rooms with a dark shade are drawn as the game would: 8..15 use 0..7.
       const Rgb room = PaletteColour(r.colour == 8 ? 7 : r.colour);
+      const int size = kRoomCells * kCell;
       for (int y = 0; y < kRoomCells; ++y)
         for (int x = 0; x < kRoomCells; ++x)
           Fill(*p, ox + x * kCell, oy + y * kCell, kCell, kCell,
                CellColour(t->code[size_t(y)][size_t(x)], t->height[size_t(y)][size_t(x)], room));
       // Contents: a dot in the monster colour at the room's centre.
-      if (r.monsters > 0) Fill(*p, ox + 5 * kCell - 2, oy + 5 * kCell - 2, 4, 4, PaletteColour(r.monsters | 8));
+      if (r.monsters > 0)
+        Fill(*p, ox + 5 * kCell - 2, oy + 5 * kCell - 2, 4, 4, PaletteColour(r.monsters | 8));
       if (r.extra) Fill(*p, ox + 1, oy + kRoomCells * kCell - 4, 3, 3, {255, 255, 0});
-      const int size = kRoomCells * kCell;
       if (r.kind == 168) Frame(*p, ox - 3, oy - 3, size + 6, size + 6, {0, 255, 0});
-      if (r.kind == 170 || r.kind == 186) Fill(*p, ox + 4 * kCell, oy + 4 * kCell, 2 * kCell, 2 * kCell, {0, 0, 0});
+      if (r.kind == 170 || r.kind == 186)
+        Fill(*p, ox + 4 * kCell, oy + 4 * kCell, 2 * kCell, 2 * kCell, {0, 0, 0});
       if (r.kind == 184) Fill(*p, ox + 4 * kCell, oy + 4 * kCell, 2 * kCell, 2 * kCell, {255, 100, 200});
       if (r.kind == 205) Fill(*p, ox + 4 * kCell, oy + 4 * kCell, 2 * kCell, 2 * kCell, {0, 200, 255});
+      // Doorways to the east and south neighbours as bridges across the gap.
+      if (t->exits[kEast]) Fill(*p, ox + size, oy + 4 * kCell, kGap, 2 * kCell, {200, 200, 200});
+      if (t->exits[kSouth]) Fill(*p, ox + 4 * kCell, oy + size, 2 * kCell, kGap, {200, 200, 200});
     }
   }
   // The fixed rooms: altar red, landing rooms cyan, key rooms yellow.
@@ -111,9 +116,9 @@ std::shared_ptr<mojo::Pixmap> DrawWorld(const Source& s) {
     int x, y;
     Rgb c;
   };
-  const Mark marks[] = {{4, 7, {255, 40, 40}},    {14, 13, {0, 255, 255}},  {14, 1, {0, 255, 255}},
-                        {14, 12, {255, 255, 0}},  {15, 12, {255, 255, 0}},  {13, 14, {255, 255, 0}},
-                        {14, 15, {255, 255, 0}},  {15, 15, {255, 255, 0}}};
+  const Mark marks[] = {{4, 7, {255, 40, 40}},   {14, 13, {0, 255, 255}}, {14, 1, {0, 255, 255}},
+                        {14, 12, {255, 255, 0}}, {15, 12, {255, 255, 0}}, {13, 14, {255, 255, 0}},
+                        {14, 15, {255, 255, 0}}, {15, 15, {255, 255, 0}}};
   for (const Mark& m : marks) {
     const int size = kRoomCells * kCell;
     Frame(*p, kMargin + m.x * kPitch - 3, kMargin + m.y * kPitch - 3, size + 6, size + 6, m.c);

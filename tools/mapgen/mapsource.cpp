@@ -13,13 +13,13 @@ namespace {
 
 // Codes that keep the hero out of a cell whatever the room's colour: void, walls and blocks.
 bool Blocker(int code) {
-  return code == 0 || (code >= 'A' && code <= 'I') || code == 'K' || code == 'L' || (code >= '0' && code <= '9') ||
-         (code >= 'a' && code <= 'k');
+  return code == 0 || (code >= 'A' && code <= 'I') || code == 'K' || code == 'L' ||
+         (code >= '0' && code <= '9') || (code >= 'a' && code <= 'k');
 }
 // Furniture codes: they block part of a cell.
 bool Furniture(int code) {
-  return code == 130 || code == 131 || (code >= 144 && code <= 147) || code == 160 || code == 161 || code == 172 ||
-         code == 176 || code == 177;
+  return code == 130 || code == 131 || (code >= 144 && code <= 147) || code == 160 || code == 161 ||
+         code == 172 || code == 176 || code == 177;
 }
 bool Open(int code) { return !Blocker(code) && !Furniture(code); }
 // Codes that make a wall or block sprite in every room colour ("G", "H", "I" are void in some).
@@ -291,8 +291,8 @@ bool Check(const Source& s, std::string& error) {
     for (int k : t.kinds) {
       const TemplatePlace p = PlaceOfKind(k);
       if (p.layer != t.layer || p.block != t.block)
-        return fail("kind " + std::to_string(k) + " is not built from template " + std::to_string(t.layer) + " " +
-                    std::to_string(t.block));
+        return fail("kind " + std::to_string(k) + " is not built from template " + std::to_string(t.layer) +
+                    " " + std::to_string(t.block));
     }
     // The drawn edges must say what the exits line says. A back side (north, west) needs its
     // first two rows closed beside a doorway: a hero on an odd position steps past the wall
@@ -307,7 +307,10 @@ bool Check(const Source& s, std::string& error) {
           return t.code[size_t(y)][size_t(x)];
         };
         const bool door = (k == 4 || k == 5) && t.exits[size_t(side)];
-        bool ok = door ? Open(cell(1)) && (back ? !Blocker(cell(0)) || cell(0) == 0 : Open(cell(0)))
+        // The hero arrives in the first open row: the doorway there is clear; a gate may
+        // stand one row further in, but not in the row he arrives in.
+        bool ok = door ? (back ? Open(cell(1)) && (!Blocker(cell(0)) || cell(0) == 0)
+                               : Open(cell(0)) && !Blocker(cell(1)))
                        : Blocker(cell(back ? 1 : 0));
         // A doorway is flanked by boxes in the rows the hero crosses, so that he crosses it at
         // the same places as the doorway he comes out of.
@@ -326,7 +329,8 @@ bool Check(const Source& s, std::string& error) {
       const Room& r = s.At(x, y);
       const std::string at = "room " + std::to_string(x) + "," + std::to_string(y);
       if (r.kind == 0) {
-        if (r.colour || r.monsters || r.extra) return fail(at + " is no room but has a colour, monsters or extras");
+        if (r.colour || r.monsters || r.extra)
+          return fail(at + " is no room but has a colour, monsters or extras");
         continue;
       }
       const Template* t = s.TemplateOf(r.kind);
@@ -337,7 +341,8 @@ bool Check(const Source& s, std::string& error) {
         const Template* n = inside && s.At(nx, ny).kind ? s.TemplateOf(s.At(nx, ny).kind) : nullptr;
         const bool theirs = n && n->exits[size_t((side + 2) % kSides)];
         if (t->exits[size_t(side)] != theirs)
-          return fail(at + ": the exit " + std::string(1, kSideLetters[side]) + " does not meet its neighbour's");
+          return fail(at + ": the exit " + std::string(1, kSideLetters[side]) +
+                      " does not meet its neighbour's");
       }
     }
   }

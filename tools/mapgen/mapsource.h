@@ -15,8 +15,8 @@ class FontMap;
 
 namespace mapgen {
 
-constexpr int kRoomCells = 10;    // a room is 10 x 10 cells
-constexpr int kWorldRooms = 16;   // the world is 16 x 16 rooms
+constexpr int kRoomCells = 10;     // a room is 10 x 10 cells
+constexpr int kWorldRooms = 16;    // the world is 16 x 16 rooms
 constexpr int kTemplateSpan = 30;  // a template layer holds 3 x 3 rooms
 
 // Sides of a room, in the order the exits line of a template names them.
@@ -33,7 +33,7 @@ struct Template {
 };
 
 struct Room {
-  int kind = 0;      // 0: no room
+  int kind = 0;  // 0: no room
   int colour = 0;
   int monsters = 0;  // monster colour; above 0 the room takes contents and runes
   int extra = 0;     // extras code

@@ -167,8 +167,9 @@ bool ParseLayer(const SourceLine& line, Layer& layer, std::string& error) {
       (key == "bits" ? layer.bits : layer.seed) = v;
       continue;
     }
+    const std::string& name = key;  // a structured binding cannot be captured before C++20's fix
     auto k = std::find_if(std::begin(kLayerKeys), std::end(kLayerKeys),
-                          [&](const LayerKey& r) { return key == r.name; });
+                          [&](const LayerKey& r) { return name == r.name; });
     double v;
     if (k == std::end(kLayerKeys)) {
       error = "unknown layer key \"" + key + "\"";

@@ -229,7 +229,7 @@ bool ParseScore(const std::string& text, const std::string& file, Score& score, 
       const Instrument* inst = score.Find(head);
       if (!inst) return Fail(message, "unknown instrument \"" + head + "\" (or missing \"end\")");
       if (line.words.size() == 2 && line.words[1] == "off") {
-        open->lines.erase(head);
+        open->lines[head].clear();  // an empty line: nothing copied, nothing echoed
         return true;
       }
       std::vector<ScoreNote> notes;
