@@ -49,14 +49,10 @@ void SetTextAlign(int x, int y, int w, int h, const std::string& text, int align
   g_TextTop = y;
   // Right wins over centre, bottom over middle; the horizontal half is truncated before
   // x is added, the vertical one after y is.
-  if (align & ALIGN_RIGHT)
-    g_TextLeft = x + w - tw;
-  else if (align & ALIGN_MIDDLE)
-    g_TextLeft = x + mojo::Trunc((w - tw) * 0.5);
-  if (align & VALIGN_BOTTOM)
-    g_TextTop = y + h - fh;
-  else if (align & VALIGN_MIDDLE)
-    g_TextTop = mojo::Trunc(y + (h - fh) * 0.5);
+  if (align & ALIGN_RIGHT) g_TextLeft = x + w - tw;
+  else if (align & ALIGN_MIDDLE) g_TextLeft = x + mojo::Trunc((w - tw) * 0.5);
+  if (align & VALIGN_BOTTOM) g_TextTop = y + h - fh;
+  else if (align & VALIGN_MIDDLE) g_TextTop = mojo::Trunc(y + (h - fh) * 0.5);
 }
 
 void DrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& text, int align,

@@ -50,13 +50,17 @@ void UiDriver::Drag(int x0, int y0, int x1, int y1, int steps) {
   Release(x1, y1);
 }
 
-void UiDriver::Wheel(int dx, int dy) { Mouse(mojo::EventType::MouseWheel, pointer_.x, pointer_.y, 0, {dx, dy}); }
+void UiDriver::Wheel(int dx, int dy) {
+  Mouse(mojo::EventType::MouseWheel, pointer_.x, pointer_.y, 0, {dx, dy});
+}
 
 void UiDriver::KeyDown(int key, int modifiers) {
   TestApp().DispatchKey(&window_, mojo::EventType::KeyDown, key, modifiers);
 }
 
-void UiDriver::KeyUp(int key, int modifiers) { TestApp().DispatchKey(&window_, mojo::EventType::KeyUp, key, modifiers); }
+void UiDriver::KeyUp(int key, int modifiers) {
+  TestApp().DispatchKey(&window_, mojo::EventType::KeyUp, key, modifiers);
+}
 
 void UiDriver::Tap(int key, int modifiers) {
   int held = 0;

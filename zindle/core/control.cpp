@@ -47,7 +47,8 @@ void UXControl::OnRender(mojo::Canvas& canvas) {
 void UXControl::RenderGrid(mojo::Canvas& canvas) {
   canvas.Color(designColor);
   DrawFrame(canvas, 0, 0, ControlWidth, ControlHeight);
-  if (border > 0) DrawFrame(canvas, border, border, ControlWidth - DoubleBorder, ControlHeight - DoubleBorder);
+  if (border > 0)
+    DrawFrame(canvas, border, border, ControlWidth - DoubleBorder, ControlHeight - DoubleBorder);
   canvas.DrawText(designText, float(border + 2), float(border + 2), 0, 0);
   OnDrawGrid(canvas, border, border, ControlWidth - DoubleBorder, ControlHeight - DoubleBorder);
 }
@@ -61,14 +62,10 @@ double Random() {
 std::string GetFloatText(float value) {
   const std::string s = mojo::Str(mojo::Trunc(value * 100.0f));
   switch (s.size()) {
-    case 3:
-      return s.substr(0, 1) + "." + s.substr(1);
-    case 2:
-      return "0." + s;
-    case 1:
-      return "0.0" + s;
-    default:
-      return "0.0";
+    case 3: return s.substr(0, 1) + "." + s.substr(1);
+    case 2: return "0." + s;
+    case 1: return "0.0" + s;
+    default: return "0.0";
   }
 }
 

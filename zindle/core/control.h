@@ -69,7 +69,7 @@ class UXControl : public mojo::View {
   bool MouseMoved = false;
   int WheelX = 0;
   int WheelY = 0;
-  bool MouseHeld = false;   // the left button went down on the control and is still held
+  bool MouseHeld = false;  // the left button went down on the control and is still held
   bool KeyPressed = false;
   bool PageFocus = false;
   bool selected = false;
@@ -116,7 +116,8 @@ class UXControl : public mojo::View {
   virtual void OnMouseWheel() {}
   virtual void OnMouseDown(mojo::MouseEvent& event) { (void)event; }
   virtual void OnInit() {}
-  virtual void OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& text, int align) {
+  virtual void OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& text,
+                          int align) {
     (void)canvas, (void)x, (void)y, (void)w, (void)h, (void)text, (void)align;
   }
   virtual void OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) {

@@ -55,18 +55,21 @@ struct DockRow {
 // One row per keyword, in the order they are tested. Area updates use the values as they
 // stand when made, left to right.
 constexpr std::array<DockRow, 20> kDockRows{{
-    {"fill", "", [](Dock& d) {
+    {"fill", "",
+     [](Dock& d) {
        FillVertically(d);
        FillHorizontally(d);
        CloseSubArea(d);
      }},
-    {"horizontalfill", "", [](Dock& d) {
+    {"horizontalfill", "",
+     [](Dock& d) {
        FillVertically(d);
        d.R.minX = d.x0;
        d.R.maxX = mojo::Trunc(d.R.minX + d.pageW);
        CloseSubArea(d);
      }},
-    {"topfill", "filltop", [](Dock& d) {
+    {"topfill", "filltop",
+     [](Dock& d) {
        auto& a = d.a;
        d.R.maxY = d.y0 + a.FT + d.PH;
        d.R.minX = d.x0 + a.FL;
@@ -74,20 +77,19 @@ constexpr std::array<DockRow, 20> kDockRows{{
        d.R.minY = d.R.maxY - d.PH;
        a.FT += d.PH, a.ST += d.PH, a.SL = 0, a.SR = d.W;
      }},
-    {"subbottom", "", [](Dock& d) {
+    {"subbottom", "",
+     [](Dock& d) {
        auto& a = d.a;
-       if (a.SL > a.FL || a.SR < a.FR)
-         d.R.minY = d.y0 + a.SB;
-       else if (d.pageH > float(a.FB))
-         d.R.minY = d.y0 + a.FB;
-       else
-         d.R.minY = d.y0 + a.FB - d.PH;
+       if (a.SL > a.FL || a.SR < a.FR) d.R.minY = d.y0 + a.SB;
+       else if (d.pageH > float(a.FB)) d.R.minY = d.y0 + a.FB;
+       else d.R.minY = d.y0 + a.FB - d.PH;
        d.R.minX = a.SL > 0 ? d.x0 + a.SL : d.x0 + a.FL;
        d.R.maxX = d.R.minX + d.PW;
        d.R.maxY = d.R.minY + d.PH;
        a.SL = d.R.maxX - d.x0;
      }},
-    {"bottom", "", [](Dock& d) {
+    {"bottom", "",
+     [](Dock& d) {
        auto& a = d.a;
        const bool sub = a.SL > a.FL || a.SR < a.FR;
        d.R.minY = sub ? d.y0 + a.SB - d.PH : d.y0 + a.FB - d.PH;
@@ -102,14 +104,16 @@ constexpr std::array<DockRow, 20> kDockRows{{
        }
        a.SL = d.R.maxX - d.x0;
      }},
-    {"bottomfill", "fillbottom", [](Dock& d) {
+    {"bottomfill", "fillbottom",
+     [](Dock& d) {
        auto& a = d.a;
        d.R.minY = (a.SL > 0 || a.SR < a.FR) ? d.y0 + a.SB - d.PH : d.y0 + a.FB - d.PH;
        FillHorizontally(d);
        d.R.maxY = d.R.minY + d.PH;
        a.FB -= d.PH, a.SB -= d.PH, a.SL = 0, a.SR = d.W;
      }},
-    {"rightfill", "fillright", [](Dock& d) {
+    {"rightfill", "fillright",
+     [](Dock& d) {
        auto& a = d.a;
        d.R.minX = d.x0 + a.FR - d.PW;
        d.R.minY = d.y0 + a.FT;
@@ -117,7 +121,8 @@ constexpr std::array<DockRow, 20> kDockRows{{
        d.R.maxX = d.R.minX + d.PW;
        a.FR -= d.PW, a.SR = a.FR, a.ST = 0, a.SB = d.H;
      }},
-    {"rightdown", "", [](Dock& d) {
+    {"rightdown", "",
+     [](Dock& d) {
        auto& a = d.a;
        d.R.minX = d.x0 + a.SR - d.PW;
        d.R.minY = d.y0 + a.ST;
@@ -126,7 +131,8 @@ constexpr std::array<DockRow, 20> kDockRows{{
        a.ST += d.PH;
        if (a.SR - d.PW < a.FR) a.FR = a.SR - d.PW;
      }},
-    {"rightup", "", [](Dock& d) {
+    {"rightup", "",
+     [](Dock& d) {
        auto& a = d.a;
        d.R.minX = d.x0 + a.SR - d.PW;
        d.R.maxX = d.R.minX + d.PW;
@@ -135,7 +141,8 @@ constexpr std::array<DockRow, 20> kDockRows{{
        a.SB = d.R.minY - d.y0;
        if (a.SR - d.PW < a.FR) a.FR = a.SR - d.PW;
      }},
-    {"rightbottom", "", [](Dock& d) {
+    {"rightbottom", "",
+     [](Dock& d) {
        auto& a = d.a;
        d.R.minX = d.x0 + a.SR - d.PW;
        d.R.maxX = d.R.minX + d.PW;
@@ -144,7 +151,8 @@ constexpr std::array<DockRow, 20> kDockRows{{
        a.SB = d.R.minY - d.y0;
        if (a.SR - d.PW < a.FR) a.FR = a.SR - d.PW;
      }},
-    {"right", "righttop", [](Dock& d) {
+    {"right", "righttop",
+     [](Dock& d) {
        auto& a = d.a;
        d.R.minX = d.x0 + a.FR - d.PW;
        d.R.minY = d.y0 + a.FT;
@@ -152,7 +160,8 @@ constexpr std::array<DockRow, 20> kDockRows{{
        d.R.maxY = d.R.minY + d.PH;
        a.SR = a.FR, a.FR = a.FR - d.PW, a.ST = a.FT, a.SB = a.FB;
      }},
-    {"leftsubfill", "fillsubleft", [](Dock& d) {
+    {"leftsubfill", "fillsubleft",
+     [](Dock& d) {
        auto& a = d.a;
        d.R.maxX = d.x0 + a.SL + d.PW;
        d.R.minY = d.y0 + a.ST;
@@ -160,7 +169,8 @@ constexpr std::array<DockRow, 20> kDockRows{{
        d.R.minX = d.R.maxX - d.PW;
        a.SL += d.PW, a.ST = a.FT, a.SB = a.FB;
      }},
-    {"leftsubbottom", "", [](Dock& d) {
+    {"leftsubbottom", "",
+     [](Dock& d) {
        auto& a = d.a;
        d.R.maxX = d.x0 + a.SL + d.PW;
        d.R.maxY = d.y0 + a.SB;
@@ -168,7 +178,8 @@ constexpr std::array<DockRow, 20> kDockRows{{
        d.R.minX = d.R.maxX - d.PW;
        a.SB -= d.PH;
      }},
-    {"leftsubtop", "", [](Dock& d) {
+    {"leftsubtop", "",
+     [](Dock& d) {
        auto& a = d.a;
        d.R.maxX = d.x0 + a.SL + d.PW;
        d.R.minY = d.y0 + a.ST;
@@ -176,7 +187,8 @@ constexpr std::array<DockRow, 20> kDockRows{{
        d.R.minX = d.R.maxX - d.PW;
        a.ST += d.PH;
      }},
-    {"leftfill", "fillleft", [](Dock& d) {
+    {"leftfill", "fillleft",
+     [](Dock& d) {
        auto& a = d.a;
        d.R.maxX = d.x0 + a.FL + d.PW;
        d.R.minY = d.y0 + a.FT;
@@ -184,7 +196,8 @@ constexpr std::array<DockRow, 20> kDockRows{{
        d.R.minX = d.R.maxX - d.PW;
        a.FL += d.PW, a.SL += d.PW, a.ST = 0, a.SB = d.H;
      }},
-    {"left", "lefttop", [](Dock& d) {
+    {"left", "lefttop",
+     [](Dock& d) {
        auto& a = d.a;
        d.R.minX = d.x0 + a.FL;
        d.R.minY = d.y0 + a.FT;
@@ -192,7 +205,8 @@ constexpr std::array<DockRow, 20> kDockRows{{
        d.R.maxY = d.R.minY + d.PH;
        a.SL = a.FL, a.FL = a.FL + d.PW, a.ST = a.FT + d.PH, a.SB = a.FB;
      }},
-    {"pageleft", "pagelefttop", [](Dock& d) {
+    {"pageleft", "pagelefttop",
+     [](Dock& d) {
        auto& a = d.a;
        d.R.minX = d.x0;
        d.R.maxX = d.R.minX + d.PW;
@@ -200,7 +214,8 @@ constexpr std::array<DockRow, 20> kDockRows{{
        d.R.maxY = d.R.minY + d.PH;
        a.SL = d.PW, a.FL = d.PW, a.ST = a.FT + d.PH, a.SB = a.FB;
      }},
-    {"leftbottom", "", [](Dock& d) {
+    {"leftbottom", "",
+     [](Dock& d) {
        auto& a = d.a;
        d.R.minX = d.x0 + a.FL;
        d.R.minY = d.y0 + a.FB - d.PH;
@@ -208,7 +223,8 @@ constexpr std::array<DockRow, 20> kDockRows{{
        d.R.maxY = d.R.minY + d.PH;
        a.SL = a.FL, a.FL = a.FL + d.PW, a.SB = a.FB - d.PH;
      }},
-    {"leftdown", "", [](Dock& d) {
+    {"leftdown", "",
+     [](Dock& d) {
        auto& a = d.a;
        d.R.minX = d.x0 + a.SL;
        d.R.minY = d.y0 + a.ST;
@@ -217,7 +233,8 @@ constexpr std::array<DockRow, 20> kDockRows{{
        a.ST += d.PH;
        if (a.SL + d.PW > a.FL) a.FL = a.SL + d.PW;
      }},
-    {"leftup", "", [](Dock& d) {
+    {"leftup", "",
+     [](Dock& d) {
        auto& a = d.a;
        d.R.minX = d.x0 + a.SL;
        d.R.maxX = d.R.minX + d.PW;
@@ -280,10 +297,8 @@ void UXControl::SetPixelLayout(const std::string& keyword, int w, int h) {
 void UXControl::SetPixelLayout(const std::string& keyword, int size) {
   DockKeyword = mojo::ToLower(keyword);
   const std::string_view k = DockKeyword;
-  if (k.starts_with("left") || k.starts_with("right"))
-    SetPixelLayout(keyword, size, 40);
-  else
-    SetPixelLayout(keyword, 100, size);
+  if (k.starts_with("left") || k.starts_with("right")) SetPixelLayout(keyword, size, 40);
+  else SetPixelLayout(keyword, 100, size);
 }
 
 void UXControl::SetPixelLayout(const std::string& keyword) { SetPixelLayout(keyword, 100, 40); }
@@ -320,9 +335,7 @@ void UXControl::OnRecalcLayout(int x0, int y0, int right, int bottom, float page
 
   mojo::Recti& R = ControlRect;
   switch (layoutMode) {
-    case LayoutMode::None:
-      R = mojo::Recti(x0, y0, right, bottom);
-      break;
+    case LayoutMode::None: R = mojo::Recti(x0, y0, right, bottom); break;
     case LayoutMode::Grid:
       R.minX = mojo::Trunc(x0 + GridX * cellW);
       R.minY = mojo::Trunc(y0 + GridY * cellH);
@@ -390,8 +403,8 @@ void UXPageView::LayoutControls() {
   for (int i = 0; i < Controls.Length(); ++i) {
     std::shared_ptr<UXControl> c = Controls[i];
     if (!c || !c->Visible()) continue;
-    c->OnRecalcLayout(ViewRect.minX, ViewRect.minY, ViewRect.maxX, ViewRect.maxY, ViewWidth, ViewHeight, CellWidth,
-                      CellHeight);
+    c->OnRecalcLayout(ViewRect.minX, ViewRect.minY, ViewRect.maxX, ViewRect.maxY, ViewWidth, ViewHeight,
+                      CellWidth, CellHeight);
   }
   if (HotControl && !HotControl->Visible()) HotControl = nullptr;
 }

@@ -60,14 +60,9 @@ void UXControl::OnMouseEvent(mojo::MouseEvent& event) {
       }
       break;
     }
-    case mojo::EventType::MouseEnter:
-      Hover = true;
-      break;
-    case mojo::EventType::MouseLeave:
-      OnMouseLeave();
-      break;
-    default:
-      break;
+    case mojo::EventType::MouseEnter: Hover = true; break;
+    case mojo::EventType::MouseLeave: OnMouseLeave(); break;
+    default: break;
   }
 
   if (Hover != oldHover && HoverChanged) HoverChanged();
@@ -92,8 +87,7 @@ void UXControl::OnDesignerMouseEvent(mojo::MouseEvent& event) {
         if (MouseX < ControlWidth && MouseY < ControlHeight && MouseX > ControlWidth - 30 &&
             MouseY > ControlHeight - 30)
           DesignSizeGrab = DesignSizing = true;
-        else
-          DesignMoveGrab = DesignMoving = true;
+        else DesignMoveGrab = DesignMoving = true;
       }
       break;
     case mojo::EventType::MouseUp:
@@ -105,17 +99,12 @@ void UXControl::OnDesignerMouseEvent(mojo::MouseEvent& event) {
       MouseMoved = true;
       Hover = MouseOver();
       if (MouseHeld) {
-        if (DesignSizeGrab)
-          DesignSizing = true;
-        else if (DesignMoveGrab)
-          DesignMoving = true;
+        if (DesignSizeGrab) DesignSizing = true;
+        else if (DesignMoveGrab) DesignMoving = true;
       }
       break;
-    case mojo::EventType::MouseLeave:
-      Hover = false;
-      break;
-    default:
-      break;
+    case mojo::EventType::MouseLeave: Hover = false; break;
+    default: break;
   }
 
   if (Hover != oldHover || MouseHeld != oldHeld || DesignSizing || DesignMoveGrab) RequestRender();

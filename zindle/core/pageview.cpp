@@ -213,7 +213,8 @@ void UXPageView::OnRender(mojo::Canvas& canvas) {
 
   if (showGrid) {
     const int w = mojo::Trunc(ViewWidth), h = mojo::Trunc(ViewHeight);
-    canvas.Viewport(mojo::Recti(ViewRect.minX + o.x, ViewRect.minY + o.y, ViewRect.maxX + o.x, ViewRect.maxY + o.y));
+    canvas.Viewport(
+        mojo::Recti(ViewRect.minX + o.x, ViewRect.minY + o.y, ViewRect.maxX + o.x, ViewRect.maxY + o.y));
     canvas.Color(designColor);
     canvas.Alpha(pageAlpha * 0.5f);
     canvas.DrawText(title, 5, 5, 0, 0);
@@ -295,7 +296,8 @@ void UXPageView::OnKeyEvent(mojo::KeyEvent& event) {
 
   if (FocusedControl && event.Type() == mojo::EventType::KeyDown && event.Key() == mojo::Key::Tab) {
     UXControl* target = nullptr;
-    const bool shift = mojo::Keyboard.KeyDown(mojo::Key::LeftShift) || mojo::Keyboard.KeyDown(mojo::Key::RightShift);
+    const bool shift =
+        mojo::Keyboard.KeyDown(mojo::Key::LeftShift) || mojo::Keyboard.KeyDown(mojo::Key::RightShift);
     if (shift) {
       // The nearest eligible control added after the focused one.
       UXControl* later = nullptr;

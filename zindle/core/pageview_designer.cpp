@@ -46,7 +46,8 @@ void UXPageView::OnDesignerRender(mojo::Canvas& canvas) {
     canvas.DrawRect(0, 0, ViewWidth, ViewHeight);
   }
   const mojo::Vec2i o = CanvasOrigin();
-  const mojo::Recti pageViewport(ViewRect.minX + o.x, ViewRect.minY + o.y, ViewRect.maxX + o.x, ViewRect.maxY + o.y);
+  const mojo::Recti pageViewport(ViewRect.minX + o.x, ViewRect.minY + o.y, ViewRect.maxX + o.x,
+                                 ViewRect.maxY + o.y);
   const std::shared_ptr<mojo::Font> defaultFont = mojo::Font::Default();
   // One drag step per mouse event: a render without a new event must not move again.
   const bool dragStep = designDragPending_;
@@ -137,7 +138,8 @@ void UXPageView::OnMouseEventx(mojo::MouseEvent& event) {
   if (LeftThePage(event)) return;
 
   if (std::shared_ptr<UXControl> hot = Hold(HotControl); hot && hot->Visible() && hot->Enabled()) {
-    if (hot->PageLeft <= MouseX && MouseX <= hot->PageRight && hot->PageTop <= MouseY && MouseY <= hot->PageBottom) {
+    if (hot->PageLeft <= MouseX && MouseX <= hot->PageRight && hot->PageTop <= MouseY &&
+        MouseY <= hot->PageBottom) {
       mojo::Print("got control " + hot->designText);
       g_helpText = hot->helpText;
       hot->OnMouseEvent(event);

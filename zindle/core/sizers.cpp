@@ -29,9 +29,7 @@ void SizerMouse(UXControl& c, int& dragStart, bool vertical, mojo::MouseEvent& e
       c.MouseHeld = true;
       dragStart = along;
       break;
-    case mojo::EventType::MouseUp:
-      c.MouseHeld = false;
-      break;
+    case mojo::EventType::MouseUp: c.MouseHeld = false; break;
     case mojo::EventType::MouseMove:
       c.Hover = c.MouseOver();
       // Inside or not: the pointer may outrun the bar.
@@ -41,8 +39,7 @@ void SizerMouse(UXControl& c, int& dragStart, bool vertical, mojo::MouseEvent& e
       c.MouseHeld = false;
       c.Hover = false;
       break;
-    default:
-      break;
+    default: break;
   }
   if (c.Hover != oldHover || c.MouseHeld != oldHeld) c.RequestRender();
 }
@@ -63,10 +60,8 @@ void UXHorizontalSizer::OnMouseEvent(mojo::MouseEvent& event) {
     // The sizer may be taken off its page by the resize's own callbacks; hold the page.
     UXPageView* page = parentView;
     if (!page) return;
-    if (SizerAlign == ALIGN_TOP)
-      page->ControlTopResize(Top, delta);
-    else
-      page->ControlBottomResize(Top + ControlHeight, delta);
+    if (SizerAlign == ALIGN_TOP) page->ControlTopResize(Top, delta);
+    else page->ControlBottomResize(Top + ControlHeight, delta);
   });
 }
 
@@ -83,10 +78,8 @@ void UXVerticalSizer::OnMouseEvent(mojo::MouseEvent& event) {
   SizerMouse(*this, DragStart, true, event, [this](int delta) {
     UXPageView* page = parentView;
     if (!page) return;
-    if (SizerAlign == ALIGN_LEFT)
-      page->ControlLeftResize(Left, delta);
-    else
-      page->ControlRightResize(Left + ControlWidth, delta);
+    if (SizerAlign == ALIGN_LEFT) page->ControlLeftResize(Left, delta);
+    else page->ControlRightResize(Left + ControlWidth, delta);
   });
 }
 

@@ -118,10 +118,8 @@ void UXAppView::OnRecalcLayout(int x, int y, int w, int h) {
   for (int i = 0; i < Pages.Length(); ++i) {
     std::shared_ptr<UXPageView> page = Pages[i];
     if (!page) continue;
-    if (page->UseMargins)
-      page->OnRecalcLayout(left + x, top + y, w - left - right, h - top - bottom);
-    else
-      page->OnRecalcLayout(x, y, w, h);
+    if (page->UseMargins) page->OnRecalcLayout(left + x, top + y, w - left - right, h - top - bottom);
+    else page->OnRecalcLayout(x, y, w, h);
   }
 }
 

@@ -26,25 +26,34 @@ const LayoutRow kRows[] = {
     {"no layout covers the page", {[](UXControl&) {}}, {Recti(0, 0, 400, 300)}},
     {"pixel", {[](UXControl& c) { c.SetPixelLayout(5, 6, 70, 80); }}, {Recti(5, 6, 75, 86)}},
     {"percent", {[](UXControl& c) { c.SetPercentLayout(10, 10, 50, 50); }}, {Recti(40, 30, 240, 180)}},
-    {"grid cells of 40 x 30", {[](UXControl& c) { c.SetGridLayout(1, 2, 3, 1.5f); }}, {Recti(40, 60, 160, 105)}},
-    {"topfill then fill", {Dock("topfill", 100, 20), Dock("fill", 100, 40)},
+    {"grid cells of 40 x 30",
+     {[](UXControl& c) { c.SetGridLayout(1, 2, 3, 1.5f); }},
+     {Recti(40, 60, 160, 105)}},
+    {"topfill then fill",
+     {Dock("topfill", 100, 20), Dock("fill", 100, 40)},
      {Recti(0, 0, 400, 20), Recti(0, 20, 400, 300)}},
-    {"topfill, left, fill", {Dock("topfill", 100, 20), Dock("left", 100, 40), Dock("fill", 100, 40)},
+    {"topfill, left, fill",
+     {Dock("topfill", 100, 20), Dock("left", 100, 40), Dock("fill", 100, 40)},
      {Recti(0, 0, 400, 20), Recti(0, 20, 100, 60), Recti(100, 60, 400, 300)}},
-    {"left then leftdown twice", {Dock("left", 100, 40), Dock("leftdown", 100, 40), Dock("leftdown", 100, 40), Dock("fill", 100, 40)},
+    {"left then leftdown twice",
+     {Dock("left", 100, 40), Dock("leftdown", 100, 40), Dock("leftdown", 100, 40), Dock("fill", 100, 40)},
      {Recti(0, 0, 100, 40), Recti(0, 40, 100, 80), Recti(0, 80, 100, 120), Recti(100, 120, 400, 300)}},
-    {"bottomfill, rightfill, fill", {Dock("bottomfill", 100, 30), Dock("rightfill", 50, 40), Dock("fill", 100, 40)},
+    {"bottomfill, rightfill, fill",
+     {Dock("bottomfill", 100, 30), Dock("rightfill", 50, 40), Dock("fill", 100, 40)},
      {Recti(0, 270, 400, 300), Recti(350, 0, 400, 270), Recti(0, 0, 350, 270)}},
     // "right" leaves the sub area's top at the free top, so "rightdown" starts there too.
-    {"right then rightdown", {Dock("right", 60, 40), Dock("rightdown", 60, 20), Dock("rightdown", 60, 20)},
+    {"right then rightdown",
+     {Dock("right", 60, 40), Dock("rightdown", 60, 20), Dock("rightdown", 60, 20)},
      {Recti(340, 0, 400, 40), Recti(340, 0, 400, 20), Recti(340, 20, 400, 40)}},
-    {"bottom boxes in a row", {Dock("bottom", 100, 30), Dock("bottom", 50, 30)},
+    {"bottom boxes in a row",
+     {Dock("bottom", 100, 30), Dock("bottom", 50, 30)},
      {Recti(0, 270, 100, 300), Recti(100, 240, 150, 270)}},
     {"an unknown keyword stays empty", {Dock("sideways", 100, 40)}, {Recti()}},
-    {"preserved topfill takes no space", {[](UXControl& c) { Dock("topfill", 100, 20)(c), c.PreserveLayout(true); },
-                                         Dock("topfill", 100, 30)},
+    {"preserved topfill takes no space",
+     {[](UXControl& c) { Dock("topfill", 100, 20)(c), c.PreserveLayout(true); }, Dock("topfill", 100, 30)},
      {Recti(0, 0, 400, 20), Recti(0, 0, 400, 30)}},
-    {"reset before fill", {Dock("topfill", 100, 20), Dock("resetfill", 100, 40)},
+    {"reset before fill",
+     {Dock("topfill", 100, 20), Dock("resetfill", 100, 40)},
      {Recti(0, 0, 400, 20), Recti(0, 0, 400, 300)}},
 };
 
@@ -62,7 +71,8 @@ TEST(ControlLayout, Table) {
     // Twice: every layout must come out like the first ("reset" used to be used up).
     for (int pass = 0; pass < 2; ++pass) {
       page.OnRecalcLayout(0, 0, 400, 300);
-      for (size_t i = 0; i < cs.size(); ++i) EXPECT_EQ(cs[i]->ControlRect, row.expected[i]) << "control " << i;
+      for (size_t i = 0; i < cs.size(); ++i)
+        EXPECT_EQ(cs[i]->ControlRect, row.expected[i]) << "control " << i;
     }
   }
 }

@@ -24,7 +24,8 @@ TEST(Control, Defaults) {
   EXPECT_TRUE(c.isActive);
   EXPECT_TRUE(c.Visible());
   EXPECT_EQ(c.DesignColor(), Color::Yellow);
-  for (const Color& unset : {c.textColor, c.BGColor(), c.FGColor(), c.SelectColor()}) EXPECT_EQ(unset, Color::None);
+  for (const Color& unset : {c.textColor, c.BGColor(), c.FGColor(), c.SelectColor()})
+    EXPECT_EQ(unset, Color::None);
   EXPECT_EQ(c.TextFont(), mojo::Font::Default());
   EXPECT_EQ(c.ControlRect, mojo::Recti());
   EXPECT_EQ(c.SizerAlign, zindle::ALIGN_NONE);
@@ -80,7 +81,8 @@ TEST(Control, FreeFunctions) {
   struct Row {
     float v;
     const char* text;
-  } rows[] = {{0.05f, "0.05"}, {0.5f, "0.50"}, {1.234f, "1.23"}, {0.29f, "0.29"}, {12.5f, "0.0"}, {0, "0.00"}};
+  } rows[] = {{0.05f, "0.05"}, {0.5f, "0.50"}, {1.234f, "1.23"},
+              {0.29f, "0.29"}, {12.5f, "0.0"}, {0, "0.00"}};
   for (const Row& r : rows) EXPECT_EQ(zindle::GetFloatText(r.v), r.text) << r.v;
   mojo::SeedRnd(7);
   for (int i = 0; i < 5; ++i) {

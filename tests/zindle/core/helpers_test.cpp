@@ -89,7 +89,7 @@ TEST_F(Batch, RaisedFrameLeavesBlack) {
 TEST_F(Batch, TextDrawnAtTheOrigin) {
   auto font = support::FixedFont(12);
   DrawTextBold(canvas, 100 - 90, 0, 40, 20, "AB", ALIGN_CENTERED, font);  // 16 wide in 40
-  ASSERT_EQ(canvas.Vertices().size(), 16u);  // two glyphs, twice
+  ASSERT_EQ(canvas.Vertices().size(), 16u);                               // two glyphs, twice
   // The glyph sits 1 right of the pen and 2 below the line top.
   EXPECT_EQ(P(0), (mojo::Vec2f{10 + 12 + 1, 4 + 2}));
   EXPECT_EQ(P(8), (mojo::Vec2f{10 + 12 + 2, 4 + 2}));

@@ -56,9 +56,10 @@ TEST(ViewPixels, DockedPageWithSizersAndGridPage) {
   vsizer->SetPixelLayout("leftfill", 6);
   vsizer->SizerAlign = zindle::ALIGN_LEFT;  // widens the column before it
   plain->SetPixelLayout("fill");
-  for (std::shared_ptr<zindle::UXControl> c : {std::shared_ptr<zindle::UXControl>(header), std::shared_ptr<zindle::UXControl>(panel),
-                                             std::shared_ptr<zindle::UXControl>(hsizer), std::shared_ptr<zindle::UXControl>(column),
-                                             std::shared_ptr<zindle::UXControl>(vsizer), plain})
+  for (std::shared_ptr<zindle::UXControl> c :
+       {std::shared_ptr<zindle::UXControl>(header), std::shared_ptr<zindle::UXControl>(panel),
+        std::shared_ptr<zindle::UXControl>(hsizer), std::shared_ptr<zindle::UXControl>(column),
+        std::shared_ptr<zindle::UXControl>(vsizer), plain})
     s.page->AddControl(c);
 
   auto grid = std::make_shared<zindle::UXPageView>("Grid");
@@ -112,7 +113,8 @@ TEST(ViewPixels, DockedPageWithSizersAndGridPage) {
   EXPECT_EQ(RGBA(*pm, r.maxX - 2, r.maxY - 3), green);
   // The column's overdraw stops at its rectangle: the gap of the unhovered sizer shows
   // the page colour, as do the pixels just below the header.
-  EXPECT_TRUE(Near(RGBA(*pm, column->ControlRect.maxX + 1, 200), grey)) << std::hex << RGBA(*pm, column->ControlRect.maxX + 1, 200);
+  EXPECT_TRUE(Near(RGBA(*pm, column->ControlRect.maxX + 1, 200), grey))
+      << std::hex << RGBA(*pm, column->ControlRect.maxX + 1, 200);
   EXPECT_TRUE(Near(RGBA(*pm, 60, 330), grey));  // the horizontal sizer, unhovered
   // The grid page sits on the right half and draws its own background.
   EXPECT_FALSE(Near(RGBA(*pm, 330, 5), grey));
