@@ -1,11 +1,8 @@
 #include "support/app.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "platform/gl_context.h"
 
-namespace support {
+namespace marrow_test {
 
 mojo::AppInstance& TestApp() {
   static mojo::AppInstance* app = nullptr;
@@ -22,13 +19,4 @@ bool HasGL() {
   return mojo::gl::Current();
 }
 
-std::string ScratchDir(const std::string& sub) {
-  const char* env = std::getenv("MARROW_TEST_TMP");
-  std::filesystem::path p =
-      env && *env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / "marrow";
-  p /= sub;
-  std::filesystem::create_directories(p);
-  return p.string() + "/";
-}
-
-}  // namespace support
+}  // namespace marrow_test

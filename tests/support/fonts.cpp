@@ -5,7 +5,7 @@
 #include "platform/image.h"
 #include "platform/pixmap.h"
 
-namespace support {
+namespace marrow_test {
 
 std::shared_ptr<mojo::Font> FixedFont(int height) {
   const int h = height > 4 ? height - 4 : 1;
@@ -18,4 +18,4 @@ std::shared_ptr<mojo::Font> FixedFont(int height) {
   return mojo::Font::FromGlyphs(std::move(page), float(height), std::move(glyphs));
 }
 
-}  // namespace support
+}  // namespace marrow_test

@@ -5,10 +5,10 @@
 
 #include "platform/font.h"
 
-namespace support {
+namespace marrow_test {
 
 // Line height `height` (the views' examples use 12 and 16). Each printable character is
 // a solid block 6 pixels wide and height - 4 high, 2 pixels below the top of the line.
 std::shared_ptr<mojo::Font> FixedFont(int height = 12);
 
-}  // namespace support
+}  // namespace marrow_test

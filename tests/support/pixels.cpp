@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace support {
+namespace marrow_test {
 
 uint32_t RGBA(const mojo::Pixmap& pm, int x, int y) {
   if (!pm.Contains(x, y)) return 0;
@@ -18,4 +18,4 @@ bool Near(uint32_t a, uint32_t b, int tolerance) {
   return true;
 }
 
-}  // namespace support
+}  // namespace marrow_test

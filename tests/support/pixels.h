@@ -4,10 +4,10 @@
 
 #include "platform/pixmap.h"
 
-namespace support {
+namespace marrow_test {
 
 // 0 outside the pixmap.
 uint32_t RGBA(const mojo::Pixmap& pm, int x, int y);
 bool Near(uint32_t a, uint32_t b, int tolerance = 2);
 
-}  // namespace support
+}  // namespace marrow_test

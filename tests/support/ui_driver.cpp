@@ -9,7 +9,7 @@
 #include "platform/window.h"
 #include "support/app.h"
 
-namespace support {
+namespace marrow_test {
 
 namespace {
 // Modifier bits and the key that holds each of them.
@@ -84,4 +84,4 @@ void UiDriver::Type(const std::string& text) {
                           mojo::Keyboard.Modifiers(), std::string(1, ch));
 }
 
-}  // namespace support
+}  // namespace marrow_test

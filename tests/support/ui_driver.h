@@ -11,7 +11,7 @@ namespace mojo {
 class Window;
 }
 
-namespace support {
+namespace marrow_test {
 
 class UiDriver {
  public:
@@ -46,4 +46,4 @@ class UiDriver {
   mojo::Vec2i pointer_;
 };
 
-}  // namespace support
+}  // namespace marrow_test

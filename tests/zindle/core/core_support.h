@@ -45,9 +45,9 @@ struct Stage {
   void ResetCounts() { mojo::AppInstance::ResetRenderRequests(); }
   int Renders() const { return mojo::AppInstance::RenderRequests(); }
 
-  mojo::AppInstance& app = support::TestApp();
+  mojo::AppInstance& app = marrow_test::TestApp();
   mojo::Window window;
   zindle::UXAppView view;
   std::shared_ptr<zindle::UXPageView> page = std::make_shared<zindle::UXPageView>("Test");
-  support::UiDriver ui{window};
+  marrow_test::UiDriver ui{window};
 };

@@ -13,7 +13,7 @@ namespace {
 using namespace zindle;
 
 TEST(Helpers, SetTextAlignTable) {
-  auto font = support::FixedFont(12);
+  auto font = marrow_test::FixedFont(12);
   const std::string forty = "ABCDE";  // 5 x 8 pixels
   ASSERT_EQ(font->TextWidth(forty), 40);
   struct Row {
@@ -87,7 +87,7 @@ TEST_F(Batch, RaisedFrameLeavesBlack) {
 }
 
 TEST_F(Batch, TextDrawnAtTheOrigin) {
-  auto font = support::FixedFont(12);
+  auto font = marrow_test::FixedFont(12);
   DrawTextBold(canvas, 100 - 90, 0, 40, 20, "AB", ALIGN_CENTERED, font);  // 16 wide in 40
   ASSERT_EQ(canvas.Vertices().size(), 16u);                               // two glyphs, twice
   // The glyph sits 1 right of the pen and 2 below the line top.

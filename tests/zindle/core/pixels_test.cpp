@@ -8,6 +8,7 @@
 #include "platform/image.h"
 #include "platform/pixmap.h"
 #include "support/pixels.h"
+#include "support/scratch.h"
 #include "zindle/core/sizers.h"
 #include "zindle/helpers.h"
 
@@ -34,11 +35,11 @@ struct Swatch : zindle::UXControl {
   }
 };
 
-using support::Near;
-using support::RGBA;
+using marrow_test::Near;
+using marrow_test::RGBA;
 
 TEST(ViewPixels, DockedPageWithSizersAndGridPage) {
-  ASSERT_TRUE(support::HasGL());
+  ASSERT_TRUE(marrow_test::HasGL());
   Stage s(640, 400);
   s.view.Right(320);
   s.page->UseMargins = true;
@@ -103,7 +104,7 @@ TEST(ViewPixels, DockedPageWithSizersAndGridPage) {
   s.view.OnRender(canvas);
   auto pm = canvas.CopyPixmap(0, 0, 640, 400);
   ASSERT_TRUE(pm);
-  pm->Save(support::ScratchDir("zindle_core") + "views.png");
+  pm->Save(marrow_test::ScratchDir("zindle_core") + "/views.png");
 
   const uint32_t green = 0x00FF00FF, red = 0xFF0000FF, grey = 0x404040FF;
   EXPECT_EQ(RGBA(*pm, r.minX, r.minY), green);  // the hover rectangle ...
