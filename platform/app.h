@@ -34,8 +34,16 @@ class AppInstance {
   // event or the next timer deadline. False once Terminate was called.
   bool Step(int64_t maxWaitMicros = -1);
 
-  void RequestRender() { renderRequested_ = true; }
+  void RequestRender() {
+    renderRequested_ = true;
+    ++renderRequests_;
+  }
   bool RenderRequested() const { return renderRequested_; }
+  // Every render request since the last reset, counted also while no application exists
+  // (View::RequestRender counts there), so tests can tell how many a change asked for.
+  static int RenderRequests() { return renderRequests_; }
+  static void ResetRenderRequests() { renderRequests_ = 0; }
+  static void CountRenderRequest() { ++renderRequests_; }
   // True when a window exists to render into.
   bool Renderable() const;
   // Ends the process at once with status 0 (tests may install their own handler).
@@ -94,6 +102,7 @@ class AppInstance {
   bool terminated_ = false;
   int renderCount_ = 0;
   int waitCount_ = 0;
+  static inline int renderRequests_ = 0;
 };
 
 // The application object while one exists.

@@ -13,6 +13,7 @@
 namespace mojo {
 
 class Font;
+class ImageSlice;
 class Pixmap;
 class Shader;
 
@@ -189,6 +190,10 @@ class Canvas {
   void DrawQuadImage(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3, Image* image);
   void DrawQuadImageIcon(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,
                          Image* image, int iconIndex, int iconCount);
+  // One slice of one frame of a sprite-stack sheet (imageslice.h) by the quad rule, with the
+  // slice's texture rectangle; nothing for a null sheet, a slice out of range or an empty one.
+  void DrawQuadImageSlice(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,
+                          const ImageSlice* imageSlice, int slice, int frame);
   void DrawImageIcon(Image* image, float x, float y, int iconIndex, int iconCount, float center);
   void DrawImageIcon(Image* image, float x, float y, int iconIndex, int iconCount, float scaleX, float scaleY);
   void DrawImageIconRotate(Image* image, float x, float y, int iconIndex, int iconCount, float rotation,

@@ -38,6 +38,27 @@ ImageSlice::ImageSlice() {
 
 ImageSlice::ImageSlice(const std::string& path) : ImageSlice() { ImportPngSlices(path); }
 
+bool ImageSlice::ParseSheetName(const std::string& fileName, SheetName& out) {
+  int us = FindLast(fileName, "_");
+  if (us < 0) return false;
+  std::string t = fileName.substr(size_t(us) + 1);
+  if (!Contains(t, "x") || !Contains(t, ".png")) return false;
+  const int L = int(t.size());
+  auto at = [&](int i) { return i >= 0 && i < L ? t[size_t(i)] : '\0'; };
+  int x1 = Find(t, "x");
+  int x2 = Find(t, "x", x1 + 1);
+  out.sliceWidth = ToInt(t.substr(0, size_t(x1)));
+  out.sliceHeight = ToInt(t.substr(size_t(x1) + 1));
+  out.sequential = at(L - 6) == 'x';
+  // The number after the second x ends at the first non-digit (an f or the ".png").
+  int N = x2 >= 0 ? ToInt(t.substr(size_t(x2) + 1)) : 0;
+  out.frames = ToInt(std::string(1, at(L - 6)) + at(L - 5));
+  if (out.frames == 0) out.frames = ToInt(std::string(1, at(L - 5)));
+  if (out.frames < 1) out.frames = 1;
+  out.slices = N <= 0 ? 1 : N;
+  return true;
+}
+
 bool ImageSlice::ImportPngSlices(const std::string& path) {
   SheetPath.clear();
   if (path.empty() || ToLower(ExtractExt(path)) != ".png") return false;
@@ -49,11 +70,8 @@ bool ImageSlice::ImportPngSlices(const std::string& path) {
     }
     probe->Close();
   }
-  std::string name = StripDir(path);
-  int us = FindLast(name, "_");
-  if (us < 0) return false;
-  std::string t = name.substr(size_t(us) + 1);
-  if (!Contains(t, "x") || !Contains(t, ".png")) return false;
+  SheetName geometry;
+  if (!ParseSheetName(StripDir(path), geometry)) return false;
 
   SheetImage = mojo::Image::Load(path, nullptr, TextureFlags::FilterMipmap);
   if (!SheetImage) {
@@ -61,20 +79,9 @@ bool ImageSlice::ImportPngSlices(const std::string& path) {
     return false;
   }
   SheetPath = path;
-
-  const int L = int(t.size());
-  auto at = [&](int i) { return i >= 0 && i < L ? t[size_t(i)] : '\0'; };
-  int x1 = Find(t, "x");
-  int x2 = Find(t, "x", x1 + 1);
-  int W = ToInt(t.substr(0, size_t(x1)));
-  int H = ToInt(t.substr(size_t(x1) + 1));
-  bool sequential = at(L - 6) == 'x';
-  // The number after the second x ends at the first non-digit (an f or the ".png").
-  int N = x2 >= 0 ? ToInt(t.substr(size_t(x2) + 1)) : 0;
-  Frames = ToInt(std::string(1, at(L - 6)) + at(L - 5));
-  if (Frames == 0) Frames = ToInt(std::string(1, at(L - 5)));
-  if (Frames < 1) Frames = 1;
-  int S = N <= 0 ? 1 : N;
+  const int W = geometry.sliceWidth, H = geometry.sliceHeight, S = geometry.slices;
+  const bool sequential = geometry.sequential;
+  Frames = geometry.frames;
 
   const int pw = SheetImage->Width(), ph = SheetImage->Height();
   FrameWidth = pw / Frames;
@@ -140,19 +147,19 @@ bool ImageSlice::ImportPngSlices(const std::string& path) {
   return true;
 }
 
-void DrawQuadImageSlice(Canvas& canvas, float x0, float y0, float x1, float y1, float x2, float y2, float x3,
-                        float y3, const ImageSlice* imageSlice, int slice, int frame) {
+void Canvas::DrawQuadImageSlice(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,
+                                const ImageSlice* imageSlice, int slice, int frame) {
   if (!imageSlice || frame < 0 || frame >= ImageSlice::kMaxFrames || slice < 0 ||
       slice >= ImageSlice::kMaxSlices || !imageSlice->Present[frame][slice])
     return;
   Image* image = imageSlice->SheetImage.get();
   if (!image) return;
   const Rectf& r = imageSlice->SliceRects[frame][slice];
-  canvas.AddDrawOp(image->Shader(), image->Material(), image->BlendMode(), 4, 1);
-  canvas.AddVertex(x0, y0, r.minX, r.minY);
-  canvas.AddVertex(x1, y1, r.maxX, r.minY);
-  canvas.AddVertex(x2, y2, r.maxX, r.maxY);
-  canvas.AddVertex(x3, y3, r.minX, r.maxY);
+  AddDrawOp(image->Shader(), image->Material(), image->BlendMode(), 4, 1);
+  AddVertex(x0, y0, r.minX, r.minY);
+  AddVertex(x1, y1, r.maxX, r.minY);
+  AddVertex(x2, y2, r.maxX, r.maxY);
+  AddVertex(x3, y3, r.minX, r.maxY);
 }
 
 }  // namespace mojo

@@ -21,6 +21,16 @@ class ImageSlice {
   ImageSlice();
   explicit ImageSlice(const std::string& path);
 
+  // The geometry a sheet's file name gives (see above).
+  struct SheetName {
+    int sliceWidth = 0, sliceHeight = 0;
+    int slices = 1;  // per frame
+    int frames = 1;
+    bool sequential = false;  // WxHxN: slices in reading order across the whole sheet
+  };
+  // False when the name's part after its last underscore holds no "x" or no ".png".
+  static bool ParseSheetName(const std::string& fileName, SheetName& out);
+
   // True when the sheet and its pixels were read. On failure the earlier arrays stay and
   // only the fields of the steps that were reached change. Frames or slices past the
   // array bounds are not recorded.
@@ -41,9 +51,6 @@ class ImageSlice {
   std::string SheetPath;
 };
 
-// One slice of one frame as a quad (corner 0 first, corners in canvas coordinates) with the
-// slice's texture rectangle; nothing when the slice is null, out of range or empty.
-void DrawQuadImageSlice(Canvas& canvas, float x0, float y0, float x1, float y1, float x2, float y2, float x3,
-                        float y3, const ImageSlice* imageSlice, int slice, int frame);
+// Drawing a slice is the canvas's own operation: Canvas::DrawQuadImageSlice (canvas.h).
 
 }  // namespace mojo

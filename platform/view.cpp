@@ -55,7 +55,10 @@ void View::MakeKeyView() {
 bool View::IsKeyView() const { return App && App->KeyView() == this; }
 
 void View::RequestRender() {
-  if (App) App->RequestRender();
+  if (App)
+    App->RequestRender();
+  else
+    AppInstance::CountRenderRequest();
 }
 
 void View::OnMouseEvent(MouseEvent& event) {

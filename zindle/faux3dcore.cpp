@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/maths.h"
+#include "zindle/helpers.h"
 
 namespace zindle {
 
@@ -58,6 +59,6 @@ void Faux3dCore::SetCore() {
   DepthStep = (1.0f - YAngle) * Scale * -1.5f;
 }
 
-float Faux3dCore::ToRadian(float degrees) { return float(double(degrees) * mojo::Pi / 180.0); }
+float Faux3dCore::ToRadian(float degrees) { return zindle::ToRadian(degrees); }
 
 }  // namespace zindle

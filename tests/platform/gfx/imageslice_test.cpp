@@ -123,7 +123,7 @@ TEST(ImageSlice, SliceQuadOnTheBatch) {
   ImageSlice s(WriteSheet("ship_8x8x4f2.png", 32, 16, {{3, 0}}));
   auto target = std::make_shared<Image>(64, 64, TextureFlags::Dynamic);
   Canvas canvas(target);
-  DrawQuadImageSlice(canvas, 1, 2, 11, 2, 11, 12, 1, 12, &s, 3, 1);
+  canvas.DrawQuadImageSlice(1, 2, 11, 2, 11, 12, 1, 12, &s, 3, 1);
   const auto& v = canvas.Vertices();
   ASSERT_EQ(v.size(), 4u);
   const float xy[4][2] = {{1, 2}, {11, 2}, {11, 12}, {1, 12}};
@@ -139,11 +139,11 @@ TEST(ImageSlice, SliceQuadOnTheBatch) {
   EXPECT_EQ(canvas.DrawOps()[0].material, s.Image()->Material());
 
   // Absent, out of range or null: nothing.
-  DrawQuadImageSlice(canvas, 0, 0, 1, 0, 1, 1, 0, 1, &s, 1, 1);
-  DrawQuadImageSlice(canvas, 0, 0, 1, 0, 1, 1, 0, 1, &s, 42, 0);
-  DrawQuadImageSlice(canvas, 0, 0, 1, 0, 1, 1, 0, 1, &s, 0, -1);
-  DrawQuadImageSlice(canvas, 0, 0, 1, 0, 1, 1, 0, 1, nullptr, 0, 0);
+  canvas.DrawQuadImageSlice(0, 0, 1, 0, 1, 1, 0, 1, &s, 1, 1);
+  canvas.DrawQuadImageSlice(0, 0, 1, 0, 1, 1, 0, 1, &s, 42, 0);
+  canvas.DrawQuadImageSlice(0, 0, 1, 0, 1, 1, 0, 1, &s, 0, -1);
+  canvas.DrawQuadImageSlice(0, 0, 1, 0, 1, 1, 0, 1, nullptr, 0, 0);
   ImageSlice empty;
-  DrawQuadImageSlice(canvas, 0, 0, 1, 0, 1, 1, 0, 1, &empty, 0, 0);
+  canvas.DrawQuadImageSlice(0, 0, 1, 0, 1, 1, 0, 1, &empty, 0, 0);
   EXPECT_EQ(v.size(), 4u);
 }

@@ -1,0 +1,42 @@
+// Shared body of the sample-file fuzz targets: the input is written to a scratch file with the
+// extension the target picks and loaded through the container. A load gives a buffer whose
+// every frame can be read, no larger than the bytes can fill; a refusal keeps the sample.
+#pragma once
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "duzozarer/sampledata/sampledata.h"
+
+namespace fuzzsample {
+
+inline std::string& Base() {
+  static std::string base;
+  return base;
+}
+
+// Call from LLVMFuzzerInitialize: a scratch name per process; the readers' lines go nowhere.
+inline void Init(const char* target) {
+  Base() = "/tmp/" + std::string(target) + "_" + std::to_string(getpid());
+  std::freopen("/dev/null", "w", stdout);
+}
+
+inline int LoadAs(const std::string& ext, const uint8_t* data, size_t size) {
+  const std::string path = Base() + ext;
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  audio::SampleData s(4);
+  const auto before = s.Data;
+  const bool loaded = s.Load(path);
+  if (!s.Data || loaded == (s.Data == before)) __builtin_trap();
+  // The frames the readers keep come from the file's bytes (the widest reader makes four
+  // bytes of buffer from one file byte); the CMI voice gathers overlapping waves, bounded apart.
+  if (loaded && ext != ".vc" && int64_t(s.Data->Size()) > int64_t(size) * 4 + 64) __builtin_trap();
+  int64_t sum = 0;
+  for (int i = 0; i < s.Data->Length(); i += 61) sum += s.Data->GetSampleStereo16(i, 1) + s.Data->GetSampleMono16(i);
+  return sum == 0x7fffffff;
+}
+
+}  // namespace fuzzsample

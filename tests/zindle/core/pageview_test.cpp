@@ -1,0 +1,246 @@
+// Page routing: hot control, hit search, alpha cut-off, Tab focus, key priority, offsets
+// and removal.
+#include <gtest/gtest.h>
+
+#include "core_support.h"
+#include "platform/events.h"
+#include "platform/keyboard.h"
+#include "zindle/helpers.h"
+
+namespace {
+
+namespace Key = mojo::Key;
+
+TEST(PageRouting, HotControlKeepsTheMouseOverALaterControl) {
+  Stage s;
+  auto a = s.Add(50, 50, 100, 100);    // (50, 50)-(150, 150)
+  auto b = s.Add(100, 100, 100, 100);  // (100, 100)-(200, 200), on top
+  a->HelpText("help A");
+  s.ui.Move(120, 120);
+  EXPECT_EQ(s.page->HotControl, b.get());
+  s.ui.Move(300, 250);  // empty page: B sees the pointer leave
+  EXPECT_EQ(s.page->HotControl, nullptr);
+  EXPECT_FALSE(b->Hover);
+  s.ui.Move(70, 70);
+  EXPECT_EQ(s.page->HotControl, a.get());
+  EXPECT_EQ(zindle::g_helpText, "help A");
+  s.ui.Move(120, 120);  // over B too
+  EXPECT_EQ(s.page->HotControl, a.get());
+  EXPECT_TRUE(a->Hover);
+  s.ui.Move(300, 250);
+  EXPECT_EQ(s.page->HotControl, nullptr);
+  EXPECT_EQ(zindle::g_helpText, "");
+}
+
+TEST(PageRouting, SearchExcludesEdgesHotControlIncludesThem) {
+  Stage s;
+  auto a = s.Add(50, 50, 100, 100);
+  s.ui.Move(50, 70);  // on the left edge
+  EXPECT_EQ(s.page->HotControl, nullptr);
+  s.ui.Move(60, 70);
+  s.ui.Move(50, 70);
+  EXPECT_EQ(s.page->HotControl, a.get());
+  EXPECT_EQ(a->MouseX, 0);
+}
+
+TEST(PageRouting, AlphaCutOffAndInactivePage) {
+  struct Row {
+    float alpha;
+    bool active;
+    bool reaches;
+  } rows[] = {{0.0009f, true, false}, {0.001f, true, true}, {1, false, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.alpha);
+    Stage s;
+    auto a = s.Add(50, 50, 100, 100);
+    s.page->PageAlpha(r.alpha);
+    s.page->IsActive(r.active);
+    s.ui.Move(70, 70);
+    EXPECT_EQ(a->Hover, r.reaches);
+  }
+}
+
+TEST(PageRouting, EveryVisibleEnabledPageGetsTheEvent) {
+  Stage s;
+  auto a = s.Add(50, 50, 100, 100);
+  auto over = std::make_shared<zindle::UXPageView>("Over");
+  auto b = MakeProbe(50, 50, 100, 100);
+  over->AddControl(b);
+  s.view.AddUIPage(over);
+  s.view.InitLayout();
+  s.ui.Move(70, 70);
+  EXPECT_TRUE(a->Hover);  // the overlay does not stop it
+  EXPECT_TRUE(b->Hover);
+  over->Enabled(false);
+  s.ui.Move(300, 250);
+  EXPECT_FALSE(a->Hover);
+  EXPECT_TRUE(b->Hover);  // a disabled page hears nothing
+}
+
+TEST(PageRouting, RemovingTheHotOrFocusedControlForgetsIt) {
+  Stage s;
+  auto a = s.Add(50, 50, 100, 100);
+  s.ui.Move(70, 70);
+  s.page->Focus(a.get());
+  ASSERT_EQ(s.page->HotControl, a.get());
+  s.page->RemoveControl(a);
+  EXPECT_EQ(s.page->HotControl, nullptr);
+  EXPECT_EQ(s.page->FocusedControl, nullptr);
+  EXPECT_EQ(a->ParentView(), nullptr);
+  a.reset();  // gone for good: the next events must not reach it
+  s.ui.Move(80, 80);
+  s.ui.Tap(Key::Tab);
+  auto b = s.Add(0, 0, 10, 10);
+  s.page->Focus(b.get());
+  s.page->RemoveAllControls();
+  EXPECT_EQ(s.page->Controls.Length(), 0);
+  EXPECT_EQ(s.page->FocusedControl, nullptr);
+  b->ForceFocus();  // no page any more: only its own flag
+  EXPECT_TRUE(b->focus);
+}
+
+TEST(PageRouting, ClickHandlerThatRemovesItsControl) {
+  Stage s;
+  auto a = s.Add(50, 50, 100, 100);
+  zindle::UXPageView* page = s.page.get();
+  Probe* raw = a.get();
+  a->Clicked = [page, raw] { page->RemoveControl(page->Hold(raw)); };
+  std::weak_ptr<Probe> weak = a;
+  a.reset();
+  s.ui.Click(70, 70);
+  EXPECT_TRUE(weak.expired());
+  EXPECT_EQ(page->Controls.Length(), 0);
+}
+
+// Five controls in a row; `focus` is where the focus starts, `spoil` the index made
+// ineligible (or -1) and how.
+TEST(PageFocus, TabAndShiftTabWithoutWrap) {
+  enum Spoil { None, Disabled, Hidden, Inactive };
+  struct Row {
+    const char* name;
+    int focus;
+    bool shift;
+    int spoil;
+    Spoil how;
+    int expected;
+  } rows[] = {
+      {"tab goes to the earlier added", 2, false, -1, None, 1},
+      {"shift tab to the later added", 2, true, -1, None, 3},
+      {"tab on the first stays", 0, false, -1, None, 0},
+      {"shift tab on the last stays", 4, true, -1, None, 4},
+      {"tab skips a disabled control", 2, false, 1, Disabled, 0},
+      {"tab skips a hidden control", 2, false, 1, Hidden, 0},
+      {"shift tab skips an inactive control", 2, true, 3, Inactive, 4},
+      {"an ineligible focus blocks tab", 2, false, 2, Disabled, 2},
+      {"but not shift tab", 2, true, 2, Disabled, 3},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Stage s;
+    std::vector<std::shared_ptr<Probe>> c;
+    for (int i = 0; i < 5; ++i) c.push_back(s.Add(10 + 60 * i, 10, 50, 20));
+    if (r.spoil >= 0) {
+      Probe& p = *c[size_t(r.spoil)];
+      if (r.how == Disabled) p.Enabled(false);
+      if (r.how == Hidden) p.Visible(false);
+      if (r.how == Inactive) p.IsActive(false);
+    }
+    s.page->MakeKeyView();
+    s.page->Focus(c[size_t(r.focus)].get());
+    s.ResetCounts();
+    s.ui.Tap(Key::Tab, r.shift ? mojo::Modifier::LeftShift : 0);
+    Probe* now = c[size_t(r.expected)].get();
+    EXPECT_EQ(s.page->FocusedControl, now);
+    for (auto& p : c) {
+      EXPECT_EQ(p->PageFocus, p.get() == now);
+      EXPECT_EQ(p->focus, p.get() == now);  // the old one loses its flag, the new one gets it
+    }
+  }
+}
+
+TEST(PageFocus, KeyPriority) {
+  Stage s;
+  auto text = s.Add(10, 10, 50, 20);
+  auto button = s.Add(100, 10, 50, 20);
+  auto other = s.Add(200, 10, 50, 20);
+  text->TextControl(true);
+  s.page->MakeKeyView();
+
+  // A focused text control gets the key while the pointer is on another control.
+  s.page->Focus(text.get());
+  s.ui.Move(220, 20);
+  s.ui.Tap('a');
+  EXPECT_EQ(text->keys, (std::vector<int>{'a', 'a'}));  // down and up
+  EXPECT_TRUE(other->keys.empty());
+
+  // Otherwise the control under the pointer comes first.
+  s.page->Focus(button.get());
+  s.ui.KeyDown('b');
+  EXPECT_EQ(other->keys, (std::vector<int>{'b'}));
+  EXPECT_TRUE(button->keys.empty());
+
+  // Under no pointer the focused button gets it, and it is eaten.
+  s.ui.Move(300, 250);
+  mojo::KeyEvent key(mojo::EventType::KeyDown, s.page.get(), 'c', 0);
+  s.page->OnKeyEvent(key);
+  EXPECT_EQ(button->keys, (std::vector<int>{'c'}));
+  EXPECT_TRUE(key.Eaten());
+
+  // Nothing focused, nothing under the pointer: only eaten.
+  s.page->Focus(nullptr);
+  mojo::KeyEvent lost(mojo::EventType::KeyDown, s.page.get(), 'd', 0);
+  s.page->OnKeyEvent(lost);
+  EXPECT_TRUE(lost.Eaten());
+  EXPECT_EQ(button->keys.size(), 1u);
+}
+
+TEST(PageFocus, TabIntoATextControlMakesItTakeKeys) {
+  Stage s;
+  auto text = s.Add(10, 10, 50, 20);
+  auto button = s.Add(100, 10, 50, 20);
+  text->TextControl(true);
+  button->ForceFocus();  // makes the page the key view and the button focused
+  EXPECT_EQ(s.app.KeyView(), s.page.get());
+  EXPECT_EQ(s.page->FocusedControl, button.get());
+  s.ui.Move(120, 20);  // the pointer rests on the button
+  s.ui.Tap(Key::Tab);
+  EXPECT_EQ(s.page->FocusedControl, text.get());
+  EXPECT_TRUE(text->focus);
+  EXPECT_FALSE(button->focus);
+  EXPECT_FALSE(button->PageFocus);
+  text->keys.clear();
+  button->keys.clear();
+  s.ui.Type("x");
+  EXPECT_EQ(text->keys, (std::vector<int>{'x'}));
+  EXPECT_TRUE(button->keys.empty());
+}
+
+TEST(PageLayout, OffsetsAndRectangle) {
+  Stage s;
+  s.page->OnRecalcLayout(10, 20, 300, 200);
+  EXPECT_EQ(s.page->ViewRect, mojo::Recti(10, 20, 310, 220));
+
+  zindle::UXAppView view;
+  view.Frame(mojo::Recti(0, 0, 400, 300));
+  auto page = std::make_shared<zindle::UXPageView>();
+  view.Left(10);
+  view.AddPage(page);
+  view.InitLayout();
+  ASSERT_EQ(page->ViewRect, mojo::Recti(10, 0, 400, 300));  // 390 wide
+
+  page->SetPercentOffset(50, 0);
+  EXPECT_EQ(page->PixelOffsetX, 195);
+  EXPECT_EQ(page->ViewRect.minX, 205);  // the margin holds
+  page->SetFloatOffset(1.5f, -1);
+  EXPECT_EQ(page->PixelOffsetX, 390);
+  EXPECT_EQ(page->PixelOffsetY, 0);
+
+  page->SetPixelOffset(0, 0);
+  page->SetOffsetX(0.5f);
+  EXPECT_EQ(page->ViewRect.minX, 10 + 195);
+  view.Frame(mojo::Recti(0, 0, 210, 300));
+  view.InitLayout();
+  EXPECT_EQ(page->ViewRect.minX, 10 + 100);  // still half the width
+}
+
+}  // namespace

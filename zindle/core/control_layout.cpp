@@ -1,0 +1,412 @@
+// Control layout: grid cells, pixels, percent of the page, or a dock keyword that packs
+// the control against the edges of the page's still-free area.
+#include <array>
+#include <string_view>
+
+#include "platform/maths.h"
+#include "platform/strings.h"
+#include "zindle/core/control.h"
+#include "zindle/core/pageview.h"
+
+namespace zindle {
+
+namespace {
+
+// The eight docking areas a keyword reads and moves.
+struct DockAreas {
+  int FT = 0, FL = 0, FR = 0, FB = 0;  // free area
+  int ST = 0, SL = 0, SR = 0, SB = 0;  // sub area
+
+  void Reset(int W, int H) { *this = DockAreas{0, 0, W, H, 0, 0, W, H}; }
+};
+
+struct Dock {
+  DockAreas& a;
+  mojo::Recti& R;
+  int x0, y0, W, H, PW, PH;
+  float pageW, pageH;
+};
+
+using Place = void (*)(Dock&);
+
+// The fill family: the sub area's extent when one is open along that axis, else the free
+// area's; then the sub area is closed.
+void FillVertically(Dock& d) {
+  const DockAreas& a = d.a;
+  const bool sub = a.ST > 0;
+  d.R.minY = d.y0 + (sub ? a.ST : a.FT);
+  d.R.maxY = d.R.minY + (sub ? a.SB - a.ST : a.FB - a.FT);
+}
+
+void FillHorizontally(Dock& d) {
+  const DockAreas& a = d.a;
+  const bool sub = a.SL > 0;
+  d.R.minX = d.x0 + (sub ? a.SL : a.FL);
+  d.R.maxX = d.R.minX + (sub ? a.SR - a.SL : a.FR - a.FL);
+}
+
+void CloseSubArea(Dock& d) { d.a.ST = 0, d.a.SL = 0, d.a.SR = d.W, d.a.SB = d.H; }
+
+struct DockRow {
+  std::string_view name, alias;
+  Place place;
+};
+
+// One row per keyword, in the order they are tested. Area updates use the values as they
+// stand when made, left to right.
+constexpr std::array<DockRow, 20> kDockRows{{
+    {"fill", "",
+     [](Dock& d) {
+       FillVertically(d);
+       FillHorizontally(d);
+       CloseSubArea(d);
+     }},
+    {"horizontalfill", "",
+     [](Dock& d) {
+       FillVertically(d);
+       d.R.minX = d.x0;
+       d.R.maxX = mojo::Trunc(d.R.minX + d.pageW);
+       CloseSubArea(d);
+     }},
+    {"topfill", "filltop",
+     [](Dock& d) {
+       auto& a = d.a;
+       d.R.maxY = d.y0 + a.FT + d.PH;
+       d.R.minX = d.x0 + a.FL;
+       d.R.maxX = d.R.minX + (a.FR - a.FL);
+       d.R.minY = d.R.maxY - d.PH;
+       a.FT += d.PH, a.ST += d.PH, a.SL = 0, a.SR = d.W;
+     }},
+    {"subbottom", "",
+     [](Dock& d) {
+       auto& a = d.a;
+       if (a.SL > a.FL || a.SR < a.FR) d.R.minY = d.y0 + a.SB;
+       else if (d.pageH > float(a.FB)) d.R.minY = d.y0 + a.FB;
+       else d.R.minY = d.y0 + a.FB - d.PH;
+       d.R.minX = a.SL > 0 ? d.x0 + a.SL : d.x0 + a.FL;
+       d.R.maxX = d.R.minX + d.PW;
+       d.R.maxY = d.R.minY + d.PH;
+       a.SL = d.R.maxX - d.x0;
+     }},
+    {"bottom", "",
+     [](Dock& d) {
+       auto& a = d.a;
+       const bool sub = a.SL > a.FL || a.SR < a.FR;
+       d.R.minY = sub ? d.y0 + a.SB - d.PH : d.y0 + a.FB - d.PH;
+       d.R.minX = a.SL > 0 ? d.x0 + a.SL : d.x0 + a.FL;
+       d.R.maxX = d.R.minX + d.PW;
+       d.R.maxY = d.R.minY + d.PH;
+       if (sub) {
+         a.SB = a.FB;
+       } else {
+         a.FB -= d.PH;
+         a.SB -= d.PH;
+       }
+       a.SL = d.R.maxX - d.x0;
+     }},
+    {"bottomfill", "fillbottom",
+     [](Dock& d) {
+       auto& a = d.a;
+       d.R.minY = (a.SL > 0 || a.SR < a.FR) ? d.y0 + a.SB - d.PH : d.y0 + a.FB - d.PH;
+       FillHorizontally(d);
+       d.R.maxY = d.R.minY + d.PH;
+       a.FB -= d.PH, a.SB -= d.PH, a.SL = 0, a.SR = d.W;
+     }},
+    {"rightfill", "fillright",
+     [](Dock& d) {
+       auto& a = d.a;
+       d.R.minX = d.x0 + a.FR - d.PW;
+       d.R.minY = d.y0 + a.FT;
+       d.R.maxY = d.R.minY + (a.FB - a.FT);
+       d.R.maxX = d.R.minX + d.PW;
+       a.FR -= d.PW, a.SR = a.FR, a.ST = 0, a.SB = d.H;
+     }},
+    {"rightdown", "",
+     [](Dock& d) {
+       auto& a = d.a;
+       d.R.minX = d.x0 + a.SR - d.PW;
+       d.R.minY = d.y0 + a.ST;
+       d.R.maxX = d.R.minX + d.PW;
+       d.R.maxY = d.R.minY + d.PH;
+       a.ST += d.PH;
+       if (a.SR - d.PW < a.FR) a.FR = a.SR - d.PW;
+     }},
+    {"rightup", "",
+     [](Dock& d) {
+       auto& a = d.a;
+       d.R.minX = d.x0 + a.SR - d.PW;
+       d.R.maxX = d.R.minX + d.PW;
+       d.R.minY = a.SB < a.FB ? d.y0 + a.SB - d.PH : d.y0 + a.FB - d.PH;
+       d.R.maxY = d.R.minY + d.PH;
+       a.SB = d.R.minY - d.y0;
+       if (a.SR - d.PW < a.FR) a.FR = a.SR - d.PW;
+     }},
+    {"rightbottom", "",
+     [](Dock& d) {
+       auto& a = d.a;
+       d.R.minX = d.x0 + a.SR - d.PW;
+       d.R.maxX = d.R.minX + d.PW;
+       d.R.minY = d.y0 + a.FB - d.PH;
+       d.R.maxY = d.R.minY + d.PH;
+       a.SB = d.R.minY - d.y0;
+       if (a.SR - d.PW < a.FR) a.FR = a.SR - d.PW;
+     }},
+    {"right", "righttop",
+     [](Dock& d) {
+       auto& a = d.a;
+       d.R.minX = d.x0 + a.FR - d.PW;
+       d.R.minY = d.y0 + a.FT;
+       d.R.maxX = d.R.minX + d.PW;
+       d.R.maxY = d.R.minY + d.PH;
+       a.SR = a.FR, a.FR = a.FR - d.PW, a.ST = a.FT, a.SB = a.FB;
+     }},
+    {"leftsubfill", "fillsubleft",
+     [](Dock& d) {
+       auto& a = d.a;
+       d.R.maxX = d.x0 + a.SL + d.PW;
+       d.R.minY = d.y0 + a.ST;
+       d.R.maxY = d.R.minY + (a.SB - a.ST);
+       d.R.minX = d.R.maxX - d.PW;
+       a.SL += d.PW, a.ST = a.FT, a.SB = a.FB;
+     }},
+    {"leftsubbottom", "",
+     [](Dock& d) {
+       auto& a = d.a;
+       d.R.maxX = d.x0 + a.SL + d.PW;
+       d.R.maxY = d.y0 + a.SB;
+       d.R.minY = d.R.maxY - d.PH;
+       d.R.minX = d.R.maxX - d.PW;
+       a.SB -= d.PH;
+     }},
+    {"leftsubtop", "",
+     [](Dock& d) {
+       auto& a = d.a;
+       d.R.maxX = d.x0 + a.SL + d.PW;
+       d.R.minY = d.y0 + a.ST;
+       d.R.maxY = d.R.minY + d.PH;
+       d.R.minX = d.R.maxX - d.PW;
+       a.ST += d.PH;
+     }},
+    {"leftfill", "fillleft",
+     [](Dock& d) {
+       auto& a = d.a;
+       d.R.maxX = d.x0 + a.FL + d.PW;
+       d.R.minY = d.y0 + a.FT;
+       d.R.maxY = d.R.minY + (a.FB - a.FT);
+       d.R.minX = d.R.maxX - d.PW;
+       a.FL += d.PW, a.SL += d.PW, a.ST = 0, a.SB = d.H;
+     }},
+    {"left", "lefttop",
+     [](Dock& d) {
+       auto& a = d.a;
+       d.R.minX = d.x0 + a.FL;
+       d.R.minY = d.y0 + a.FT;
+       d.R.maxX = d.R.minX + d.PW;
+       d.R.maxY = d.R.minY + d.PH;
+       a.SL = a.FL, a.FL = a.FL + d.PW, a.ST = a.FT + d.PH, a.SB = a.FB;
+     }},
+    {"pageleft", "pagelefttop",
+     [](Dock& d) {
+       auto& a = d.a;
+       d.R.minX = d.x0;
+       d.R.maxX = d.R.minX + d.PW;
+       d.R.minY = d.y0 + a.FT;
+       d.R.maxY = d.R.minY + d.PH;
+       a.SL = d.PW, a.FL = d.PW, a.ST = a.FT + d.PH, a.SB = a.FB;
+     }},
+    {"leftbottom", "",
+     [](Dock& d) {
+       auto& a = d.a;
+       d.R.minX = d.x0 + a.FL;
+       d.R.minY = d.y0 + a.FB - d.PH;
+       d.R.maxX = d.R.minX + d.PW;
+       d.R.maxY = d.R.minY + d.PH;
+       a.SL = a.FL, a.FL = a.FL + d.PW, a.SB = a.FB - d.PH;
+     }},
+    {"leftdown", "",
+     [](Dock& d) {
+       auto& a = d.a;
+       d.R.minX = d.x0 + a.SL;
+       d.R.minY = d.y0 + a.ST;
+       d.R.maxX = d.R.minX + d.PW;
+       d.R.maxY = d.R.minY + d.PH;
+       a.ST += d.PH;
+       if (a.SL + d.PW > a.FL) a.FL = a.SL + d.PW;
+     }},
+    {"leftup", "",
+     [](Dock& d) {
+       auto& a = d.a;
+       d.R.minX = d.x0 + a.SL;
+       d.R.maxX = d.R.minX + d.PW;
+       d.R.minY = a.SB < a.FB ? d.y0 + a.SB - d.PH : d.y0 + a.FB - d.PH;
+       d.R.maxY = d.R.minY + d.PH;
+       a.SB = d.R.minY - d.y0;
+       if (a.SL + d.PW > a.FL) a.FL = a.SL + d.PW;
+     }},
+}};
+static_assert(kDockRows.size() == 20, "one row per dock keyword family");
+
+const DockRow* FindDockRow(std::string_view keyword) {
+  for (const DockRow& row : kDockRows)
+    if (keyword == row.name || (!row.alias.empty() && keyword == row.alias)) return &row;
+  return nullptr;
+}
+
+DockAreas ReadAreas(const UXPageView& p) {
+  return {p.FreeTop, p.FreeLeft, p.FreeRight, p.FreeBottom, p.SubTop, p.SubLeft, p.SubRight, p.SubBottom};
+}
+
+void WriteAreas(UXPageView& p, const DockAreas& a) {
+  p.FreeTop = a.FT, p.FreeLeft = a.FL, p.FreeRight = a.FR, p.FreeBottom = a.FB;
+  p.SubTop = a.ST, p.SubLeft = a.SL, p.SubRight = a.SR, p.SubBottom = a.SB;
+}
+
+constexpr std::string_view kResetPrefix = "reset";
+
+}  // namespace
+
+// --- setters ---------------------------------------------------------------------------
+
+void UXControl::SetPixelLayout(int x, int y, int w, int h) {
+  if (w + PixelWidth < minWidth || h + PixelHeight < minHeight) return;
+  layoutMode = LayoutMode::Pixel;
+  PixelX = x, PixelY = y, PixelWidth = w, PixelHeight = h;
+}
+
+void UXControl::SetPercentLayout(int x, int y, int w, int h) {
+  if (w + PixelWidth < minWidth || h + PixelHeight < minHeight) return;
+  layoutMode = LayoutMode::Percent;
+  PixelX = x, PixelY = y, PixelWidth = w, PixelHeight = h;
+}
+
+void UXControl::SetGridLayout(float x, float y, float w, float h) {
+  if (mojo::Trunc(PixelWidth + w) < minWidth || mojo::Trunc(PixelHeight + h) < minHeight) return;
+  layoutMode = LayoutMode::Grid;
+  GridX = x, GridY = y, GridWidth = w, GridHeight = h;
+}
+
+void UXControl::SetPixelLayout(const std::string& keyword, int w, int h) {
+  const int nw = w + PixelWidth, nh = h + PixelHeight;
+  if (nh < minHeight || nw < minWidth) return;
+  layoutMode = LayoutMode::Dock;
+  DockKeyword = mojo::ToLower(keyword);
+  PixelWidth = nw, PixelHeight = nh;
+  minWidth = nw, minHeight = nh;
+}
+
+void UXControl::SetPixelLayout(const std::string& keyword, int size) {
+  DockKeyword = mojo::ToLower(keyword);
+  const std::string_view k = DockKeyword;
+  if (k.starts_with("left") || k.starts_with("right")) SetPixelLayout(keyword, size, 40);
+  else SetPixelLayout(keyword, 100, size);
+}
+
+void UXControl::SetPixelLayout(const std::string& keyword) { SetPixelLayout(keyword, 100, 40); }
+
+void UXControl::SetPixelWidth(int dw) {
+  if (dw + PixelWidth >= minWidth) PixelWidth += dw;
+}
+
+void UXControl::SetPixelHeight(int dh) {
+  if (dh + PixelHeight >= minHeight) PixelHeight += dh;
+}
+
+// --- placement -------------------------------------------------------------------------
+
+void UXControl::OnRecalcLayout(int x0, int y0, int right, int bottom, float pageW, float pageH, float cellW,
+                               float cellH) {
+  const int W = mojo::Trunc(pageW), H = mojo::Trunc(pageH);
+  // A control on no page docks against areas of its own, fresh at each layout.
+  DockAreas areas;
+  areas.Reset(W, H);
+  if (parentView) areas = ReadAreas(*parentView);
+
+  // "reset" opens a fresh set of areas before the control; the prefix stays, so every
+  // layout (each resize) comes out like the first.
+  std::string_view keyword = DockKeyword;
+  if (keyword.starts_with(kResetPrefix)) {
+    if (keyword.size() > kResetPrefix.size()) keyword.remove_prefix(kResetPrefix.size());
+    areas.Reset(W, H);
+  }
+
+  PercentScaleX = pageW / 100.0f;
+  PercentScaleY = pageH / 100.0f;
+  const DockAreas saved = areas;
+
+  mojo::Recti& R = ControlRect;
+  switch (layoutMode) {
+    case LayoutMode::None: R = mojo::Recti(x0, y0, right, bottom); break;
+    case LayoutMode::Grid:
+      R.minX = mojo::Trunc(x0 + GridX * cellW);
+      R.minY = mojo::Trunc(y0 + GridY * cellH);
+      R.maxX = mojo::Trunc(R.minX + cellW * GridWidth);
+      R.maxY = mojo::Trunc(R.minY + cellH * GridHeight);
+      break;
+    case LayoutMode::Percent:
+      R.minX = mojo::Trunc(x0 + PixelX * PercentScaleX);
+      R.minY = mojo::Trunc(y0 + PixelY * PercentScaleY);
+      R.maxX = mojo::Trunc(R.minX + PixelWidth * PercentScaleX);
+      R.maxY = mojo::Trunc(R.minY + PixelHeight * PercentScaleY);
+      break;
+    case LayoutMode::Pixel:
+      R.minX = x0 + PixelX;
+      R.minY = y0 + PixelY;
+      R.maxX = R.minX + PixelWidth;
+      R.maxY = R.minY + PixelHeight;
+      break;
+    case LayoutMode::Dock:
+      if (const DockRow* row = FindDockRow(keyword)) {
+        Dock d{areas, R, x0, y0, W, H, PixelWidth, PixelHeight, pageW, pageH};
+        row->place(d);
+      }
+      break;
+  }
+  if (preserveLayout) areas = saved;
+  if (parentView) WriteAreas(*parentView, areas);
+
+  Left = R.minX, Top = R.minY, Right = R.maxX, Bottom = R.maxY;
+  ControlWidth = Right - Left;
+  ControlHeight = Bottom - Top;
+  HalfWidth = mojo::Trunc(ControlWidth * 0.5);
+  HalfHeight = mojo::Trunc(ControlHeight * 0.5);
+  bx = by = border;
+  InnerRight = ControlWidth - border;
+  InnerBottom = ControlHeight - border;
+  InnerWidth = ControlWidth - DoubleBorder;
+  InnerHeight = ControlHeight - DoubleBorder;
+  const float viewX = parentView ? parentView->ViewX : 0.0f;
+  const float viewY = parentView ? parentView->ViewY : 0.0f;
+  PageLeft = mojo::Trunc(Left - viewX);
+  PageTop = mojo::Trunc(Top - viewY);
+  PageRight = PageLeft + ControlWidth;
+  PageBottom = PageTop + ControlHeight;
+  PageWidth = ControlWidth;
+  PageHeight = ControlHeight;
+  const float z = float(mojo::Min(InnerWidth, InnerHeight)) * frameInset;
+  FrameX = FrameY = mojo::Trunc(border + z);
+  FrameWidth = mojo::Trunc(InnerWidth - 2 * z);
+  FrameHeight = mojo::Trunc(InnerHeight - 2 * z);
+  OnResize();
+}
+
+// --- the page's side -------------------------------------------------------------------
+
+void UXPageView::LayoutReset() {
+  const int W = mojo::Trunc(ViewWidth), H = mojo::Trunc(ViewHeight);
+  FreeTop = 0, FreeLeft = 0, FreeRight = W, FreeBottom = H;
+  SubTop = 0, SubLeft = 0, SubRight = W, SubBottom = H;
+}
+
+void UXPageView::LayoutControls() {
+  LayoutReset();
+  // By index, re-reading the count: an OnResize may add or remove controls.
+  for (int i = 0; i < Controls.Length(); ++i) {
+    std::shared_ptr<UXControl> c = Controls[i];
+    if (!c || !c->Visible()) continue;
+    c->OnRecalcLayout(ViewRect.minX, ViewRect.minY, ViewRect.maxX, ViewRect.maxY, ViewWidth, ViewHeight,
+                      CellWidth, CellHeight);
+  }
+  if (HotControl && !HotControl->Visible()) HotControl = nullptr;
+}
+
+}  // namespace zindle

@@ -1,0 +1,361 @@
+#include "zindle/core/pageview.h"
+
+#include "platform/canvas.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/keyboard.h"
+#include "platform/maths.h"
+#include "platform/strings.h"
+#include "zindle/helpers.h"
+
+namespace zindle {
+
+namespace {
+bool Unset(const mojo::Color& c) { return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0; }
+
+bool InsideInclusive(const UXControl& c, int x, int y) {
+  return c.PageLeft <= x && x <= c.PageRight && c.PageTop <= y && y <= c.PageBottom;
+}
+
+bool InsideStrict(const UXControl& c, int x, int y) {
+  return c.PageLeft < x && x < c.PageRight && c.PageTop < y && y < c.PageBottom;
+}
+}  // namespace
+
+UXPageView::UXPageView() : pageFont(mojo::Font::Default()) {
+  Layout("fill");
+  designColor = mojo::Color::UIPurple;
+}
+
+UXPageView::UXPageView(const std::string& t) : UXPageView() { title = t; }
+
+UXPageView::~UXPageView() {
+  // Controls that outlive the page must not point at it.
+  for (auto& c : Controls) {
+    if (c && c->parentView == this) {
+      c->parentView = nullptr;
+      c->FocusRequested = nullptr;
+    }
+  }
+}
+
+void UXPageView::PageColor(const mojo::Color& c) {
+  pageColor = c;
+  RequestRender();
+}
+
+void UXPageView::PageAlpha(float alpha) {
+  const float a = mojo::Clamp(alpha, 0.0f, 1.0f);
+  if (a == pageAlpha) return;
+  pageAlpha = a;
+  RequestRender();
+}
+
+// --- offsets ---------------------------------------------------------------------------
+
+void UXPageView::Relayout() {
+  OnRecalcLayout(layoutX_, layoutY_, mojo::Trunc(ViewWidth), mojo::Trunc(ViewHeight));
+  RequestRender();
+}
+
+void UXPageView::SetPixelOffset(int x, int y) {
+  PixelOffsetX = x;
+  PixelOffsetY = y;
+  Relayout();
+}
+
+void UXPageView::SetFloatOffset(float fx, float fy) {
+  PixelOffsetX = mojo::Trunc(mojo::Clamp(fx, 0.0f, 1.0f) * ViewWidth);
+  PixelOffsetY = mojo::Trunc(mojo::Clamp(fy, 0.0f, 1.0f) * ViewHeight);
+  Relayout();
+}
+
+void UXPageView::SetOffsetX(float f) {
+  OffsetX = f;
+  Relayout();
+}
+
+void UXPageView::SetOffsetY(float f) {
+  OffsetY = f;
+  Relayout();
+}
+
+void UXPageView::SetOffset(float fx, float fy) {
+  OffsetX = fx;
+  OffsetY = fy;
+  Relayout();
+}
+
+// --- controls --------------------------------------------------------------------------
+
+void UXPageView::AddControl(const std::shared_ptr<UXControl>& control) {
+  if (!control) return;
+  control->parentView = this;
+  UXControl* c = control.get();
+  control->FocusRequested = [this, c] { Focus(c); };
+  Controls.Push(control);
+}
+
+void UXPageView::RemoveControl(const std::shared_ptr<UXControl>& control) {
+  if (!control) return;
+  std::shared_ptr<UXControl> keep = control;
+  Controls.Remove(control);
+  // Added twice, it is still on the page through its other entry.
+  if (Controls.Contains(control)) return;
+  if (HotControl == control.get()) HotControl = nullptr;
+  if (FocusedControl == control.get()) FocusedControl = nullptr;
+  if (control->parentView == this) {
+    control->parentView = nullptr;
+    control->FocusRequested = nullptr;
+  }
+}
+
+void UXPageView::RemoveAllControls() {
+  mojo::Stack<std::shared_ptr<UXControl>> gone = std::move(Controls);
+  Controls.Clear();
+  HotControl = nullptr;
+  FocusedControl = nullptr;
+  for (auto& c : gone) {
+    if (c && c->parentView == this) {
+      c->parentView = nullptr;
+      c->FocusRequested = nullptr;
+    }
+  }
+}
+
+std::shared_ptr<UXControl> UXPageView::Hold(UXControl* control) const {
+  if (!control) return nullptr;
+  for (const auto& c : Controls)
+    if (c.get() == control) return c;
+  return nullptr;
+}
+
+// --- focus -----------------------------------------------------------------------------
+
+void UXPageView::Focus(UXControl* control) {
+  if (FocusedControl) {
+    if (FocusedControl != control) {
+      FocusedControl->FocusOff();
+    } else {
+      FocusedControl->KeyPressed = false;
+    }
+  }
+  FocusedControl = control;
+  if (control) {
+    control->PageFocus = true;
+    control->focus = true;
+  }
+  RequestRender();
+}
+
+void UXPageView::FocusOff() {
+  if (!FocusedControl) return;
+  FocusedControl->KeyPressed = false;
+  FocusedControl->PageFocus = false;
+  FocusedControl->focus = false;
+}
+
+bool UXPageView::Eligible(const UXControl& c) { return c.Enabled() && c.Visible() && c.isActive; }
+
+// --- layout ----------------------------------------------------------------------------
+
+void UXPageView::OnRecalcLayout(int x, int y, int w, int h) {
+  layoutX_ = x;
+  layoutY_ = y;
+  const int X = x + mojo::Trunc(PixelOffsetX + OffsetX * float(w));
+  const int Y = y + mojo::Trunc(PixelOffsetY + OffsetY * float(h));
+  ViewRect = mojo::Recti(X, Y, X + w, Y + h);
+  ViewX = float(ViewRect.minX);
+  ViewY = float(ViewRect.minY);
+  ViewRight = float(ViewRect.maxX);
+  ViewBottom = float(ViewRect.maxY);
+  ViewWidth = float(w);
+  ViewHeight = float(h);
+  CellSizes(float(w), float(h));
+  LayoutControls();
+}
+
+mojo::Vec2i UXPageView::CanvasOrigin() const { return AppView ? AppView->WindowOrigin() : WindowOrigin(); }
+
+// --- rendering -------------------------------------------------------------------------
+
+void UXPageView::OnRender(mojo::Canvas& canvas) {
+  if (!AppView && (float(Width()) != ViewWidth || float(Height()) != ViewHeight))
+    OnRecalcLayout(0, 0, Width(), Height());
+  if (!Visible()) return;
+  canvas.Alpha(pageAlpha);
+  if (designer) {
+    OnDesignerRender(canvas);
+    return;
+  }
+  if (pageImage) {
+    canvas.Color(Unset(pageColor) ? mojo::Color::White : pageColor);
+    canvas.DrawRect(0, 0, ViewWidth, ViewHeight, pageImage.get());
+  } else if (!Unset(pageColor)) {
+    canvas.Color(pageColor);
+    canvas.DrawRect(0, 0, ViewWidth, ViewHeight);
+  }
+
+  const mojo::Vec2i o = CanvasOrigin();
+  const std::shared_ptr<mojo::Font> defaultFont = mojo::Font::Default();
+  for (int i = 0; i < Controls.Length(); ++i) {
+    std::shared_ptr<UXControl> c = Controls[i];
+    if (!c || !c->Visible()) continue;
+    const mojo::Recti& r = c->ControlRect;
+    canvas.Viewport(mojo::Recti(r.minX + o.x, r.minY + o.y, r.maxX + o.x, r.maxY + o.y));
+    const bool focused = c->Enabled() && c.get() == FocusedControl && isActive;
+    c->FocusActive = focused;
+    c->OnRender(canvas);
+    if (focused) c->OnDrawFocus(canvas);
+    if (canvas.Font() != defaultFont) canvas.Font(defaultFont);
+    if (c->showGrid) c->RenderGrid(canvas);
+  }
+
+  if (showGrid) {
+    const int w = mojo::Trunc(ViewWidth), h = mojo::Trunc(ViewHeight);
+    canvas.Viewport(
+        mojo::Recti(ViewRect.minX + o.x, ViewRect.minY + o.y, ViewRect.maxX + o.x, ViewRect.maxY + o.y));
+    canvas.Color(designColor);
+    canvas.Alpha(pageAlpha * 0.5f);
+    canvas.DrawText(title, 5, 5, 0, 0);
+    canvas.DrawLine(0, 0, ViewWidth, ViewHeight);
+    canvas.DrawLine(ViewWidth, 0, 0, ViewHeight);
+    RenderGrid(canvas, 0, 0, w, h);
+    DrawFrame(canvas, 0, 0, w, h);
+    canvas.Alpha(pageAlpha);
+    canvas.Color(mojo::Color::Red);
+    canvas.DrawLine(float(FreeLeft), 0, float(FreeLeft), ViewHeight);
+    canvas.DrawLine(float(FreeRight - 1), 0, float(FreeRight - 1), ViewHeight);
+    canvas.DrawLine(0, float(FreeTop), ViewWidth, float(FreeTop));
+    canvas.DrawLine(0, float(FreeBottom - 1), ViewWidth, float(FreeBottom - 1));
+    canvas.Color(mojo::Color::Blue);
+    canvas.DrawLine(float(SubLeft + 1), 0, float(SubLeft + 1), ViewHeight);
+    canvas.DrawLine(float(SubRight - 2), 0, float(SubRight - 2), ViewHeight);
+    canvas.DrawLine(0, float(SubTop + 1), ViewWidth, float(SubTop + 1));
+    canvas.DrawLine(0, float(SubBottom - 2), ViewWidth, float(SubBottom - 2));
+  }
+  canvas.Alpha(pageAlpha);
+}
+
+// --- mouse -----------------------------------------------------------------------------
+
+void UXPageView::OnMouseEvent(mojo::MouseEvent& event) {
+  if (designer) {
+    OnDesignerMouseEvent(event);
+    return;
+  }
+  if (pageAlpha < 0.001f || !Enabled() || !isActive) return;
+  MouseX = event.Location().x - ViewRect.minX;
+  MouseY = event.Location().y - ViewRect.minY;
+
+  if (LeftThePage(event)) return;
+
+  if (std::shared_ptr<UXControl> hot = Hold(HotControl)) {
+    if (hot->Visible() && hot->Enabled()) {
+      if (InsideInclusive(*hot, MouseX, MouseY)) {
+        // The hot control keeps the events while the pointer stays on it, even under a
+        // later control.
+        g_helpText = hot->helpText;
+        hot->OnMouseEvent(event);
+        return;
+      }
+      g_helpText = "";
+      hot->OnMouseEvent(event);
+      if (HotControl == hot.get()) HotControl = nullptr;
+    } else if (InsideStrict(*hot, MouseX, MouseY)) {
+      return;
+    }
+  }
+
+  for (int i = Controls.Length() - 1; i >= 0; --i) {
+    if (i >= Controls.Length()) continue;  // a handler removed controls
+    std::shared_ptr<UXControl> c = Controls[i];
+    if (!c || !c->Visible() || !c->Enabled() || !c->isActive) continue;
+    if (!InsideStrict(*c, MouseX, MouseY)) continue;
+    HotControl = c.get();
+    g_helpText = c->helpText;
+    c->OnMouseEvent(event);
+    return;
+  }
+}
+
+bool UXPageView::LeftThePage(mojo::MouseEvent& event) {
+  if (MouseX >= 0 && MouseY >= 0 && float(MouseX) <= ViewWidth && float(MouseY) <= ViewHeight) return false;
+  if (std::shared_ptr<UXControl> hot = Hold(HotControl)) {
+    g_helpText = "";
+    hot->OnMouseEvent(event);  // it sees the pointer leave
+  }
+  HotControl = nullptr;
+  return true;
+}
+
+// --- keys ------------------------------------------------------------------------------
+
+void UXPageView::OnKeyEvent(mojo::KeyEvent& event) {
+  if (!Enabled()) return;
+
+  if (FocusedControl && event.Type() == mojo::EventType::KeyDown && event.Key() == mojo::Key::Tab) {
+    UXControl* target = nullptr;
+    const bool shift =
+        mojo::Keyboard.KeyDown(mojo::Key::LeftShift) || mojo::Keyboard.KeyDown(mojo::Key::RightShift);
+    if (shift) {
+      // The nearest eligible control added after the focused one.
+      UXControl* later = nullptr;
+      for (int i = Controls.Length() - 1; i >= 0; --i) {
+        UXControl* c = Controls[i].get();
+        if (!c) continue;
+        if (c == FocusedControl) {
+          target = later;
+          break;
+        }
+        if (Eligible(*c)) later = c;
+      }
+    } else {
+      // The nearest eligible control added before it; a focused control that is not
+      // eligible itself is never passed, so it blocks this direction.
+      UXControl* previous = nullptr;
+      for (int i = Controls.Length() - 1; i >= 0; --i) {
+        UXControl* c = Controls[i].get();
+        if (!c || !Eligible(*c)) continue;
+        if (previous && previous == FocusedControl) {
+          target = c;
+          break;
+        }
+        previous = c;
+      }
+    }
+    if (target) Focus(target);
+    // The Tab goes on like any other key.
+  }
+
+  if (designer) return;
+
+  std::shared_ptr<UXControl> focused = Hold(FocusedControl);
+  if (focused && focused->Enabled() && focused->Visible() && focused->TextControl()) {
+    focused->OnKeyEvent(event);
+    return;
+  }
+  std::shared_ptr<UXControl> hot = Hold(HotControl);
+  if (hot && hot->Enabled() && hot->Visible()) {
+    hot->OnKeyEvent(event);
+    return;
+  }
+  if (focused && focused->Enabled() && focused->Visible()) focused->OnKeyEvent(event);
+  event.Eat();
+}
+
+// --- diagnostics -----------------------------------------------------------------------
+
+void UXPageView::Status() {
+  const std::string state = Enabled() ? "Enabled" : "-";
+  mojo::Print(" " + title + (isActive ? "  Active  " : "  Off     ") + state);
+}
+
+void UXPageView::OnDebugMouseEvent(mojo::MouseEvent& event) {
+  mojo::Print("page alpha = " + mojo::Str(pageAlpha));
+  if (!Enabled()) mojo::Print("not enabled");
+  if (!isActive) mojo::Print("not active");
+  OnMouseEvent(event);
+}
+
+}  // namespace zindle

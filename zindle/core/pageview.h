@@ -1,0 +1,130 @@
+// UXPageView: a page of controls. It keeps them in insertion order (later ones drawn on
+// top and winning the mouse), lays them out on its rectangle, draws its background and
+// its controls, picks the control for each mouse event, keeps the keyboard focus, moves
+// it with Tab and hands key events on. Designer mode (pageview_designer.cpp) shows and
+// drags the controls on the design grid.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/containers.h"
+#include "platform/types.h"
+#include "zindle/core/control.h"
+#include "zindle/core/views.h"
+
+namespace mojo {
+class Font;
+class Image;
+}  // namespace mojo
+
+namespace zindle {
+
+class UXPageView : public UXAppView {
+ public:
+  UXPageView();
+  explicit UXPageView(const std::string& title);
+  ~UXPageView() override;
+
+  bool UseMargins = true;  // AddUIPage clears it
+  bool designer = false;
+  UXAppView* AppView = nullptr;
+  UXControl* HotControl = nullptr;      // the control that took the last mouse event
+  UXControl* FocusedControl = nullptr;  // the control with the page's keyboard focus
+  bool isActive = true;
+  int MouseX = 0, MouseY = 0;  // relative to the top-left of ViewRect
+  std::string title = "Page";
+  std::shared_ptr<mojo::Font> pageFont;
+  float pageAlpha = 1.0f;
+  int PixelOffsetX = 0, PixelOffsetY = 0;
+  float OffsetX = 0, OffsetY = 0;  // fractions of the size, applied at every layout
+  // The docking areas of the control layout, page-local.
+  int FreeTop = 0, FreeLeft = 0, FreeRight = 0, FreeBottom = 0;
+  int SubTop = 0, SubLeft = 0, SubRight = 0, SubBottom = 0;
+  mojo::Color pageColor = mojo::Color::None;
+  std::shared_ptr<mojo::Image> pageImage;
+  mojo::Stack<std::shared_ptr<UXControl>> Controls;
+
+  // --- properties ---------------------------------------------------------------------
+  void Title(const std::string& t) { title = t; }
+  void PageFont(std::shared_ptr<mojo::Font> font) { pageFont = std::move(font); }
+  std::shared_ptr<mojo::Font> PageFont() const { return pageFont; }
+  void PageImage(std::shared_ptr<mojo::Image> image) { pageImage = std::move(image); }
+  std::shared_ptr<mojo::Image> PageImage() const { return pageImage; }
+  void BGImage(std::shared_ptr<mojo::Image> image) { PageImage(std::move(image)); }
+  std::shared_ptr<mojo::Image> BGImage() const { return pageImage; }
+  // Requests a render.
+  void PageColor(const mojo::Color& c);
+  mojo::Color PageColor() const { return pageColor; }
+  void BGColor(const mojo::Color& c) { PageColor(c); }
+  mojo::Color BGColor() const { return pageColor; }
+  // Clamped to 0..1; a change requests a render.
+  void PageAlpha(float alpha);
+  float PageAlpha() const { return pageAlpha; }
+  void IsActive(bool flag) { isActive = flag; }
+  void Designer(bool flag) { designer = flag; }
+
+  // --- offsets: each lays the page out again at its last origin and requests a render --
+  void SetPixelOffset(int x, int y);
+  void SetFloatOffset(float fx, float fy);  // clamped to 0..1, turned into pixels once
+  void SetfloatOffset(float fx, float fy) { SetFloatOffset(fx, fy); }
+  void SetPercentOffset(float px, float py) { SetFloatOffset(px * 0.01f, py * 0.01f); }
+  // Unclamped fractions, applied again at every layout.
+  void SetOffsetX(float f);
+  void SetOffsetY(float f);
+  void SetOffset(float fx, float fy);
+
+  // --- controls -----------------------------------------------------------------------
+  void AddControl(const std::shared_ptr<UXControl>& control);
+  // Also forgets the control as hot or focused control and unlinks it from the page.
+  void RemoveControl(const std::shared_ptr<UXControl>& control);
+  void RemoveAllControls();
+
+  // --- layout (control_layout.cpp) and sizer resizes (sizers.cpp) --------------------
+  void LayoutReset();
+  void LayoutControls();
+  void ControlTopResize(int edge, int delta);
+  void ControlBottomResize(int edge, int delta);
+  void ControlLeftResize(int edge, int delta);
+  void ControlRightResize(int edge, int delta);
+
+  // --- focus --------------------------------------------------------------------------
+  // The old control loses its focus flags (FocusOff), the new one gets PageFocus and Focus.
+  void Focus(UXControl* control);
+  bool Focus() const { return false; }
+  void FocusOff();
+
+  // --- platform hooks -----------------------------------------------------------------
+  void OnRecalcLayout(int x, int y, int w, int h) override;
+  void OnRender(mojo::Canvas& canvas) override;
+  // In designer mode the event goes to the designer routine.
+  void OnMouseEvent(mojo::MouseEvent& event) override;
+  void OnKeyEvent(mojo::KeyEvent& event) override;
+
+  // --- diagnostics --------------------------------------------------------------------
+  void Status();
+  void OnDebugMouseEvent(mojo::MouseEvent& event);
+
+  // --- designer mode (pageview_designer.cpp) ------------------------------------------
+  void OnDesignerRender(mojo::Canvas& canvas);
+  void OnDesignerMouseEvent(mojo::MouseEvent& event);
+  // The tracing mouse route: prints what it does, gives the event to every control under
+  // the pointer.
+  void OnMouseEventx(mojo::MouseEvent& event);
+
+  // Where the page's viewports start in target pixels: the window origin of the view
+  // that draws the page.
+  mojo::Vec2i CanvasOrigin() const;
+  // The page's shared hold on one of its controls (null when it is not on the page), so a
+  // callback that removes the control cannot free it under the caller.
+  std::shared_ptr<UXControl> Hold(UXControl* control) const;
+
+ private:
+  void Relayout();
+  // Outside the page the hot control sees the pointer leave and is let go; true then.
+  bool LeftThePage(mojo::MouseEvent& event);
+  static bool Eligible(const UXControl& c);
+  bool designDragPending_ = false;  // a designer mouse event came since the last drag step
+  int layoutX_ = 0, layoutY_ = 0;   // the origin of the last layout (offsets keep it)
+};
+
+}  // namespace zindle

@@ -1,0 +1,138 @@
+#include "zindle/core/sizers.h"
+
+#include "platform/canvas.h"
+#include "platform/mouse.h"
+#include "zindle/core/pageview.h"
+
+namespace zindle {
+
+namespace {
+
+void RenderBar(UXControl& c, mojo::Canvas& canvas) {
+  if (!c.Visible() || !c.Hover) return;
+  canvas.Color(c.MouseHeld ? mojo::Color::Pine : mojo::Color::Green);
+  canvas.DrawRect(0, 0, float(c.ControlWidth), float(c.ControlHeight));
+}
+
+// The drag shared by both sizers; `resize` is called with the pointer's movement since
+// the press on each move while held.
+template <typename Resize>
+void SizerMouse(UXControl& c, int& dragStart, bool vertical, mojo::MouseEvent& event, Resize resize) {
+  if (!c.Enabled() || !c.isActive) return;
+  c.MouseX = event.Location().x - c.ControlRect.minX;
+  c.MouseY = event.Location().y - c.ControlRect.minY;
+  const bool oldHover = c.Hover, oldHeld = c.MouseHeld;
+  if (!mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) c.MouseHeld = false;
+  const int along = vertical ? c.MouseX : c.MouseY;
+  switch (event.Type()) {
+    case mojo::EventType::MouseDown:
+      c.MouseHeld = true;
+      dragStart = along;
+      break;
+    case mojo::EventType::MouseUp: c.MouseHeld = false; break;
+    case mojo::EventType::MouseMove:
+      c.Hover = c.MouseOver();
+      // Inside or not: the pointer may outrun the bar.
+      if (c.MouseHeld) resize(along - dragStart);
+      break;
+    case mojo::EventType::MouseLeave:
+      c.MouseHeld = false;
+      c.Hover = false;
+      break;
+    default: break;
+  }
+  if (c.Hover != oldHover || c.MouseHeld != oldHeld) c.RequestRender();
+}
+
+}  // namespace
+
+UXHorizontalSizer::UXHorizontalSizer() {
+  Visible(true);
+  ControlHeight = 6;
+  border = 0;
+  designColor = mojo::Color::Orange;
+}
+
+void UXHorizontalSizer::OnRender(mojo::Canvas& canvas) { RenderBar(*this, canvas); }
+
+void UXHorizontalSizer::OnMouseEvent(mojo::MouseEvent& event) {
+  SizerMouse(*this, DragStart, false, event, [this](int delta) {
+    // The sizer may be taken off its page by the resize's own callbacks; hold the page.
+    UXPageView* page = parentView;
+    if (!page) return;
+    if (SizerAlign == ALIGN_TOP) page->ControlTopResize(Top, delta);
+    else page->ControlBottomResize(Top + ControlHeight, delta);
+  });
+}
+
+UXVerticalSizer::UXVerticalSizer() {
+  Visible(true);
+  ControlWidth = 6;
+  border = 0;
+  designColor = mojo::Color::Orange;
+}
+
+void UXVerticalSizer::OnRender(mojo::Canvas& canvas) { RenderBar(*this, canvas); }
+
+void UXVerticalSizer::OnMouseEvent(mojo::MouseEvent& event) {
+  SizerMouse(*this, DragStart, true, event, [this](int delta) {
+    UXPageView* page = parentView;
+    if (!page) return;
+    if (SizerAlign == ALIGN_LEFT) page->ControlLeftResize(Left, delta);
+    else page->ControlRightResize(Left + ControlWidth, delta);
+  });
+}
+
+UXSpacer::UXSpacer() {
+  Visible(true);
+  border = 0;
+  designColor = mojo::Color::Pine;
+}
+
+// --- the page's resize operations -------------------------------------------------------
+
+namespace {
+
+enum class Edge { Bottom, Top, Right, Left };
+
+// Visits every control, visible or not; lays out and requests a render when at least one
+// edge matched, whether or not its size was allowed to change.
+void Resize(UXPageView& page, Edge edge, int at, int delta) {
+  bool matched = false;
+  for (int i = 0; i < page.Controls.Length(); ++i) {
+    UXControl* c = page.Controls[i].get();
+    if (!c) continue;
+    const mojo::Recti& r = c->ControlRect;
+    switch (edge) {
+      case Edge::Bottom:
+        if (r.maxY != at) continue;
+        if (c->PixelHeight + delta >= c->minHeight) c->PixelHeight += delta;
+        break;
+      case Edge::Top:
+        if (r.minY != at) continue;
+        if (c->PixelHeight - delta >= c->minHeight) c->PixelHeight -= delta;
+        break;
+      case Edge::Right:
+        if (r.maxX != at) continue;
+        if (c->PixelWidth + delta >= c->minWidth) c->PixelWidth += delta;
+        break;
+      case Edge::Left:
+        if (r.minX != at) continue;
+        if (c->PixelWidth - delta >= c->minWidth) c->PixelWidth -= delta;
+        break;
+    }
+    matched = true;
+  }
+  if (!matched) return;
+  page.LayoutControls();
+  page.RequestRender();
+}
+
+}  // namespace
+
+void UXPageView::ControlTopResize(int edge, int delta) { Resize(*this, Edge::Bottom, edge, delta); }
+void UXPageView::ControlBottomResize(int edge, int delta) { Resize(*this, Edge::Top, edge, delta); }
+void UXPageView::ControlLeftResize(int edge, int delta) { Resize(*this, Edge::Right, edge, delta); }
+void UXPageView::ControlRightResize(int edge, int delta) { Resize(*this, Edge::Left, edge, delta); }
+
+}  // namespace zindle

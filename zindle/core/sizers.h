@@ -1,0 +1,55 @@
+// Sizers and the spacer. A sizer is a thin bar docked flush against a docked control; a
+// drag on it changes that neighbour's PixelHeight (horizontal sizer) or PixelWidth
+// (vertical sizer) through the page, which lays out again, and the sizer follows the
+// moved edge. The spacer only takes layout space.
+#pragma once
+#include "zindle/core/control.h"
+
+namespace zindle {
+
+// Dragged up and down: resizes the controls that begin at its bottom edge (or, with
+// SizerAlign ALIGN_TOP, the ones that end at its top edge).
+class UXHorizontalSizer : public UXControl {
+ public:
+  using UXControl::Border;
+  using UXControl::Padding;
+  UXHorizontalSizer();
+
+  int DragStart = 0;  // MouseY at the last press
+
+  void OnRender(mojo::Canvas& canvas) override;
+  void OnMouseEvent(mojo::MouseEvent& event) override;
+  // The border of a sizer stays 0.
+  void Padding(int v) override { (void)v; }
+  void Border(int v) override { (void)v; }
+};
+
+// Dragged left and right: resizes the controls that begin at its right edge (or, with
+// SizerAlign ALIGN_LEFT, the ones that end at its left edge).
+class UXVerticalSizer : public UXControl {
+ public:
+  using UXControl::Border;
+  using UXControl::Padding;
+  UXVerticalSizer();
+
+  int DragStart = 0;  // MouseX at the last press
+
+  void OnRender(mojo::Canvas& canvas) override;
+  void OnMouseEvent(mojo::MouseEvent& event) override;
+  void Padding(int v) override { (void)v; }
+  void Border(int v) override { (void)v; }
+};
+
+// Takes layout space, draws nothing; hovers and clicks like a plain control.
+class UXSpacer : public UXControl {
+ public:
+  using UXControl::Border;
+  using UXControl::Padding;
+  UXSpacer();
+
+  void OnRender(mojo::Canvas& canvas) override { (void)canvas; }
+  void Padding(int v) override { (void)v; }
+  void Border(int v) override { (void)v; }
+};
+
+}  // namespace zindle
