@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/synth.h"
 #include "platform/events.h"
@@ -137,8 +139,9 @@ mojo::AppInstance& GameApp() {
 std::string ScratchDir(const std::string& name) {
   const char* env = std::getenv("MARROW_TEST_TMP");
   std::filesystem::path p = env && *env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / "marrow";
+  // ctest runs every test as its own process, many at once: each process gets its own folder.
   p /= "marrowfest";
-  p /= name;
+  p /= name + "-" + std::to_string(::getpid());
   std::error_code ec;
   std::filesystem::remove_all(p, ec);
   std::filesystem::create_directories(p, ec);

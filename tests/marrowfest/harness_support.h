@@ -17,7 +17,7 @@ namespace marrow_test {
 // The application of this test program, made on first use and kept for the process. Its
 // terminate handler only records the call (Quit returns; see Terminated()).
 mojo::AppInstance& GameApp();
-// MARROW_TEST_TMP + "/marrowfest/" + name + "/", emptied and created.
+// MARROW_TEST_TMP + "/marrowfest/" + name + "-" + process id + "/", emptied and created.
 std::string ScratchDir(const std::string& name);
 
 // A small complete asset set written by the test: the pictures, glyph sheets (each cell
