@@ -5,12 +5,16 @@
 
 #include "fuzz_seeds.h"
 #include "platform/pixmap.h"
+#include "tests/support/jpeg_fixture.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   mojo::Pixmap pm(3, 2);
   pm.SetPixel(1, 1, uint8_t(1), uint8_t(2), uint8_t(3), uint8_t(4));
   std::vector<uint8_t> png = pm.EncodePNG();
-  fuzzseeds::WriteOnce(argc, argv, {std::string(png.begin(), png.end())});
+  // A seed of every accepted format: PNG, baseline and progressive JPEG.
+  fuzzseeds::WriteOnce(argc, argv,
+                       {std::string(png.begin(), png.end()), marrow_test::MakeJpeg(24, 16, false, 75),
+                        marrow_test::MakeJpeg(24, 16, true, 75)});
   return 0;
 }
 

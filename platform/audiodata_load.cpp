@@ -1,8 +1,10 @@
 // Sample-file decoding for AudioData::Load: RIFF WAVE (PCM 8/16/24/32-bit and 32-bit float,
-// mono or stereo) by our own parser, Ogg Vorbis through stb_vorbis. Every count in a file is
+// mono or stereo) by our own parser, Ogg Vorbis through libvorbisfile. Every count in a file is
 // checked against what the file holds; a file that cannot be decoded prints one line and gives
 // null.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -13,16 +15,7 @@
 #include "platform/stream.h"
 #include "platform/strings.h"
 
-// The decoder's implementation is compiled here, once (a system header: its warnings are its own).
-// Its arithmetic has benign undefined casts (float to int on garbage headers) that the undefined-
-// behaviour checker would stop on; memory checking stays on for it.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((no_sanitize("undefined"))), apply_to = function)
-#endif
-#include "stb_vorbis.h"
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
+#include <vorbis/vorbisfile.h>
 
 namespace mojo {
 
@@ -32,15 +25,7 @@ namespace {
 constexpr int64_t kMaxFileBytes = int64_t(1) << 30;
 
 bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes) {
-  auto stream = Stream::Open(path, "r");
-  if (!stream || !stream->IsOpen()) return false;
-  int64_t len = stream->Length();
-  if (len < 0 || len > kMaxFileBytes) return false;
-  bytes.resize(size_t(len));
-  int64_t got = len > 0 ? stream->Read(bytes.data(), len) : 0;
-  stream->Close();
-  bytes.resize(size_t(std::max<int64_t>(0, got)));
-  return true;
+  return LoadBytes(path, bytes, kMaxFileBytes);
 }
 
 uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
@@ -127,86 +112,71 @@ std::shared_ptr<AudioData> LoadWav(const uint8_t* bytes, size_t n, const std::st
   return out;
 }
 
-// The decoder trusts the lengths in the comment header (a count or length beyond the packet makes
-// it write out of bounds or free a list it never made), so the second packet of the stream is put
-// together from its pages and checked here first.
-bool CommentHeaderFits(const uint8_t* bytes, size_t n) {
-  std::vector<uint8_t> packet;
-  int packetIndex = 0;
-  size_t pos = 0;
-  while (pos + 27 <= n && packetIndex <= 1) {
-    if (std::memcmp(bytes + pos, "OggS", 4) != 0) return false;
-    size_t segments = bytes[pos + 26];
-    size_t body = pos + 27 + segments;
-    if (body > n) return false;
-    const uint8_t* lacing = bytes + pos + 27;
-    size_t at = body;
-    for (size_t k = 0; k < segments && packetIndex <= 1; ++k) {
-      size_t len = lacing[k];
-      if (at + len > n) return false;
-      if (packetIndex == 1) packet.insert(packet.end(), bytes + at, bytes + at + len);
-      at += len;
-      if (len < 255) ++packetIndex;
-    }
-    for (size_t k = 0; k < segments; ++k) body += lacing[k];
-    pos = body;
-  }
-  // A stream without a whole comment header cannot be decoded anyway.
-  if (packetIndex <= 1 || packet.size() < 11 || packet[0] != 3) return false;
-  // Every length in the header must lie inside the packet (the decoder trusts them).
-  size_t at = 7;
-  uint64_t vendor = U32(packet.data() + at);
-  at += 4;
-  if (vendor > packet.size() - at) return false;
-  at += size_t(vendor);
-  if (packet.size() - at < 4) return false;
-  uint64_t count = U32(packet.data() + at);
-  at += 4;
-  if (count > (packet.size() - at) / 4) return false;
-  for (uint64_t c = 0; c < count; ++c) {
-    if (packet.size() - at < 4) return false;
-    uint64_t len = U32(packet.data() + at);
-    at += 4;
-    if (len > packet.size() - at) return false;
-    at += size_t(len);
-  }
-  return true;
+// The decoder reads the file through these, from memory.
+struct OggSource {
+  const uint8_t* bytes;
+  size_t size;
+  size_t at;
+};
+
+size_t OggRead(void* to, size_t size, size_t count, void* source) {
+  OggSource* s = static_cast<OggSource*>(source);
+  if (size == 0) return 0;
+  size_t n = std::min(count, (s->size - s->at) / size);
+  std::memcpy(to, s->bytes + s->at, n * size);
+  s->at += n * size;
+  return n;
 }
 
+int OggSeek(void* source, ogg_int64_t offset, int whence) {
+  OggSource* s = static_cast<OggSource*>(source);
+  int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? int64_t(s->at) : int64_t(s->size);
+  if (offset < -base || offset > int64_t(s->size) - base) return -1;
+  s->at = size_t(base + offset);
+  return 0;
+}
+
+long OggTell(void* source) { return long(static_cast<OggSource*>(source)->at); }
+
 std::shared_ptr<AudioData> LoadOgg(const uint8_t* bytes, size_t n, const std::string& path) {
-  if (n == 0 || n > size_t(INT32_MAX) || !CommentHeaderFits(bytes, n)) return Fail("cannot decode", path);
-  // The decoder works in memory we hand it, so a file it gives up on leaves nothing behind.
-  std::vector<char> arena;
-  stb_vorbis* v = nullptr;
-  for (size_t size = size_t(1) << 18; size <= (size_t(1) << 24) && !v; size *= 2) {
-    arena.assign(size, 0);
-    stb_vorbis_alloc alloc{arena.data(), int(size)};
-    int error = 0;
-    v = stb_vorbis_open_memory(bytes, int(n), &error, &alloc);
-    if (!v && error != VORBIS_outofmem) break;
-  }
-  if (!v) return Fail("cannot decode", path);
-  stb_vorbis_info info = stb_vorbis_get_info(v);
-  if (info.channels < 1 || info.sample_rate == 0 || info.sample_rate > 1000000) {
-    stb_vorbis_close(v);
+  if (n == 0 || n > size_t(kMaxFileBytes)) return Fail("cannot decode", path);
+  OggSource source{bytes, n, 0};
+  OggVorbis_File vf;
+  const ov_callbacks callbacks{OggRead, OggSeek, nullptr, OggTell};
+  if (ov_open_callbacks(&source, &vf, nullptr, 0, callbacks) != 0) return Fail("cannot decode", path);
+  const vorbis_info* info = ov_info(&vf, -1);
+  if (!info || info->channels < 1 || info->rate <= 0 || info->rate > 1000000) {
+    ov_clear(&vf);
     return Fail("cannot decode", path);
   }
-  // More than two channels keep the first two.
-  int keep = std::min(info.channels, 2);
-  std::vector<int16_t> pcm;
-  std::vector<short> chunk(size_t(4096 * keep));
+  const int rate = int(info->rate);
+  // More than two channels keep the first two; the rest of the file must keep that layout.
+  const int channels = info->channels;
+  const int keep = std::min(channels, 2);
+  // No file decodes to more than this: an AudioData holds Int frames.
   const size_t maxFrames = size_t(INT32_MAX / 4);
+  std::vector<int16_t> pcm;
   for (;;) {
-    int got = stb_vorbis_get_samples_short_interleaved(v, keep, chunk.data(), int(chunk.size()));
+    float** chans = nullptr;
+    int section = 0;
+    long got = ov_read_float(&vf, &chans, 4096, &section);
+    if (got == OV_HOLE) continue;  // a gap in the data: play on
     if (got <= 0) break;
-    pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + ptrdiff_t(got) * keep);
+    const vorbis_info* now = ov_info(&vf, section);
+    if (!now || now->channels != channels || now->rate != info->rate) break;
+    for (long f = 0; f < got; ++f) {
+      for (int c = 0; c < keep; ++c) {
+        float v = chans[c][f];
+        if (!(v == v)) v = 0;  // NaN
+        pcm.push_back(int16_t(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f)));
+      }
+    }
     if (pcm.size() / size_t(keep) > maxFrames) break;
   }
-  stb_vorbis_close(v);
+  ov_clear(&vf);
   int frames = int(std::min(pcm.size() / size_t(keep), maxFrames));
   if (frames == 0) return Fail("cannot decode", path);
-  auto out = std::make_shared<AudioData>(frames, keep == 2 ? AudioFormat::Stereo16 : AudioFormat::Mono16,
-                                         int(info.sample_rate));
+  auto out = std::make_shared<AudioData>(frames, keep == 2 ? AudioFormat::Stereo16 : AudioFormat::Mono16, rate);
   std::memcpy(out->Samples(), pcm.data(), size_t(frames) * size_t(keep) * 2);
   return out;
 }

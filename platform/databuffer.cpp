@@ -14,22 +14,9 @@ namespace mojo {
 static_assert(std::endian::native == std::endian::little);
 
 std::shared_ptr<DataBuffer> DataBuffer::Load(const std::string& path) {
-  std::FILE* f = OpenCFile(ResolvePath(path), "rb");
-  if (!f) return nullptr;
+  // Offsets and lengths are Ints; the size is asked before anything is read.
   std::vector<uint8_t> bytes;
-  uint8_t buf[65536];
-  size_t n;
-  bool tooBig = false;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    // Offsets and lengths are Ints.
-    if (bytes.size() + n > static_cast<size_t>(INT_MAX)) {
-      tooBig = true;
-      break;
-    }
-    bytes.insert(bytes.end(), buf, buf + n);
-  }
-  std::fclose(f);
-  if (tooBig) return nullptr;
+  if (!LoadBytes(path, bytes, INT_MAX)) return nullptr;
   return std::make_shared<DataBuffer>(std::move(bytes));
 }
 

@@ -1,6 +1,7 @@
 // A block of bytes in memory, usually a whole file, read and written by absolute offset.
 //
 //   DataBuffer::Load(path)   the whole file ("asset::" paths work); nullptr when it cannot be read
+//                            or is beyond INT_MAX bytes (refused by its size, unread, with a line)
 //   Length(), Data()
 //   PeekByte (signed), PeekUByte, PeekShort, PeekUShort, PeekInt, PeekUInt, PeekFloat,
 //   PeekDouble: little-endian at a byte offset; a value that does not lie wholly inside

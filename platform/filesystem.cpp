@@ -107,15 +107,48 @@ std::FILE* OpenCFile(const std::string& path, const std::string& cmode) {
   return f;
 }
 
-std::string LoadString(const std::string& path) {
+bool LoadBytes(const std::string& path, std::vector<uint8_t>& out, int64_t maxBytes) {
   std::FILE* f = OpenCFile(ResolvePath(path), "rb");
-  if (!f) return {};
-  std::string text;
-  char buf[65536];
+  if (!f) return false;
+  // Ask the size first: a file too large is refused without reading a byte of it.
+  struct stat st;
+  const bool regular = ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+  if (regular && st.st_size > maxBytes) {
+    std::fclose(f);
+    Print("Cant load " + path + ": too large (" + std::to_string(int64_t(st.st_size)) + " bytes, at most " +
+          std::to_string(maxBytes) + ")");
+    return false;
+  }
+  std::vector<uint8_t> bytes;
+  if (regular) bytes.reserve(size_t(st.st_size));
+  // A pipe or device has no size to ask: read on until the limit.
+  uint8_t buf[65536];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  bool tooBig = false;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    if (int64_t(bytes.size() + n) > maxBytes) {
+      tooBig = true;
+      break;
+    }
+    bytes.insert(bytes.end(), buf, buf + n);
+  }
+  const bool failed = std::ferror(f) != 0;
   std::fclose(f);
-  return text;
+  if (tooBig) {
+    Print("Cant load " + path + ": too large (more than " + std::to_string(maxBytes) + " bytes)");
+    return false;
+  }
+  if (failed) return false;
+  out = std::move(bytes);
+  return true;
+}
+
+std::string LoadString(const std::string& path) { return LoadString(path, LOAD_MAX_BYTES); }
+
+std::string LoadString(const std::string& path, int64_t maxBytes) {
+  std::vector<uint8_t> bytes;
+  if (!LoadBytes(path, bytes, maxBytes)) return {};
+  return std::string(bytes.begin(), bytes.end());
 }
 
 bool SaveString(const std::string& text, const std::string& path) { return SaveBytes(text, path); }

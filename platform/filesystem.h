@@ -9,7 +9,10 @@
 //   StripDir(p)      the part after the last "/"
 //   GetFileTime(p)   modification time in seconds since 1970; 0 for "" or a missing file
 //   GetFileSize(p)   bytes, or 0; IsFile/IsDir
-//   LoadString(p)    a whole file as text (its bytes), "" when it cannot be read
+//   LoadString(p)    a whole file as text (its bytes), "" when it cannot be read or is
+//                    larger than LOAD_MAX_BYTES (or the limit given)
+//   LoadBytes(p, out, max) a whole file: its size is asked first and a file beyond max is
+//                    refused with a line, unread; out changes only on success
 //   SaveString(t, p) writes the bytes of t whole or not at all (SaveBytes); false on failure
 //   CreateDir(p)     creates a folder and its missing parents; true when it exists after
 //   DeleteFile(p)    removes a file; LoadDir(p) sorted names in a folder (no . and ..)
@@ -39,7 +42,12 @@ int64_t GetFileSize(const std::string& path);
 bool IsFile(const std::string& path);
 bool IsDir(const std::string& path);
 
+// Whole-file reads refuse files larger than this unless given their own limit.
+constexpr int64_t LOAD_MAX_BYTES = int64_t(1) << 30;
+
 std::string LoadString(const std::string& path);
+std::string LoadString(const std::string& path, int64_t maxBytes);
+bool LoadBytes(const std::string& path, std::vector<uint8_t>& out, int64_t maxBytes);
 bool SaveString(const std::string& text, const std::string& path);
 bool CreateDir(const std::string& path);
 bool DeleteFile(const std::string& path);

@@ -6,10 +6,9 @@
 
 #include "platform/filesystem.h"
 #include "platform/safesave.h"
+#include "platform/strings.h"
 #include "platform/gl_files.h"
 
-#define STBI_NO_STDIO
-#include <stb_image.h>
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
 
@@ -17,55 +16,24 @@ namespace mojo {
 
 namespace {
 uint8_t ToByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-// Pictures beyond this size are refused rather than allocated.
-constexpr int kMaxSide = 16384;
-
-// The PNG decoder grows its buffer to a chunk's stated length before it reads the chunk,
-// so a garbage length would allocate up to a gigabyte: refuse chunks that the bytes can't hold.
-bool PngChunksFit(const uint8_t* data, size_t size) {
-  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  if (size < 8 || std::memcmp(data, kSignature, 8) != 0) return true;  // not a PNG
-  size_t at = 8;
-  while (at + 8 <= size) {
-    const size_t length = size_t(data[at]) << 24 | size_t(data[at + 1]) << 16 | size_t(data[at + 2]) << 8 | data[at + 3];
-    if (length > size - at - 8) return false;
-    if (std::memcmp(data + at + 4, "IEND", 4) == 0) return true;
-    at += 12 + length;  // length, type, data, CRC
-  }
-  return true;  // let the decoder report the truncation
-}
 }  // namespace
 
 Pixmap::Pixmap(int width, int height) {
-  if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) width = height = 0;
+  if (width < 0 || height < 0 || width > MAX_SIDE || height > MAX_SIDE) width = height = 0;
   width_ = width;
   height_ = height;
   data_.assign(size_t(width_) * size_t(height_) * 4, 0);
 }
 
-std::shared_ptr<Pixmap> Pixmap::Decode(const uint8_t* data, size_t size) {
-  if (!data || size == 0 || size > size_t(1) << 30) return nullptr;
-  if (!PngChunksFit(data, size)) return nullptr;
-  int w = 0, h = 0, comp = 0;
-  if (!stbi_info_from_memory(data, int(size), &w, &h, &comp) || w <= 0 || h <= 0 || w > kMaxSide ||
-      h > kMaxSide)
-    return nullptr;
-  uint8_t* px = stbi_load_from_memory(data, int(size), &w, &h, &comp, 4);
-  if (!px) return nullptr;
-  auto pm = std::make_shared<Pixmap>(w, h);
-  std::memcpy(pm->data_.data(), px, pm->data_.size());
-  stbi_image_free(px);
-  return pm;
-}
-
 std::shared_ptr<Pixmap> Pixmap::Load(const std::string& path) {
   std::vector<uint8_t> bytes;
-  if (!ReadFileBytes(path, bytes)) {
-    std::printf("Pixmap: cannot read %s\n", path.c_str());
+  if (!ReadFileBytes(path, bytes, size_t(MAX_FILE_BYTES))) {
+    Print("Pixmap: cannot read " + path);
     return nullptr;
   }
-  auto pm = Decode(bytes.data(), bytes.size());
-  if (!pm) std::printf("Pixmap: cannot decode %s\n", path.c_str());
+  std::string why;
+  auto pm = Decode(bytes.data(), bytes.size(), why);
+  if (!pm) Print("Pixmap: cannot decode " + path + ": " + why);
   return pm;
 }
 

@@ -15,11 +15,17 @@ class Pixmap {
   Pixmap() = default;
   Pixmap(int width, int height);  // all pixels transparent black
 
-  // Reads PNG, JPEG, BMP, TGA, GIF... through stb_image; a path or "asset::name".
-  // A failure prints a line and gives null.
+  // Pictures beyond these are refused before anything is allocated for them.
+  static constexpr int MAX_SIDE = 16384;
+  static constexpr uint64_t MAX_PIXELS = uint64_t(1) << 26;
+  static constexpr int64_t MAX_FILE_BYTES = int64_t(1) << 28;
+
+  // Reads PNG (libpng) and JPEG (libjpeg); other formats are refused. A path or
+  // "asset::name". A failure prints one line with the reason and gives null.
   static std::shared_ptr<Pixmap> Load(const std::string& path);
-  // Decodes a picture file held in memory; null on failure.
+  // Decodes a picture file held in memory; null on failure (why says what was wrong).
   static std::shared_ptr<Pixmap> Decode(const uint8_t* data, size_t size);
+  static std::shared_ptr<Pixmap> Decode(const uint8_t* data, size_t size, std::string& why);
 
   int Width() const { return width_; }
   int Height() const { return height_; }

@@ -90,11 +90,10 @@ int BitmapFont::TextWidth(const std::string& text, float scale) const {
   double sum = 0;
   for (unsigned char c : text) {
     auto it = Glyphs.find(c);
-    sum += it == Glyphs.end() ? 8 : int(it->second.XAdvance);
+    sum += it == Glyphs.end() ? 8 : mojo::Trunc(it->second.XAdvance);  // file values saturate
   }
   double w = sum * scale;
-  if (std::isnan(w)) return 0;
-  return w >= 2147483647.0 ? 2147483647 : w <= -2147483648.0 ? -2147483647 - 1 : int(w);
+  return mojo::Trunc(w);
 }
 
 float BitmapFont::Render(mojo::Canvas& canvas, const std::string& text, float x, float y, float scaleX,

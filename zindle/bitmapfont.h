@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/maths.h"
+
 namespace mojo {
 class Canvas;
 class Image;
@@ -38,7 +40,7 @@ class BitmapFont {
   void ReadDescription(const std::string& text, bool loadPages = true);
 
   int TextWidth(const std::string& text, float scale) const;
-  int TextHeight(float scale) const { return int(float(GlyphHeight) * scale); }
+  int TextHeight(float scale) const { return mojo::Trunc(double(GlyphHeight) * scale); }
   float Height() const { return float(GlyphHeight); }
   // Draws the glyphs of text from FontImage; characters without a glyph are skipped
   // without advancing. Nothing is drawn without a picture. Gives the x after the last glyph.

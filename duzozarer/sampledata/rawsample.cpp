@@ -1,6 +1,7 @@
 #include "duzozarer/sampledata/rawsample.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "duzozarer/sampledata/imagedisk.h"
 #include "platform/databuffer.h"
@@ -14,6 +15,14 @@ std::shared_ptr<mojo::AudioData> NewMono(int64_t frames) {
   return std::make_shared<mojo::AudioData>(int(frames), mojo::AudioFormat::Mono16, 44100);
 }
 
+// A sample too long for a 16-bit buffer is refused before the file is read or anything
+// allocated, so the sample loaded before stays.
+bool FitsBuffer(const std::string& path, int64_t frames) {
+  if (frames <= INT32_MAX / 2) return true;
+  mojo::Print("Sample " + path + " too long (" + std::to_string(frames) + " frames)");
+  return false;
+}
+
 int16_t Word(unsigned w) { return static_cast<int16_t>(w < 32768 ? int(w) : int(w) - 65535); }
 
 // Frame counts are reckoned in single precision, as the sampler files were.
@@ -21,6 +30,7 @@ int64_t Half(int64_t bytes) { return static_cast<int64_t>(static_cast<float>(byt
 
 std::shared_ptr<mojo::AudioData> Words(const std::string& path, int64_t frames, int64_t offset, bool loud,
                                        float gain) {
+  if (!FitsBuffer(path, frames)) return nullptr;
   auto file = mojo::DataBuffer::Load(path);
   if (!file) {
     mojo::Print("Sample " + path + " not read");
@@ -68,6 +78,7 @@ std::shared_ptr<mojo::AudioData> LoadAs16BitLoud(const std::string& path, mojo::
 namespace {
 template <typename Convert>
 std::shared_ptr<mojo::AudioData> Bytes(const std::string& path, int64_t frames, int64_t offset, Convert convert) {
+  if (!FitsBuffer(path, frames)) return nullptr;
   auto file = mojo::DataBuffer::Load(path);
   if (!file) {
     mojo::Print("Sample " + path + " not read");
@@ -104,7 +115,7 @@ std::shared_ptr<mojo::AudioData> LoadAs8Bitflipped(const std::string& path, mojo
   mojo::Print("Load as 8bit flipped");
   int64_t length = stream.Length();
   mojo::Print("frames= " + std::to_string(length));
-  if (length < 2) return nullptr;
+  if (length < 2 || !FitsBuffer(path, length)) return nullptr;
   auto file = mojo::DataBuffer::Load(path);
   if (!file) {
     mojo::Print("Sample " + path + " not read");

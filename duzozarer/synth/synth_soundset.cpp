@@ -2,6 +2,7 @@
 // into the global sound slots.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "duzozarer/sampledata/sampledata.h"
@@ -30,6 +31,16 @@ std::vector<uint8_t> ReadRest(mojo::Stream& stream, int64_t limit) {
   int64_t got = n > 0 ? stream.Read(bytes.data(), n) : 0;
   bytes.resize(size_t(std::max<int64_t>(got, 0)));
   return bytes;
+}
+
+// A set starts with its first control block's tag: anything else is refused before the
+// rest of the file is read. The stream is left where it was.
+bool StartsAsSoundSet(mojo::Stream& stream) {
+  const int64_t at = stream.Position();
+  char tag[4] = {};
+  const bool ok = stream.Read(tag, 4) == 4 && std::memcmp(tag, "TKCO", 4) == 0;
+  stream.Seek(at);
+  return ok;
 }
 
 VoiceBlock BlockOf(const mojo::AudioData& data, const std::string& name) {
@@ -154,6 +165,10 @@ bool Synth::ApplySoundSet(SoundSetFile& set, bool withNames) {
 
 bool Synth::LoadIN(mojo::Stream& stream) {
   int64_t start = stream.Position();
+  if (!StartsAsSoundSet(stream)) {
+    std::printf("sound set refused: Not a valid .co file\n");
+    return false;
+  }
   std::vector<uint8_t> bytes = ReadRest(stream, kMaxSoundSetBytes);
   ByteReader r(bytes.data(), bytes.size());
   SoundSetFile set;
@@ -172,6 +187,10 @@ bool Synth::LoadIN(const std::string& path) {
   std::shared_ptr<mojo::Stream> stream = mojo::Stream::Open(path, "r");
   if (!stream || !stream->IsOpen()) {
     std::printf("XX %s not opened\n", path.c_str());
+    return false;
+  }
+  if (!StartsAsSoundSet(*stream)) {
+    std::printf("XX %s: Not a valid .co file; the sound set is kept\n", path.c_str());
     return false;
   }
   Paused = true;

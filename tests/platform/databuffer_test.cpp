@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 
 #include "platform/databuffer.h"
 #include "platform/filesystem.h"
+#include "support/save_checks.h"
+#include "support/sparse_file.h"
 
 using namespace mojo;
 
@@ -47,4 +51,41 @@ TEST(DataBuffer, LoadsAWholeFile) {
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->Length(), 0);
   EXPECT_EQ(e->PeekUByte(0), 0);
+}
+
+TEST(DataBuffer, FilesPastEachLimitAreRefusedUnread) {
+  std::string dir = marrow_test::SaveScratchDir("sparse-platform");
+  struct Case {
+    const char* what;
+    int64_t limit;
+    std::function<bool(const std::string&)> load;  // true when it loaded
+  } cases[] = {
+      {"DataBuffer::Load", INT_MAX, [](const std::string& p) { return DataBuffer::Load(p) != nullptr; }},
+      {"LoadString", LOAD_MAX_BYTES, [](const std::string& p) { return !LoadString(p).empty(); }},
+      {"LoadBytes", 1000, [](const std::string& p) {
+         std::vector<uint8_t> kept{1, 2, 3};
+         bool ok = LoadBytes(p, kept, 1000);
+         EXPECT_EQ(kept.size(), ok ? 1000u : 3u);
+         return ok;
+       }},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir + "big.bin";
+    ASSERT_TRUE(marrow_test::MakeSparseFile(path, c.limit + 1, "x"));
+    bool loaded = true;
+    testing::internal::CaptureStdout();
+    EXPECT_LT(marrow_test::Seconds([&] { loaded = c.load(path); }), 0.5) << c.what;
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(loaded) << c.what;
+    EXPECT_EQ(out, "Cant load " + path + ": too large (" + std::to_string(c.limit + 1) + " bytes, at most " +
+                       std::to_string(c.limit) + ")\n")
+        << c.what;
+    ASSERT_TRUE(marrow_test::MakeSparseFile(path, std::min<int64_t>(c.limit, 1000), "x"));
+    EXPECT_TRUE(c.load(path)) << c.what;
+  }
+  // What has no size to ask is read only up to the limit.
+  std::vector<uint8_t> zeros;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(LoadBytes("/dev/zero", zeros, 100000));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cant load /dev/zero: too large (more than 100000 bytes)\n");
 }

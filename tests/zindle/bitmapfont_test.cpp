@@ -2,6 +2,8 @@
 // drawing on the recorded canvas batch.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -159,4 +161,15 @@ TEST(BitmapFont, LoadsFilesBesideEachOther) {
   EXPECT_TRUE(missing.Glyphs.empty());
   EXPECT_EQ(missing.TextWidth("abc", 1), 24);
   EXPECT_FALSE(missing.LoadFont((dir / "absent").string()));
+}
+
+TEST(BitmapFont, HugeAdvancesAndScalesSaturate) {
+  BitmapFont f;
+  f.ReadDescription("char id=65 xadvance=2147483647 height=2147483647\nchar id=66 xadvance=-2147483648\n", false);
+  EXPECT_EQ(f.TextWidth("A", 1), 2147483647);
+  EXPECT_EQ(f.TextWidth("AAAA", 1e30f), 2147483647);
+  EXPECT_EQ(f.TextWidth("BB", 1), -2147483647 - 1);
+  EXPECT_EQ(f.TextWidth("A", std::nanf("")), 0);
+  EXPECT_EQ(f.TextHeight(4), 2147483647);
+  EXPECT_EQ(f.TextHeight(-4), -2147483647 - 1);
 }

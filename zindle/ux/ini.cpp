@@ -88,7 +88,8 @@ int UXIni::AddSection(const std::string& name) {
   int i = Find(sectionNames_, lastSection_, name);
   if (i < 0) {
     if (lastSection_ + 1 >= kNames) {
-      mojo::Print("ini: no room for section " + name);
+      if (refusedNames_ >= 0) ++refusedNames_;
+      else mojo::Print("ini: no room for section " + name);
       return -1;
     }
     i = ++lastSection_;
@@ -101,7 +102,8 @@ int UXIni::AddKey(const std::string& name) {
   int i = Find(keyNames_, lastKey_, name);
   if (i < 0) {
     if (lastKey_ + 1 >= kNames) {
-      mojo::Print("ini: no room for key " + name);
+      if (refusedNames_ >= 0) ++refusedNames_;
+      else mojo::Print("ini: no room for key " + name);
       return -1;
     }
     i = ++lastKey_;
@@ -211,6 +213,7 @@ bool UXIni::GetBool(const std::string& section, const std::string& key, bool def
 
 void UXIni::LoadText(const std::string& text) {
   Reset();
+  refusedNames_ = 0;
   std::string section;
   std::string line, keyPart, valuePart;
   bool isSection = false, seenEquals = false;
@@ -233,6 +236,8 @@ void UXIni::LoadText(const std::string& text) {
     line += char(c);
   }
   endLine();  // a last line without a line end counts too
+  if (refusedNames_ > 0) mojo::Print("ini: no room for " + mojo::Str(refusedNames_) + " section and key names");
+  refusedNames_ = -1;
 }
 
 std::string UXIni::SaveText() const {
@@ -262,11 +267,11 @@ bool UXIni::Load() {
 }
 
 bool UXIni::Load(const std::string& path) {
-  auto stream = mojo::Stream::Open(WithIniExt(path), "r");
-  if (!stream) return false;
-  std::string text = stream->ReadAll();
-  stream->Close();
-  LoadText(text);
+  std::string file = WithIniExt(path);
+  if (!mojo::IsFile(file)) return false;
+  std::vector<uint8_t> bytes;
+  if (!mojo::LoadBytes(file, bytes, MAX_FILE_BYTES)) return false;  // the settings kept
+  LoadText(std::string(bytes.begin(), bytes.end()));
   return true;
 }
 

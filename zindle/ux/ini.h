@@ -19,6 +19,7 @@ class UXIni {
   static constexpr uint8_t KIND_BOOL = 3;
   static constexpr uint8_t KIND_STRING = 4;
   static constexpr int kNames = 32;          // section names, and key names
+  static constexpr int64_t MAX_FILE_BYTES = int64_t(1) << 20;  // larger settings files are refused unread
   static constexpr int kSlots = kNames * kNames;
 
   UXIni();
@@ -84,6 +85,8 @@ class UXIni {
   int lastSection_ = -1;
   std::array<std::string, kNames> keyNames_;
   int lastKey_ = -1;
+  // While a file is read, names that find no room are counted and reported once.
+  int refusedNames_ = -1;
 };
 
 }  // namespace zindle

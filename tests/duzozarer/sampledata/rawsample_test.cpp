@@ -11,6 +11,7 @@
 #include "duzozarer/sampledata/rolandimage.h"
 #include "duzozarer/sampledata/sampledata.h"
 #include "platform/stream.h"
+#include "support/sparse_file.h"
 
 using audio::SampleData;
 
@@ -162,4 +163,19 @@ TEST(RolandImage, DirectoryGivesLengthAndTwelveBitPairsDecode) {
   EXPECT_EQ(out, "This is not a valid S-50, S-550, S-330 or W-30 disk image file\n");
   ASSERT_TRUE(s.Data);
   EXPECT_EQ(s.Data->Length(), 0);
+}
+
+TEST(RawSample, ASampleTooLongIsRefusedUnreadAndTheOldOneKept) {
+  SampleData s;
+  Printed([&] { s.Load(RawPath("small.em1", Bytes(100, '\x10'))); });
+  ASSERT_TRUE(s.Data);
+  auto before = s.Data;
+  // Past what a 16-bit buffer holds: one frame per byte.
+  const std::string path = RawPath("huge.em1", "");
+  ASSERT_TRUE(marrow_test::MakeSparseFile(path, (int64_t(1) << 30) + 1));
+  std::string out;
+  EXPECT_LT(marrow_test::Seconds([&] { out = Printed([&] { s.Load(path); }); }), 0.5);
+  EXPECT_NE(out.find("too long"), std::string::npos) << out;
+  EXPECT_EQ(s.Data, before);
+  EXPECT_EQ(s.Data->Length(), 100);
 }

@@ -8,6 +8,7 @@
 #include "platform/stream.h"
 #include "render_support.h"
 #include "support/save_checks.h"
+#include "support/sparse_file.h"
 
 using namespace audio;
 using namespace audio_test;
@@ -74,6 +75,14 @@ TEST_F(SetFixture, BadSetsAreRefusedAndTheLoadedSetKept) {
   }
   EXPECT_FALSE(synth.LoadIN(std::string("/nonexistent/sounds.in")));
   EXPECT_EQ(synth.GetTorvoPan(3), 90);
+
+  // A big file without the tag is refused by its first bytes, not read.
+  const std::string big = marrow_test::SaveScratchDir("synth-sparse") + "big.in";
+  ASSERT_TRUE(marrow_test::MakeSparseFile(big, int64_t(1) << 32, "TKCX"));
+  testing::internal::CaptureStdout();
+  EXPECT_LT(marrow_test::Seconds([&] { EXPECT_FALSE(synth.LoadIN(big)); }), 0.5);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("Not a valid .co file; the sound set is kept"), std::string::npos);
+  EXPECT_EQ(sound[3], keep);
 }
 
 TEST_F(SetFixture, ControlBlocksThroughStreams) {

@@ -1,4 +1,4 @@
-// Decoding .wav (our own parser) and .ogg (stb_vorbis) into sample buffers, with bad files.
+// Decoding .wav (our own parser) and .ogg (libvorbisfile) into sample buffers, with bad files.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 #include "platform/image.h"
 #include "platform/pixmap.h"
 #include "platform/shader.h"
+#include "support/jpeg_fixture.h"
 #include "support/save_checks.h"
 
 using namespace mojo;
@@ -70,6 +71,58 @@ TEST(Pixmap, PngRoundTripAndBadFiles) {
   huge[16] = 0x7f;  // IHDR width high byte
   EXPECT_FALSE(Pixmap::Decode(huge.data(), huge.size()));
   EXPECT_FALSE(Pixmap(-1, 4).Width());
+}
+
+TEST(Pixmap, JpegDecodesAndOtherFormatsAreRefused) {
+  for (bool progressive : {false, true}) {
+    std::string jpg = marrow_test::MakeJpeg(40, 24, progressive);
+    auto pm = Pixmap::Decode(reinterpret_cast<const uint8_t*>(jpg.data()), jpg.size());
+    ASSERT_TRUE(pm) << progressive;
+    EXPECT_EQ(pm->Width(), 40);
+    EXPECT_EQ(pm->Height(), 24);
+    uint32_t c = pm->GetPixelARGB(20, 12);
+    EXPECT_EQ(c >> 24, 0xFFu);
+    EXPECT_NEAR(int(c >> 16 & 0xFF), 127, 12);
+    EXPECT_NEAR(int(c >> 8 & 0xFF), 127, 12);
+    EXPECT_NEAR(int(c & 0xFF), 128, 12);
+  }
+
+  auto Refused = [](const std::string& bytes) {
+    std::string why;
+    auto pm = Pixmap::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why);
+    EXPECT_FALSE(pm);
+    return why;
+  };
+  const std::string jpg = marrow_test::MakeJpeg(16, 16);
+  // Huffman code counts adding up past 256 (they once wrote past a 257-entry table).
+  std::string counts = jpg;
+  size_t dht = counts.find("\xFF\xC4");
+  ASSERT_NE(dht, std::string::npos);
+  for (int i = 0; i < 16; ++i) counts[dht + 5 + size_t(i)] = char(0x20);
+  EXPECT_NE(Refused(counts), "");
+  // A frame header claiming a picture far beyond what the bytes could hold.
+  std::string huge = jpg;
+  size_t sof = huge.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  huge[sof + 5] = huge[sof + 7] = char(0x3E);  // 15880 x 15880
+  EXPECT_NE(Refused(huge).find("too large"), std::string::npos);
+  EXPECT_NE(Refused(jpg.substr(0, jpg.size() / 2)), "");
+
+  // 16-bit PGM (once read past its buffer), a bare TGA header (once allocated most of a
+  // gigabyte), BMP and GIF: only PNG and JPEG are decoded.
+  const std::string others[] = {
+      std::string("P5\n8192 8192\n65535\n") + std::string(64, '\x7F'),
+      std::string("\0\0\x02\0\0\0\0\0\0\0\0\0\xFF\x7F\xFF\x7F\x20\0", 18),
+      "BM" + std::string(60, '\0'),
+      "GIF89a" + std::string(30, '\x01'),
+  };
+  for (const std::string& other : others) EXPECT_EQ(Refused(other), "not a PNG or JPEG picture");
+
+  std::vector<uint8_t> pgm(others[0].begin(), others[0].end());
+  std::string path = WriteBytes("deep.pgm", pgm);
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(Pixmap::Load(path));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Pixmap: cannot decode " + path + ": not a PNG or JPEG picture\n");
 }
 
 TEST(Pixmap, SaveIsWholeOrNothing) {

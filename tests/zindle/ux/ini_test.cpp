@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/save_checks.h"
+#include "support/sparse_file.h"
 #include "zindle/ux/ini.h"
 
 using zindle::UXIni;
@@ -179,4 +180,26 @@ TEST(UXIni, SaveIsWholeOrNothing) {
   marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("ini-faults"), "prefs.ini",
                                     [&](const std::string& p) { return ini.Save(p); });
   testing::internal::GetCapturedStdout();
+}
+
+TEST(UXIni, OversizedAndCrowdedFilesAreHandledOnce) {
+  const fs::path dir = Scratch("ini_limits");
+  fs::create_directories(dir);
+  UXIni ini;
+  ini.SetInt("Keep", "me", 7);
+  const std::string big = (dir / "big.ini").string();
+  ASSERT_TRUE(marrow_test::MakeSparseFile(big, UXIni::MAX_FILE_BYTES + 1, "[A]\rk=1\r"));
+  testing::internal::CaptureStdout();
+  EXPECT_LT(marrow_test::Seconds([&] { EXPECT_FALSE(ini.Load(big)); }), 0.5);
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("too large"), std::string::npos);
+  EXPECT_EQ(ini.GetInt("Keep", "me", 0), 7);
+
+  // Distinct keys past the table's room: one line with the count, not one per key.
+  std::string many = "[S]\r";
+  for (int i = 0; i < 100; ++i) many += "key" + std::to_string(i) + "=1\r";
+  WriteFile(dir / "many.ini", many);
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(ini.Load((dir / "many.ini").string()));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ini: no room for 68 section and key names\n");
+  EXPECT_EQ(ini.GetInt("S", "key31", 0), 1);
 }

@@ -1,0 +1,26 @@
+// Files of any size that take no disk space: the size is set with truncate, the bytes read
+// as zeros. For checking that a reader refuses a file by its size, without reading it.
+#pragma once
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace marrow_test {
+
+inline bool MakeSparseFile(const std::string& path, int64_t bytes, const std::string& head = "") {
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(head.data(), std::streamsize(head.size()));
+  return ::truncate(path.c_str(), off_t(bytes)) == 0;
+}
+
+// Seconds that run() took.
+inline double Seconds(const std::function<void()>& run) {
+  auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace marrow_test
