@@ -59,8 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   audio::LoadIMD(path);
   // Turning the whole RAM disk into a buffer is slow; now and then is enough.
   if (size % 64 == 0) {
+    // Null when no disk was decoded or the catalogue has no such entry.
     auto d = audio::LoadIMD(0);
-    if (!d || d->Length() != audio::CCMI2xDiskSize) __builtin_trap();
+    if (d && d->Length() != audio::CCMI2xDiskSize) __builtin_trap();
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 
 #include "platform/random.h"
 
@@ -75,7 +76,7 @@ void PathFinder::GetAdjacentNodes(int threshold, int /*ignored*/, const PathNode
     if (h < threshold) continue;
     const int64_t d = int64_t(h) - h0;  // 64 bits: extreme heights must not wrap
     if (d < -3 || d > 1) continue;
-    if (kinds && KindAt(cx, cy) > 0) continue;
+    if (kinds && KindAt(cx, cy) > (n == goal_ ? std::max(0, goalKindLimit_) : 0)) continue;
     out.Push(n);
   }
 }
@@ -119,9 +120,14 @@ void PathFinder::FindPath(int threshold, int goalKindLimit, int startX, int star
     if (!picked) return;
   }
 
+  // A goal below the threshold can never be entered: refused before any search.
+  if (HeightGrid->Get(goalX, goalY) < threshold) return;
+
   CalculateHeuristicCosts(goalX, goalY);
   PathNode* start = Node(startX, startY);
   PathNode* goal = Node(goalX, goalY);
+  goal_ = goal;
+  goalKindLimit_ = goalKindLimit;
   OpenList.Clear();
   ClosedList.Clear();
   Route.Clear();
@@ -167,6 +173,8 @@ void PathFinder::FindPath(int threshold, int goalKindLimit, int startX, int star
     }
   }
 
+  goal_ = nullptr;
+  goalKindLimit_ = 0;
   for (PathNode* n : Route) path->Push(n->Position);
   if (path->Length() > 1) path->Push(start->Position);
 }

@@ -91,6 +91,10 @@ class PathFinder {
   // The kind value of a cell; a cell outside the kind grid counts as blocked.
   int KindAt(int x, int y) const;
   bool KindChecks(bool useKind) const { return useKind && UseKind && KindGrid; }
+  // The goal of the search under way may be entered up to its own kind limit, which may be
+  // above the 0 of every other cell: the route is to the goal, whatever stands on it.
+  const PathNode* goal_ = nullptr;
+  int goalKindLimit_ = 0;
   int nodesWidth_ = 0, nodesHeight_ = 0;
 };
 

@@ -17,7 +17,8 @@ std::string Unquote(const std::string& v) { return v.size() < 2 ? std::string() 
 BitmapFont::BitmapFont(const std::string& path) { LoadFont(path); }
 
 std::string BitmapFont::GetString(const std::string& line, const std::string& key) {
-  size_t at = line.find(key);
+  // Keys are matched in any case: the files write "size=", older ones "Size=".
+  size_t at = mojo::ToLower(line).find(mojo::ToLower(key));
   if (at == std::string::npos) return "";
   size_t from = at + key.size();
   size_t end = line.find(' ', from);

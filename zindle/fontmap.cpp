@@ -101,7 +101,8 @@ bool FontMap::Read(mojo::Stream& s, const std::string& path) {
   }
   // Every record must fit in the bytes the file holds before anything is replaced.
   const int64_t start = s.Position();
-  for (int32_t i = 0; i < n; ++i) {
+  // Only the layers that are read (up to kMaxLayers) need to be whole.
+  for (int32_t i = 0; i < n && i < kMaxLayers; ++i) {
     if (s.Length() - s.Position() < 8) {
       mojo::Print(path + " is cut short");
       return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "duzozarer/synth/soundset.h"
 #include "duzozarer/synth/voicemath.h"
 #include "platform/clock.h"
 #include "platform/notes.h"
@@ -31,10 +32,20 @@ Synth::Synth(int voices, SynthOutput output) : output_(output) {
     for (int kind : kChainKinds) v->InsertFXIntoChain(kind, 1);
     Voices[size_t(i)] = std::move(v);
   }
+  _voiceName.fill("");
   Init();
 
   AudioTimer = std::make_unique<mojo::Timer>(500.0, [this] { UpdateAudio(); });
   SongTimer = std::make_unique<mojo::Timer>(200.0, [this] { UpdateSong(); });
+  ControlTimer = std::make_unique<mojo::Timer>(70.0, [this] { UpdateControls(); });
+}
+
+Synth::Synth(SynthOutput output) : output_(output) {
+  if (!mojo::NotesHaveBeenSet()) mojo::CreateNotes();
+  if (output_ == SynthOutput::Device) OpenAudio();
+  MainVoice = std::make_unique<Voice>(this);
+  Init();
+  AudioTimer = std::make_unique<mojo::Timer>(500.0, [this] { UpdateAudio(); });
   ControlTimer = std::make_unique<mojo::Timer>(70.0, [this] { UpdateControls(); });
 }
 

@@ -42,6 +42,9 @@ class Synth : public Sequencer {
 
   // voices is clamped to 0..16.
   explicit Synth(int voices, SynthOutput output = SynthOutput::Device);
+  // The audio road, the main voice, the switch and control defaults and the audio and control
+  // timers only: no numbered voices and no sequencer timer.
+  explicit Synth(SynthOutput output = SynthOutput::Device);
   ~Synth();
   Synth(const Synth&) = delete;
   Synth& operator=(const Synth&) = delete;

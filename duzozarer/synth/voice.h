@@ -186,6 +186,7 @@ class Voice {
   void FX2(double v);
   void FX3(double v);
   void LowpassAmount(double v);
+  float LowpassAmount() const { return float(lowpassAmount); }
   void EnhanceAmount(double v);
   void VectorPos(int k, double v);
   void Vector0Pos(double v) { VectorPos(0, v); }

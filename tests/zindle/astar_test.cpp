@@ -81,6 +81,20 @@ TEST(PathFinder, KindValuesBlockOnlyWhenChecked) {
   }
   PathFinder plain(Row({0, 0, 0}), nullptr);
   EXPECT_FALSE(plain.UseKind);
+
+  // A goal within its kind limit is entered (only the goal: a cell of kind 2 on the way is not);
+  // a goal below the threshold is refused.
+  PathFinder finder(Row({0, 0, 0}), Row({0, 0, 2}));
+  Stack<Vec2i> path;
+  finder.FindPath(0, 3, Vec2i(0, 0), Vec2i(2, 0), &path);
+  ASSERT_EQ(path.Length(), 3);
+  EXPECT_EQ(path.Items()[0], Vec2i(2, 0));
+  PathFinder through(Row({0, 0, 0}), Row({0, 2, 0}));
+  through.FindPath(0, 3, Vec2i(0, 0), Vec2i(2, 0), &path);
+  EXPECT_TRUE(path.Empty());
+  PathFinder low(Row({5, 5, 0}));
+  low.FindPath(4, Vec2i(0, 0), Vec2i(2, 0), &path);
+  EXPECT_TRUE(path.Empty());
 }
 
 TEST(PathFinder, KindGridSmallerThanHeightsCountsAsBlocked) {
@@ -140,10 +154,11 @@ TEST(PathFinder, BlockedGoalMovesToAFreeNeighbour) {
   finder.FindPath(0, 0, Vec2i(0, 0), Vec2i(3, 3), &b);
   EXPECT_EQ(a.Items(), b.Items());
 
-  // A goal limit at the goal's kind leaves the goal where it is, and a cell of kind 1 is
-  // never entered: no route.
+  // A goal limit at the goal's kind leaves the goal where it is, and the goal, unlike other
+  // cells of kind 1, is entered: the route ends on it.
   finder.FindPath(0, 1, Vec2i(0, 0), Vec2i(3, 3), &a);
-  EXPECT_TRUE(a.Empty());
+  ASSERT_FALSE(a.Empty());
+  EXPECT_EQ(a.Items()[0], Vec2i(3, 3));
 
   // Blocked goal in a blocked corner: the passes run out and the path stays empty.
   kinds->Fill(1);

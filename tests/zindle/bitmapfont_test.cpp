@@ -75,7 +75,7 @@ TEST(BitmapFont, ReadsLinesByKind) {
 TEST(BitmapFont, PageLinesNeedASlot) {
   BitmapFont lower;
   lower.ReadDescription("info face=\"x\" size=16\n", false);
-  EXPECT_EQ(lower.Size, 0);  // the key is "Size="
+  EXPECT_EQ(lower.Size, 16);  // keys in any case: "size=" as the standard files write it
 
   BitmapFont none;
   none.ReadDescription("page id=0 file=\"a.png\"\n", false);

@@ -212,6 +212,17 @@ TEST_F(MapFixture, WriteGivesBackTheFileItWasReadFrom) {
   EXPECT_EQ(bytes.substr(bytes.size() - 7 * 8, 8), I32(-1) + I32(-1));
 }
 
+// Only the 32 layers that are read must be whole: a file that counts 40 and holds 32 loads.
+TEST_F(MapFixture, LayersPastThoseReadNeedNotBeThere) {
+  std::string bytes = I32(-9999) + I32(40);
+  for (int i = 0; i < 32; ++i) bytes += I32(-1) + I32(-1);
+  MemoryStream in(bytes);
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(map.Read(in, "forty"));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(map.Layers(), 40);
+}
+
 TEST_F(MapFixture, WriteRefusesWhatItCannotWriteWhole) {
   MemoryStream out;
   EXPECT_FALSE(map.Write(out));  // nothing loaded

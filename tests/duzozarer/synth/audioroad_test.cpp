@@ -215,3 +215,25 @@ TEST(Synth, ClockedOutputDrainsByTheClockAndKeepsTheLastSecond) {
   EXPECT_EQ(synth.ClockedTail(44100).size(), 88200u);
   EXPECT_EQ(synth.ClockedTail(1)[0], 0);
 }
+
+TEST(Synth, ConstructorsBuildWhatTheyName) {
+  _voiceName[3] = "old";
+  Synth full(2, SynthOutput::None);
+  EXPECT_EQ(_voiceName[3], "");  // a new synthesizer starts without sound-set names
+  EXPECT_EQ(full.GetChainLength(), 5);  // the last cell of seven
+  EXPECT_TRUE(full.SongTimer);
+
+  // Without arguments: the main voice with only its Torvo engine, no numbered voices, no
+  // sequencer timer; it still renders.
+  Synth bare(SynthOutput::None);
+  EXPECT_EQ(bare.LastVoice, -1);
+  EXPECT_EQ(bare.GetChainLength(), 0);
+  EXPECT_EQ(bare.GetChain(0), 34);
+  EXPECT_TRUE(bare.AudioTimer && bare.ControlTimer);
+  EXPECT_FALSE(bare.SongTimer);
+  EXPECT_EQ(bare.ControlValues[100], 100);
+  bare.MainVoice->LowpassAmount(0.25);
+  EXPECT_FLOAT_EQ(bare.MainVoice->LowpassAmount(), 0.25f);
+  bare.UpdateAudio();
+  EXPECT_EQ(bare.Ring.Queued(), 3072u);
+}
