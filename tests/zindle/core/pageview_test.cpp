@@ -5,6 +5,7 @@
 #include "core_support.h"
 #include "platform/events.h"
 #include "platform/keyboard.h"
+#include "support/printed.h"
 #include "zindle/helpers.h"
 
 namespace {
@@ -241,6 +242,36 @@ TEST(PageLayout, OffsetsAndRectangle) {
   view.Frame(mojo::Recti(0, 0, 210, 300));
   view.InitLayout();
   EXPECT_EQ(page->ViewRect.minX, 10 + 100);  // still half the width
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppViewStatus, ListingAndDebugRoute) {
+  zindle::UXAppView view;
+  auto menu = std::make_shared<zindle::UXPageView>("Menu");
+  auto off = std::make_shared<zindle::UXPageView>("Menu");
+  off->IsActive(false);
+  off->Enabled(false);
+  view.AddPage(menu);
+  view.AddPage(off);
+  view.AddPage(nullptr);
+  EXPECT_EQ(view.Pages.Length(), 2);
+  const std::string listing = "App Pages:\n Menu  Active  Enabled\n Menu  Off     -\n";
+  EXPECT_EQ(marrow_test::Printed([&] { view.ShowStatus(); }), listing);
+  EXPECT_TRUE(view.DebugMouse);
+  mojo::MouseEvent move(mojo::EventType::MouseMove, &view, {5, 5});
+  const std::string traced = marrow_test::Printed([&] { view.OnMouseEvent(move); });
+  EXPECT_NE(traced.find("Menu <"), std::string::npos);
+  EXPECT_NE(traced.find("page alpha = 1"), std::string::npos);
+  EXPECT_EQ(traced.find("not enabled"), std::string::npos);  // a disabled page is not walked
+  EXPECT_EQ(marrow_test::Printed([&] { view.ShowStatus(); }), listing);
+  EXPECT_FALSE(view.DebugMouse);
+  view.AddPage(menu);
+  view.RemovePage(menu);  // only the first entry
+  EXPECT_EQ(view.Pages.Length(), 2);
+  EXPECT_EQ(view.Pages[0], off);
 }
 
 }  // namespace
