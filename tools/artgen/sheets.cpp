@@ -9,7 +9,7 @@
 namespace artgen {
 
 const SheetSpec SHEETS[] = {
-    {"spectrum8.txt", "spectrum8x8_font.png", 128},  {"spectrum16.txt", "spectrum16x16_font.png", 256},
+    {"glyphs8.txt", "spectrum8x8_font.png", 128},  {"glyphs16.txt", "spectrum16x16_font.png", 256},
     {"dressing.txt", "dressing16x16_font.png", 256}, {"heads.txt", "heads16x16_font.png", 256},
     {"critter.txt", "critter16x16_font.png", 256},   {"mon.txt", "mon16x16_font.png", 256},
     {"assets.txt", "assets16x16_font.png", 256},     {"skulls.txt", "skulls16x16_font.png", 256},
