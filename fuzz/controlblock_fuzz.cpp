@@ -11,7 +11,7 @@
 namespace {
 
 std::string Bytes(const audio::ControlBlock& b) {
-  audio::ByteWriter w;
+  mojo::ByteWriter w;
   b.Write(w);
   return w.bytes;
 }
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  audio::ByteReader r(data, size);
+  mojo::ByteReader r(data, size);
   audio::ControlBlock block;
   std::string error;
   if (!block.Read(r, error)) return 0;
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int c = 0; c < audio::TORVO_CONTROL_COUNT; ++c) audio::ResolveTorvoControl(voice, audio::TorvoControl(c));
   voice.controls.UpdateLFO();
   std::string saved = Bytes(audio::CaptureControls(voice, 0));
-  audio::ByteReader r2(saved);
+  mojo::ByteReader r2(saved);
   audio::ControlBlock again;
   if (!again.Read(r2, error) || Bytes(again) != saved) std::abort();
   return 0;

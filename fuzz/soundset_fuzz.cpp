@@ -11,7 +11,7 @@
 namespace {
 
 std::string Bytes(const audio::SoundSetFile& s) {
-  audio::ByteWriter w;
+  mojo::ByteWriter w;
   s.Write(w);
   return w.bytes;
 }
@@ -33,12 +33,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  audio::ByteReader r(data, size);
+  mojo::ByteReader r(data, size);
   audio::SoundSetFile set;
   std::string error;
   if (!set.Read(r, error)) return 0;
   std::string first = Bytes(set);
-  audio::ByteReader r2(first);
+  mojo::ByteReader r2(first);
   audio::SoundSetFile again;
   if (!again.Read(r2, error) || Bytes(again) != first) std::abort();
   audio::Voice voice(nullptr);

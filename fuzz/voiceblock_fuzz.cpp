@@ -11,21 +11,21 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   audio::VoiceBlock mono;
   mono.name = "snare";
   mono.samples = {5, -5, 7};
-  audio::ByteWriter w;
+  mojo::ByteWriter w;
   mono.Write(w);
   fuzzseeds::WriteOnce(argc, argv, {w.bytes, "xxT" + w.bytes});
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  audio::ByteReader r(data, size);
+  mojo::ByteReader r(data, size);
   audio::VoiceBlock block;
   std::string error;
   if (!block.Read(r, error)) return 0;
   if (r.Position() > size) std::abort();
-  audio::ByteWriter w;
+  mojo::ByteWriter w;
   block.Write(w);
-  audio::ByteReader r2(w.bytes);
+  mojo::ByteReader r2(w.bytes);
   audio::VoiceBlock again;
   if (!again.Read(r2, error) || again.samples != block.samples || again.name != block.name) std::abort();
   return 0;

@@ -6,7 +6,7 @@
 
 namespace audio {
 
-void ControlBlock::Write(ByteWriter& w) const {
+void ControlBlock::Write(mojo::ByteWriter& w) const {
   w.Str("TKCO");
   w.U8(voice);
   w.U8(mode + 1);
@@ -34,7 +34,7 @@ void ControlBlock::Write(ByteWriter& w) const {
   }
 }
 
-bool ControlBlock::Read(ByteReader& r, std::string& error) {
+bool ControlBlock::Read(mojo::ByteReader& r, std::string& error) {
   if (r.Remaining() < 4 || r.Str(4) != "TKCO") {
     error = "Not a valid .co file";
     return false;

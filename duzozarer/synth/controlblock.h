@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "duzozarer/synth/bytecursor.h"
+#include "platform/bytecursor.h"
 #include "duzozarer/synth/modulation.h"
 #include "duzozarer/synth/torvocontrols.h"
 
@@ -30,10 +30,10 @@ struct ControlBlock {
   };
   std::array<Function, TORVO_FUNCTIONS> functions{};
 
-  void Write(ByteWriter& w) const;
+  void Write(mojo::ByteWriter& w) const;
   // Reads one block. False, with the reason in `error`, for a wrong tag or a short block;
   // then nothing is taken. Points that are not finite numbers read as 0.
-  bool Read(ByteReader& r, std::string& error);
+  bool Read(mojo::ByteReader& r, std::string& error);
 };
 
 class Voice;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "duzozarer/synth/bytecursor.h"
+#include "platform/bytecursor.h"
 
 namespace audio {
 
@@ -15,7 +15,7 @@ namespace {
 constexpr int64_t kMaxSongBytes = PATTERN_COUNT + int64_t{PATTERN_COUNT} * (PATTERN_TRACKS + PATTERN_TRACKS * TRACK_RECORD_BYTES) +
                                   SECTION_COUNT * SECTION_RECORD_BYTES + BLOCK_COUNT * BLOCK_RECORD_BYTES;
 
-void SaveTrack(const Track& t, ByteWriter& w) {
+void SaveTrack(const Track& t, mojo::ByteWriter& w) {
   for (int i = 0; i < TRACK_SLOTS; ++i) {
     w.U8(t.Status[i]);
     w.U8(t.Note[i]);
@@ -30,7 +30,7 @@ void SaveTrack(const Track& t, ByteWriter& w) {
   }
 }
 
-void LoadTrack(Track& t, ByteReader& r) {
+void LoadTrack(Track& t, mojo::ByteReader& r) {
   for (int i = 0; i < TRACK_SLOTS; ++i) {
     t.Status[i] = r.I8();
     t.Note[i] = r.I8();
@@ -45,13 +45,13 @@ void LoadTrack(Track& t, ByteReader& r) {
   }
 }
 
-void SavePattern(const Pattern& p, ByteWriter& w) {
+void SavePattern(const Pattern& p, mojo::ByteWriter& w) {
   for (const auto& t : p.Tracks) w.U8(t ? 1 : 0);
   for (const auto& t : p.Tracks)
     if (t) SaveTrack(*t, w);
 }
 
-void SaveSection(const Section& s, ByteWriter& w) {
+void SaveSection(const Section& s, mojo::ByteWriter& w) {
   w.I16(s.Count);
   for (int e = 0; e < SECTION_ENTRIES; ++e) {
     w.I16(s.EntryPattern[e]);
@@ -69,7 +69,7 @@ bool ValidBlockRef(int ref) {
 }
 
 // Parses a whole song into `out` (a fresh model).
-bool ParseSong(ByteReader& r, SongModel& out) {
+bool ParseSong(mojo::ByteReader& r, SongModel& out) {
   std::puts("load patterns");
   std::array<uint8_t, PATTERN_COUNT> present{};
   for (auto& b : present) b = r.U8();
@@ -112,7 +112,7 @@ bool ParseSong(ByteReader& r, SongModel& out) {
 }  // namespace
 
 void SaveSong(const SongModel& song, mojo::Stream& stream) {
-  ByteWriter w;
+  mojo::ByteWriter w;
   std::puts("save patterns");
   for (const auto& p : song.Patterns) w.U8(p ? 1 : 0);
   for (const auto& p : song.Patterns)
@@ -132,7 +132,7 @@ bool LoadSong(SongModel& song, mojo::Stream& stream) {
   int64_t available = std::clamp<int64_t>(stream.Length() - start, 0, kMaxSongBytes);
   std::vector<uint8_t> bytes(static_cast<size_t>(available));
   int64_t got = available > 0 ? stream.Read(bytes.data(), available) : 0;
-  ByteReader r(bytes.data(), static_cast<size_t>(std::max<int64_t>(got, 0)));
+  mojo::ByteReader r(bytes.data(), static_cast<size_t>(std::max<int64_t>(got, 0)));
   auto fresh = std::make_unique<SongModel>();
   if (!ParseSong(r, *fresh)) {
     stream.Seek(start);

@@ -26,7 +26,7 @@ std::shared_ptr<mojo::AudioData> VoiceBlock::Buffer() const {
   return data;
 }
 
-void VoiceBlock::Write(ByteWriter& w) const {
+void VoiceBlock::Write(mojo::ByteWriter& w) const {
   w.Str("TKVC");
   w.Str(BlockName(name));
   w.U8(channels == 2 ? 2 : 1);
@@ -34,7 +34,7 @@ void VoiceBlock::Write(ByteWriter& w) const {
   for (int16_t s : samples) w.I16(s);
 }
 
-bool VoiceBlock::Read(ByteReader& r, std::string& error) {
+bool VoiceBlock::Read(mojo::ByteReader& r, std::string& error) {
   // The tag, found whole: bytes in front of it are skipped.
   static const char kTag[] = "TKVC";
   size_t matched = 0;
@@ -72,14 +72,14 @@ bool VoiceBlock::Read(ByteReader& r, std::string& error) {
   return r.Ok();
 }
 
-void SoundSetFile::Write(ByteWriter& w) const {
+void SoundSetFile::Write(mojo::ByteWriter& w) const {
   for (const ControlBlock& b : controls) b.Write(w);
   for (const auto& v : voices) w.U8(v ? 1 : 0);
   for (const auto& v : voices)
     if (v) v->Write(w);
 }
 
-bool SoundSetFile::Read(ByteReader& r, std::string& error) {
+bool SoundSetFile::Read(mojo::ByteReader& r, std::string& error) {
   std::puts("controls");
   for (ControlBlock& b : controls)
     if (!b.Read(r, error)) return false;

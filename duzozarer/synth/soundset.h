@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "duzozarer/synth/bytecursor.h"
+#include "platform/bytecursor.h"
 #include "duzozarer/synth/controlblock.h"
 #include "platform/audiodata.h"
 
@@ -36,19 +36,19 @@ struct VoiceBlock {
   // The block's frames as a 16-bit buffer at 44100 Hz.
   std::shared_ptr<mojo::AudioData> Buffer() const;
 
-  void Write(ByteWriter& w) const;
+  void Write(mojo::ByteWriter& w) const;
   // Finds the next "TKVC" tag (bytes before it are skipped) and reads the block after it,
   // every frame the block holds. False, with the reason, for no tag, a negative or oversized
   // frame count, or a block cut short.
-  bool Read(ByteReader& r, std::string& error);
+  bool Read(mojo::ByteReader& r, std::string& error);
 };
 
 struct SoundSetFile {
   std::array<ControlBlock, SOUNDSET_VOICES> controls{};
   std::array<std::optional<VoiceBlock>, SOUNDSET_VOICES> voices{};
 
-  void Write(ByteWriter& w) const;
-  bool Read(ByteReader& r, std::string& error);
+  void Write(mojo::ByteWriter& w) const;
+  bool Read(mojo::ByteReader& r, std::string& error);
 };
 
 }  // namespace audio

@@ -67,7 +67,7 @@ std::string Synth::ReadStr(mojo::Stream& stream, int n) { return n > 0 ? stream.
 void Synth::TorvoControlSave(int n, mojo::Stream* stream) {
   Voice* v = GetVoice(n);
   if (!v || !stream) return;
-  ByteWriter w;
+  mojo::ByteWriter w;
   CaptureControls(*v, n).Write(w);
   stream->WriteBytes(w.bytes);
 }
@@ -77,7 +77,7 @@ bool Synth::TorvoControlLoad(int n, mojo::Stream* stream) {
   if (!v || !stream) return false;
   int64_t start = stream->Position();
   std::vector<uint8_t> bytes = ReadRest(*stream, CONTROL_BLOCK_BYTES);
-  ByteReader r(bytes.data(), bytes.size());
+  mojo::ByteReader r(bytes.data(), bytes.size());
   ControlBlock block;
   std::string error;
   if (!block.Read(r, error)) {
@@ -94,7 +94,7 @@ bool Synth::TorvoControlLoad(int n, mojo::Stream* stream) {
 void Synth::SaveVCCore(int voice, const std::string& name, mojo::Stream* stream) {
   if (voice < 0 || voice >= int(sound.size()) || !stream) return;
   if (!sound[size_t(voice)] || !sound[size_t(voice)]->Data) return;
-  ByteWriter w;
+  mojo::ByteWriter w;
   BlockOf(*sound[size_t(voice)]->Data, name).Write(w);
   stream->WriteBytes(w.bytes);
 }
@@ -104,7 +104,7 @@ bool Synth::LoadVCCore(int voice, mojo::Stream* stream) {
   std::printf("LOADVC %d\n", voice);
   int64_t start = stream->Position();
   std::vector<uint8_t> bytes = ReadRest(*stream, 17 + int64_t{VOICE_BLOCK_MAX_FRAMES} * 4 + (1 << 20));
-  ByteReader r(bytes.data(), bytes.size());
+  mojo::ByteReader r(bytes.data(), bytes.size());
   VoiceBlock block;
   std::string error;
   if (!block.Read(r, error)) {
@@ -139,7 +139,7 @@ void Synth::SaveIN(mojo::Stream& stream) {
     std::string name = s->Name.empty() ? _voiceName[size_t(i)] : mojo::StripExt(s->Name);
     set.voices[size_t(i)] = BlockOf(*s->Data, name);
   }
-  ByteWriter w;
+  mojo::ByteWriter w;
   set.Write(w);
   stream.WriteBytes(w.bytes);
 }
@@ -170,7 +170,7 @@ bool Synth::LoadIN(mojo::Stream& stream) {
     return false;
   }
   std::vector<uint8_t> bytes = ReadRest(stream, kMaxSoundSetBytes);
-  ByteReader r(bytes.data(), bytes.size());
+  mojo::ByteReader r(bytes.data(), bytes.size());
   SoundSetFile set;
   std::string error;
   if (!set.Read(r, error)) {
@@ -196,7 +196,7 @@ bool Synth::LoadIN(const std::string& path) {
   Paused = true;
   std::vector<uint8_t> bytes = ReadRest(*stream, kMaxSoundSetBytes);
   stream->Close();
-  ByteReader r(bytes.data(), bytes.size());
+  mojo::ByteReader r(bytes.data(), bytes.size());
   SoundSetFile set;
   std::string error;
   bool ok = set.Read(r, error);

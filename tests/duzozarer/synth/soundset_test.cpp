@@ -39,13 +39,13 @@ ControlBlock SampleBlock(int seed) {
 }
 
 std::string Bytes(const ControlBlock& b) {
-  ByteWriter w;
+  mojo::ByteWriter w;
   b.Write(w);
   return w.bytes;
 }
 
 std::string Bytes(const VoiceBlock& v) {
-  ByteWriter w;
+  mojo::ByteWriter w;
   v.Write(w);
   return w.bytes;
 }
@@ -61,7 +61,7 @@ TEST(ControlBlock, LayoutAndRoundTrip) {
   EXPECT_EQ(uint8_t(bytes[5]), b.mode + 1);
   EXPECT_EQ(uint8_t(bytes[157]), b.codes[0]);  // the 23 codes start after the key map
   EXPECT_EQ(uint8_t(bytes[180 + 4]), uint8_t(-99));  // tracking of function 0, signed
-  ByteReader r(bytes);
+  mojo::ByteReader r(bytes);
   ControlBlock back;
   std::string error;
   ASSERT_TRUE(back.Read(r, error));
@@ -74,14 +74,14 @@ TEST(ControlBlock, WrongTagOrShortBlockIsRefused) {
   std::string bytes = Bytes(SampleBlock(1));
   std::string error;
   for (std::string bad : {std::string("TKCX") + bytes.substr(4), bytes.substr(0, 3), bytes.substr(0, 4832)}) {
-    ByteReader r(bad);
+    mojo::ByteReader r(bad);
     ControlBlock b;
     b.loopEnd = 99;
     EXPECT_FALSE(b.Read(r, error));
     EXPECT_EQ(b.loopEnd, 99);
   }
   const std::string wrongTag = "TKCQ" + bytes.substr(4);
-  ByteReader r(wrongTag);
+  mojo::ByteReader r(wrongTag);
   ControlBlock b;
   b.Read(r, error);
   EXPECT_EQ(error, "Not a valid .co file");
@@ -93,7 +93,7 @@ TEST(VoiceBlock, MonoBlockBytes) {
   v.samples = {1, -2, 3};
   std::string bytes = Bytes(v);
   EXPECT_EQ(bytes, std::string("TKVCkick    \x01\x03\x00\x00\x00\x01\x00\xFE\xFF\x03\x00", 23));
-  ByteReader r(bytes);
+  mojo::ByteReader r(bytes);
   VoiceBlock back;
   std::string error;
   ASSERT_TRUE(back.Read(r, error));
@@ -124,7 +124,7 @@ TEST(VoiceBlock, ReadingOddBlocks) {
       {"cut in the name", "TKVCnam", false, 0, 0},
   };
   for (const Case& c : cases) {
-    ByteReader r(c.bytes);
+    mojo::ByteReader r(c.bytes);
     VoiceBlock v;
     EXPECT_EQ(v.Read(r, error), c.ok) << c.what;
     if (!c.ok) continue;
@@ -145,23 +145,23 @@ TEST(SoundSetFile, RoundTripAndRefusals) {
   mono.samples = {0x5654, 0x4B54};  // the bytes "TKVT" inside the samples, too
   set.voices[2] = stereo;
   set.voices[15] = mono;
-  ByteWriter w;
+  mojo::ByteWriter w;
   set.Write(w);
   EXPECT_EQ(w.bytes.size(), size_t(16 * CONTROL_BLOCK_BYTES + 16 + 17 + 12 + 17 + 4));
-  ByteReader r(w.bytes);
+  mojo::ByteReader r(w.bytes);
   SoundSetFile back;
   std::string error;
   ASSERT_TRUE(back.Read(r, error)) << error;
   ASSERT_TRUE(back.voices[2] && back.voices[15]);
   EXPECT_FALSE(back.voices[3]);
   EXPECT_EQ(back.voices[15]->name, "TTTTTTTT");
-  ByteWriter again;
+  mojo::ByteWriter again;
   back.Write(again);
   EXPECT_EQ(again.bytes, w.bytes);
 
   for (size_t cut : {size_t(100), size_t(16 * CONTROL_BLOCK_BYTES + 5), w.bytes.size() - 1}) {
     const std::string cutBytes = w.bytes.substr(0, cut);
-    ByteReader shortR(cutBytes);
+    mojo::ByteReader shortR(cutBytes);
     SoundSetFile s;
     EXPECT_FALSE(s.Read(shortR, error)) << cut;
   }

@@ -126,7 +126,7 @@ TEST(ControlBlock, AppliesToAnotherVoiceUnchanged) {
   ControlBlock block = CaptureControls(a, 4);
   ApplyControls(b, block);
   ControlBlock again = CaptureControls(b, 4);
-  ByteWriter wa, wb;
+  mojo::ByteWriter wa, wb;
   block.Write(wa);
   again.Write(wb);
   EXPECT_EQ(wa.bytes, wb.bytes);

@@ -1,11 +1,12 @@
-// Little-endian reading and writing of the engine's file records in memory. The reader
-// never runs past its bytes: a read beyond the end fails and every later read fails too.
+// Little-endian reading and writing of file records in memory. The reader never runs past
+// its bytes: a read beyond the end fails and every later read fails too, so a format parses
+// into a fresh object, checks Ok() once at the end and commits only on success.
 #pragma once
 #include <cstdint>
 #include <cstring>
 #include <string>
 
-namespace audio {
+namespace mojo {
 
 class ByteReader {
  public:
@@ -99,4 +100,4 @@ class ByteWriter {
   void Str(const std::string& s) { bytes += s; }
 };
 
-}  // namespace audio
+}  // namespace mojo
