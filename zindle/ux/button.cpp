@@ -1,0 +1,105 @@
+#include "zindle/ux/button.h"
+
+#include "platform/canvas.h"
+#include "platform/image.h"
+#include "zindle/helpers.h"
+
+namespace zindle {
+
+using mojo::Color;
+
+void UXBaseButton::OnInit() {
+  DesignText("Button");
+  textColor = Color::LightGrey;
+  FGColor(Color::DarkGrey);
+  SelectColor(Color::UIBlue);
+  UXControl::FrameInset(10);
+}
+
+void UXBaseButton::OnKeyEvent(mojo::KeyEvent& event) {
+  if (event.Key() != mojo::Key::Enter) return;
+  if (event.Type() == mojo::EventType::KeyDown) {
+    KeyPressed = true;
+    RequestRender();
+  } else if (event.Type() == mojo::EventType::KeyUp) {
+    const bool held = KeyPressed;
+    KeyPressed = false;
+    if (held && Clicked) Clicked();
+    RequestRender();
+  }
+}
+
+void UXBaseButton::OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) {
+  (void)w, (void)h;
+  canvas.DrawText(designText, float(x + 2), float(y + 2));
+  canvas.Alpha(ParentAlpha() * 0.3f);
+  DrawFrame(canvas, FrameX, FrameY, FrameWidth, FrameHeight);
+}
+
+UXButton::UXButton() : UXButton("BUTTON") {}
+
+UXButton::UXButton(const std::string& caption) {
+  OnInit();
+  DesignText("Button");
+  text = caption;
+}
+
+UXButton::UXButton(const std::string& caption, int align) : UXButton(caption) { TextAlign(align); }
+
+void UXButton::DrawHighlight(mojo::Canvas& canvas) {
+  if (!Enabled() || !(Hover || KeyPressed)) return;
+  if (!MouseHeld && !KeyPressed) canvas.Alpha(ParentAlpha() * 0.5f);
+  canvas.Color(SelectColor());
+  canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
+}
+
+void UXButton::OnRender(mojo::Canvas& canvas) {
+  const float a = ParentAlpha();
+  // The caption box runs to the frame's bottom edge, as every button kind passes it.
+  const int capH = FrameY + FrameHeight;
+  if (Enabled()) {
+    canvas.Alpha(a);
+    OnDrawButton(canvas);
+    DrawHighlight(canvas);
+  } else {
+    canvas.Alpha(a * 0.3f);
+    OnDrawButton(canvas);
+    canvas.Alpha(a * 0.2f);
+  }
+  canvas.Color(textColor);
+  OnDrawText(canvas, FrameX, FrameY, FrameWidth, capH, text, TextAlign());
+}
+
+void UXButton::OnDrawButton(mojo::Canvas& canvas) {
+  const Color bg = BGColor(), fg = FGColor();
+  if (bg != Color::None) {
+    canvas.Color(bg);
+    if (bgImage) canvas.DrawRect(float(bx), float(by), float(ControlWidth), float(ControlHeight), bgImage.get());
+    else canvas.DrawRect(0, 0, float(ControlWidth), float(ControlHeight));
+  } else if (bgImage) {
+    canvas.Color(Color::White);
+    canvas.DrawRect(0, 0, float(ControlWidth), float(ControlHeight), bgImage.get());
+  }
+  if (fg != Color::None) {
+    canvas.Color(fg);
+    if (fgImage) canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight), fgImage.get());
+    else canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
+  } else if (fgImage) {
+    canvas.Color(Color::White);
+    canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight), fgImage.get());
+  }
+  OnDrawFace(canvas);
+}
+
+void UXButton::OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& t, int align) {
+  if (bold) DrawTextBold(canvas, x, y, w, h, t, align, textFont);
+  else DrawText(canvas, x, y, w, h, t, align, textFont);
+}
+
+void UXButton::OnDrawFocus(mojo::Canvas& canvas) {
+  canvas.Color(textColor);
+  canvas.Alpha(ParentAlpha() * 0.5f);
+  DrawFrame2(canvas, bx, by, InnerWidth, InnerHeight);
+}
+
+}  // namespace zindle
