@@ -1,18 +1,12 @@
-// The view framework's test stage: a hidden window with an app view filling it and one
-// page without margins, driven through the application's event dispatch; and a control
-// that records the hooks it is given.
+// The view framework's test stage (the shared widget stage) and a control that records
+// the hooks it is given.
 #pragma once
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/window.h"
-#include "support/app.h"
-#include "support/ui_driver.h"
+#include "support/ui_stage.h"
 #include "zindle/core/control.h"
-#include "zindle/core/pageview.h"
-#include "zindle/core/views.h"
 
 // Records the hooks and callbacks it sees.
 struct Probe : zindle::UXControl {
@@ -35,19 +29,9 @@ struct Probe : zindle::UXControl {
 
 std::shared_ptr<Probe> MakeProbe(int x, int y, int w, int h);
 
-struct Stage {
-  explicit Stage(int w = 400, int h = 300);
-  ~Stage();
+// The shared widget stage, with probes.
+struct Stage : marrow_test::UiStage {
+  using UiStage::UiStage;
   // Adds a probe in pixel layout and lays the page out again.
   std::shared_ptr<Probe> Add(int x, int y, int w, int h);
-  void Layout();
-  // Clears the render-request count after the set-up.
-  void ResetCounts() { mojo::AppInstance::ResetRenderRequests(); }
-  int Renders() const { return mojo::AppInstance::RenderRequests(); }
-
-  mojo::AppInstance& app = marrow_test::TestApp();
-  mojo::Window window;
-  zindle::UXAppView view;
-  std::shared_ptr<zindle::UXPageView> page = std::make_shared<zindle::UXPageView>("Test");
-  marrow_test::UiDriver ui{window};
 };

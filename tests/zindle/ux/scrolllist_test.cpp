@@ -1,0 +1,279 @@
+// The vertical scroller on a page: geometry of the drawn frame, wheel, track and thumb,
+// row presses, keys, drops, the footer button and removal. Events go through the
+// application's dispatch; the scroller is drawn into a canvas whose batch is thrown away.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/image.h"
+#include "platform/keyboard.h"
+#include "support/ui_stage.h"
+#include "zindle/ux/list.h"
+#include "zindle/ux/scrolllist.h"
+
+namespace {
+
+using zindle::UXList;
+using zindle::UXVerticalScroller;
+namespace Key = mojo::Key;
+using mojo::Modifier;
+
+// Records the hooks the scroller calls.
+struct Rec : UXList {
+  std::vector<std::string> calls;
+  int footer = 0, removes = 0;
+  void Log(const std::string& s) { calls.push_back(s); }
+  void Remove() override { ++removes; }
+  void OnRenderSelectedItem(mojo::Canvas&, int i, int y, int w) override {
+    Log("sel " + std::to_string(i) + " " + std::to_string(y) + " " + std::to_string(w));
+  }
+  void OnRenderItem(mojo::Canvas&, int i, int y, int w) override {
+    Log("item " + std::to_string(i) + " " + std::to_string(y) + " " + std::to_string(w));
+  }
+  void OnRenderNone(mojo::Canvas&, int w) override { Log("none " + std::to_string(w)); }
+  void OnRenderFooter(mojo::Canvas&, int y, int w) override {
+    Log("footer " + std::to_string(y) + " " + std::to_string(w));
+  }
+  void OnRenderHeader(mojo::Canvas&, int w) override { Log("header " + std::to_string(w)); }
+  void OnRenderInsertAt(mojo::Canvas&, int y, int) override { Log("insert " + std::to_string(y)); }
+  void OnPreMouseClicked(int) override { Log("pre"); }
+  void OnMouseClicked(int, int) override { Log("click2"); }
+  void OnMouseClicked(int) override { Log("click1"); }
+  int FooterHeight() override { return footer; }
+};
+
+// A scroller of `rows` rows at (X, Y) on the stage, drawn once.
+struct Scroll : ::testing::Test {
+  static constexpr int X = 20, Y = 30;
+  marrow_test::UiStage s;
+  std::shared_ptr<Rec> list = std::make_shared<Rec>();
+  std::shared_ptr<UXVerticalScroller> sc = std::make_shared<UXVerticalScroller>();
+  std::shared_ptr<mojo::Image> target = std::make_shared<mojo::Image>(256, 256, mojo::TextureFlags::Dynamic);
+  mojo::Canvas canvas{target};
+  int clicks = 0, footerClicks = 0;
+  std::vector<int> drops;
+
+  void Make(int rows, int w = 200, int h = 100) {
+    list->Count(rows - 1);
+    sc->List(list);
+    sc->Clicked = [this] { ++clicks; };
+    sc->FooterClicked = [this] { ++footerClicks; };
+    list->ItemDropped = [this](int row) { drops.push_back(row); };
+    s.Put(sc, X, Y, w, h);
+    Draw();
+  }
+  void Draw() {
+    list->calls.clear();
+    sc->OnRender(canvas);
+    canvas.DiscardBatch();
+  }
+  // Scroller-local points.
+  void Move(int x, int y) { s.ui.Move(X + x, Y + y); }
+  void Press(int x, int y) { s.ui.Press(X + x, Y + y); }
+  void Release(int x, int y) { s.ui.Release(X + x, Y + y); }
+  void Key(int key, int mods = 0) {
+    mojo::KeyEvent e(mojo::EventType::KeyDown, sc.get(), key, mods);
+    sc->OnKeyEvent(e);
+    EXPECT_FALSE(e.Eaten());
+  }
+};
+
+TEST_F(Scroll, TenRowsInAHundredPixels) {
+  Make(10);
+  EXPECT_EQ(sc->ScrollRange, 100);  // 20 + 10 x 18 = 200 of content
+  EXPECT_FLOAT_EQ(sc->ThumbRatio, 0.5f);
+  EXPECT_EQ(sc->ThumbHeight, 50);
+  EXPECT_EQ(sc->PageStep, 100);
+  EXPECT_EQ(sc->RowWidth, 182);
+  EXPECT_EQ(list->ListWidth, 182);
+  EXPECT_EQ(sc->ScrollY, 0);  // never -1, so nothing is drawn a pixel low
+  ASSERT_EQ(list->calls.size(), 11u);
+  EXPECT_EQ(list->calls[0], "sel 0 20 182");  // the stored selection 0
+  EXPECT_EQ(list->calls[9], "item 9 182 182");
+  EXPECT_EQ(list->calls[10], "header 182");  // last, over rows scrolled under it
+
+  Move(100, 50);
+  s.ui.Wheel(0, -1);
+  EXPECT_EQ(sc->ScrollY, 4);
+  Draw();
+  EXPECT_EQ(sc->ThumbTop, 3);
+  EXPECT_EQ(list->calls[0], "sel 0 16 182");
+  sc->ScrollY = 98;
+  s.ui.Wheel(0, -1);
+  EXPECT_EQ(sc->ScrollY, 100);
+  s.ui.Wheel(0, 30);
+  EXPECT_EQ(sc->ScrollY, 0);
+}
+
+TEST_F(Scroll, TrackAndThumb) {
+  Make(10);
+  Move(190, 90);
+  Press(190, 90);  // below the thumb (1..51)
+  Release(190, 90);
+  EXPECT_EQ(sc->ScrollY, 100);
+  Draw();
+  Press(190, 10);  // above it now
+  Release(190, 10);
+  EXPECT_EQ(sc->ScrollY, 0);
+  Draw();
+  EXPECT_EQ(clicks, 0);  // the track selects nothing
+
+  Press(190, 20);
+  EXPECT_TRUE(sc->ThumbDrag);
+  Move(190, 30);
+  EXPECT_EQ(sc->ScrollY, 20);  // a thumb pixel is two content pixels
+  Release(190, 30);
+  EXPECT_FALSE(sc->ThumbDrag);
+}
+
+TEST_F(Scroll, PressSelectsTheRowUnderThePointer) {
+  Make(10);
+  sc->ScrollY = 4;
+  Draw();
+  list->calls.clear();
+  Move(50, 60);
+  Press(50, 60);
+  Release(50, 60);
+  EXPECT_EQ(sc->ItemSelected(), 2);  // (4 + 60 - 20) / 18
+  EXPECT_EQ(list->itemSelected, 2);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(list->calls, (std::vector<std::string>{"pre", "click2", "click1"}));
+  Press(50, 10);  // in the header
+  Release(50, 10);
+  EXPECT_EQ(sc->ItemSelected(), 2);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Scroll, FittingAndEmptyLists) {
+  Make(3);
+  EXPECT_EQ(sc->ScrollRange, 0);
+  EXPECT_EQ(sc->RowWidth, 200);
+  EXPECT_EQ(list->calls[0], "sel 0 20 200");
+  Move(50, 50);
+  s.ui.Wheel(0, -3);
+  EXPECT_EQ(sc->ScrollY, 0);
+
+  list->Clear();
+  list->footer = 10;
+  Draw();
+  // Only the message and the footer, which starts under the header's height.
+  EXPECT_EQ(list->calls, (std::vector<std::string>{"none 182", "footer 20 182"}));
+  EXPECT_EQ(list->FooterBottom, 30);
+}
+
+TEST_F(Scroll, UpAndDownMoveTheSelection) {
+  Make(10);
+  Key(Key::Down);
+  EXPECT_EQ(sc->ItemSelected(), 0);  // from -1
+  sc->itemSelected = -1;
+  Key(Key::Up);
+  EXPECT_EQ(sc->ItemSelected(), 0);
+  EXPECT_EQ(clicks, 2);
+  sc->ItemSelected(9);
+  Key(Key::Down);
+  EXPECT_EQ(sc->ItemSelected(), 9);
+  // Command jumps, with either Cmd or Control, and scrolls along.
+  for (int mods : {Modifier::LeftGui, Modifier::RightControl}) {
+    SCOPED_TRACE(mods);
+    sc->ItemSelected(3);
+    sc->ScrollY = 0;
+    Key(Key::Down, mods);
+    EXPECT_EQ(sc->ItemSelected(), 9);
+    EXPECT_EQ(list->itemSelected, 9);
+    EXPECT_EQ(sc->ScrollY, 100);
+    Key(Key::Up, mods);
+    EXPECT_EQ(sc->ItemSelected(), 0);
+    EXPECT_EQ(sc->ScrollY, 0);
+  }
+  Key(Key::Right);
+  EXPECT_EQ(clicks, 7);  // other keys are ignored
+}
+
+TEST_F(Scroll, DragOntoAnotherRowDropsThere) {
+  Make(10, 200, 300);  // everything fits
+  Move(50, 20 + 2 * 18 + 5);
+  Press(50, 20 + 2 * 18 + 5);
+  Move(50, 20 + 5 * 18 + 5);
+  EXPECT_EQ(sc->InsertAt, 5);
+  Draw();
+  EXPECT_EQ(list->calls[6], "insert 110");  // right after row 5
+  Release(50, 20 + 5 * 18 + 5);
+  EXPECT_EQ(drops, (std::vector<int>{5}));
+  EXPECT_EQ(sc->InsertAt, -1);
+
+  Press(50, 20 + 2 * 18 + 5);
+  Move(50, 20 + 2 * 18 + 9);  // still on the selected row
+  Release(50, 20 + 2 * 18 + 9);
+  EXPECT_EQ(drops.size(), 1u);
+}
+
+TEST_F(Scroll, FooterIsAButtonWhileReordering) {
+  list->footer = 18;
+  Make(3);  // footer at 20 + 54 = 74 .. 92
+  EXPECT_EQ(list->FooterTop, 74);
+  EXPECT_EQ(list->calls[3], "footer 74 200");
+  Move(50, 80);
+  EXPECT_EQ(list->ItemOver(), 0);
+  Press(50, 80);
+  EXPECT_EQ(list->ItemOver(), 1);
+  EXPECT_EQ(list->itemSelected, 2);  // a press on the footer picks the last row
+  Release(50, 80);
+  EXPECT_EQ(footerClicks, 1);
+  EXPECT_EQ(list->ItemOver(), 0);
+  Move(50, 40);
+  EXPECT_EQ(list->ItemOver(), -1);
+
+  sc->CanReorder(false);
+  Move(50, 80);
+  Press(50, 80);
+  Release(50, 80);
+  EXPECT_EQ(footerClicks, 1);
+}
+
+TEST_F(Scroll, RemoveItem) {
+  Make(1);
+  sc->RemoveItem();
+  EXPECT_EQ(list->Count(), -1);
+  EXPECT_EQ(list->removes, 0);
+  sc->RemoveItem();  // nothing left to remove
+  EXPECT_EQ(list->removes, 0);
+  list->Count(2);
+  sc->RemoveItem();
+  EXPECT_EQ(list->removes, 1);
+}
+
+TEST_F(Scroll, LongListThumbStaysDraggable) {
+  Make(300, 200, 50);
+  const int range = 20 + 300 * 18 - 50;
+  EXPECT_EQ(sc->ScrollRange, range);
+  EXPECT_EQ(sc->ThumbHeight, UXVerticalScroller::MIN_THUMB);
+  Press(190, 5);
+  Move(190, 5 + 20);  // half of the 40-pixel travel
+  EXPECT_NEAR(sc->ScrollY, range / 2, range / 40);
+  Move(190, 49);
+  EXPECT_EQ(sc->ScrollY, range);
+  Release(190, 49);
+  Draw();
+  EXPECT_EQ(sc->ThumbBottom, 51);  // at the bottom of the track, as a fitting thumb ends
+}
+
+TEST(ScrollNoList, EveryOperationDoesNothing) {
+  marrow_test::UiStage s;
+  auto sc = std::make_shared<UXVerticalScroller>();
+  s.Put(sc, 0, 0, 100, 100);
+  auto target = std::make_shared<mojo::Image>(64, 64, mojo::TextureFlags::Dynamic);
+  mojo::Canvas canvas{target};
+  sc->OnRender(canvas);
+  EXPECT_TRUE(canvas.Vertices().empty());
+  s.ui.Click(50, 50);
+  s.ui.Wheel(0, 1);
+  mojo::KeyEvent e(mojo::EventType::KeyDown, sc.get(), Key::Down, 0);
+  sc->OnKeyEvent(e);
+  sc->ItemSelected(3);
+  sc->RemoveItem();
+  EXPECT_EQ(sc->ItemSelected(), -1);
+}
+
+}  // namespace

@@ -1,0 +1,285 @@
+#include "zindle/ux/scrolllist.h"
+
+#include "platform/canvas.h"
+#include "platform/maths.h"
+#include "platform/mouse.h"
+#include "zindle/core/pageview.h"
+#include "zindle/helpers.h"
+
+namespace zindle {
+
+namespace {
+// Command with a letter or arrow: either Cmd key, or Control where the desktop keeps Cmd.
+bool CommandHeld(int modifiers) {
+  return (modifiers & (mojo::Modifier::Gui | mojo::Modifier::Control)) != 0;
+}
+}  // namespace
+
+UXVerticalScroller::UXVerticalScroller() {
+  OnInit();
+  DesignText("Scroll");
+  Text("");
+}
+
+void UXVerticalScroller::ItemSelected(int index) {
+  if (!list) return;
+  itemSelected = mojo::Clamp(index, 0, list->Count());
+}
+
+void UXVerticalScroller::RemoveItem() {
+  if (!list) return;
+  const int n = list->Count();
+  if (n < 0) return;  // nothing to remove
+  if (n > 0) {
+    list->Remove();
+    return;
+  }
+  list->Clear();
+  RequestRender();
+}
+
+// Subclasses may write the height field directly, so the divisor is guarded here too.
+int UXVerticalScroller::RowAt(int y) const {
+  return (ScrollY + y - list->HeaderHeight()) / mojo::Max(1, list->ItemHeight());
+}
+
+float UXVerticalScroller::DragScale() const {
+  if (thumbRaised_) {
+    const int travel = PageHeight - ThumbHeight;
+    return travel > 0 ? float(ScrollRange) / float(travel) : 0.0f;
+  }
+  const int thumb = ThumbBottom - ThumbTop;
+  return thumb > 0 ? float(PageStep) / float(thumb) : 0.0f;
+}
+
+// --- drawing ---------------------------------------------------------------------------
+
+void UXVerticalScroller::OnRender(mojo::Canvas& canvas) {
+  canvas.Alpha(ParentAlpha() * (Enabled() ? 1.0f : 0.3f));
+  if (!list) return;
+  UXList& l = *list;
+  const int hh = l.HeaderHeight(), fh = l.FooterHeight(), ih = l.ItemHeight(), n = l.Count();
+  int w = ControlWidth - scrollWidth;
+
+  if (n < 0) {
+    l.OnRenderNone(canvas, w);
+    if (fh > 0) {
+      l.FooterTop = hh;
+      l.FooterBottom = hh + fh;
+      l.OnRenderFooter(canvas, hh, w);
+    }
+    return;
+  }
+
+  const int contentH = hh + (n + 1) * ih + fh;
+  const int visibleH = PageHeight;
+  int r = contentH - visibleH, s = 0;
+  if (r <= 0) {
+    w = ControlWidth;
+    ScrollY = 0;
+    r = 0;
+  } else {
+    ThumbRatio = contentH > 0 ? float(visibleH) / float(contentH) : 0.0f;
+    ThumbHeight = mojo::Trunc(visibleH * ThumbRatio);
+    PageStep = mojo::Trunc(contentH * ThumbRatio);
+    // A list that shrank since the last scroll shows its bottom, not empty space.
+    ScrollY = mojo::Clamp(ScrollY, 0, r);
+    s = ScrollY;
+    const int minThumb = mojo::Min(MIN_THUMB, visibleH);
+    thumbRaised_ = ThumbHeight < minThumb;
+    if (thumbRaised_) {
+      ThumbHeight = minThumb;
+      ThumbTop = mojo::Trunc(double(s) * double(visibleH - ThumbHeight) / double(r) + 1.0);
+    } else {
+      ThumbTop = mojo::Trunc(s * ThumbRatio + 1.0);
+    }
+    ThumbBottom = ThumbTop + ThumbHeight;
+  }
+  ScrollRange = r;
+  RowWidth = w;
+  l.ListWidth = w;
+
+  int y = hh - s;
+  const int stored = l.itemSelected;
+  for (int i = 0; i <= n; ++i) {
+    if (i == stored) l.OnRenderSelectedItem(canvas, i, y, w);
+    else l.OnRenderItem(canvas, i, y, w);
+    if (canReorder && i == InsertAt) l.OnRenderInsertAt(canvas, y, w);
+    y += ih;
+  }
+  if (fh > 0) {
+    l.FooterTop = y;
+    l.FooterBottom = fh + y;
+    l.OnRenderFooter(canvas, y, w);
+  }
+  l.OnRenderHeader(canvas, w);
+
+  if (visibleH < contentH) {
+    canvas.Color(mojo::Color(0.15f, 0.15f, 0.15f, 1));
+    canvas.DrawRect(float(w), 0, float(scrollWidth), float(visibleH));
+    const float shade = !ThumbDrag ? 0.325f : (MouseHeld ? 0.6f : 0.5f);
+    canvas.Color(mojo::Color(shade, shade, shade, 1));
+    canvas.DrawRect(float(w + 1), float(ThumbTop), float(scrollWidth - 2), float(ThumbHeight));
+  }
+}
+
+void UXVerticalScroller::OnDrawFocus(mojo::Canvas& canvas) {
+  canvas.Color(mojo::Color::UIBlue);
+  canvas.Alpha(0.5f * ParentAlpha());
+  DrawFrame2(canvas, 0, 0, RowWidth, ControlHeight);
+}
+
+// --- mouse -----------------------------------------------------------------------------
+
+void UXVerticalScroller::Press(UXList& l) {
+  PressX = MouseX;
+  PressY = -1;
+  PressScrollY = ScrollY;
+  MouseHeld = true;
+  if (l.ItemOver() == 0) l.ItemOver(1);
+
+  if (ScrollRange > 0 && MouseX > PageWidth - scrollWidth) {
+    if (MouseY < ThumbTop) {
+      ScrollY = mojo::Clamp(ScrollY - PageStep, 0, ScrollRange);
+    } else if (MouseY <= ThumbBottom) {
+      PressY = MouseY;
+      ThumbDrag = true;
+    } else {
+      ScrollY = mojo::Clamp(ScrollY + PageStep, 0, ScrollRange);
+    }
+    RequestRender();
+    return;
+  }
+  if (MouseY < l.HeaderHeight()) return;
+
+  itemSelected = RowAt(MouseY);
+  if (l.FooterTop == -1) {
+    l.OnPreMouseClicked(MouseX);
+    l.ItemSelected(itemSelected);
+    RequestRender();
+    if (l.ItemSelected() >= 0) {
+      l.OnMouseClicked(MouseX, MouseY);
+      l.OnMouseClicked(MouseX);
+    }
+  } else if (MouseY < l.FooterTop) {
+    l.OnPreMouseClicked(MouseX);
+    l.ItemSelected(itemSelected);
+    RequestRender();
+    if (l.ItemSelected() >= 0) l.OnMouseClicked(MouseX);
+  } else {
+    l.ItemSelected(itemSelected);  // the clamp makes the footer the last row
+    RequestRender();
+  }
+  if (Clicked) Clicked();
+}
+
+void UXVerticalScroller::Move(UXList& l) {
+  MouseMoved = true;
+  if (MouseX < 0 || MouseY < 0 || MouseX > ControlWidth || MouseY > ControlHeight) {
+    Hover = false;
+    l.ItemOver(-1);
+    return;
+  }
+  Hover = true;
+  if (ThumbDrag) {
+    if (MouseHeld) {
+      ScrollY = mojo::Clamp(mojo::Trunc(PressScrollY - (PressY - MouseY) * double(DragScale())), 0, ScrollRange);
+      RequestRender();
+    }
+    return;
+  }
+  if (!canReorder) return;
+  const bool onFooter = l.FooterTop < MouseY && MouseY < l.FooterBottom &&
+                        (ScrollRange == 0 || MouseX < PageWidth - scrollWidth);
+  if (onFooter) {
+    l.ItemOver(0);
+    if (MouseHeld) l.ItemOver(1);
+    return;
+  }
+  if (MouseHeld) {
+    const int t = RowAt(MouseY);
+    if (t <= l.Count() && t != l.ItemSelected()) InsertAt = t;
+  }
+  l.ItemOver(-1);
+}
+
+void UXVerticalScroller::OnMouseEvent(mojo::MouseEvent& event) {
+  if (!Enabled() || !isActive || !list) return;
+  // Held for the whole event: a callback may hand the scroller another list.
+  const std::shared_ptr<UXList> keep = list;
+  UXList& l = *keep;
+  MouseX = event.Location().x - ControlRect.minX;
+  MouseY = event.Location().y - ControlRect.minY;
+  const bool oldHover = Hover, oldHeld = MouseHeld, oldDrag = ThumbDrag;
+  const int oldOver = l.ItemOver(), oldInsert = InsertAt;
+  InsertAt = -1;
+  if (!mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) MouseHeld = false;
+  SetMouseXY(MouseX, MouseY);
+  MouseMoved = false;
+
+  switch (event.Type()) {
+    case mojo::EventType::MouseDown: Press(l); break;
+    case mojo::EventType::MouseUp:
+      ThumbDrag = false;
+      PressY = -1;
+      selected = !selected;
+      MouseHeld = false;
+      if (l.ItemOver() == 1) {
+        l.ItemOver(0);
+        if (FooterClicked) FooterClicked();
+      }
+      if (oldInsert >= 0 && l.ItemDropped) l.ItemDropped(oldInsert);
+      break;
+    case mojo::EventType::MouseMove: Move(l); break;
+    case mojo::EventType::MouseWheel:
+      if (event.Wheel().y != 0) {
+        ScrollY = mojo::Clamp(ScrollY - 4 * event.Wheel().y, 0, ScrollRange);
+        RequestRender();
+      }
+      break;
+    case mojo::EventType::MouseLeave:
+      Hover = false;
+      l.ItemOver(-1);
+      RequestRender();
+      break;
+    default: break;
+  }
+
+  if (InsertAt != oldInsert || l.ItemOver() != oldOver || Hover != oldHover || MouseHeld != oldHeld ||
+      ThumbDrag != oldDrag)
+    RequestRender();
+}
+
+// --- keys ------------------------------------------------------------------------------
+
+void UXVerticalScroller::OnKeyEvent(mojo::KeyEvent& event) {
+  if (!Enabled() || !isActive || !list) return;
+  if (event.Type() != mojo::EventType::KeyDown && event.Type() != mojo::EventType::KeyRepeat) return;
+  const std::shared_ptr<UXList> keep = list;
+  const int n = keep->Count();
+  const bool cmd = CommandHeld(event.Modifiers());
+  switch (event.Key()) {
+    case mojo::Key::Down:
+      if (cmd) {
+        itemSelected = n;
+        ScrollY = ScrollRange;
+      } else {
+        itemSelected = mojo::Clamp(itemSelected + 1, 0, n);
+      }
+      break;
+    case mojo::Key::Up:
+      if (cmd) {
+        itemSelected = 0;
+        ScrollY = 0;
+      } else {
+        itemSelected = mojo::Clamp(itemSelected - 1, 0, n);
+      }
+      break;
+    default: return;
+  }
+  keep->ItemSelected(itemSelected);
+  if (Clicked) Clicked();
+  RequestRender();
+}
+
+}  // namespace zindle
