@@ -24,6 +24,13 @@ inline constexpr int RAIN_DROPS = 64;
 inline constexpr int RUNE_COUNT = 5;
 inline constexpr int ALTAR_ROOM_X = 4, ALTAR_ROOM_Y = 7;
 
+// Where the runes laid on the altar stand (world position and sprite type), rune 0..4.
+struct AltarRune {
+  int x, y, type;
+};
+inline constexpr AltarRune ALTAR_RUNES[RUNE_COUNT] = {
+    {75, 115, 200}, {110, 105, 201}, {110, 65, 202}, {75, 55, 203}, {45, 80, 204}};
+
 // Sprite classes.
 inline constexpr int ClassFree = -1;
 inline constexpr int ClassPlayer = 0;

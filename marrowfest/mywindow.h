@@ -229,6 +229,15 @@ class MyWindow : public mojo::Window {
   void DrawPinata();
   void DrawRune1();
   void DrawRune2();
+  // The thud of a landing on voice 4.
+  void Thud();
+  // The rune in flight goes on the altar (RunesLeft, RuneOnAltar); its sprite follows.
+  void LayRune();
+  // Adds the sprite of a laid rune once the hero does not stand where it goes.
+  void SettleRune();
+  int RuneWaiting = -1;  // a laid rune whose sprite is still to be added, or -1
+  // Called by SetPage as a page is left: a scene cut short loses neither rune nor fiesta.
+  void LeaveScene(int from, int to);
   // Particles (particles.cpp).
   void SetupParticles(int count, int life, int kind, int glyph);
   void DrawParticles(mojo::Canvas& canvas);

@@ -160,6 +160,7 @@ void MyWindow::SetPage(int page, bool /*flag*/) {
   const int from = Flow.CurrentPage;
   Flow.PageTicks = 0;
   Game.Progress.PinataTicks = -1;
+  LeaveScene(from, page);
   const PageRow& row = PageInfo(page);
   if (row.id == page) {  // an id outside the table gets no entry actions
     if (row.entry) row.entry(*this, from);

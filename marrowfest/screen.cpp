@@ -131,6 +131,7 @@ void MyWindow::DrawGame(bool countdown) {
   } else {
     Game.CheckMove(0, 0, hero);
   }
+  SettleRune();
 
   const int base = int(Rnd(-double(p.ShakeAmount), double(p.ShakeAmount)) + 24);
   for (int j = 0; j < ROOM_CELLS; ++j)

@@ -63,10 +63,6 @@ constexpr ExtraRow kExtras[] = {
     {142, 3, {{32, 32, 300}, {48, 32, 300}, {64, 32, 300}, {32, 48, 300}, {32, 64, 300}}, 5},
 };
 
-// Where the runes on the altar stand, rune 0..4.
-constexpr Piece kAltarRunes[RUNE_COUNT] = {
-    {75, 115, 200}, {110, 105, 201}, {110, 65, 202}, {75, 55, 203}, {45, 80, 204}};
-
 // Monsters by the content colour of layer 6 (kinds 1 and 5 of colour 12 are special).
 struct MonsterRow {
   int colour, kindA, kindB;  // -1: none
@@ -330,7 +326,7 @@ void GameState::CreateMap(int x, int y, bool placeHero) {
   if (x == ALTAR_ROOM_X && y == ALTAR_ROOM_Y)
     for (int k = 0; k < RUNE_COUNT; ++k)
       if (p.RuneOnAltar[k] >= 0)
-        AddSprite(kAltarRunes[k].x, kAltarRunes[k].y, ClassFurniture, Defs.DefBlock, kAltarRunes[k].kind, 0, 0);
+        AddSprite(ALTAR_RUNES[k].x, ALTAR_RUNES[k].y, ClassFurniture, Defs.DefBlock, ALTAR_RUNES[k].type, 0, 0);
 
   static constexpr int kP[4][2] = {{80, 64}, {80, 96}, {64, 80}, {96, 80}};
   int pick = int(Rnd(4.0));
