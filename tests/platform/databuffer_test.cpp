@@ -8,6 +8,7 @@
 #include "platform/databuffer.h"
 #include "platform/filesystem.h"
 #include "support/save_checks.h"
+#include "support/scratch.h"
 #include "support/sparse_file.h"
 
 using namespace mojo;
@@ -36,8 +37,7 @@ TEST(DataBuffer, PeeksAreLittleEndianAndZeroOutside) {
 }
 
 TEST(DataBuffer, LoadsAWholeFile) {
-  const char* env = std::getenv("MARROW_TEST_TMP");
-  std::string dir = (env && *env ? std::string(env) : std::filesystem::temp_directory_path().string()) + "/databuffer/";
+  const std::string dir = marrow_test::ScratchDir("databuffer") + "/";
   ASSERT_TRUE(CreateDir(dir));
   ASSERT_TRUE(SaveString(std::string("\x01\x00\x02", 3), dir + "three.bin"));
   auto b = DataBuffer::Load(dir + "three.bin");

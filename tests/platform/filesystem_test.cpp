@@ -4,17 +4,12 @@
 #include <filesystem>
 
 #include "platform/filesystem.h"
+#include "support/scratch.h"
 
 using namespace mojo;
 
 namespace {
-std::string ScratchDir() {
-  const char* env = std::getenv("MARROW_TEST_TMP");
-  std::string dir = env && *env ? env : (std::filesystem::temp_directory_path() / "marrow_test").string();
-  dir += "/filesystem/";
-  CreateDir(dir);
-  return dir;
-}
+std::string ScratchDir() { return marrow_test::ScratchDir("filesystem") + "/"; }
 
 // Sets HOME for one test and puts the old value back.
 class ScopedHome {

@@ -7,17 +7,12 @@
 #include "platform/filesystem.h"
 #include "platform/safesave.h"
 #include "platform/stream.h"
+#include "support/printed.h"
 #include "support/save_checks.h"
 
 using namespace mojo;
 
-namespace {
-std::string Captured(const std::function<void()>& run) {
-  testing::internal::CaptureStdout();
-  run();
-  return testing::internal::GetCapturedStdout();
-}
-}  // namespace
+using marrow_test::Printed;
 
 TEST(SafeSave, WholeOrNothingUnderFaults) {
   std::string dir = marrow_test::SaveScratchDir("safesave-faults");
@@ -28,7 +23,7 @@ TEST(SafeSave, WholeOrNothingUnderFaults) {
 TEST(SafeSave, FailureSaysWhichFileAndWhy) {
   std::string dir = marrow_test::SaveScratchDir("safesave-reasons");
   ASSERT_TRUE(SaveBytes("old", dir + "a.txt"));
-  std::string out = Captured([&] {
+  std::string out = Printed([&] {
     ScopedSaveFault fault(1);
     EXPECT_FALSE(SaveBytes("new text", dir + "a.txt"));
   });
@@ -44,14 +39,14 @@ TEST(SafeSave, FailureSaysWhichFileAndWhy) {
       {"", "no file name"},
   };
   for (const Case& c : cases) {
-    out = Captured([&] { EXPECT_FALSE(SaveBytes("x", c.path)) << c.path; });
+    out = Printed([&] { EXPECT_FALSE(SaveBytes("x", c.path)) << c.path; });
     EXPECT_EQ(out, "Cant save " + c.path + ": " + c.reason + "\n");
   }
 }
 
 TEST(SafeSave, DeviceThatRefusesEveryByte) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  std::string out = Captured([] { EXPECT_FALSE(SaveBytes("settings", "/dev/full")); });
+  std::string out = Printed([] { EXPECT_FALSE(SaveBytes("settings", "/dev/full")); });
   EXPECT_EQ(out, "Cant save /dev/full: No space left on device\n");
   struct stat st;
   ASSERT_EQ(::stat("/dev/full", &st), 0);

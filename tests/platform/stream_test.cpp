@@ -5,23 +5,14 @@
 
 #include "platform/filesystem.h"
 #include "platform/stream.h"
+#include "support/bytes.h"
+#include "support/scratch.h"
 
 using namespace mojo;
 
 namespace {
-std::string ScratchDir() {
-  const char* env = std::getenv("MARROW_TEST_TMP");
-  std::string dir = env && *env ? env : (std::filesystem::temp_directory_path() / "marrow_test").string();
-  dir += "/stream/";
-  CreateDir(dir);
-  return dir;
-}
-
-std::string Bytes(std::initializer_list<int> b) {
-  std::string s;
-  for (int v : b) s += static_cast<char>(v);
-  return s;
-}
+std::string ScratchDir() { return marrow_test::ScratchDir("stream") + "/"; }
+using marrow_test::Bytes;
 }  // namespace
 
 TEST(Stream, EveryWidthIsLittleEndianAndRoundTrips) {

@@ -1,12 +1,27 @@
-// Byte builders for file fixtures: little- and big-endian integers as byte strings.
+// Byte builders for file fixtures: listed bytes, and little- and big-endian integers as
+// byte strings.
 #pragma once
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace marrow_test {
 
+// The bytes listed, each 0..255.
+inline std::string Bytes(std::initializer_list<int> bytes) {
+  std::string s;
+  for (int b : bytes) s += char(b & 255);
+  return s;
+}
+
 inline std::string LE16(int v) { return {char(v & 255), char((v >> 8) & 255)}; }
 inline std::string LE32(int64_t v) { return LE16(int(v & 0xFFFF)) + LE16(int((v >> 16) & 0xFFFF)); }
+inline std::string LEF32(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, 4);
+  return LE32(u);
+}
 inline std::string BE16(int v) { return {char((v >> 8) & 255), char(v & 255)}; }
 inline std::string BE32(int64_t v) { return BE16(int((v >> 16) & 0xFFFF)) + BE16(int(v & 0xFFFF)); }
 

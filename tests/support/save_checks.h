@@ -4,25 +4,15 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "platform/filesystem.h"
 #include "platform/safesave.h"
+#include "support/scratch.h"
 
 namespace marrow_test {
-
-inline std::string SaveScratchDir(const std::string& name) {
-  const char* env = std::getenv("MARROW_TEST_TMP");
-  std::string dir = env && *env ? env : (std::filesystem::temp_directory_path() / "marrow_test").string();
-  dir += "/" + name + "/";
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
-  mojo::CreateDir(dir);
-  return dir;
-}
 
 // save(path) writes the file at path and answers whether it did.
 inline void ExpectWholeOrNothing(const std::string& dir, const std::string& fileName,

@@ -1,10 +1,12 @@
 // Scratch files for tests: a folder under MARROW_TEST_TMP (or the system's temporary folder)
 // per test group, and byte fixtures written into it.
 #pragma once
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace marrow_test {
 
@@ -17,11 +19,23 @@ inline std::string ScratchDir(const std::string& group) {
   return dir.string();
 }
 
+// <scratch>/<group>/, emptied first (for tests that count the files they leave), with the
+// trailing slash.
+inline std::string SaveScratchDir(const std::string& group) {
+  std::error_code ec;
+  std::filesystem::remove_all(ScratchDir(group), ec);
+  return ScratchDir(group) + "/";
+}
+
 // Writes `bytes` to <scratch>/<group>/<name> (replacing it) and returns the path.
 inline std::string WriteScratch(const std::string& group, const std::string& name, const std::string& bytes) {
   std::string path = ScratchDir(group) + "/" + name;
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
   return path;
+}
+inline std::string WriteScratch(const std::string& group, const std::string& name,
+                                const std::vector<uint8_t>& bytes) {
+  return WriteScratch(group, name, std::string(bytes.begin(), bytes.end()));
 }
 
 inline std::string ReadScratch(const std::string& path) {

@@ -13,6 +13,8 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/image.h"
+#include "support/batch.h"
+#include "support/scratch.h"
 #include "zindle/arcadefont.h"
 
 using namespace mojo;
@@ -20,9 +22,7 @@ using zindle::ArcadeFont;
 
 namespace {
 
-struct Quad {
-  float x[4], y[4], s[4], t[4];
-};
+using marrow_test::Quad;
 
 struct FontFixture : ::testing::Test {
   std::shared_ptr<Image> target = std::make_shared<Image>(256, 192, TextureFlags::Dynamic);
@@ -30,21 +30,7 @@ struct FontFixture : ::testing::Test {
   std::shared_ptr<Image> sheet = std::make_shared<Image>(128, 128, TextureFlags::None);
   ArcadeFont font{sheet};
 
-  std::vector<Quad> Quads() const {
-    std::vector<Quad> q;
-    const auto& v = canvas.Vertices();
-    for (size_t i = 0; i + 3 < v.size(); i += 4) {
-      Quad k;
-      for (int c = 0; c < 4; ++c) {
-        k.x[c] = v[i + c].x;
-        k.y[c] = v[i + c].y;
-        k.s[c] = v[i + c].s;
-        k.t[c] = v[i + c].t;
-      }
-      q.push_back(k);
-    }
-    return q;
-  }
+  std::vector<Quad> Quads() const { return marrow_test::Quads(canvas); }
 };
 
 // The source rectangle in sheet pixels, taking the inset off when the quad has one.
@@ -67,10 +53,7 @@ TEST_F(FontFixture, CellsOfTheSheet) {
   EXPECT_FALSE(font.Reload());  // no file behind the sheet
 
   // A sheet with a file: Reload reports a newer file, and reloads nothing.
-  const char* env = std::getenv("MARROW_TEST_TMP");
-  const std::filesystem::path file =
-      std::filesystem::path(env ? env : std::filesystem::temp_directory_path().string()) / "font_sheet.png";
-  std::filesystem::create_directories(file.parent_path());
+  const std::filesystem::path file = marrow_test::ScratchDir("arcadefont") + "/font_sheet.png";
   std::ofstream(file) << "x";
   auto named = std::make_shared<Image>(128, 128, TextureFlags::None);
   named->FilePath(file.string());

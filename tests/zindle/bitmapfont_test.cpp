@@ -11,19 +11,13 @@
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/pixmap.h"
+#include "support/scratch.h"
 #include "zindle/bitmapfont.h"
 
 using zindle::BitmapFont;
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path FontDir() {
-  const char* env = std::getenv("MARROW_TEST_TMP");
-  fs::path dir = fs::path(env ? env : fs::temp_directory_path().string()) / "bitmapfont_test";
-  fs::create_directories(dir);
-  return dir;
-}
 
 const char* kGlyphA = "char id=65   x=10    y=20    width=8     height=12    xoffset=1     yoffset=2     "
                       "xadvance=9     page=0  chnl=15";
@@ -137,7 +131,7 @@ TEST(BitmapFont, MeasuresAndRenders) {
 }
 
 TEST(BitmapFont, LoadsFilesBesideEachOther) {
-  fs::path dir = FontDir();
+  fs::path dir = marrow_test::ScratchDir("bitmapfont_test");
   std::string base = (dir / "tiny").string();
   std::ofstream(base + ".fnt", std::ios::binary)
       << "common lineHeight=10 pages=1\npage id=0 file=\"no_such_page.png\"\n" << kGlyphA << "\n";

@@ -4,12 +4,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/stream.h"
+#include "support/bytes.h"
 #include "support/save_checks.h"
+#include "support/scratch.h"
 #include "zindle/colorpalette.h"
 
 using mojo::Color;
@@ -18,44 +19,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Scratch(const std::string& name) {
-  const char* env = std::getenv("MARROW_TEST_TMP");
-  fs::path dir = fs::path(env ? env : fs::temp_directory_path().string()) / "palette_test";
-  fs::create_directories(dir);
-  return dir / name;
-}
+using marrow_test::LE32;
+using marrow_test::LEF32;
 
-std::string Put32(uint32_t v) {
-  std::string s(4, '\0');
-  for (int i = 0; i < 4; ++i) s[i] = char((v >> (8 * i)) & 0xFF);
-  return s;
-}
-
-std::string PutFloat(float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, 4);
-  return Put32(u);
-}
+fs::path Scratch(const std::string& name) { return fs::path(marrow_test::ScratchDir("palette_test")) / name; }
 
 // A zt5palette file: header, count, grid and the given colours (r, g, b, a floats).
 std::string PaletteFile(uint32_t count, uint32_t w, uint32_t h, const std::vector<std::array<float, 4>>& colours) {
   std::string s("zt5palette", 11);
-  s += Put32(count) + Put32(w) + Put32(h);
-  for (const auto& c : colours) s += PutFloat(c[0]) + PutFloat(c[1]) + PutFloat(c[2]) + PutFloat(c[3]);
+  s += LE32(count) + LE32(w) + LE32(h);
+  for (const auto& c : colours) s += LEF32(c[0]) + LEF32(c[1]) + LEF32(c[2]) + LEF32(c[3]);
   return s;
 }
 
 std::string Write(const std::string& name, const std::string& bytes) {
-  fs::path p = Scratch(name);
-  std::ofstream(p, std::ios::binary) << bytes;
-  return p.string();
-}
-
-std::string ReadFile(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return marrow_test::WriteScratch("palette_test", name, bytes);
 }
 
 }  // namespace
@@ -104,10 +82,10 @@ TEST(ColorPalette, WriterLayoutAndRoundTrips) {
   EXPECT_EQ(p.GetRGB(1) >> 24, 255u);  // alpha forced
   const std::string path = Scratch("two.zt5palette").string();
   ASSERT_TRUE(p.SavePalette(path));
-  const std::string bytes = ReadFile(path);
+  const std::string bytes = marrow_test::ReadScratch(path);
   ASSERT_EQ(bytes.size(), 55u);
-  EXPECT_EQ(bytes.substr(0, 23), std::string("zt5palette", 11) + Put32(2) + Put32(2) + Put32(1));
-  EXPECT_EQ(bytes.substr(23, 4), PutFloat(p.GetR(0) / 255.0f));
+  EXPECT_EQ(bytes.substr(0, 23), std::string("zt5palette", 11) + LE32(2) + LE32(2) + LE32(1));
+  EXPECT_EQ(bytes.substr(23, 4), LEF32(p.GetR(0) / 255.0f));
 
   // Every grid the writer can write loads back, 256 and 1024 cells included.
   for (int grid : {2, 16, 32}) {
@@ -199,11 +177,12 @@ TEST(ColorPalette, LumoStepOver) {
   const std::string head = std::string("zt5lumo", 8);
   struct Case { const char* name; std::string bytes; bool result; };
   const Case cases[] = {
-      {"count 2: three records", head + Put32(2) + Put32(9947) + Put32(8873) + std::string(45, 'x'), true},
-      {"one byte short", head + Put32(2) + Put32(9947) + Put32(8873) + std::string(44, 'x'), false},
-      {"count above 255", head + Put32(256) + Put32(9947) + Put32(8873), true},
-      {"wrong markers", head + Put32(0) + Put32(9946) + Put32(8873) + std::string(15, 'x'), false},
-      {"wrong header", std::string("zt5lumx", 8) + Put32(0) + Put32(9947) + Put32(8873) + std::string(15, 'x'), false},
+      {"count 2: three records", head + LE32(2) + LE32(9947) + LE32(8873) + std::string(45, 'x'), true},
+      {"one byte short", head + LE32(2) + LE32(9947) + LE32(8873) + std::string(44, 'x'), false},
+      {"count above 255", head + LE32(256) + LE32(9947) + LE32(8873), true},
+      {"wrong markers", head + LE32(0) + LE32(9946) + LE32(8873) + std::string(15, 'x'), false},
+      {"wrong header", std::string("zt5lumx", 8) + LE32(0) + LE32(9947) + LE32(8873) + std::string(15, 'x'),
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -12,7 +12,10 @@
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/stream.h"
+#include "support/batch.h"
+#include "support/bytes.h"
 #include "support/save_checks.h"
+#include "support/scratch.h"
 #include "zindle/arcadefont.h"
 #include "zindle/colorpalette.h"
 #include "zindle/fontmap.h"
@@ -25,24 +28,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string I32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
-std::string I16(int16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); }
+using marrow_test::LE16;
+using marrow_test::LE32;
 
 using CellFn = std::function<std::pair<int, int>(int layer, int x, int y)>;
 
 // A layer record: sizes, then cells column by column.
 std::string Layer(int layer, int w, int h, const CellFn& cell) {
-  std::string s = I32(w - 1) + I32(h - 1);
+  std::string s = LE32(w - 1) + LE32(h - 1);
   for (int x = 0; x < w; ++x)
     for (int y = 0; y < h; ++y) {
       auto [g, c] = cell(layer, x, y);
-      s += I16(int16_t(g)) + I16(int16_t(c));
+      s += LE16(int16_t(g)) + LE16(int16_t(c));
     }
   return s;
 }
 
 std::string MapFile(const std::vector<std::pair<int, int>>& sizes, const CellFn& cell) {
-  std::string s = I32(-9999) + I32(int32_t(sizes.size()));
+  std::string s = LE32(-9999) + LE32(int32_t(sizes.size()));
   for (size_t i = 0; i < sizes.size(); ++i) s += Layer(int(i), sizes[i].first, sizes[i].second, cell);
   return s;
 }
@@ -51,12 +54,7 @@ std::string MapFile(const std::vector<std::pair<int, int>>& sizes, const CellFn&
 std::pair<int, int> Named(int layer, int x, int y) { return {(x + y * 3 + layer) & 255, 1 + ((x + layer) % 200)}; }
 
 std::string WriteMap(const std::string& name, const std::string& bytes) {
-  const char* env = std::getenv("MARROW_TEST_TMP");
-  fs::path dir = fs::path(env ? env : fs::temp_directory_path().string()) / "fontmap_test";
-  fs::create_directories(dir);
-  fs::path p = dir / name;
-  std::ofstream(p, std::ios::binary) << bytes;
-  return p.string();
+  return marrow_test::WriteScratch("fontmap_test", name, bytes);
 }
 
 struct MapFixture : ::testing::Test {
@@ -78,13 +76,12 @@ struct MapFixture : ::testing::Test {
   struct Cell { float x, y; int glyph; uint32_t colour; };
   std::vector<Cell> Cells() const {
     std::vector<Cell> out;
-    const auto& v = canvas.Vertices();
-    for (size_t i = 0; i + 3 < v.size(); i += 4) {
+    for (const marrow_test::Quad& q : marrow_test::Quads(canvas)) {
       // corner 0 carries the source's top-left; undo the inset to find the cell
-      const int col = int((v[i].s - 0.001f) * 16 + 0.5f), row = int((v[i].t - 0.001f) * 16 + 0.5f);
-      const float x = std::min({v[i].x, v[i + 1].x, v[i + 2].x, v[i + 3].x});
-      const float y = std::min({v[i].y, v[i + 1].y, v[i + 2].y, v[i + 3].y});
-      out.push_back({x, y, row * 16 + col, v[i].color});
+      const int col = int((q.s[0] - 0.001f) * 16 + 0.5f), row = int((q.t[0] - 0.001f) * 16 + 0.5f);
+      const float x = std::min({q.x[0], q.x[1], q.x[2], q.x[3]});
+      const float y = std::min({q.y[0], q.y[1], q.y[2], q.y[3]});
+      out.push_back({x, y, row * 16 + col, q.color[0]});
     }
     return out;
   }
@@ -138,7 +135,7 @@ TEST_F(MapFixture, FileEdgeCases) {
   EXPECT_EQ(map.Glyph(0, 0, 0), 9);
 
   // Negative sizes read no cells.
-  ASSERT_TRUE(Read(I32(-9999) + I32(2) + I32(-1) + I32(5) + Layer(1, 1, 1, Named)));
+  ASSERT_TRUE(Read(LE32(-9999) + LE32(2) + LE32(-1) + LE32(5) + Layer(1, 1, 1, Named)));
   EXPECT_EQ(map.LayerWidth[0], 0);
   EXPECT_EQ(map.Glyph(1, 0, 0), Named(1, 0, 0).first);
 }
@@ -147,16 +144,16 @@ TEST_F(MapFixture, FilesThatDoNotFitAreRefusedAndTheMapKeepsWhatItHad) {
   const std::string good = MapFile({{2, 2}}, Named);
   struct Case { const char* name; std::string bytes; };
   const Case cases[] = {
-      {"wrong magic", I32(-9998) + good.substr(4)},
-      {"no layer count", I32(-9999)},
-      {"no layers", I32(-9999) + I32(0)},
-      {"negative layer count", I32(-9999) + I32(-3)},
-      {"more layers than records", I32(-9999) + I32(3) + Layer(0, 2, 2, Named)},
-      {"a billion layers", I32(-9999) + I32(1000000000) + Layer(0, 1, 1, Named)},
+      {"wrong magic", LE32(-9998) + good.substr(4)},
+      {"no layer count", LE32(-9999)},
+      {"no layers", LE32(-9999) + LE32(0)},
+      {"negative layer count", LE32(-9999) + LE32(-3)},
+      {"more layers than records", LE32(-9999) + LE32(3) + Layer(0, 2, 2, Named)},
+      {"a billion layers", LE32(-9999) + LE32(1000000000) + Layer(0, 1, 1, Named)},
       {"65 layers, all there", MapFile(std::vector<std::pair<int, int>>(65, {1, 1}), Named)},
       {"cells cut short", good.substr(0, good.size() - 1)},
-      {"a huge layer", I32(-9999) + I32(1) + I32(2147483647) + I32(2147483647)},
-      {"a record cut inside its sizes", I32(-9999) + I32(2) + Layer(0, 1, 1, Named) + I32(0)},
+      {"a huge layer", LE32(-9999) + LE32(1) + LE32(2147483647) + LE32(2147483647)},
+      {"a record cut inside its sizes", LE32(-9999) + LE32(2) + Layer(0, 1, 1, Named) + LE32(0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,7 +173,7 @@ TEST_F(MapFixture, WriteGivesBackTheFileItWasReadFrom) {
   const Case cases[] = {
       {"three layers", MapFile({{4, 3}, {2, 5}, {1, 1}}, Named)},
       {"a full 128 x 128 layer", MapFile({{128, 128}, {30, 30}}, Named)},
-      {"a negative size", I32(-9999) + I32(2) + I32(-1) + I32(5) + Layer(1, 1, 1, Named)},
+      {"a negative size", LE32(-9999) + LE32(2) + LE32(-1) + LE32(5) + Layer(1, 1, 1, Named)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -206,16 +203,16 @@ TEST_F(MapFixture, WriteGivesBackTheFileItWasReadFrom) {
   EXPECT_EQ(back.Glyph(0, 1, 2), 0);
   // The first record: 130 columns of 3 cells, the last two columns zeros.
   const std::string bytes = out.Bytes();
-  EXPECT_EQ(bytes.substr(8, 8), I32(129) + I32(2));
+  EXPECT_EQ(bytes.substr(8, 8), LE32(129) + LE32(2));
   EXPECT_EQ(bytes.substr(16 + 128 * 3 * 4, 2 * 3 * 4), std::string(2 * 3 * 4, '\0'));
   // Layer 33: an empty record.
-  EXPECT_EQ(bytes.substr(bytes.size() - 7 * 8, 8), I32(-1) + I32(-1));
+  EXPECT_EQ(bytes.substr(bytes.size() - 7 * 8, 8), LE32(-1) + LE32(-1));
 }
 
 // Only the 32 layers that are read must be whole: a file that counts 40 and holds 32 loads.
 TEST_F(MapFixture, LayersPastThoseReadNeedNotBeThere) {
-  std::string bytes = I32(-9999) + I32(40);
-  for (int i = 0; i < 32; ++i) bytes += I32(-1) + I32(-1);
+  std::string bytes = LE32(-9999) + LE32(40);
+  for (int i = 0; i < 32; ++i) bytes += LE32(-1) + LE32(-1);
   MemoryStream in(bytes);
   testing::internal::CaptureStdout();
   EXPECT_TRUE(map.Read(in, "forty"));
@@ -276,7 +273,7 @@ TEST_F(MapFixture, SaveThenLoad) {
 }
 
 TEST_F(MapFixture, LoadMessagesAndExtension) {
-  const std::string bytes = I32(-9999) + I32(4) + Layer(0, 1, 1, Named) + Layer(1, 1, 1, Named) +
+  const std::string bytes = LE32(-9999) + LE32(4) + Layer(0, 1, 1, Named) + Layer(1, 1, 1, Named) +
                             Layer(2, 1, 1, Named) + Layer(3, 128, 96, Named);
   const std::string path = WriteMap("m.ZT5MAP", bytes);  // capitals pass the extension test
   testing::internal::CaptureStdout();

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -12,6 +11,10 @@
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/pixmap.h"
+#include "support/app.h"
+#include "support/bytes.h"
+#include "support/pixels.h"
+#include "support/scratch.h"
 #include "zindle/arcadefont.h"
 #include "zindle/colorpalette.h"
 #include "zindle/fontmap.h"
@@ -21,31 +24,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using marrow_test::LE16;
+using marrow_test::LE32;
+using marrow_test::RGBA;
+
 std::string Scratch(const std::string& name) {
-  const char* env = std::getenv("MARROW_TEST_TMP");
-  fs::path dir = fs::path(env && *env ? env : fs::temp_directory_path().string()) / "toolkit_pixels";
-  fs::create_directories(dir);
-  return (dir / name).string();
-}
-
-std::string I32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
-std::string I16(int16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); }
-
-// 0xRRGGBBAA of a pixel.
-uint32_t Px(const Pixmap& pm, int x, int y) {
-  const uint8_t* p = pm.PixelPtr(x, y);
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+  return marrow_test::ScratchDir("toolkit_pixels") + "/" + name;
 }
 
 }  // namespace
 
 TEST(ToolkitPixels, TextAndMapLayerDrawnHeadless) {
-  // One application (and GL context) for the whole program, as the game has. It is never
-  // destroyed: that keeps the GL driver loaded until the leak check at exit, so that the
-  // driver's own allocations are traced to its library and suppressed.
-  AppInstance::SetTerminateHandler([] {});
-  static AppInstance& app = *new AppInstance();
-  (void)app;
+  // One application (and GL context) for the whole program, as the game has.
+  marrow_test::TestApp();
 
   // Glyph sheet: 128 x 128, 8 x 8 cells. Glyph 1 is a solid block; glyph 65 ("A") has its
   // left half solid and its right half clear.
@@ -73,14 +64,13 @@ TEST(ToolkitPixels, TextAndMapLayerDrawnHeadless) {
   ASSERT_EQ(palette->count, 4);
 
   // Map file: one 4 x 2 layer; a red block at (0, 0), a green one at (2, 1), the rest empty.
-  std::string mapBytes = I32(-9999) + I32(1) + I32(3) + I32(1);
+  std::string mapBytes = LE32(-9999) + LE32(1) + LE32(3) + LE32(1);
   for (int x = 0; x < 4; ++x)
     for (int y = 0; y < 2; ++y) {
       const int colour = x == 0 && y == 0 ? 1 : x == 2 && y == 1 ? 2 : 0;
-      mapBytes += I16(1) + I16(int16_t(colour));
+      mapBytes += LE16(1) + LE16(int16_t(colour));
     }
-  const std::string mapPath = Scratch("room.zt5map");
-  std::ofstream(mapPath, std::ios::binary) << mapBytes;
+  const std::string mapPath = marrow_test::WriteScratch("toolkit_pixels", "room.zt5map", mapBytes);
   zindle::FontMap map(font, palette);
   map.Load(mapPath);
   ASSERT_EQ(map.Layers(), 1);
@@ -97,14 +87,14 @@ TEST(ToolkitPixels, TextAndMapLayerDrawnHeadless) {
   ASSERT_TRUE(pm) << "no GL context";
   pm->Save(Scratch("frame.png"));
 
-  EXPECT_EQ(Px(*pm, 4, 4), 0xFF0000FFu);    // map cell (0, 0): red
-  EXPECT_EQ(Px(*pm, 12, 4), 0x000000FFu);   // (1, 0) is empty
-  EXPECT_EQ(Px(*pm, 20, 12), 0x00FF00FFu);  // (2, 1): green
-  EXPECT_EQ(Px(*pm, 0, 0), 0xFF0000FFu);    // the block covers its whole cell
-  EXPECT_EQ(Px(*pm, 7, 7), 0xFF0000FFu);
-  EXPECT_EQ(Px(*pm, 8, 8), 0x000000FFu);
-  EXPECT_EQ(Px(*pm, 33, 20), 0x0000FFFFu);  // the solid half of "A", in the canvas colour
-  EXPECT_EQ(Px(*pm, 35, 23), 0x0000FFFFu);
-  EXPECT_EQ(Px(*pm, 37, 20), 0x000000FFu);  // its clear half
-  EXPECT_EQ(Px(*pm, 33, 15), 0x000000FFu);  // above the text
+  EXPECT_EQ(RGBA(*pm, 4, 4), 0xFF0000FFu);    // map cell (0, 0): red
+  EXPECT_EQ(RGBA(*pm, 12, 4), 0x000000FFu);   // (1, 0) is empty
+  EXPECT_EQ(RGBA(*pm, 20, 12), 0x00FF00FFu);  // (2, 1): green
+  EXPECT_EQ(RGBA(*pm, 0, 0), 0xFF0000FFu);    // the block covers its whole cell
+  EXPECT_EQ(RGBA(*pm, 7, 7), 0xFF0000FFu);
+  EXPECT_EQ(RGBA(*pm, 8, 8), 0x000000FFu);
+  EXPECT_EQ(RGBA(*pm, 33, 20), 0x0000FFFFu);  // the solid half of "A", in the canvas colour
+  EXPECT_EQ(RGBA(*pm, 35, 23), 0x0000FFFFu);
+  EXPECT_EQ(RGBA(*pm, 37, 20), 0x000000FFu);  // its clear half
+  EXPECT_EQ(RGBA(*pm, 33, 15), 0x000000FFu);  // above the text
 }

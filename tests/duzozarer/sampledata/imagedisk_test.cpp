@@ -11,26 +11,18 @@
 #include "duzozarer/sampledata/rawsample.h"
 #include "duzozarer/sampledata/sampledata.h"
 #include "platform/stream.h"
+#include "support/printed.h"
+#include "support/scratch.h"
 
 using namespace audio;
 
 namespace {
 
 using Bytes = std::string;
+using marrow_test::Printed;
 
 std::string ImdPath(const std::string& name, const Bytes& bytes) {
-  const char* env = std::getenv("MARROW_TEST_TMP");
-  std::filesystem::path dir = env && *env ? env : std::filesystem::temp_directory_path() / "marrow-test";
-  std::filesystem::create_directories(dir / "imagedisk");
-  std::string path = (dir / "imagedisk" / name).string();
-  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-  return path;
-}
-
-std::string Printed(const std::function<void()>& f) {
-  testing::internal::CaptureStdout();
-  f();
-  return testing::internal::GetCapturedStdout();
+  return marrow_test::WriteScratch("imagedisk", name, bytes);
 }
 
 Bytes Header(const std::string& version = "1.17") {

@@ -11,6 +11,9 @@
 #include "duzozarer/sampledata/rolandimage.h"
 #include "duzozarer/sampledata/sampledata.h"
 #include "platform/stream.h"
+#include "support/bytes.h"
+#include "support/printed.h"
+#include "support/scratch.h"
 #include "support/sparse_file.h"
 
 using audio::SampleData;
@@ -18,23 +21,12 @@ using audio::SampleData;
 namespace {
 
 using Bytes = std::string;
+using marrow_test::LE16;
+using marrow_test::Printed;
 
 std::string RawPath(const std::string& name, const Bytes& bytes) {
-  const char* env = std::getenv("MARROW_TEST_TMP");
-  std::filesystem::path dir = env && *env ? env : std::filesystem::temp_directory_path() / "marrow-test";
-  std::filesystem::create_directories(dir / "rawsample");
-  std::string path = (dir / "rawsample" / name).string();
-  std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-  return path;
+  return marrow_test::WriteScratch("rawsample", name, bytes);
 }
-
-std::string Printed(const std::function<void()>& f) {
-  testing::internal::CaptureStdout();
-  f();
-  return testing::internal::GetCapturedStdout();
-}
-
-Bytes Word(int w) { return Bytes{char(w & 255), char((w >> 8) & 255)}; }
 
 int16_t Trunc(float v) { return static_cast<int16_t>(v * 32768.0f); }
 
@@ -55,7 +47,7 @@ TEST(RawSample, WordFormatsTakeTheirOffsetsAndCounts) {
   };
   for (const Case& c : cases) {
     Bytes file(size_t(c.size), '\0');
-    if (c.size >= c.offset + 6) file.replace(size_t(c.offset), 6, Word(0xFFFF) + Word(0x8000) + Word(0x7FFF));
+    if (c.size >= c.offset + 6) file.replace(size_t(c.offset), 6, LE16(0xFFFF) + LE16(0x8000) + LE16(0x7FFF));
     SampleData s(10);
     auto before = s.Data;
     s.Load(RawPath(c.name, file));
@@ -78,7 +70,7 @@ TEST(RawSample, WordFormatsTakeTheirOffsetsAndCounts) {
 
 TEST(RawSample, LoudWordsWrapAndByteFormatsConvert) {
   Bytes xi(5000, '\0');
-  xi.replace(400, 4, Word(20000) + Word(0xFFFF - 100));
+  xi.replace(400, 4, LE16(20000) + LE16(0xFFFF - 100));
   SampleData s;
   std::string out = Printed([&] { s.Load(RawPath("a.xi", xi)); });
   EXPECT_EQ(out, "load as 16bit load offset= 400\n");

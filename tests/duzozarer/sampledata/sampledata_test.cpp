@@ -12,24 +12,19 @@
 #include "platform/filesystem.h"
 #include "platform/stream.h"
 #include "platform/strings.h"
+#include "support/bytes.h"
+#include "support/printed.h"
+#include "support/scratch.h"
 
 using audio::SampleData;
 
 namespace {
 
-std::string Scratch(const std::string& name, const std::vector<uint8_t>& bytes) {
-  const char* env = std::getenv("MARROW_TEST_TMP");
-  std::filesystem::path dir = env && *env ? env : std::filesystem::temp_directory_path() / "marrow-test";
-  std::filesystem::create_directories(dir / "sampledata");
-  std::string path = (dir / "sampledata" / name).string();
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return path;
-}
+using marrow_test::Bytes;
+using marrow_test::Printed;
 
-std::string Printed(const std::function<void()>& f) {
-  testing::internal::CaptureStdout();
-  f();
-  return testing::internal::GetCapturedStdout();
+std::string Scratch(const std::string& name, const std::string& bytes) {
+  return marrow_test::WriteScratch("sampledata", name, bytes);
 }
 
 }  // namespace
@@ -71,14 +66,14 @@ TEST(SampleData, LoadResolvesPathsAndKeepsDataOnFailure) {
   EXPECT_EQ(Printed([&] { s.Load("x.wav"); }), "Sample x.wav not opened\n");
   EXPECT_EQ(Printed([&] { s.Load("ASSET::Sounds/Kick.WAV"); }),
             "Sample " + mojo::AssetsDir() + "Sounds/Kick.WAV not opened\n");
-  std::string mp3 = Scratch("x.mp3", {1, 2, 3});
+  std::string mp3 = Scratch("x.mp3", Bytes({1, 2, 3}));
   EXPECT_EQ(Printed([&] { s.Load(mp3); }), "");
-  std::string wav2 = Scratch("x.wave2", {1, 2, 3});  // only an exact extension matches
+  std::string wav2 = Scratch("x.wave2", Bytes({1, 2, 3}));  // only an exact extension matches
   EXPECT_EQ(Printed([&] { s.Load(wav2); }), "");
   EXPECT_EQ(s.Data, before);
   EXPECT_EQ(s.Data->SourcePath(), "");
 
-  std::string ogg = Scratch("tone.OGG", std::vector<uint8_t>(std::begin(kOggStereoSine), std::end(kOggStereoSine)));
+  std::string ogg = Scratch("tone.OGG", std::string(std::begin(kOggStereoSine), std::end(kOggStereoSine)));
   std::string out = Printed([&] { s.Load(ogg); });
   ASSERT_NE(s.Data, before);
   EXPECT_EQ(s.Data->Format(), mojo::AudioFormat::Stereo16);
@@ -86,7 +81,7 @@ TEST(SampleData, LoadResolvesPathsAndKeepsDataOnFailure) {
   EXPECT_EQ(s.Data->SourcePath(), ogg);
   EXPECT_NE(out.find("Loading... " + ogg), std::string::npos) << out;
 
-  std::string bad = Scratch("bad.ogg", {0, 1, 2, 3, 4, 5});
+  std::string bad = Scratch("bad.ogg", Bytes({0, 1, 2, 3, 4, 5}));
   auto loaded = s.Data;
   out = Printed([&] { s.Load(bad); });
   EXPECT_EQ(s.Data, loaded);  // an undecodable file keeps what was loaded
@@ -97,7 +92,7 @@ TEST(SampleData, LoadResolvesPathsAndKeepsDataOnFailure) {
 }
 
 TEST(SampleData, ByteStringsTakeEachByteAsOneCharacter) {
-  std::string path = Scratch("bytes.bin", {'T', 'K', 0x41, 0xC8, 'Z'});
+  std::string path = Scratch("bytes.bin", Bytes({'T', 'K', 0x41, 0xC8, 'Z'}));
   auto stream = mojo::Stream::Open(path, "r");
   ASSERT_TRUE(stream);
   std::string s = SampleData::SubStr(*stream, 2, 2);

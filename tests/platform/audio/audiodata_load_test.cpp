@@ -12,80 +12,62 @@
 
 #include "ogg_fixture.h"
 #include "platform/audiodata.h"
+#include "support/bytes.h"
+#include "support/printed.h"
+#include "support/scratch.h"
 
 namespace {
 
-std::string Scratch(const std::string& name) {
-  const char* env = std::getenv("MARROW_TEST_TMP");
-  std::filesystem::path dir = env && *env ? env : std::filesystem::temp_directory_path() / "marrow-test";
-  std::filesystem::create_directories(dir / "audio");
-  return (dir / "audio" / name).string();
-}
-
-void Put16(std::vector<uint8_t>& b, int v) {
-  b.push_back(uint8_t(v & 255));
-  b.push_back(uint8_t((v >> 8) & 255));
-}
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(uint8_t((v >> (8 * i)) & 255));
-}
-void Tag(std::vector<uint8_t>& b, const char* t) {
-  for (int i = 0; i < 4; ++i) b.push_back(uint8_t(t[i]));
-}
+using marrow_test::Bytes;
+using marrow_test::LE16;
+using marrow_test::LE32;
+using marrow_test::WriteScratch;
 
 struct Wav {
   int format = 1, channels = 1, rate = 44100, bits = 16;
   int blockAlign = -1;  // -1: channels * bits / 8
-  std::vector<uint8_t> data;
+  std::string data;
   bool extensible = false;
   bool oddChunkFirst = false;
   int dataSizeExtra = 0;  // claims more data bytes than there are
 };
 
-std::vector<uint8_t> Build(const Wav& w) {
-  std::vector<uint8_t> b;
-  Tag(b, "RIFF");
-  Put32(b, 0);
-  Tag(b, "WAVE");
+std::string Build(const Wav& w) {
+  std::string b;
+  b += "RIFF";
+  b += LE32(0);
+  b += "WAVE";
   if (w.oddChunkFirst) {
-    Tag(b, "LIST");
-    Put32(b, 3);
-    b.insert(b.end(), {'a', 'b', 'c', 0});  // odd size, padded
+    b += "LIST";
+    b += LE32(3);
+    b += Bytes({'a', 'b', 'c', 0});  // odd size, padded
   }
-  Tag(b, "fmt ");
-  Put32(b, w.extensible ? 40 : 16);
-  Put16(b, w.extensible ? 0xFFFE : w.format);
-  Put16(b, w.channels);
-  Put32(b, uint32_t(w.rate));
+  b += "fmt ";
+  b += LE32(w.extensible ? 40 : 16);
+  b += LE16(w.extensible ? 0xFFFE : w.format);
+  b += LE16(w.channels);
+  b += LE32(uint32_t(w.rate));
   int align = w.blockAlign >= 0 ? w.blockAlign : w.channels * w.bits / 8;
-  Put32(b, uint32_t(w.rate * align));
-  Put16(b, align);
-  Put16(b, w.bits);
+  b += LE32(uint32_t(w.rate * align));
+  b += LE16(align);
+  b += LE16(w.bits);
   if (w.extensible) {
-    Put16(b, 22);
-    Put16(b, w.bits);
-    Put32(b, 3);
-    Put16(b, w.format);
-    for (int i = 0; i < 14; ++i) b.push_back(0);
+    b += LE16(22);
+    b += LE16(w.bits);
+    b += LE32(3);
+    b += LE16(w.format);
+    b += std::string(14, '\0');
   }
-  Tag(b, "data");
-  Put32(b, uint32_t(w.data.size() + size_t(w.dataSizeExtra)));
-  b.insert(b.end(), w.data.begin(), w.data.end());
-  uint32_t riff = uint32_t(b.size() - 8);
-  for (int i = 0; i < 4; ++i) b[size_t(4 + i)] = uint8_t((riff >> (8 * i)) & 255);
+  b += "data";
+  b += LE32(uint32_t(w.data.size() + size_t(w.dataSizeExtra)));
+  b += w.data;
+  b.replace(4, 4, LE32(int64_t(b.size() - 8)));
   return b;
 }
 
-std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  std::string path = Scratch(name);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return path;
-}
-
 std::shared_ptr<mojo::AudioData> LoadQuietly(const std::string& path, std::string* printed = nullptr) {
-  testing::internal::CaptureStdout();
-  auto d = mojo::AudioData::Load(path);
-  std::string out = testing::internal::GetCapturedStdout();
+  std::shared_ptr<mojo::AudioData> d;
+  const std::string out = marrow_test::Printed([&] { d = mojo::AudioData::Load(path); });
   if (printed) *printed = out;
   return d;
 }
@@ -95,8 +77,8 @@ std::shared_ptr<mojo::AudioData> LoadQuietly(const std::string& path, std::strin
 TEST(AudioDataLoad, WavEncodingsBecomeTheirFormats) {
   Wav s16;
   s16.channels = 2;
-  for (int v : {1000, -1000, 32767, -32768, 5, 6}) Put16(s16.data, v);
-  auto d = LoadQuietly(WriteFile("s16.wav", Build(s16)));
+  for (int v : {1000, -1000, 32767, -32768, 5, 6}) s16.data += LE16(v);
+  auto d = LoadQuietly(WriteScratch("audio", "s16.wav", Build(s16)));
   ASSERT_TRUE(d);
   EXPECT_EQ(d->Format(), mojo::AudioFormat::Stereo16);
   EXPECT_EQ(d->Length(), 3);
@@ -107,9 +89,9 @@ TEST(AudioDataLoad, WavEncodingsBecomeTheirFormats) {
   Wav u8;
   u8.bits = 8;
   u8.rate = 22050;
-  u8.data = {0, 128, 255};
+  u8.data = Bytes({0, 128, 255});
   u8.oddChunkFirst = true;
-  d = LoadQuietly(WriteFile("U8.WAV", Build(u8)));  // the extension is matched in any case
+  d = LoadQuietly(WriteScratch("audio", "U8.WAV", Build(u8)));  // the extension is matched in any case
   ASSERT_TRUE(d);
   EXPECT_EQ(d->Format(), mojo::AudioFormat::Mono8);
   EXPECT_EQ(d->GetSampleMono8(2), 255);
@@ -118,8 +100,8 @@ TEST(AudioDataLoad, WavEncodingsBecomeTheirFormats) {
   Wav s24;
   s24.bits = 24;
   s24.extensible = true;
-  s24.data = {0x11, 0x34, 0x12, 0xFF, 0x00, 0x80};  // 0x123411 and 0x8000FF
-  d = LoadQuietly(WriteFile("s24.wav", Build(s24)));
+  s24.data = Bytes({0x11, 0x34, 0x12, 0xFF, 0x00, 0x80});  // 0x123411 and 0x8000FF
+  d = LoadQuietly(WriteScratch("audio", "s24.wav", Build(s24)));
   ASSERT_TRUE(d);
   EXPECT_EQ(d->Format(), mojo::AudioFormat::Mono16);
   EXPECT_EQ(d->GetSampleMono16(0), 0x1234);
@@ -128,12 +110,8 @@ TEST(AudioDataLoad, WavEncodingsBecomeTheirFormats) {
   Wav f32;
   f32.format = 3;
   f32.bits = 32;
-  for (float f : {0.5f, -2.0f}) {
-    uint32_t u;
-    std::memcpy(&u, &f, 4);
-    Put32(f32.data, u);
-  }
-  d = LoadQuietly(WriteFile("f32.wav", Build(f32)));
+  for (float f : {0.5f, -2.0f}) f32.data += marrow_test::LEF32(f);
+  d = LoadQuietly(WriteScratch("audio", "f32.wav", Build(f32)));
   ASSERT_TRUE(d);
   EXPECT_EQ(d->GetSampleMono16(0), 16383);
   EXPECT_EQ(d->GetSampleMono16(1), -32767);  // clamped
@@ -141,24 +119,24 @@ TEST(AudioDataLoad, WavEncodingsBecomeTheirFormats) {
   // A data chunk cut off by the end of the file keeps the whole frames it holds.
   Wav cut = s16;
   cut.dataSizeExtra = 1000;
-  std::vector<uint8_t> bytes = Build(cut);
+  std::string bytes = Build(cut);
   bytes.pop_back();
-  d = LoadQuietly(WriteFile("cut.wav", bytes));
+  d = LoadQuietly(WriteScratch("audio", "cut.wav", bytes));
   ASSERT_TRUE(d);
   EXPECT_EQ(d->Length(), 2);
 }
 
 TEST(AudioDataLoad, BadWavFilesGiveNullWithAMessage) {
   Wav good;
-  Put16(good.data, 7);
+  good.data += LE16(7);
   struct Case {
     const char* name;
-    std::vector<uint8_t> bytes;
+    std::string bytes;
   };
   std::vector<Case> cases;
   cases.push_back({"empty.wav", {}});
   cases.push_back({"riffonly.wav", {'R', 'I', 'F', 'F'}});
-  std::vector<uint8_t> noData = Build(good);
+  std::string noData = Build(good);
   noData.resize(36);  // the header and fmt chunk only
   cases.push_back({"nodata.wav", noData});
   Wav three = good;
@@ -173,22 +151,22 @@ TEST(AudioDataLoad, BadWavFilesGiveNullWithAMessage) {
   Wav adpcm = good;
   adpcm.format = 2;
   cases.push_back({"adpcm.wav", Build(adpcm)});
-  std::vector<uint8_t> garbage(300);
-  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = uint8_t(i * 37 + 11);
+  std::string garbage(300, '\0');
+  for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = char(i * 37 + 11);
   cases.push_back({"garbage.wav", garbage});
   cases.push_back({"garbage.ogg", garbage});
   for (const Case& c : cases) {
     std::string printed;
-    EXPECT_EQ(LoadQuietly(WriteFile(c.name, c.bytes), &printed), nullptr) << c.name;
+    EXPECT_EQ(LoadQuietly(WriteScratch("audio", c.name, c.bytes), &printed), nullptr) << c.name;
     EXPECT_NE(printed.find(c.name), std::string::npos) << c.name << ": " << printed;
   }
-  EXPECT_EQ(LoadQuietly(Scratch("missing.wav")), nullptr);
-  EXPECT_EQ(LoadQuietly(WriteFile("x.mp3", Build(good))), nullptr);  // not a decoded kind
+  EXPECT_EQ(LoadQuietly(marrow_test::ScratchDir("audio") + "/missing.wav"), nullptr);
+  EXPECT_EQ(LoadQuietly(WriteScratch("audio", "x.mp3", Build(good))), nullptr);  // not a decoded kind
 }
 
 TEST(AudioDataLoad, OggVorbisDecodes) {
   std::vector<uint8_t> bytes(std::begin(kOggStereoSine), std::end(kOggStereoSine));
-  std::string path = WriteFile("sine.ogg", bytes);
+  std::string path = WriteScratch("audio", "sine.ogg", bytes);
   auto d = LoadQuietly(path);
   ASSERT_TRUE(d);
   EXPECT_EQ(d->Format(), mojo::AudioFormat::Stereo16);
@@ -211,8 +189,8 @@ TEST(AudioDataLoad, OggVorbisDecodes) {
   size_t p = size_t(at - lying.begin()) + 7;
   uint32_t vendor = uint32_t(lying[p]) | uint32_t(lying[p + 1]) << 8 | uint32_t(lying[p + 2]) << 16;
   for (size_t k = 0; k < 4; ++k) lying[p + 4 + vendor + k] = k < 3 ? 0xFF : 0x7F;
-  EXPECT_EQ(LoadQuietly(WriteFile("lying.ogg", lying)), nullptr);
+  EXPECT_EQ(LoadQuietly(WriteScratch("audio", "lying.ogg", lying)), nullptr);
   // Cut in half, the file is refused rather than read past its end.
   bytes.resize(bytes.size() / 2);
-  EXPECT_EQ(LoadQuietly(WriteFile("half.ogg", bytes)), nullptr);
+  EXPECT_EQ(LoadQuietly(WriteScratch("audio", "half.ogg", bytes)), nullptr);
 }

@@ -11,34 +11,21 @@
 #include "platform/notes.h"
 #include "platform/random.h"
 #include "platform/sound.h"
+#include "support/bytes.h"
+#include "support/scratch.h"
 
 using mojo::Sound;
 
 namespace {
 
 std::string WavPath(const std::string& name, int channels, int bits, int frames) {
-  const char* env = std::getenv("MARROW_TEST_TMP");
-  std::filesystem::path dir = env && *env ? env : std::filesystem::temp_directory_path() / "marrow-test";
-  std::filesystem::create_directories(dir / "sound");
-  std::string path = (dir / "sound" / name).string();
-  std::ofstream f(path, std::ios::binary);
-  auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-  uint32_t bytes = uint32_t(frames * channels * bits / 8);
-  f.write("RIFF", 4);
-  u32(36 + bytes);
-  f.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(uint16_t(channels));
-  u32(44100);
-  u32(uint32_t(44100 * channels * bits / 8));
-  u16(uint16_t(channels * bits / 8));
-  u16(uint16_t(bits));
-  f.write("data", 4);
-  u32(bytes);
-  for (uint32_t i = 0; i < bytes; ++i) f.put(char(i * 7));
-  return path;
+  using marrow_test::LE16, marrow_test::LE32;
+  const int bytes = frames * channels * bits / 8;
+  std::string wav = "RIFF" + LE32(36 + bytes) + "WAVEfmt " + LE32(16) + LE16(1) + LE16(channels) +
+                    LE32(44100) + LE32(44100 * channels * bits / 8) + LE16(channels * bits / 8) + LE16(bits) +
+                    "data" + LE32(bytes);
+  for (int i = 0; i < bytes; ++i) wav += char(i * 7);
+  return marrow_test::WriteScratch("sound", name, wav);
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "support/save_checks.h"
+#include "support/scratch.h"
 #include "support/sparse_file.h"
 #include "zindle/ux/ini.h"
 
@@ -15,24 +15,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// <scratch>/ini_test/<name>, with nothing there yet.
 fs::path Scratch(const std::string& name) {
-  const char* env = std::getenv("MARROW_TEST_TMP");
-  fs::path dir = fs::path(env ? env : fs::temp_directory_path().string()) / "ini_test";
-  fs::create_directories(dir);
-  fs::path p = dir / name;
+  fs::path p = fs::path(marrow_test::ScratchDir("ini_test")) / name;
   fs::remove_all(p);
   return p;
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 }  // namespace
@@ -143,10 +130,10 @@ TEST(UXIni, PathRuleAndMissingFolders) {
   ASSERT_TRUE(ini.Save((dir / "PREFS.INI").string()));
   EXPECT_TRUE(fs::exists(dir / "PREFS.INI"));
   EXPECT_FALSE(fs::exists(dir / "PREFS.INI.ini"));
-  EXPECT_EQ(ReadFile(dir / "PREFS.INI"), "\r[Version]\rCurrent=1\r\r");
+  EXPECT_EQ(marrow_test::ReadScratch((dir / "PREFS.INI").string()), "\r[Version]\rCurrent=1\r\r");
 
   // a folder that cannot be made: the save says so and reports failure
-  WriteFile(dir / "plainfile", "x");
+  marrow_test::WriteScratch("ini_test/prefs_home", "plainfile", "x");
   testing::internal::CaptureStdout();
   EXPECT_FALSE(ini.Save((dir / "plainfile/prefs").string()));
   EXPECT_NE(testing::internal::GetCapturedStdout().find("Cant save"), std::string::npos);
@@ -197,7 +184,7 @@ TEST(UXIni, OversizedAndCrowdedFilesAreHandledOnce) {
   // Distinct keys past the table's room: one line with the count, not one per key.
   std::string many = "[S]\r";
   for (int i = 0; i < 100; ++i) many += "key" + std::to_string(i) + "=1\r";
-  WriteFile(dir / "many.ini", many);
+  marrow_test::WriteScratch("ini_test/ini_limits", "many.ini", many);
   testing::internal::CaptureStdout();
   ASSERT_TRUE(ini.Load((dir / "many.ini").string()));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "ini: no room for 68 section and key names\n");

@@ -1,0 +1,46 @@
+#include "support/batch.h"
+
+namespace marrow_test {
+
+std::vector<Quad> Quads(const mojo::Canvas& canvas) {
+  std::vector<Quad> quads;
+  const auto& v = canvas.Vertices();
+  for (const mojo::DrawOp& op : canvas.DrawOps()) {
+    if (op.primSize != 4) continue;
+    for (int k = 0; k < op.count; ++k) {
+      const size_t first = size_t(op.firstVertex) + size_t(k) * 4;
+      if (first + 3 >= v.size()) break;
+      Quad q;
+      for (size_t c = 0; c < 4; ++c) {
+        q.x[c] = v[first + c].x;
+        q.y[c] = v[first + c].y;
+        q.s[c] = v[first + c].s;
+        q.t[c] = v[first + c].t;
+        q.color[c] = v[first + c].color;
+      }
+      quads.push_back(q);
+    }
+  }
+  return quads;
+}
+
+int Primitives(const mojo::Canvas& canvas, int primSize) {
+  int n = 0;
+  for (const mojo::DrawOp& op : canvas.DrawOps()) n += op.primSize == primSize ? op.count : 0;
+  return n;
+}
+
+std::vector<mojo::Vertex2f> Corners(const mojo::Canvas& canvas, int primSize, int corner) {
+  std::vector<mojo::Vertex2f> out;
+  const auto& v = canvas.Vertices();
+  for (const mojo::DrawOp& op : canvas.DrawOps()) {
+    if (op.primSize != primSize) continue;
+    for (int k = 0; k < op.count; ++k) {
+      const size_t at = size_t(op.firstVertex) + size_t(k) * size_t(primSize) + size_t(corner);
+      if (at < v.size()) out.push_back(v[at]);
+    }
+  }
+  return out;
+}
+
+}  // namespace marrow_test
