@@ -9,6 +9,7 @@
 namespace mojo {
 class Canvas;
 class Font;
+struct Color;
 }  // namespace mojo
 
 namespace zindle {
@@ -44,5 +45,21 @@ void DrawTextBold(mojo::Canvas& canvas, const std::string& text, int x, int y);
 void DrawTextOffset(mojo::Canvas& canvas, const std::string& text, int x, int y);
 
 float ToRadian(float degrees);
+
+// --- one line of editable text (helpers_edittext.cpp) -----------------------------------
+// The text is drawn a character at a time, left-aligned and vertically centred in the box,
+// so each character's cell is known. A selection covers the cells min(cursor, anchor) ..
+// max(cursor, anchor), both included (the empty cell after the end only when the selection
+// is a single character); anchor -1 is no selection. Both set the canvas font to `font`
+// (the default font when null) and leave the colour at `color`.
+// Unfocused: the text and its selection, no caret.
+void DrawEditTextOff(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& text, int cursor,
+                     int anchor, const mojo::Color& color, const std::shared_ptr<mojo::Font>& font);
+// Focused: the text with a blinking block caret on the cursor's cell, or the selection.
+void DrawEditTextOn(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& text, int cursor,
+                    int anchor, const mojo::Color& color, const std::shared_ptr<mojo::Font>& font);
+// The index of the character under x when the text starts at startX: a character's right
+// edge counts as on it, left of the text gives 0, past it the text length.
+int GetTextPosFromX(int x, int startX, const std::string& text, const std::shared_ptr<mojo::Font>& font);
 
 }  // namespace zindle

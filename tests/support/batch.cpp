@@ -11,6 +11,7 @@ std::vector<Quad> Quads(const mojo::Canvas& canvas) {
       const size_t first = size_t(op.firstVertex) + size_t(k) * 4;
       if (first + 3 >= v.size()) break;
       Quad q;
+      q.textured = op.material != nullptr;
       for (size_t c = 0; c < 4; ++c) {
         q.x[c] = v[first + c].x;
         q.y[c] = v[first + c].y;
@@ -41,6 +42,20 @@ std::vector<mojo::Vertex2f> Corners(const mojo::Canvas& canvas, int primSize, in
     }
   }
   return out;
+}
+
+std::vector<QuadRect> Fills(const mojo::Canvas& canvas, bool textured) {
+  std::vector<QuadRect> out;
+  for (const Quad& q : Quads(canvas))
+    if (q.textured == textured) out.push_back({q.x[0], q.y[0], q.x[2] - q.x[0], q.y[2] - q.y[0], q.color[0]});
+  return out;
+}
+
+uint32_t PackedColor(const mojo::Color& c, float alpha) {
+  mojo::Canvas canvas(1, 1);
+  canvas.Color(c);
+  canvas.Alpha(alpha);
+  return canvas.PackedColor();
 }
 
 }  // namespace marrow_test

@@ -13,6 +13,13 @@ namespace marrow_test {
 struct Quad {
   float x[4], y[4], s[4], t[4];
   uint32_t color[4];
+  bool textured = false;  // an image or glyph; false for a plain fill
+};
+
+// A quad as a rectangle: its first corner, the size to its third, the first corner's colour.
+struct QuadRect {
+  float x = 0, y = 0, w = 0, h = 0;
+  uint32_t color = 0;
 };
 
 // Every quad of the batch, in drawing order.
@@ -21,5 +28,9 @@ std::vector<Quad> Quads(const mojo::Canvas& canvas);
 int Primitives(const mojo::Canvas& canvas, int primSize);
 // Vertex `corner` of every primitive of `primSize` vertices, in drawing order.
 std::vector<mojo::Vertex2f> Corners(const mojo::Canvas& canvas, int primSize, int corner);
+// The plain fills as rectangles, in drawing order; with `textured` the images and glyphs.
+std::vector<QuadRect> Fills(const mojo::Canvas& canvas, bool textured = false);
+// The packed colour a colour drawn at an alpha gives.
+uint32_t PackedColor(const mojo::Color& c, float alpha = 1.0f);
 
 }  // namespace marrow_test

@@ -1,0 +1,229 @@
+// The text field: key scripts through the application's dispatch (with the real SDL
+// clipboard, which the offscreen driver keeps in the process), mouse placement with the
+// fixed-width test font, the face chosen per height, and its drawing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/app.h"
+#include "platform/canvas.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "support/batch.h"
+#include "support/fonts.h"
+#include "support/ui_stage.h"
+#include "zindle/ux/textfield.h"
+
+namespace {
+
+using marrow_test::UiDriver;
+using zindle::UXTextField;
+namespace Key = mojo::Key;
+using mojo::Modifier;
+
+struct Field {
+  marrow_test::UiStage s;
+  std::shared_ptr<UXTextField> f = std::make_shared<UXTextField>();
+  int clicks = 0, enters = 0;
+  Field() {
+    s.Put(f, 20, 30, 200, 40);
+    f->FieldFont = marrow_test::FixedFont(16);  // round metrics for the mouse
+    f->Clicked = [this] { ++clicks; };
+    f->EnterPressed = [this] { ++enters; };
+    s.page->MakeKeyView();
+    f->ForceFocus();
+  }
+};
+
+TEST(TextField, Defaults) {
+  UXTextField f;
+  EXPECT_EQ(f.text, "Label");
+  EXPECT_EQ(f.FieldText, "");
+  EXPECT_EQ(f.TextColor(), mojo::Color::LightGrey);
+  EXPECT_TRUE(f.TextControl());
+  EXPECT_EQ(UXTextField("Name").text, "Name");
+}
+
+TEST(TextField, KeyScripts) {
+  const auto tap = [](int key, int mods = 0) { return [=](UiDriver& u) { u.Tap(key, mods); }; };
+  const auto type = [](std::string t) { return [=](UiDriver& u) { u.Type(t); }; };
+  const auto times = [](int n, std::function<void(UiDriver&)> step) {
+    return [=](UiDriver& u) {
+      for (int i = 0; i < n; ++i) step(u);
+    };
+  };
+  const auto then = [](std::function<void(UiDriver&)> a, std::function<void(UiDriver&)> b) {
+    return [=](UiDriver& u) { a(u), b(u); };
+  };
+  // Cmd+A, then V pressed while Cmd is still down.
+  const auto allThenPaste = [](UiDriver& u) {
+    u.KeyDown(Key::LeftGui, Modifier::LeftGui);
+    u.KeyDown('a', Modifier::LeftGui);
+    u.KeyUp('a', Modifier::LeftGui);
+    u.KeyDown('v', Modifier::LeftGui);
+    u.KeyUp('v', Modifier::LeftGui);
+    u.KeyUp(Key::LeftGui);
+  };
+  const std::string long300(300, 'a');
+  struct Row {
+    const char* name;
+    std::string text;
+    int cursor, anchor;
+    std::string clipboard;  // before
+    std::function<void(UiDriver&)> keys;
+    std::string wantText;
+    int wantCursor, wantAnchor;
+    std::string wantClipboard;
+    int clicks, enters;
+  } rows[] = {
+      {"type into empty", "", 0, -1, "", type("ab"), "ab", 2, -1, "", 2, 0},
+      {"left left type", "ab", 2, -1, "", then(times(2, tap(Key::Left)), type("x")), "xab", 1, -1, "", 1, 0},
+      {"backspace at 0", "abc", 0, -1, "", tap(Key::Backspace), "abc", 0, -1, "", 1, 0},
+      {"backspace", "abc", 2, -1, "", tap(Key::Backspace), "ac", 1, -1, "", 1, 0},
+      {"shift select", "abcdef", 2, -1, "", times(3, tap(Key::Right, Modifier::LeftShift)), "abcdef", 5, 3, "", 0,
+       0},
+      {"type over selection", "abcdef", 2, -1, "", then(times(3, tap(Key::Right, Modifier::LeftShift)), type("x")),
+       "abcx", 4, -1, "", 1, 0},
+      {"type a word over a selection", "abcdef", 3, 1, "", type("xy"), "axyef", 3, -1, "", 2, 0},
+      {"cut all", "abc", 0, -1, "", then(tap('a', Modifier::LeftGui), tap('x', Modifier::LeftGui)), "", 0, -1, "abc",
+       1, 0},
+      {"copy", "abcdef", 1, 3, "", tap('c', Modifier::LeftGui), "abcdef", 1, 3, "bcd", 0, 0},
+      {"control is command", "abc", 1, -1, "", then(tap('a', Modifier::LeftControl), tap('x', Modifier::RightControl)),
+       "", 0, -1, "abc", 1, 0},
+      {"paste at the caret", "ac", 1, -1, "b", tap('v', Modifier::LeftGui), "abc", 2, -1, "b", 1, 0},
+      {"enter", "abc", 1, -1, "", tap(Key::Enter), "abc", 1, -1, "", 0, 1},
+      {"home end", "abc", 1, -1, "", then(tap(Key::End), type("d")), "abcd", 4, -1, "", 1, 0},
+      {"alt right, control left", "abc", 1, -1, "",
+       then(tap(Key::Right, Modifier::LeftAlt), tap(Key::Left, Modifier::LeftControl)), "abc", 3, -1, "", 0, 0},
+      {"delete selection", "abcdef", 4, 1, "", tap(Key::Delete), "af", 1, -1, "", 1, 0},
+      // Each of these lost or mangled text when edits used a selection nobody could see.
+      {"right then delete", "abc", 0, 0, "", then(tap(Key::Right), tap(Key::Delete)), "ac", 1, -1, "", 1, 0},
+      {"shift select then backspace", "abcdef", 2, -1, "",
+       then(times(2, tap(Key::Right, Modifier::LeftShift)), tap(Key::Backspace)), "abcf", 3, -1, "", 1, 0},
+      {"select all then backspace", "abc", 2, -1, "", then(tap('a', Modifier::LeftGui), tap(Key::Backspace)), "", 0,
+       -1, "", 1, 0},
+      {"select all then paste, cmd held", "abc", 2, -1, "XY", allThenPaste, "XY", 2, -1, "XY", 1, 0},
+      {"copy without selection", "abc", 1, -1, "keep", tap('c', Modifier::LeftGui), "abc", 1, -1, "keep", 0, 0},
+      {"cut without selection", "abc", 1, -1, "keep", tap('x', Modifier::LeftGui), "abc", 1, -1, "keep", 0, 0},
+      {"end of a long text", long300, 0, -1, "", then(tap(Key::End), type("z")), long300 + "z", 301, -1, "", 1, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Field t;
+    t.s.app.ClipboardText(r.clipboard);
+    t.f->FieldText = r.text;
+    t.f->Cursor = r.cursor;
+    t.f->SelectionAnchor = r.anchor;
+    r.keys(t.s.ui);
+    EXPECT_EQ(t.f->FieldText, r.wantText);
+    EXPECT_EQ(t.f->Cursor, r.wantCursor);
+    EXPECT_EQ(t.f->SelectionAnchor, r.wantAnchor);
+    EXPECT_EQ(t.s.app.ClipboardText(), r.wantClipboard);
+    EXPECT_EQ(t.clicks, r.clicks);
+    EXPECT_EQ(t.enters, r.enters);
+  }
+}
+
+TEST(TextField, WhatIsEaten) {
+  Field t;
+  t.f->FieldText = "abc";
+  const auto send = [&](int type, int key, int mods, const std::string& text = {}) {
+    mojo::KeyEvent e(type, t.f.get(), key, mods, text);
+    t.f->OnKeyEvent(e);
+    return e.Eaten();
+  };
+  EXPECT_FALSE(send(mojo::EventType::KeyDown, 'c', Modifier::LeftGui));  // shortcuts are left to others
+  EXPECT_TRUE(send(mojo::EventType::KeyDown, Key::Left, 0));
+  EXPECT_TRUE(send(mojo::EventType::KeyUp, Key::Left, 0));
+  EXPECT_TRUE(send(mojo::EventType::KeyChar, 'q', 0, "q"));
+  t.f->FocusOff();
+  EXPECT_FALSE(send(mojo::EventType::KeyChar, 'q', 0, "q"));
+  EXPECT_EQ(t.f->FieldText, "qabc");
+}
+
+TEST(TextField, PressPlacesTheCaretAndTakesTheFocus) {
+  Field t;
+  t.f->FocusOff();
+  t.s.page->FocusedControl = nullptr;
+  t.f->FieldText = "abcdef";
+  const int x0 = 20 + 2 + 10;  // control x, border, text inset
+  t.s.ui.Move(x0 + 20, 50);
+  t.s.ui.Press(x0 + 20, 50);  // on "c"
+  EXPECT_TRUE(t.f->focus);
+  EXPECT_EQ(t.s.page->FocusedControl, t.f.get());
+  EXPECT_EQ(t.f->Cursor, 2);
+  EXPECT_EQ(t.f->SelectionAnchor, 2);
+  t.s.ui.Move(x0 + 36, 50);  // dragged onto "e"
+  EXPECT_EQ(t.f->Cursor, 4);
+  EXPECT_EQ(t.f->SelectionAnchor, 2);
+  t.s.ui.Release(x0 + 36, 50);
+  EXPECT_EQ(t.clicks, 1);
+  t.s.ui.Type("X");  // the press's selection is what typing replaces
+  EXPECT_EQ(t.f->FieldText, "abXf");
+  t.s.ui.Click(x0 + 28, 50);  // on the caret's own cell (3): everything
+  EXPECT_EQ(t.f->Cursor, 0);
+  EXPECT_EQ(t.f->SelectionAnchor, 4);
+}
+
+TEST(TextField, TextFieldClampsTheCaret) {
+  UXTextField f;
+  f.FieldText = "abcdef";
+  f.Cursor = 6;
+  f.SelectionAnchor = 2;
+  f.TextField("ab");
+  EXPECT_EQ(f.Cursor, 2);
+  EXPECT_EQ(f.SelectionAnchor, -1);
+}
+
+TEST(TextField, FacePerHeight) {
+  marrow_test::UiStage s;
+  auto f = std::make_shared<UXTextField>();
+  s.Put(f, 0, 0, 200, 40);
+  ASSERT_TRUE(f->FieldFont);
+  EXPECT_EQ(f->FontHeight, 40);
+  EXPECT_NE(f->FieldFont, mojo::Font::Default());
+  auto at28 = mojo::Font::Load(UXTextField::FONT_PATH, 28);
+  ASSERT_TRUE(at28);
+  EXPECT_EQ(f->FieldFont->Height(), at28->Height());
+  EXPECT_EQ(f->FieldFont->TextWidth("m"), at28->TextWidth("m"));
+  const auto first = f->FieldFont;
+  s.Layout();  // the same height: the same face
+  EXPECT_EQ(f->FieldFont, first);
+  f->SetPixelLayout(0, 0, 200, 60);
+  s.Layout();
+  EXPECT_NE(f->FieldFont, first);
+  f->SetPixelLayout(0, 0, 200, 40);
+  s.Layout();  // back again: kept, not read and rasterised anew
+  EXPECT_EQ(f->FieldFont, first);
+  f->SetPixelLayout(0, 0, 200, 10);  // no room for a face: the default one
+  s.Layout();
+  EXPECT_EQ(f->FieldFont, mojo::Font::Default());
+}
+
+TEST(TextField, Drawing) {
+  Field t;
+  t.f->FieldText = "ab";
+  t.f->Cursor = 2;
+  auto target = std::make_shared<mojo::Image>(256, 64, mojo::TextureFlags::Dynamic);
+  mojo::Canvas canvas{target};
+  canvas.Viewport(mojo::Recti(0, 0, 256, 64));
+  t.f->OnRender(canvas);
+  const auto fills = marrow_test::Fills(canvas);
+  ASSERT_FALSE(fills.empty());
+  // The inner rectangle in the default dark fill, then (focused) the caret after "ab".
+  EXPECT_EQ(fills[0].x, 2);
+  EXPECT_EQ(fills[0].w, 196);
+  EXPECT_EQ(fills[0].color, marrow_test::PackedColor(mojo::Color(0.05f, 0.05f, 0.05f, 1)));
+  EXPECT_EQ(fills.back().x, 2 + 10 + 16);
+  EXPECT_EQ(fills.back().w, 5);
+  EXPECT_EQ(fills.back().y, 2 - 5 + 4);
+  EXPECT_EQ(marrow_test::Fills(canvas, true).size(), 2u);
+  canvas.DiscardBatch();
+  t.f->Enabled(false);
+  t.f->OnRender(canvas);
+  EXPECT_EQ(marrow_test::Fills(canvas)[0].color,
+            marrow_test::PackedColor(mojo::Color(0.05f, 0.05f, 0.05f, 1), 0.3f));
+}
+
+}  // namespace
