@@ -10,55 +10,27 @@
 #include "platform/strings.h"
 #include "zindle/arcadefont.h"
 #include "zindle/colorpalette.h"
+#include "zindle/mapfile.h"
 
 namespace zindle {
 
 namespace {
 
-constexpr int32_t kMagic = -9999;
-
-int ClampByte(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
-
-int ClampToInt(int64_t v) {
-  return v > 2147483647 ? 2147483647 : v < -2147483647 - 1 ? -2147483647 - 1 : int(v);
-}
-
-// Cells a layer record holds: none when either size is 0 or less.
-int64_t RecordCells(int32_t widthMinus1, int32_t heightMinus1) {
-  if (widthMinus1 < 0 || heightMinus1 < 0) return 0;
-  return (int64_t(widthMinus1) + 1) * (int64_t(heightMinus1) + 1);
-}
-
 // The size field a record stores for a layer size.
 int32_t SizeField(int size) { return int32_t(std::max<int64_t>(int64_t(size) - 1, INT32_MIN)); }
 
-// Reads one layer record; stores its cells when the grids are given. Cells beyond 127 are
-// stepped over, so the stream stays aligned on the next record.
-void ReadLayerRecord(mojo::Stream& s, int layer, std::vector<int16_t>* glyphs, std::vector<int16_t>* colors,
-                     int layers, int& width, int& height) {
-  const int32_t w1 = s.ReadInt();
-  const int32_t h1 = s.ReadInt();
-  const int64_t w = int64_t(w1) + 1, h = int64_t(h1) + 1;
-  mojo::Print("layer " + std::to_string(layer) + " size is " + std::to_string(w) + " " + std::to_string(h));
-  if (RecordCells(w1, h1) > 0) {
-    const int64_t keptCols = std::min<int64_t>(w, FontMap::kSize);
-    const int64_t keptRows = std::min<int64_t>(h, FontMap::kSize);
-    for (int64_t x = 0; x < keptCols; ++x) {
-      for (int64_t y = 0; y < keptRows; ++y) {
-        const int16_t g = s.ReadShort();
-        const int16_t c = s.ReadShort();
-        if (glyphs) {
-          const size_t i = FontMap::Index(layer, int(x), int(y), layers);
-          (*glyphs)[i] = int16_t(ClampByte(g));
-          (*colors)[i] = int16_t(ClampByte(c));
-        }
-      }
-      if (h > keptRows) s.Seek(s.Position() + (h - keptRows) * 4);
-    }
-    if (w > keptCols) s.Seek(s.Position() + (w - keptCols) * h * 4);
-  }
-  width = ClampToInt(w);
-  height = ClampToInt(h);
+// Reads a record into grid layer `layer` of grids holding `layers` layers, or only steps
+// over it when no grids are given.
+void ReadRecordInto(mojo::Stream& s, int layer, std::vector<int16_t>* glyphs, std::vector<int16_t>* colors,
+                    int layers, int& width, int& height) {
+  MapCellSink sink;
+  if (glyphs)
+    sink = [&](int x, int y, int16_t g, int16_t c) {
+      const size_t i = FontMap::Index(layer, x, y, layers);
+      (*glyphs)[i] = g;
+      (*colors)[i] = c;
+    };
+  ReadLayerRecord(s, layer, sink, width, height);
 }
 
 }  // namespace
@@ -84,45 +56,15 @@ void FontMap::Load(const std::string& path) {
 }
 
 bool FontMap::Read(mojo::Stream& s, const std::string& path) {
-  const int32_t magic = s.ReadInt();
-  if (magic != kMagic) {
-    mojo::Print(path + " ID error");
-    return false;
-  }
-  const int32_t n = s.ReadInt();
-  if (s.Position() < 8) {
-    mojo::Print(path + " is cut short");
-    return false;
-  }
-  mojo::Print("layers to load " + std::to_string(n));
-  if (n <= 0 || n > kMaxFileLayers) {
-    mojo::Print(path + " has a bad layer count");
-    return false;
-  }
-  // Every record must fit in the bytes the file holds before anything is replaced.
-  const int64_t start = s.Position();
   // Only the layers that are read (up to kMaxLayers) need to be whole.
-  for (int32_t i = 0; i < n && i < kMaxLayers; ++i) {
-    if (s.Length() - s.Position() < 8) {
-      mojo::Print(path + " is cut short");
-      return false;
-    }
-    const int32_t w1 = s.ReadInt();
-    const int32_t h1 = s.ReadInt();
-    const int64_t cells = RecordCells(w1, h1);
-    if (cells > (s.Length() - s.Position()) / 4) {
-      mojo::Print(path + " layer sizes do not fit the file");
-      return false;
-    }
-    s.Seek(s.Position() + cells * 4);
-  }
-  s.Seek(start);
-
+  const int32_t n = ReadMapHeader(s, path, kMaxLayers);
+  if (n < 0) return false;
+  mojo::Print("layers to load " + std::to_string(n));
   std::vector<int16_t> glyphs(size_t(n) * kSize * kSize, 0);
   std::vector<int16_t> colors(glyphs.size(), 0);
   auto widths = LayerWidth, heights = LayerHeight;
   // A second load starts at layer 0 like the first.
-  for (int i = 0; i < n && i < kMaxLayers; ++i) ReadLayerRecord(s, i, &glyphs, &colors, n, widths[i], heights[i]);
+  for (int i = 0; i < n && i < kMaxLayers; ++i) ReadRecordInto(s, i, &glyphs, &colors, n, widths[i], heights[i]);
   Glyphs = std::move(glyphs);
   Colors = std::move(colors);
   layers_ = n;
@@ -135,7 +77,7 @@ bool FontMap::Read(mojo::Stream& s, const std::string& path) {
 void FontMap::LoadLayer(mojo::Stream& s, int layer) {
   int w = 0, h = 0;
   const bool store = layer >= 0 && layer < layers_ && layer < kMaxLayers;
-  ReadLayerRecord(s, layer, store ? &Glyphs : nullptr, store ? &Colors : nullptr, layers_, w, h);
+  ReadRecordInto(s, layer, store ? &Glyphs : nullptr, store ? &Colors : nullptr, layers_, w, h);
   if (layer >= 0 && layer < kMaxLayers) {
     LayerWidth[layer] = w;
     LayerHeight[layer] = h;
@@ -172,7 +114,7 @@ bool FontMap::Write(mojo::Stream& s) const {
     bytes.clear();
     return ok;
   };
-  put32(kMagic);
+  put32(MAP_ID);
   put32(layers_);
   if (!flush()) return false;
   for (int i = 0; i < layers_; ++i) {

@@ -1,0 +1,219 @@
+// The tile map's model and map files: a map in the shape of the game's world round-trips
+// byte for byte and reads back through the toolkit's reader at the same layer indices;
+// loads at other layers, clamped sizes, the buffers, and files that must be refused.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+
+#include "platform/stream.h"
+#include "support/bytes.h"
+#include "support/printed.h"
+#include "support/scratch.h"
+#include "zindle/colorpalette.h"
+#include "zindle/fontmap.h"
+#include "zindle/ux/tilemap.h"
+
+namespace {
+
+using marrow_test::LE16;
+using marrow_test::LE32;
+using zindle::UXTileMap;
+
+struct Layer {
+  int w, h;
+  std::function<std::pair<int, int>(int x, int y)> cell;  // glyph, colour
+};
+
+std::string Record(const Layer& l) {
+  std::string b = LE32(l.w - 1) + LE32(l.h - 1);
+  for (int x = 0; x < l.w; ++x)
+    for (int y = 0; y < l.h; ++y) {
+      const auto [g, c] = l.cell(x, y);
+      b += LE16(g) + LE16(c);
+    }
+  return b;
+}
+
+std::string MapBytes(const std::vector<Layer>& layers) {
+  std::string b = LE32(-9999) + LE32(int(layers.size()));
+  for (const auto& l : layers) b += Record(l);
+  return b;
+}
+
+// The game's world: eight layers read by index. Layers 2 and 5 are smaller, layer 6 holds
+// colour-only cells (glyph 0), layer 7 two cells.
+std::vector<Layer> GameShaped() {
+  auto busy = [](int l) {
+    return [l](int x, int y) { return std::pair{(x * 7 + y * 3 + l) % 256, (x + y + l) % 5}; };
+  };
+  return {
+      {30, 30, busy(0)}, {30, 30, busy(1)}, {16, 16, busy(2)}, {30, 30, busy(3)}, {30, 30, busy(4)},
+      {16, 16, busy(5)},
+      {30, 30, [](int x, int y) { return std::pair{0, (x + y) % 3}; }},
+      {30, 30, [](int x, int y) { return std::pair{x == 3 && y == 4 ? 9 : 0, (x == 3 && y == 4) || (x == 20 && y == 7) ? 2 : 0}; }},
+  };
+}
+
+struct TileMapFiles : ::testing::Test {
+  UXTileMap map{nullptr, std::make_shared<zindle::ColorPalette>()};
+  int loaded = 0;
+  void SetUp() override { map.Loaded = [this] { ++loaded; }; }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    return marrow_test::WriteScratch("tilemap", name, bytes);
+  }
+  bool Load(const std::string& path) {
+    bool ok = false;
+    marrow_test::Printed([&] { ok = map.Load(path); });
+    return ok;
+  }
+  bool Save(const std::string& path) {
+    bool ok = false;
+    marrow_test::Printed([&] { ok = map.Save(path); });
+    return ok;
+  }
+};
+
+TEST_F(TileMapFiles, GameShapedMapRoundTripsAtItsIndices) {
+  const auto layers = GameShaped();
+  const std::string bytes = MapBytes(layers);
+  const std::string in = Write("world.zt5map", bytes), out = marrow_test::ScratchDir("tilemap") + "/saved.zt5map";
+  ASSERT_TRUE(Load(in));
+  EXPECT_EQ(loaded, 1);
+  EXPECT_EQ(map.CurrentLayer, 7);
+  EXPECT_EQ(map.MapPath, in);
+  ASSERT_TRUE(Save(out));
+  EXPECT_EQ(marrow_test::ReadScratch(out), bytes);
+
+  // The toolkit's reader, as the game uses it, finds every layer at its index.
+  zindle::FontMap game(nullptr, nullptr);
+  auto s = mojo::Stream::Open(out, "r");
+  ASSERT_TRUE(s);
+  bool read = false;
+  marrow_test::Printed([&] { read = game.Read(*s, out); });
+  ASSERT_TRUE(read);
+  ASSERT_EQ(game.Layers(), 8);
+  for (int l = 0; l < 8; ++l) {
+    EXPECT_EQ(game.LayerWidth[size_t(l)], layers[size_t(l)].w);
+    for (int x = 0; x < layers[size_t(l)].w; ++x)
+      for (int y = 0; y < layers[size_t(l)].h; ++y) {
+        const auto [g, c] = layers[size_t(l)].cell(x, y);
+        ASSERT_EQ(game.Glyph(l, x, y), g) << l << " " << x << " " << y;
+        ASSERT_EQ(game.Color(l, x, y), c) << l << " " << x << " " << y;
+      }
+  }
+}
+
+TEST_F(TileMapFiles, SaveKeepsLayerIndicesAndCountsColourOnlyCells) {
+  marrow_test::Printed([&] { map.Reset(); });
+  map.Colour(2, 1, 1) = 3;  // glyph 0: still content
+  map.Colour(5, 0, 0) = 1;
+  map.Char(5, 0, 0) = 7;
+  const std::string path = marrow_test::ScratchDir("tilemap") + "/two.zt5map";
+  ASSERT_TRUE(Save(path));
+  const std::string saved = marrow_test::ReadScratch(path);
+  EXPECT_EQ(saved.substr(4, 4), LE32(6));  // layers 0..5, the unused ones as empty records
+  marrow_test::Printed([&] { map.Reset(); });
+  ASSERT_TRUE(Load(path));
+  EXPECT_EQ(map.Colour(2, 1, 1), 3);
+  EXPECT_EQ(map.Char(5, 0, 0), 7);
+  EXPECT_EQ(map.CurrentLayer, 5);
+  EXPECT_TRUE(Save(""));  // to MapPath, the file just loaded
+  EXPECT_EQ(marrow_test::ReadScratch(path), saved);
+}
+
+TEST_F(TileMapFiles, LoadAboveLayerZeroFillsOnlyWhatItReaches) {
+  marrow_test::Printed([&] { map.Reset(); });
+  map.Colour(0, 0, 0) = 4;
+  auto one = [](int, int) { return std::pair{1, 1}; };
+  const std::string path = Write("three.zt5map", MapBytes({{4, 4, one}, {5, 5, one}, {6, 6, one}}));
+  map.Layer(30);
+  ASSERT_TRUE(Load(path));
+  EXPECT_EQ(map.CurrentLayer, 31);
+  EXPECT_EQ(map.GetXRes(30), 4);
+  EXPECT_EQ(map.GetXRes(31), 5);
+  EXPECT_EQ(map.Colour(0, 0, 0), 4) << "a load further up leaves the lower layers";
+  EXPECT_TRUE(map.LayerVisible[30] && map.LayerVisible[31]);
+  // Back at layer 0 the map is replaced, with no merging.
+  map.Layer(0);
+  map.Colour(0, 10, 10) = 2;
+  ASSERT_TRUE(Load(path));
+  EXPECT_EQ(map.Colour(0, 10, 10), 0);
+  EXPECT_FALSE(map.LayerVisible[30]);
+  EXPECT_EQ(map.CurrentLayer, 2);
+}
+
+TEST_F(TileMapFiles, RecordSizesAreClampedToTheGrid) {
+  const std::string path = Write("wide.zt5map", MapBytes({{200, 2, [](int x, int) { return std::pair{1, x < 150 ? 1 : 0}; }}}));
+  ASSERT_TRUE(Load(path));
+  EXPECT_EQ(map.XRes(), 128);
+  EXPECT_EQ(map.Colour(0, 127, 1), 1);
+  // Setters keep 4..127; offsets stay within the grid.
+  map.XRes(200);
+  EXPECT_EQ(map.XRes(), 127);
+  map.XRes(1);
+  EXPECT_EQ(map.XRes(), 4);
+  map.OffsetX(-5);
+  map.OffsetX(300);
+  EXPECT_EQ(map.OffsetX(), 0);
+}
+
+TEST_F(TileMapFiles, BuffersAndBinLayer) {
+  marrow_test::Printed([&] { map.Reset(); });
+  map.Colour(0, 3, 3) = 5;
+  marrow_test::Printed([&] { map.Paste(); });  // nothing copied yet: no change
+  map.Undo();                                   // no snapshot yet: no change
+  EXPECT_EQ(map.Colour(0, 3, 3), 5);
+  map.SetUndo();
+  map.Colour(0, 3, 3) = 6;
+  map.Undo();
+  map.Undo();
+  EXPECT_EQ(map.Colour(0, 3, 3), 5);
+
+  map.Layer(3);
+  map.SetXYRes(10, 12);
+  map.Colour(3, 0, 0) = 1;
+  map.Layer(2);
+  map.SetXYRes(50, 60);
+  map.BinLayer(2);
+  EXPECT_EQ(map.GetXRes(2), 10) << "the sizes move with the layers";
+  EXPECT_EQ(map.GetYRes(2), 12);
+  EXPECT_EQ(map.Colour(2, 0, 0), 1);
+  EXPECT_EQ(map.GetXRes(31), 32);
+  EXPECT_EQ(map.GetYRes(31), 28);
+  map.BinLayer(-1);
+  map.BinLayer(32);
+  EXPECT_EQ(map.Colour(2, 0, 0), 1);
+}
+
+TEST_F(TileMapFiles, BadFilesAreRefusedWithNothingChanged) {
+  const auto one = [](int, int) { return std::pair{1, 1}; };
+  const std::string good = MapBytes({{4, 4, one}});
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"short", good.substr(0, good.size() - 3)},
+      {"huge", LE32(-9999) + LE32(1) + LE32(INT_MAX) + LE32(INT_MAX) + LE32(0)},
+      {"negative", LE32(-9999) + LE32(-3) + Record({4, 4, one})},
+      {"none", LE32(-9999) + LE32(0)},
+      {"id", LE32(1234) + LE32(1) + Record({4, 4, one})},
+      {"header", LE32(-9999)},
+  };
+  const std::string first = Write("first.zt5map", MapBytes({{8, 8, [](int, int) { return std::pair{2, 3}; }}}));
+  ASSERT_TRUE(Load(first));
+  loaded = 0;
+  for (const Case& c : cases) {
+    const std::string path = Write(std::string(c.name) + ".zt5map", c.bytes);
+    EXPECT_FALSE(Load(path)) << c.name;
+    EXPECT_EQ(map.MapPath, first) << c.name;
+    EXPECT_EQ(map.Colour(0, 7, 7), 3) << c.name;
+    EXPECT_EQ(map.XRes(), 8) << c.name;
+    EXPECT_EQ(map.CurrentLayer, 0) << c.name;
+  }
+  EXPECT_FALSE(Load(Write("wrong.txt", good)));
+  EXPECT_FALSE(Load(marrow_test::ScratchDir("tilemap") + "/missing.zt5map"));
+  EXPECT_EQ(loaded, 0);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// The layered map file (zt5map), little-endian: Int32 identifier -9999, Int32 layer count,
+// then per layer Int32 width - 1, Int32 height - 1 and, column by column, one Int16 glyph
+// code and one Int16 colour index per cell. The toolkit's map and the tile-map editor read
+// and write it through these, so both check a file the same way.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace mojo {
+class Stream;
+}
+
+namespace zindle {
+
+inline constexpr int32_t MAP_ID = -9999;
+inline constexpr int MAP_GRID = 128;          // cells across and down that a layer keeps
+inline constexpr int MAP_MAX_FILE_LAYERS = 64;  // layer counts above this are refused
+
+// Cells a layer record holds: none when either size is 0 or less.
+int64_t RecordCells(int32_t widthMinus1, int32_t heightMinus1);
+
+// Reads the identifier and the layer count, then checks that the first `records` records
+// (at most the count) fit in the bytes that follow. On success the stream stands at the
+// first record; otherwise the reason is printed and the answer is -1.
+int32_t ReadMapHeader(mojo::Stream& s, const std::string& path, int records);
+
+// Reads one layer record, printing its size. Cells within 0..127 go to `cell` with glyph
+// and colour clamped to 0..255; the rest are stepped over, so the stream stays on the next
+// record. The size read comes back as width and height (saturated to Int).
+using MapCellSink = std::function<void(int x, int y, int16_t glyph, int16_t colour)>;
+void ReadLayerRecord(mojo::Stream& s, int layer, const MapCellSink& cell, int& width, int& height);
+
+// Appends the record of a width x height layer, cells taken from `cell` (x, y < 128).
+using MapCellSource = std::function<void(int x, int y, int16_t& glyph, int16_t& colour)>;
+void AppendLayerRecord(std::string& bytes, int width, int height, const MapCellSource& cell);
+
+}  // namespace zindle

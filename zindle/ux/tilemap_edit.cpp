@@ -1,0 +1,191 @@
+// The tile map's editing: the tools, the mouse that drives them and the keys.
+#include <array>
+
+#include "platform/maths.h"
+#include "platform/mouse.h"
+#include "platform/strings.h"
+#include "zindle/ux/tilemap.h"
+
+namespace zindle {
+
+using mojo::Clamp;
+
+template <typename Fn>
+void UXTileMap::ForBlock(int x, int y, Fn&& cell) {
+  const bool masked = SelectWidth >= 1;
+  for (int j = 0; j <= CharResY; ++j)
+    for (int i = 0; i <= CharResX; ++i) {
+      const int cx = x + i, cy = y + j;
+      if (!InGrid(cx, cy)) continue;
+      if (masked && (cx < SelectX0 || cx > SelectX1 || cy < SelectY0 || cy > SelectY1)) continue;
+      cell(cx, cy, i, j);
+    }
+}
+
+void UXTileMap::SelectTo(int x, int y) {
+  if (x < SelectX0) SelectX0 = x;
+  else if (x > SelectX1) SelectX1 = x;
+  if (y < SelectY0) SelectY0 = y;
+  else if (y > SelectY1) SelectY1 = y;
+  SelectWidth = SelectX1 + 1 - SelectX0;
+  SelectHeight = SelectY1 + 1 - SelectY0;
+}
+
+void UXTileMap::Pencil(int x, int y) {
+  ForBlock(x, y, [this](int cx, int cy, int i, int j) {
+    // The block copies a rectangle of the 16 x 16 sheet: codes past its last glyph are left out.
+    const int code = value + 16 * j + i;
+    if (code > 255) return;
+    Char(CurrentLayer, cx, cy) = int16_t(code);
+    Colour(CurrentLayer, cx, cy) = int16_t(colRef);
+  });
+}
+
+void UXTileMap::Brush(int x, int y) {
+  ForBlock(x, y, [this](int cx, int cy, int, int) {
+    int16_t& c = Colour(CurrentLayer, cx, cy);
+    if (c > 0) c = int16_t(colRef);
+  });
+}
+
+void UXTileMap::Dropper(int x, int y) {
+  if (!InGrid(x, y)) return;
+  colRef = Colour(CurrentLayer, x, y);
+  if (ColorPicked) ColorPicked();
+}
+
+void UXTileMap::Interact(int cellX, int cellY) {
+  if (!LayerVisible[size_t(CurrentLayer)]) return;
+  if (tool == TOOL_MOVE) {
+    MoveX = HoverX - PressCellX;
+    MoveY = HoverY - PressCellY;
+    return;
+  }
+  using ToolFn = void (UXTileMap::*)(int, int);
+  // By tool constant; the text and move tools do nothing at a cell.
+  static constexpr std::array<ToolFn, 7> kTools = {
+      nullptr, &UXTileMap::SelectTo, &UXTileMap::Pencil, &UXTileMap::Brush, &UXTileMap::Dropper, nullptr, nullptr,
+  };
+  static_assert(kTools.size() == TOOL_MOVE + 1);
+  if (tool >= kTools.size() || !kTools[tool]) return;
+  (this->*kTools[tool])(offsetX + cellX, offsetY + cellY);
+}
+
+void UXTileMap::StampMove() {
+  for (int j = SelectAnchorY; j < SelectAnchorY + SelectHeight; ++j)
+    for (int k = SelectAnchorX; k < SelectAnchorX + SelectWidth; ++k) {
+      const int tx = k + MovedX, ty = j + MovedY;
+      // The source is the store buffer: an anchor near the edge must not read past it.
+      if (!InGrid(k, j) || !InGrid(tx, ty)) continue;
+      Char(CurrentLayer, tx, ty) = StoreChars[size_t(k)][size_t(j)];
+      Colour(CurrentLayer, tx, ty) = StoreColors[size_t(k)][size_t(j)];
+    }
+}
+
+void UXTileMap::OnMouseEvent(mojo::MouseEvent& event) {
+  if (!Enabled() || !isActive) return;
+  MouseX = event.Location().x - ControlRect.minX;
+  MouseY = event.Location().y - ControlRect.minY;
+  const bool oldHover = Hover, oldHeld = MouseHeld;
+  if (!mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) MouseHeld = false;
+
+  switch (event.Type()) {
+    case mojo::EventType::MouseDown:
+      SetUndo();
+      PressCellX = HoverX, PressCellY = HoverY;
+      MoveX = MoveY = 0;
+      TextX = -1;
+      if (tool == TOOL_TEXT) {
+        TextX = offsetX + HoverX;
+        TextY = offsetY + HoverY;
+      } else if (tool == TOOL_SELECT) {
+        SelectAnchorX = SelectX0 = SelectX1 = offsetX + HoverX;
+        SelectAnchorY = SelectY0 = SelectY1 = offsetY + HoverY;
+        MovedX = MovedY = 0;
+        Store();
+      }
+      Interact(HoverX, HoverY);
+      MouseHeld = true;
+      break;
+    case mojo::EventType::MouseUp:
+      MouseHeld = false;
+      if (tool == TOOL_SELECT) {
+        if (SelectX1 == SelectX0 && SelectY1 == SelectY0) SelectOff();
+        if (SelectionMade) SelectionMade();
+      } else if (tool == TOOL_MOVE && IsSelected()) {
+        SelectX0 += MoveX, SelectX1 += MoveX;
+        SelectY0 += MoveY, SelectY1 += MoveY;
+        MovedX += MoveX, MovedY += MoveY;
+        MoveX = MoveY = 0;
+        StampMove();
+      }
+      if (Clicked) Clicked();
+      break;
+    case mojo::EventType::MouseMove: {
+      if (MouseX < bx || MouseX > bx + InnerWidth || MouseY < by || MouseY > by + InnerHeight) {
+        Hover = false;
+        break;
+      }
+      Hover = true;
+      const int ch = mojo::Trunc(CellHeight);
+      const int cw = mojo::Trunc(layerCells ? 2 * CellWidth : CellWidth);
+      // Cells under a pixel (or no render yet) have no whole-pixel size to divide by.
+      if (cw < 1 || ch < 1) break;
+      HoverY = Clamp((MouseY - by) / ch, 0, YRes() - 1);
+      HoverX = Clamp((MouseX - bx) / cw, 0, XRes() - 1);
+      if (HoverX != LastCellX || HoverY != LastCellY) {
+        LastCellX = HoverX, LastCellY = HoverY;
+        if (CellChanged) CellChanged();
+        if (MouseHeld) Interact(HoverX, HoverY);
+        RequestRender();
+      }
+      break;
+    }
+    case mojo::EventType::MouseLeave: Hover = false; break;
+    default: break;
+  }
+  if (Hover != oldHover || MouseHeld != oldHeld) RequestRender();
+}
+
+namespace {
+// "Enter Down" / "Enter Up" with the held modifiers in front, Alt first.
+std::string EnterText(const std::string& what, int mods) {
+  std::string s = "Enter " + what;
+  if (mods & mojo::Modifier::Shift) s = "Shift + " + s;
+  if (mods & mojo::Modifier::Alt) s = "Alt + " + s;
+  return s;
+}
+}  // namespace
+
+void UXTileMap::OnKeyEvent(mojo::KeyEvent& event) {
+  const int key = event.Key(), mods = event.Modifiers();
+  std::string diagnostic;
+  switch (event.Type()) {
+    case mojo::EventType::KeyDown:
+      if (key == mojo::Key::Enter) {
+        diagnostic = EnterText("Down", mods);
+      } else if (key == 'z' && (mods & (mojo::Modifier::Gui | mojo::Modifier::Control))) {
+        // The desktop keeps the Super key for itself: Control+Z undoes as well.
+        Undo();
+        RequestRender();
+      }
+      break;
+    case mojo::EventType::KeyUp:
+      if (key == mojo::Key::Enter) diagnostic = EnterText("Up", mods);
+      break;
+    case mojo::EventType::KeyChar:
+      if (tool == TOOL_TEXT && TextX >= 0 && colRef > 0 && !event.Text().empty()) {
+        if (InGrid(TextX, TextY)) {
+          Char(CurrentLayer, TextX, TextY) = int16_t(uint8_t(event.Text()[0]));
+          Colour(CurrentLayer, TextX, TextY) = int16_t(colRef);
+        }
+        ++TextX;
+        RequestRender();
+      }
+      break;
+    default: break;
+  }
+  if (!diagnostic.empty()) mojo::Print(diagnostic);
+}
+
+}  // namespace zindle
