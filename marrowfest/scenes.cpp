@@ -265,6 +265,7 @@ void MyWindow::SettleRune() {
 // nothing: the fiesta still begins, and a rune in flight is laid or waits to be found again.
 void MyWindow::LeaveScene(int from, int to) {
   ProgressState& p = Game.Progress;
+  if (from == to) return;  // entered again: the scene starts over
   if (from == PAGE_PINATA) {
     if (p.FiestaRooms < 0) p.FiestaRooms = 0;
     return;
