@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fonts.h"
+#include "support/batch.h"
 #include "widget_support.h"
 #include "zindle/ux/button.h"
 
@@ -10,7 +11,6 @@ namespace {
 
 using mojo::Color;
 using mojo::EventType;
-using ux_test::Packed;
 using ux_test::WidgetPage;
 using zindle::UXButton;
 
@@ -43,8 +43,8 @@ TEST_F(ButtonBatch, DefaultsAndCaptionPlacement) {
   const auto& v = Draw();
   ASSERT_EQ(v.size(), 4u + 8u);  // face, two glyphs
   EXPECT_FLOAT_EQ(v[0].x, 2);  // the face fills the inner rectangle
-  EXPECT_EQ(v[0].color, Packed(Color::DarkGrey));
-  EXPECT_EQ(v[4].color, Packed(Color::LightGrey));
+  EXPECT_EQ(v[0].color, marrow_test::PackedColor(Color::DarkGrey));
+  EXPECT_EQ(v[4].color, marrow_test::PackedColor(Color::LightGrey));
 }
 
 TEST_F(ButtonBatch, HighlightStrengths) {
@@ -64,8 +64,8 @@ TEST_F(ButtonBatch, HighlightStrengths) {
     }
     ASSERT_EQ(v.size(), 16u);
     const float a = c.highlight == 1 ? 0.5f : 1.0f;
-    EXPECT_EQ(v[4].color, Packed(Color::UIBlue, a));
-    EXPECT_EQ(v[8].color, Packed(Color::LightGrey, a)) << "the caption follows the highlight's alpha";
+    EXPECT_EQ(v[4].color, marrow_test::PackedColor(Color::UIBlue, a));
+    EXPECT_EQ(v[8].color, marrow_test::PackedColor(Color::LightGrey, a)) << "the caption follows the highlight's alpha";
   }
   // A press through the mouse leaves Hover clear: no highlight until the pointer moves.
   b->Hover = b->MouseHeld = b->KeyPressed = false;
@@ -79,8 +79,8 @@ TEST_F(ButtonBatch, DisabledDrawsFaintAndNeverHighlights) {
   b->Hover = b->KeyPressed = true;
   const auto& v = Draw();
   ASSERT_EQ(v.size(), 12u);
-  EXPECT_EQ(v[0].color, Packed(Color::DarkGrey, 0.5f * 0.3f));
-  EXPECT_EQ(v[4].color, Packed(Color::LightGrey, 0.5f * 0.2f));
+  EXPECT_EQ(v[0].color, marrow_test::PackedColor(Color::DarkGrey, 0.5f * 0.3f));
+  EXPECT_EQ(v[4].color, marrow_test::PackedColor(Color::LightGrey, 0.5f * 0.2f));
 }
 
 TEST_F(ButtonBatch, BackgroundImageTintAndPlace) {
@@ -89,12 +89,12 @@ TEST_F(ButtonBatch, BackgroundImageTintAndPlace) {
   b->FGColor(Color::None);
   auto v = Draw();
   ASSERT_EQ(v.size(), 4u + 8u);  // image, caption: no face
-  EXPECT_EQ(v[0].color, Packed(Color::White));
+  EXPECT_EQ(v[0].color, marrow_test::PackedColor(Color::White));
   EXPECT_FLOAT_EQ(v[0].x, 0);  // the control's corner
   EXPECT_NE(canvas.DrawOps()[0].material, nullptr);
   b->BGColor(Color::Red);
   v = Draw();
-  EXPECT_EQ(v[0].color, Packed(Color::Red));
+  EXPECT_EQ(v[0].color, marrow_test::PackedColor(Color::Red));
   EXPECT_FLOAT_EQ(v[0].x, 2);  // offset by the border, still control-sized
   EXPECT_FLOAT_EQ(v[2].x, 102);
 }

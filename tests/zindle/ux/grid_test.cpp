@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/batch.h"
 #include "widget_support.h"
 #include "zindle/ux/grid.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 using mojo::Color;
 using mojo::EventType;
-using ux_test::Packed;
 using ux_test::WidgetPage;
 using zindle::UXBaseGrid;
 
@@ -72,9 +72,7 @@ TEST(GridSize, ClampsAndDefaults) {
   // No cell size yet: the designer overlay draws its label and frame but no cell lines.
   mojo::Canvas canvas(100, 100);
   d.OnDrawGrid(canvas, 0, 0, 0, 0);
-  int lines = 0;
-  for (const auto& op : canvas.DrawOps()) lines += op.primSize == 2 ? op.count : 0;
-  EXPECT_EQ(lines, 4);  // the frame's outline only
+  EXPECT_EQ(marrow_test::Primitives(canvas, 2), 4);  // the frame's outline only
 }
 
 TEST(GridSpans, MapsFromTheSpanString) {
@@ -133,7 +131,7 @@ TEST_F(GridTest, SpansDrawHitAndHighlight) {
   const size_t h = v.size() - 4;
   EXPECT_FLOAT_EQ(v[h].x, 1);
   EXPECT_FLOAT_EQ(v[h + 1].x, 43);
-  EXPECT_EQ(v[h].color, Packed(Color::UIBlue, 0.5f));
+  EXPECT_EQ(v[h].color, marrow_test::PackedColor(Color::UIBlue, 0.5f));
   EXPECT_EQ(g->posts, 1);
 }
 
@@ -216,9 +214,7 @@ TEST_F(GridTest, DrawSwitches) {
   Move(*g, 32, 32);
   Render();
   EXPECT_EQ(g->downs, 1);
-  size_t lines = 0;
-  for (const auto& op : canvas.DrawOps()) lines += op.primSize == 2 ? size_t(op.count) : 0;
-  EXPECT_EQ(lines, 16u + 8u);  // two per cell, the selection's double outline
+  EXPECT_EQ(marrow_test::Primitives(canvas, 2), 16 + 8);  // two per cell, the selection's double outline
   g->DrawOver(false);
   g->DrawSelected(false);
   Render();

@@ -12,14 +12,6 @@
 
 namespace ux_test {
 
-// The packed vertex colour that a colour drawn at an alpha gives.
-inline uint32_t Packed(const mojo::Color& c, float alpha = 1.0f) {
-  mojo::Canvas canvas(1, 1);
-  canvas.Color(c);
-  canvas.Alpha(alpha);
-  return canvas.PackedColor();
-}
-
 struct WidgetPage {
   WidgetPage() { mojo::Mouse.Reset(); }
   ~WidgetPage() { mojo::Mouse.Reset(); }

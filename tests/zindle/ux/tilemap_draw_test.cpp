@@ -1,0 +1,118 @@
+// Tile-map drawing on the recorded batch: cell sizes, which cells draw and in what order,
+// the staggered columns, the selection bars, the masks beyond the layer, and cells under a
+// pixel that must neither loop nor divide.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "support/batch.h"
+#include "support/printed.h"
+#include "widget_support.h"
+#include "zindle/arcadefont.h"
+#include "zindle/colorpalette.h"
+#include "zindle/ux/tilemap.h"
+
+namespace {
+
+using marrow_test::Fills;
+using marrow_test::PackedColor;
+using mojo::Color;
+using ux_test::WidgetPage;
+using zindle::UXTileMap;
+
+struct TileMapDraw : WidgetPage, ::testing::Test {
+  std::shared_ptr<zindle::ColorPalette> palette = std::make_shared<zindle::ColorPalette>();
+  std::shared_ptr<zindle::ArcadeFont> font = std::make_shared<zindle::ArcadeFont>(
+      std::make_shared<mojo::Image>(128, 128, mojo::TextureFlags::Dynamic));
+  std::shared_ptr<UXTileMap> map;
+  void Make(int w, int h) {
+    map = Place(std::make_shared<UXTileMap>(font, palette), 0, 0, w, h);
+    marrow_test::Printed([&] { map->Reset(); });
+  }
+  void Render() {
+    canvas.DiscardBatch();
+    map->OnRender(canvas);
+  }
+};
+
+TEST_F(TileMapDraw, CellSizes) {
+  Make(256, 224);
+  Render();
+  EXPECT_FLOAT_EQ(map->CellWidth, 8);
+  map->Scale(2);
+  Render();
+  EXPECT_FLOAT_EQ(map->CellWidth, 16);
+  Make(256, 100);
+  map->SquareCells(true);
+  Render();
+  EXPECT_FLOAT_EQ(map->CellWidth, 100.0f / 28);
+  EXPECT_FLOAT_EQ(map->CellHeight, 100.0f / 28);
+}
+
+TEST_F(TileMapDraw, VisibleCellsInLayerOrderAndStaggered) {
+  Make(256, 224);
+  map->GridLines = false;
+  map->Colour(0, 1, 1) = 2, map->Char(0, 1, 1) = 5;
+  map->Colour(1, 1, 1) = 3;
+  map->Char(0, 2, 2) = 9;  // colour 0: not drawn
+  map->Colour(2, 3, 3) = 4;  // a hidden layer
+  map->LayerVisible[1] = true;
+  Render();
+  auto glyphs = Fills(canvas, true);
+  ASSERT_EQ(glyphs.size(), 3u);  // two cells, then the cursor's preview
+  EXPECT_EQ(glyphs[0].color, PackedColor(palette->GetRGBA(2)));
+  EXPECT_EQ(glyphs[1].color, PackedColor(palette->GetRGBA(3))) << "the higher layer over the lower";
+  EXPECT_FLOAT_EQ(glyphs[1].x, 8);
+  EXPECT_FLOAT_EQ(glyphs[1].y, 8);
+  EXPECT_FLOAT_EQ(glyphs[1].w, 8);
+  map->OffsetCells(true);
+  Render();
+  EXPECT_FLOAT_EQ(Fills(canvas, true)[0].y, 12) << "odd columns half a cell lower";
+}
+
+TEST_F(TileMapDraw, SelectionBarsAndMasks) {
+  Make(100, 100);
+  map->SetXYRes(10, 10);
+  map->SelectX0 = map->SelectY0 = 2;
+  map->SelectX1 = 4, map->SelectY1 = 3;
+  map->SelectWidth = 3, map->SelectHeight = 2;
+  Render();
+  std::vector<marrow_test::QuadRect> bars;
+  for (const auto& f : Fills(canvas))
+    if (f.color == PackedColor(Color::Yellow, 0.3f)) bars.push_back(f);
+  ASSERT_EQ(bars.size(), 4u);
+  EXPECT_EQ(std::vector<float>({bars[0].x, bars[0].y, bars[0].w, bars[0].h}), (std::vector<float>{20, 20, 30, 4}));
+  EXPECT_EQ(std::vector<float>({bars[3].x, bars[3].y, bars[3].w, bars[3].h}), (std::vector<float>{46, 20, 4, 20}));
+
+  Make(400, 100);
+  map->SetXYRes(20, 10);
+  map->Scale(0.5f);
+  Render();
+  EXPECT_FLOAT_EQ(map->CellWidth, 10);
+  bool masked = false;
+  for (const auto& f : Fills(canvas))
+    masked |= f.color == PackedColor(Color::PicoBlack) && f.x == 200 && f.w == 200 && f.h == 100;
+  EXPECT_TRUE(masked);
+}
+
+TEST_F(TileMapDraw, CellsUnderAPixelNeitherLoopNorDivide) {
+  Make(100, 100);
+  map->Colour(0, 0, 0) = 1;
+  for (float scale : {0.0f, -1.0f, std::nanf("")}) {
+    map->Scale(scale);
+    map->SelectX0 = map->SelectY0 = 0, map->SelectX1 = map->SelectY1 = 1;
+    map->SelectWidth = map->SelectHeight = 2;
+    map->MouseHeld = true;  // with the moved-block preview
+    Render();
+    EXPECT_TRUE(Fills(canvas, true).size() <= 1u) << scale;  // at most the cursor's preview
+    Move(*map, 50, 50);
+    EXPECT_EQ(map->HoverX, 0) << scale;
+  }
+  map->Scale(1);
+  map->SetXYRes(127, 4);  // 100 px over 127 columns
+  Render();
+  Move(*map, 50, 50);
+  EXPECT_EQ(map->HoverX, 0);
+}
+
+}  // namespace
