@@ -1,0 +1,129 @@
+// The layer list: its rows, eye, up/down and bin clicks through the scroller, and binning
+// with a tile map bound.
+#include <gtest/gtest.h>
+
+#include "support/printed.h"
+#include "widget_support.h"
+#include "zindle/colorpalette.h"
+#include "zindle/ux/eyelistbin.h"
+#include "zindle/ux/tilemap.h"
+
+namespace {
+
+using mojo::Color;
+using ux_test::WidgetPage;
+using zindle::UXEyeList;
+using zindle::UXEyeListView;
+using zindle::UXTileMap;
+
+TEST(EyeList, RowsAndNames) {
+  UXEyeList list;
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.Names[0], "Layer");
+  EXPECT_TRUE(list.GetEye(0));
+  EXPECT_EQ(list.Colors[size_t(list.LayerColors[0])], Color::PicoBlack);
+  EXPECT_EQ(list.ItemHeight(), 32);
+  list.AddLayer("Walls");
+  list.AddLayer("");
+  EXPECT_EQ(list.Names[1], "Walls");
+  EXPECT_EQ(list.Names[2], "Layer");
+  for (int i = 0; i < 40; ++i) list.AddLayer("x");
+  EXPECT_EQ(list.Count(), 31) << "32 rows at most";
+  list.SetColor(25, Color(0.5f, 0.5f, 0.5f, 0.2f));
+  EXPECT_EQ(list.Colors[19], Color(0.5f, 0.5f, 0.5f, 1));
+  list.SetEye(40, true);
+  EXPECT_FALSE(list.GetEye(40));
+  UXEyeListView view;
+  view.AddLayer("");
+  EXPECT_EQ(view.Current(), 1);
+  EXPECT_EQ(view.Count(), 1);
+}
+
+// Three rows, 300 wide and 32 high, with up/down buttons.
+struct EyeListClicks : WidgetPage, ::testing::Test {
+  std::shared_ptr<zindle::ColorPalette> palette = std::make_shared<zindle::ColorPalette>();
+  UXTileMap map{nullptr, palette};
+  std::shared_ptr<UXEyeListView> view = Place(std::make_shared<UXEyeListView>(&map), 0, 0, 300, 200);
+  std::string log;
+  void SetUp() override {
+    view->AddLayer("");
+    view->AddLayer("");
+    view->ShowUpDown(true);
+    view->LayerSelected = [this] { log += "S"; };
+    view->EyeToggled = [this] { log += "E"; };
+    view->LayerMovedUp = [this] { log += "U"; };
+    view->LayerMovedDown = [this] { log += "D"; };
+    view->LayerBinned = [this] { log += "B"; };
+    Render();
+  }
+  void Render() {
+    canvas.DiscardBatch();
+    view->OnRender(canvas);
+  }
+  void Click(int x, int row) {
+    Move(*view, x, 32 * row + 16);
+    Press(*view, x, 32 * row + 16);
+    Release(*view, x, 32 * row + 16);
+    Render();
+  }
+  UXEyeList& list() { return *view->EyeList; }
+};
+
+TEST_F(EyeListClicks, EyeClickKeepsThePickedRow) {
+  Click(150, 1);
+  EXPECT_EQ(log, "S");
+  EXPECT_EQ(list().SelectedRow, 1);
+  Click(10, 2);
+  EXPECT_EQ(log, "SE");
+  EXPECT_FALSE(list().GetEye(2));
+  EXPECT_EQ(list().ItemSelected(), 1);
+}
+
+TEST_F(EyeListClicks, UpAndDownSwapExceptAtTheEnds) {
+  list().Names[1] = "Mid";
+  Click(260, 1);  // down
+  EXPECT_EQ(log, "DS");
+  EXPECT_EQ(list().Names[2], "Mid");
+  Click(260, 2);  // down on the last row: only picks
+  Click(220, 0);  // up on row 0: only picks
+  EXPECT_EQ(log, "DSSS");
+  Click(220, 2);  // up
+  EXPECT_EQ(list().Names[1], "Mid");
+  EXPECT_EQ(log, "DSSSUS");
+}
+
+TEST_F(EyeListClicks, BinningTheLastRowsKeepsMapAndSelectionInStep) {
+  map.Layer(1);
+  map.SetXYRes(40, 41);
+  map.Layer(2);
+  map.SetXYRes(50, 51);
+  map.Colour(2, 0, 0) = 7;
+  Click(290, 0);  // the bin of row 0 only picks
+  EXPECT_EQ(log, "S");
+  EXPECT_EQ(list().Count(), 2);
+  Click(150, 1);
+  Click(290, 1);  // bin row 1 of three
+  EXPECT_EQ(log, "SSB");
+  EXPECT_EQ(list().Count(), 1);
+  EXPECT_EQ(map.GetXRes(1), 50) << "map layer 2 moved down with its size";
+  EXPECT_EQ(map.Colour(1, 0, 0), 7);
+  EXPECT_EQ(list().ItemSelected(), 1);
+  EXPECT_EQ(map.CurrentLayer, 1);
+  EXPECT_EQ(view->ItemSelected(), 1);
+  list().BinLayer(1);
+  list().BinLayer(0);  // one row left: nothing
+  EXPECT_EQ(list().Count(), 0);
+  EXPECT_EQ(list().ItemSelected(), 0);
+}
+
+TEST_F(EyeListClicks, ThumbnailsShowTheLayerColours) {
+  map.Colour(0, 0, 0) = 2;
+  Render();
+  bool found = false;
+  mojo::Canvas probe(1, 1);
+  probe.Color(palette->GetRGBA(2));
+  for (const auto& v : canvas.Vertices()) found |= v.color == probe.PackedColor() && v.x == 35 && v.y == 0;
+  EXPECT_TRUE(found);
+}
+
+}  // namespace
