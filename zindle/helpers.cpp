@@ -11,6 +11,12 @@ std::string g_hintText;
 int g_TextLeft = 0;
 int g_TextTop = 0;
 
+void FillColor(mojo::Canvas& canvas, int x, int y, int w, int h, const mojo::Color& color) {
+  if (color == mojo::Color::None) return;
+  canvas.Color(color);
+  canvas.DrawRect(float(x), float(y), float(w), float(h));
+}
+
 void Draw3dFrame(mojo::Canvas& canvas, int x, int y, int w, int h) {
   canvas.Color(mojo::Color::White);
   canvas.DrawLine(float(x), float(y + h - 1), float(x), float(y));

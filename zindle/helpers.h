@@ -21,6 +21,9 @@ extern std::string g_hintText;
 extern int g_TextLeft;
 extern int g_TextTop;
 
+// Fills the rectangle in the colour, unless the colour is unset (all zero); leaves the
+// canvas colour at it.
+void FillColor(mojo::Canvas& canvas, int x, int y, int w, int h, const mojo::Color& color);
 // Raised frame: white top and left edges, black right and bottom; leaves the colour black.
 void Draw3dFrame(mojo::Canvas& canvas, int x, int y, int w, int h);
 // Four filled bars of the given thickness along the inside edges; nothing below 2.

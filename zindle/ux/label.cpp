@@ -1,0 +1,50 @@
+#include "zindle/ux/label.h"
+
+#include "platform/canvas.h"
+#include "zindle/helpers.h"
+
+namespace zindle {
+
+UXLabel::UXLabel() : UXLabel("Label") {}
+
+UXLabel::UXLabel(const std::string& t) {
+  OnInit();
+  DesignText("Label");
+  Text(t);
+}
+
+UXLabel::UXLabel(const std::string& t, int align) : UXLabel(t) { TextAlign(align); }
+
+void UXLabel::OnInit() {
+  IsActive(false);
+  TextColor(mojo::Color::LightGrey);
+  FrameInset(10);
+}
+
+void UXLabel::OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& t, int align) {
+  if (bold) DrawTextBold(canvas, x, y, w, h, t, align, textFont);
+  else DrawText(canvas, x, y, w, h, t, align, textFont);
+}
+
+void UXLabel::OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) {
+  (void)w, (void)h;
+  canvas.DrawText(designText, float(x + 2), float(y + 2));
+  canvas.Alpha(ParentAlpha() * 0.3f);
+  DrawFrame(canvas, FrameX, FrameY, FrameWidth, FrameHeight);
+}
+
+void UXLabel::DrawCaption(mojo::Canvas& canvas, float a) {
+  if (!Enabled()) canvas.Alpha(0.2f * a);
+  canvas.Color(textColor);
+  OnDrawText(canvas, FrameX, FrameY, FrameWidth, FrameY + FrameHeight, text, TextAlign());
+}
+
+void UXLabel::OnRender(mojo::Canvas& canvas) {
+  const float a = ParentAlpha();
+  canvas.Alpha(Enabled() ? a : 0.3f * a);
+  FillColor(canvas, 0, 0, ControlWidth, ControlHeight, BGColor());
+  FillColor(canvas, bx, by, InnerWidth, InnerHeight, FGColor());
+  DrawCaption(canvas, a);
+}
+
+}  // namespace zindle
