@@ -238,13 +238,17 @@ void UXEyeListView::Bind(UXTileMap* map, std::shared_ptr<mojo::Image> image, int
   Setup();
 }
 
+void UXEyeListView::SetMouseXY(int x, int y) {
+  EyeList->SetMouseXY(x, y);
+  // The scroller's own selection (which the keys move) follows the list's, which an eye
+  // click puts back and a bin may move.
+  itemSelected = mojo::Max(EyeList->ItemSelected(), 0);
+}
+
 void UXEyeListView::Setup() {
   List(EyeList);
-  // Each relay also brings the scroller's own selection (which the keys move) back in step
-  // with the list's, which an eye click or a bin may have changed.
   auto relay = [this](Callback UXEyeListView::*target) {
     return [this, target] {
-      itemSelected = mojo::Max(EyeList->ItemSelected(), 0);
       if (this->*target) (this->*target)();
     };
   };

@@ -135,7 +135,8 @@ class UXEyeListView : public UXVerticalScroller {
   int Current() const { return EyeList->Count(); }
   int Count() const { return EyeList->Count(); }
 
-  void SetMouseXY(int x, int y) override { EyeList->SetMouseXY(x, y); }
+  // Passes the pointer to the list for its hover highlights.
+  void SetMouseXY(int x, int y) override;
 
  private:
   void Bind(UXTileMap* map, std::shared_ptr<mojo::Image> image, int eyeIcon, int binIcon);

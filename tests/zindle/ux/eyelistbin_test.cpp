@@ -77,6 +77,7 @@ TEST_F(EyeListClicks, EyeClickKeepsThePickedRow) {
   EXPECT_EQ(log, "SE");
   EXPECT_FALSE(list().GetEye(2));
   EXPECT_EQ(list().ItemSelected(), 1);
+  EXPECT_EQ(view->ItemSelected(), 1) << "the keys go on from the picked row";
 }
 
 TEST_F(EyeListClicks, UpAndDownSwapExceptAtTheEnds) {

@@ -100,7 +100,7 @@ struct EditorPage : WidgetPage {
   }
   void Load(const std::string& path) {
     marrow_test::Printed([&] { ASSERT_TRUE(map->Load(path)); });
-    layers->Reset();
+    marrow_test::Printed([&] { layers->Reset(); });
     for (int i = 1; i <= map->CurrentLayer; ++i) layers->AddLayer("");
     Draw();  // the cell size the mouse divides by
   }
