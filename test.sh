@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: a normal build, a sanitizer
-# build (ASan + UBSan, halting on the first report) and a short run of every fuzz target.
+# build (ASan + UBSan, halting on the first report), a thread-sanitizer build of the tests
+# around the audio thread and a short run of every fuzz target.
 set -uo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh || exit 1
@@ -31,6 +32,13 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 (cd build-asan && ctest --output-on-failure -j "$JOBS") 2>&1 | tee build-asan/ctest.log; [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
+echo "== thread sanitizer build (the audio thread's tests)"
+TSAN_PROGRAMS=(tests_duzozarer_synth tests_platform_audio)
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_TSAN=ON >/dev/null || exit 1
+cmake --build build-tsan -j "$JOBS" --target "${TSAN_PROGRAMS[@]}" || exit 1
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1" ctest --output-on-failure -j "$JOBS" \
+  -R "^($(IFS='|'; echo "${TSAN_PROGRAMS[*]}"))\.") 2>&1 | tee build-tsan/ctest.log; [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+
 echo "== fuzz targets"
 if ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_FUZZ=ON >/dev/null || exit 1
@@ -38,9 +46,9 @@ if ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
   tools/run_fuzz.sh build-fuzz/bin "${FUZZ_SECONDS:-20}" || status=1
 fi
 
-# One closing line over both test runs.
+# One closing line over the three test runs.
 total=0; failed=0
-for log in build/ctest.log build-asan/ctest.log; do
+for log in build/ctest.log build-asan/ctest.log build-tsan/ctest.log; do
   line=$(grep -E "tests passed, [0-9]+ tests failed out of [0-9]+" "$log" 2>/dev/null | tail -1)
   [ -n "$line" ] || { status=1; continue; }
   f=$(echo "$line" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/')

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <thread>
 
 #include "duzozarer/synth/synth.h"
@@ -169,7 +170,9 @@ TEST(Synth, ConstructionDefaults) {
 TEST(AudioDevice, DummyDriverRunsTheCallbackAndDrainsTheRing) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound card needed; a driver already chosen stays
   testing::internal::CaptureStdout();
-  Synth synth(16, SynthOutput::Device);
+  // On the heap, where the thread sanitizer sees the audio thread's accesses to it.
+  auto owned = std::make_unique<Synth>(16, SynthOutput::Device);
+  Synth& synth = *owned;
   std::string printed = testing::internal::GetCapturedStdout();
   ASSERT_NE(printed.find("Audio Open freq = 44100"), std::string::npos) << printed;
   EXPECT_EQ(synth.AudioSpec.freq, 44100);
