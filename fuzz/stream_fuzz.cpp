@@ -2,6 +2,7 @@
 // script of reads, seeks and peeks; nothing may read outside its memory or allocate
 // beyond the input.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "fuzz_seeds.h"
@@ -44,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   sink += mojo::Utf8ToLatin1(bytes).size() + mojo::Latin1ToUtf8(bytes).size();
+  // Any name the OS gives comes back byte for byte.
+  if (mojo::ToOsText(mojo::FromOsText(bytes)) != bytes) std::abort();
   sink += static_cast<uint64_t>(mojo::ToInt(bytes)) + static_cast<uint64_t>(mojo::ToDouble(bytes) != 0);
   sink += mojo::Split(bytes, std::string(1, bytes.empty() ? ' ' : bytes[0])).size();
   return sink == 0xFFFFFFFFFFFFFFFFull ? 1 : 0;

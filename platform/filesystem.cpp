@@ -14,15 +14,10 @@
 
 namespace mojo {
 
-std::string OsPath(const std::string& path) { return Latin1ToUtf8(path); }
-
-std::string FromOsPath(const std::string& osPath) {
-  // A name that does not fit one byte per character is kept as its raw bytes.
-  std::string latin = Utf8ToLatin1(osPath);
-  if (IsValidUtf8(osPath) && std::count(latin.begin(), latin.end(), '?') == std::count(osPath.begin(), osPath.end(), '?'))
-    return latin;
-  return osPath;
-}
+// Names from the OS may hold any bytes; the escapes of ToOsText/FromOsText carry what
+// one byte a character cannot, so a listed name opens again.
+std::string OsPath(const std::string& path) { return ToOsText(path); }
+std::string FromOsPath(const std::string& osPath) { return FromOsText(osPath); }
 
 std::string AppDir() {
   static const std::string dir = [] {

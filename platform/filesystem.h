@@ -65,7 +65,8 @@ std::string ApplicationsDir();
 // LoadString, SaveString, the file queries, Stream::Open and DataBuffer::Load all use it.
 std::string ResolvePath(const std::string& path);
 
-// The OS form of a path (UTF-8) and back.
+// The OS form of a path and back (ToOsText/FromOsText: UTF-8, with escapes for what one
+// byte a character cannot hold), so that a name the OS lists opens again.
 std::string OsPath(const std::string& path);
 std::string FromOsPath(const std::string& osPath);
 

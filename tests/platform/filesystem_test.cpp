@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/filesystem.h"
+#include "platform/strings.h"
 #include "support/scratch.h"
 
 using namespace mojo;
@@ -102,4 +105,39 @@ TEST(FileSystem, AppAndAssetFolders) {
   EXPECT_EQ(ResolvePath("/x/asset::y"), "/x/asset::y");
   EXPECT_EQ(DEBUG, AppDir().find("debug") != std::string::npos);
   EXPECT_NE(DEBUG, RELEASE);
+}
+
+// Names that one byte a character cannot hold: what a listing returns opens, is asked
+// about, written and deleted by that name.
+TEST(FileSystem, ListedNamesOpenAgainWhateverTheirBytes) {
+  const std::string dir = ScratchDir() + "names/";
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(CreateDir(dir));
+  const std::string japanese = "\xE9\x9F\xB3\xE6\xA5\xBD.rs";  // made by the OS, in UTF-8
+  const std::string raw = "raw\xFF\xFE.wav";                     // no valid UTF-8 at all
+  for (const std::string& os : {japanese, raw}) std::ofstream(dir + os, std::ios::binary) << os;
+
+  const std::vector<std::string> listed = LoadDir(dir);
+  ASSERT_EQ(listed.size(), 2u);
+  for (const std::string& name : listed) {
+    const std::string path = dir + name;
+    const std::string os = ToOsText(name);
+    EXPECT_TRUE(os == japanese || os == raw) << name;
+    EXPECT_TRUE(IsFile(path)) << name;
+    EXPECT_EQ(GetFileSize(path), int64_t(os.size())) << name;
+    EXPECT_EQ(LoadString(path), os) << name;
+    const std::string copy = StripExt(path) + " copy" + ExtractExt(path);
+    ASSERT_TRUE(SaveString("new", copy)) << name;
+    EXPECT_TRUE(std::filesystem::exists(dir + ToOsText(StripExt(name) + " copy" + ExtractExt(name)))) << name;
+    EXPECT_TRUE(DeleteFile(copy)) << name;
+  }
+  EXPECT_EQ(LoadDir(dir), listed);
+  // The Japanese name reads in the program as escapes of its two characters.
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "\x7Fu97F3\x7Fu697D.rs"), listed.end());
+  // A folder of such a name holds files too.
+  const std::string folder = dir + FromOsText("\xE6\x97\xA5") + "/";
+  ASSERT_TRUE(CreateDir(folder));
+  ASSERT_TRUE(SaveString("x", folder + "f.txt"));
+  EXPECT_EQ(LoadString(dir + "\x7Fu65E5/f.txt"), "x");
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir + "\xE6\x97\xA5/f.txt"));
 }
