@@ -1,0 +1,74 @@
+// Real pixels under the offscreen driver: a page with a focused text field after typing
+// "abc" in the shipped face, a text block with "/n" breaks and a scroller of 30 rows. The
+// frame is saved as text_widgets.png in the scratch folder.
+#include <gtest/gtest.h>
+
+#include "platform/canvas.h"
+#include "platform/clock.h"
+#include "platform/font.h"
+#include "platform/image.h"
+#include "platform/pixmap.h"
+#include "support/pixels.h"
+#include "support/scratch.h"
+#include "support/ui_stage.h"
+#include "zindle/ux/list.h"
+#include "zindle/ux/scrolllist.h"
+#include "zindle/ux/text.h"
+#include "zindle/ux/textfield.h"
+
+namespace {
+
+using marrow_test::Near;
+using marrow_test::RGBA;
+using mojo::Color;
+
+TEST(TextWidgetPixels, FieldBlockAndScroller) {
+  ASSERT_TRUE(marrow_test::HasGL());
+  mojo::ScopedManualClock clock;  // at 0 the caret is in its bright half
+  marrow_test::UiStage s(480, 300);
+  s.page->PageColor(Color::DarkGrey);
+  auto field = std::make_shared<zindle::UXTextField>();
+  auto block = std::make_shared<zindle::UXText>(
+      "Rooms of the world:/n/nThe altar waits for five runes, and the fiesta for the brave. Bones and "
+      "time lie about./nMind the pits!");
+  block->Title("Legend");
+  auto list = std::make_shared<zindle::UXList>();
+  list->Count(29);
+  list->HeaderText("Rows");
+  list->ItemSelected(3);
+  auto scroller = std::make_shared<zindle::UXVerticalScroller>();
+  scroller->List(list);
+  s.Put(field, 20, 20, 300, 40);
+  s.Put(block, 20, 80, 300, 200);
+  s.Put(scroller, 340, 20, 120, 260);
+  ASSERT_NE(field->FieldFont, mojo::Font::Default());
+
+  s.ui.Click(60, 40);  // takes the focus
+  s.ui.Type("abc");
+  ASSERT_EQ(field->FieldText, "abc");
+  ASSERT_EQ(field->Cursor, 3);
+  s.ui.Move(470, 290);  // off every control
+
+  auto target = std::make_shared<mojo::Image>(480, 300, mojo::TextureFlags::Dynamic);
+  mojo::Canvas canvas(target);
+  canvas.Viewport(mojo::Recti(0, 0, 480, 300));
+  canvas.Clear(Color::Black);
+  s.view.OnRender(canvas);
+  auto pm = canvas.CopyPixmap(0, 0, 480, 300);
+  ASSERT_TRUE(pm);
+  pm->Save(marrow_test::ScratchDir("zindle_ux") + "/text_widgets.png");
+
+  // The caret block right after "c": 5 wide, from 4 below the text box's top.
+  const int caretX = 20 + 2 + 10 + int(field->FieldFont->TextWidth("abc"));
+  const int caretY = 20 + 2 - 5 + 4;
+  const uint32_t blue = 0x0066E5FF;
+  EXPECT_TRUE(Near(RGBA(*pm, caretX + 2, caretY + 10), blue)) << std::hex << RGBA(*pm, caretX + 2, caretY + 10);
+  EXPECT_FALSE(Near(RGBA(*pm, caretX - 6, caretY + 10), blue));  // "c" itself is not covered
+  // The block's fill, and the thumb at the top of the scroll bar.
+  EXPECT_TRUE(Near(RGBA(*pm, 310, 270), 0xFCF0E8FF)) << std::hex << RGBA(*pm, 310, 270);
+  ASSERT_GT(scroller->ScrollRange, 0);
+  EXPECT_TRUE(Near(RGBA(*pm, 340 + 111, 20 + scroller->ThumbTop + 5), 0x535353FF));
+  EXPECT_TRUE(Near(RGBA(*pm, 340 + 111, 20 + scroller->ThumbBottom + 5), 0x262626FF));
+}
+
+}  // namespace
