@@ -13,15 +13,12 @@
 #include "platform/mouse.h"
 #include "platform/stream.h"
 #include "platform/timer.h"
+#include "support/scratch.h"
 #include "zindle/colorpalette.h"
 
 namespace marrow_test {
 
 namespace {
-// Kept for the process: tearing the GL context down leaves allocations inside Mesa that the
-// leak checker cannot trace.
-mojo::AppInstance* app = nullptr;
-
 constexpr int64_t TICK_MICROS = 16667;
 
 // The screen colours of the 8-bit machine, normal then bright.
@@ -126,27 +123,13 @@ void WriteSound(const std::string& dir, const FixtureAssets& what, bool writeSet
   }
 }
 
+// <scratch>/marrowfest/<name>-<process id>/, emptied: ctest runs every test as its own
+// process, many at once, so each process gets its own folder.
+std::string HarnessDir(const std::string& name) {
+  return SaveScratchDir("marrowfest/" + name + "-" + std::to_string(::getpid()));
+}
+
 }  // namespace
-
-mojo::AppInstance& GameApp() {
-  if (!app) {
-    mojo::AppInstance::SetTerminateHandler([] {});
-    app = new mojo::AppInstance();
-  }
-  return *app;
-}
-
-std::string ScratchDir(const std::string& name) {
-  const char* env = std::getenv("MARROW_TEST_TMP");
-  std::filesystem::path p = env && *env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / "marrow";
-  // ctest runs every test as its own process, many at once: each process gets its own folder.
-  p /= "marrowfest";
-  p /= name + "-" + std::to_string(::getpid());
-  std::error_code ec;
-  std::filesystem::remove_all(p, ec);
-  std::filesystem::create_directories(p, ec);
-  return p.string() + "/";
-}
 
 std::string WriteFixtureAssets(const std::string& dir, const FixtureAssets& what) {
   auto wanted = [&](const std::string& file) {
@@ -184,8 +167,8 @@ void TestWindow::OnRender(mojo::Canvas& canvas) {
 }
 
 GameHarness::GameHarness(HarnessOptions options) : clock_(1000000) {
-  GameApp();
-  const std::string scratch = ScratchDir(options.name);
+  TestApp();
+  const std::string scratch = HarnessDir(options.name);
   home_ = scratch + "home/";
   std::filesystem::create_directories(home_);
   if (const char* h = std::getenv("HOME")) {
@@ -209,14 +192,16 @@ GameHarness::GameHarness(HarnessOptions options) : clock_(1000000) {
   game.seed = options.seed;
   game.assetRoot = assets_;
   window_ = std::make_unique<TestWindow>(game);
-  GameApp().Resume();
+  ui_ = std::make_unique<UiDriver>(*window_);
+  TestApp().Resume();
 }
 
 GameHarness::~GameHarness() {
+  ui_.reset();
   window_.reset();
   audio::sound = {};
   mojo::Keyboard.Reset();
-  GameApp().Resume();
+  TestApp().Resume();
   if (hadHome_)
     setenv("HOME", oldHome_.c_str(), 1);
   else
@@ -228,7 +213,7 @@ void GameHarness::Tick(int n) {
     clock_->Advance(TICK_MICROS);
     while (mojo::TimerQueue::Get().FireDue() > 0) {
     }
-    GameApp().Step(0);
+    TestApp().Step(0);
   }
 }
 
@@ -237,25 +222,16 @@ bool GameHarness::TickUntilPage(int page, int maxTicks) {
   return window_->Flow.CurrentPage == page;
 }
 
-void GameHarness::Render() { GameApp().UpdateWindows(); }
+void GameHarness::Render() { TestApp().UpdateWindows(); }
 
-void GameHarness::KeyDown(int key) { GameApp().DispatchKey(window_.get(), mojo::EventType::KeyDown, key, 0); }
-void GameHarness::KeyUp(int key) { GameApp().DispatchKey(window_.get(), mojo::EventType::KeyUp, key, 0); }
-void GameHarness::Press(int key) {
-  KeyDown(key);
-  KeyUp(key);
-}
+void GameHarness::KeyDown(int key) { ui_->KeyDown(key); }
+void GameHarness::KeyUp(int key) { ui_->KeyUp(key); }
+void GameHarness::Press(int key) { ui_->Tap(key); }
 
 std::string GameHarness::SaveFrame(const std::string& name) {
-  const std::string path = ScratchDir("frames/" + name) + name + ".png";
+  const std::string path = HarnessDir("frames/" + name) + name + ".png";
   if (window_->frame) window_->frame->Save(path);
   return path;
-}
-
-uint32_t RGBA(const mojo::Pixmap& pm, int x, int y) {
-  if (!pm.Contains(x, y)) return 0;
-  const uint8_t* p = pm.PixelPtr(x, y);
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
 }  // namespace marrow_test

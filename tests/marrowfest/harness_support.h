@@ -11,14 +11,11 @@
 #include "platform/clock.h"
 #include "platform/pixmap.h"
 #include "platform/random.h"
+#include "support/app.h"
+#include "support/pixels.h"
+#include "support/ui_driver.h"
 
 namespace marrow_test {
-
-// The application of this test program, made on first use and kept for the process. Its
-// terminate handler only records the call (Quit returns; see Terminated()).
-mojo::AppInstance& GameApp();
-// MARROW_TEST_TMP + "/marrowfest/" + name + "-" + process id + "/", emptied and created.
-std::string ScratchDir(const std::string& name);
 
 // A small complete asset set written by the test: the pictures, glyph sheets (each cell
 // filled with its own code as colour), a 16-colour palette, an 8-layer map, shaders with the
@@ -72,7 +69,7 @@ class GameHarness {
   bool TickUntilPage(int page, int maxTicks);
   // Renders a frame now.
   void Render();
-  // A key press and release through the keyboard state and the window's key hook.
+  // A key press and release through the application's key dispatch (UiDriver).
   void KeyDown(int key);
   void KeyUp(int key);
   void Press(int key);
@@ -85,9 +82,7 @@ class GameHarness {
   mojo::ScopedManualClock clock_;
   mojo::ScopedRandomScript random_;
   std::unique_ptr<TestWindow> window_;
+  std::unique_ptr<UiDriver> ui_;
 };
-
-// The pixel (x, y) of a pixmap as 0xRRGGBBAA (0 outside).
-uint32_t RGBA(const mojo::Pixmap& pm, int x, int y);
 
 }  // namespace marrow_test

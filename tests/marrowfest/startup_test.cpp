@@ -172,13 +172,13 @@ TEST(Startup, CloseAndSignalsSaveTheSettingsAndQuit) {
     EXPECT_FALSE(std::filesystem::exists(ini));
     testing::internal::CaptureStdout();
     if (how == 0) {
-      marrow_test::GameApp().DispatchWindow(&w, mojo::EventType::WindowClose);
+      marrow_test::TestApp().DispatchWindow(&w, mojo::EventType::WindowClose);
     } else {
       std::raise(how);
-      marrow_test::GameApp().Step(0);
+      marrow_test::TestApp().Step(0);
     }
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(marrow_test::GameApp().Terminated()) << how;
+    EXPECT_TRUE(marrow_test::TestApp().Terminated()) << how;
     EXPECT_NE(out.find("audio underruns: 0\n"), std::string::npos) << how << out;
     ASSERT_TRUE(std::filesystem::exists(ini)) << how;
     const std::string text = mojo::LoadString(ini);

@@ -10,18 +10,19 @@
 #include "marrowfest/gamestate.h"
 #include "platform/random.h"
 #include "platform/stream.h"
+#include "support/bytes.h"
 #include "zindle/fontmap.h"
 
 using namespace my2dApp;
 
 namespace {
 
-std::string I32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
+using marrow_test::LE32;
 
 // An eight-layer map, every cell 0: a 1 x 1 record per layer, then cells written directly.
 std::shared_ptr<zindle::FontMap> EmptyMap() {
-  std::string bytes = I32(-9999) + I32(8);
-  for (int l = 0; l < 8; ++l) bytes += I32(0) + I32(0) + std::string(4, '\0');
+  std::string bytes = LE32(-9999) + LE32(8);
+  for (int l = 0; l < 8; ++l) bytes += LE32(0) + LE32(0) + std::string(4, '\0');
   auto map = std::make_shared<zindle::FontMap>(nullptr, nullptr);
   mojo::MemoryStream s(bytes);
   EXPECT_TRUE(map->Read(s, "fixture"));

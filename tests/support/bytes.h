@@ -25,4 +25,12 @@ inline std::string LEF32(float f) {
 inline std::string BE16(int v) { return {char((v >> 8) & 255), char(v & 255)}; }
 inline std::string BE32(int64_t v) { return BE16(int((v >> 16) & 0xFFFF)) + BE16(int(v & 0xFFFF)); }
 
+// The 44-byte header of a PCM WAV file whose data chunk holds dataBytes bytes.
+inline std::string WavHeader(int channels, int bits, int rate, int dataBytes) {
+  const int frameBytes = channels * bits / 8;
+  return "RIFF" + LE32(36 + int64_t(dataBytes)) + "WAVEfmt " + LE32(16) + LE16(1) + LE16(channels) +
+         LE32(rate) + LE32(int64_t(rate) * frameBytes) + LE16(frameBytes) + LE16(bits) + "data" +
+         LE32(dataBytes);
+}
+
 }  // namespace marrow_test

@@ -7,6 +7,7 @@
 #include "platform/colors.h"
 #include "platform/image.h"
 #include "render_support.h"
+#include "support/batch.h"
 
 using namespace audio;
 using namespace audio_test;
@@ -19,32 +20,11 @@ struct DisplayFixture : ::testing::Test {
   mojo::Canvas canvas{target};
   Voice voice{nullptr};
 
-  // Line primitives recorded so far, and the vertices of line k.
-  int Lines() const {
-    int n = 0;
-    for (const auto& op : canvas.DrawOps()) n += op.primSize == 2 ? op.count : 0;
-    return n;
-  }
-  int Quads() const {
-    int n = 0;
-    for (const auto& op : canvas.DrawOps()) n += op.primSize == 4 ? op.count : 0;
-    return n;
-  }
-  // The first vertex of every line, in order.
-  std::vector<mojo::Vertex2f> LineStarts() const {
-    std::vector<mojo::Vertex2f> v;
-    for (const auto& op : canvas.DrawOps())
-      if (op.primSize == 2)
-        for (int k = 0; k < op.count; ++k) v.push_back(canvas.Vertices()[size_t(op.firstVertex + 2 * k)]);
-    return v;
-  }
-  std::vector<mojo::Vertex2f> LineEnds() const {
-    std::vector<mojo::Vertex2f> v;
-    for (const auto& op : canvas.DrawOps())
-      if (op.primSize == 2)
-        for (int k = 0; k < op.count; ++k) v.push_back(canvas.Vertices()[size_t(op.firstVertex + 2 * k + 1)]);
-    return v;
-  }
+  // Line and quad primitives recorded so far, and the first and second vertex of every line.
+  int Lines() const { return marrow_test::Primitives(canvas, 2); }
+  int Quads() const { return marrow_test::Primitives(canvas, 4); }
+  std::vector<mojo::Vertex2f> LineStarts() const { return marrow_test::Corners(canvas, 2, 0); }
+  std::vector<mojo::Vertex2f> LineEnds() const { return marrow_test::Corners(canvas, 2, 1); }
 };
 
 uint32_t Packed(const mojo::Color& c) {

@@ -2,9 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
+
+#include "support/bytes.h"
+#include "support/scratch.h"
 
 namespace audio_test {
 
@@ -63,35 +64,16 @@ double ZeroCrossHz(const std::vector<double>& x, size_t from) {
 }
 
 bool WriteWav(const std::string& path, const std::vector<double>& interleaved) {
-  std::ofstream f(path, std::ios::binary);
-  if (!f) return false;
-  auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-  uint32_t dataBytes = uint32_t(interleaved.size() * 2);
-  f.write("RIFF", 4);
-  u32(36 + dataBytes);
-  f.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(2);
-  u32(44100);
-  u32(44100 * 4);
-  u16(4);
-  u16(16);
-  f.write("data", 4);
-  u32(dataBytes);
+  std::string wav = marrow_test::WavHeader(2, 16, 44100, int(interleaved.size() * 2));
   for (double v : interleaved) {
     v = std::fmax(-1.0, std::fmin(1.0, v));
-    u16(uint16_t(int16_t(v * 32767.0)));
+    wav += marrow_test::LE16(int16_t(v * 32767.0));
   }
+  std::ofstream f(path, std::ios::binary);
+  f.write(wav.data(), std::streamsize(wav.size()));
   return bool(f);
 }
 
-std::string ScratchDir() {
-  const char* env = std::getenv("MARROW_TEST_TMP");
-  std::filesystem::path p = env && *env ? env : std::filesystem::temp_directory_path() / "marrow-test";
-  std::filesystem::create_directories(p);
-  return p.string();
-}
+std::string ScratchDir() { return marrow_test::ScratchDir("synth"); }
 
 }  // namespace audio_test

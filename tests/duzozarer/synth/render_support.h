@@ -23,7 +23,7 @@ double ZeroCrossHz(const std::vector<double>& x, size_t from = 0);
 
 // Writes interleaved stereo values (-1..1) as a 44100 Hz 16-bit WAV file.
 bool WriteWav(const std::string& path, const std::vector<double>& interleaved);
-// The scratch folder for test output (MARROW_TEST_TMP, else the system temp folder).
+// The scratch folder for test output: <scratch>/synth.
 std::string ScratchDir();
 
 }  // namespace audio_test

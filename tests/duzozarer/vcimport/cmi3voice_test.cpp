@@ -5,6 +5,7 @@
 #include "duzozarer/vcimport/cmi3format.h"
 #include "duzozarer/vcimport/cmi3names.h"
 #include "platform/stream.h"
+#include "support/bytes.h"
 #include "support/printed.h"
 #include "support/scratch.h"
 
@@ -17,10 +18,6 @@ using Bytes = std::string;
 using marrow_test::Printed;
 
 std::string TmpPath(const std::string& name, const Bytes& bytes) { return marrow_test::WriteScratch("vcimport", name, bytes); }
-
-void Put32(Bytes& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = char(v >> (24 - 8 * i));
-}
 
 // A voice file of `size` bytes: version 3.0, the given mode, no mpcmds.
 Bytes Voice(size_t size, int mode) {
@@ -44,9 +41,9 @@ void SubvoiceId(Bytes& b, uint32_t block, uint32_t a, uint32_t bv, bool aSecond 
                 const Bytes& name = "") {
   const size_t at = size_t(block) * 256;
   b[at + 16] = aSecond ? char(0x80) : 0;
-  Put32(b, at + 18, a);
+  b.replace(at + 18, 4, marrow_test::BE32(a));
   b[at + 33] = bSecond ? char(0x80) : 0;
-  Put32(b, at + 34, bv);
+  b.replace(at + 34, 4, marrow_test::BE32(bv));
   b.replace(at + 42, name.size(), name);
 }
 

@@ -19,11 +19,8 @@ using mojo::Sound;
 namespace {
 
 std::string WavPath(const std::string& name, int channels, int bits, int frames) {
-  using marrow_test::LE16, marrow_test::LE32;
   const int bytes = frames * channels * bits / 8;
-  std::string wav = "RIFF" + LE32(36 + bytes) + "WAVEfmt " + LE32(16) + LE16(1) + LE16(channels) +
-                    LE32(44100) + LE32(44100 * channels * bits / 8) + LE16(channels * bits / 8) + LE16(bits) +
-                    "data" + LE32(bytes);
+  std::string wav = marrow_test::WavHeader(channels, bits, 44100, bytes);
   for (int i = 0; i < bytes; ++i) wav += char(i * 7);
   return marrow_test::WriteScratch("sound", name, wav);
 }

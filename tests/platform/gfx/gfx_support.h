@@ -1,18 +1,17 @@
-// Shared by the drawing and loop tests: one application (with its GL context) per test
-// program, and a scratch folder.
+// Shared by the drawing and loop tests: the test program's application (with its GL
+// context), pixel reads, and a scratch folder. A test that needs GL asserts on HasGL(); a
+// missing context fails the test rather than skipping it.
 #pragma once
 #include <string>
 
-#include "platform/app.h"
-#include "platform/pixmap.h"
+#include "support/app.h"
+#include "support/pixels.h"
+#include "support/scratch.h"
 
-// The application of this test program, made on first use. A test that needs GL asserts
-// on HasGL(); a missing context fails the test rather than skipping it.
-mojo::AppInstance& TestApp();
-bool HasGL();
-// MARROW_TEST_TMP (or a temp folder) + "/gfx/", created.
-std::string ScratchDir();
+using marrow_test::HasGL;
+using marrow_test::Near;
+using marrow_test::RGBA;
+using marrow_test::TestApp;
 
-// Pixel helpers: the pixel as 0xRRGGBBAA and a channel-wise closeness test.
-uint32_t RGBA(const mojo::Pixmap& pm, int x, int y);
-bool Near(uint32_t a, uint32_t b, int tolerance = 2);
+// <scratch>/gfx/, created.
+inline std::string ScratchDir() { return marrow_test::ScratchDir("gfx") + "/"; }

@@ -15,9 +15,7 @@ using namespace mojo;
 
 namespace {
 std::string WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
-  std::string path = ScratchDir() + name;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return path;
+  return marrow_test::WriteScratch("gfx", name, bytes);
 }
 }  // namespace
 
