@@ -164,6 +164,10 @@ TEST(TextField, PressPlacesTheCaretAndTakesTheFocus) {
   t.s.ui.Click(x0 + 28, 50);  // on the caret's own cell (3): everything
   EXPECT_EQ(t.f->Cursor, 0);
   EXPECT_EQ(t.f->SelectionAnchor, 4);
+  t.s.ui.Move(20 + 197, 50);  // past the inner width, short of the inner right edge
+  EXPECT_TRUE(t.f->Hover);
+  t.s.ui.Move(20 + 199, 50);
+  EXPECT_FALSE(t.f->Hover);
 }
 
 TEST(TextField, TextFieldClampsTheCaret) {
