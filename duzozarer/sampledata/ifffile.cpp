@@ -1,7 +1,7 @@
 // Amiga IFF 8SVX and 16SV, found by walking the FORM's chunks to BODY, and headerless 8-bit
 // data read the same way. 8SVX data are signed, as the format defines; only headerless data,
 // whose kind nothing states, are taken as unsigned when so many samples land near full scale
-// that they must be.
+// that they must be. 16SV words are big-endian like every number of an IFF file.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -68,7 +68,7 @@ void SampleData::LoadIFF16Data(const std::string& path, mojo::Stream& stream, in
   if (held <= 0) return Refuse(path, "no sample data");
   auto data = std::make_shared<mojo::AudioData>(held, mojo::AudioFormat::Mono16, 44100);
   for (int i = 0; i < held; ++i) {
-    const int w = stream.ReadUShort();
+    const int w = samplefile::ReadBE16(stream);
     data->SetSampleMono16(i, int16_t(w >= 32768 ? w - 65535 : w));
   }
   Data = data;

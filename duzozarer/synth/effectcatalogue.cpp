@@ -289,6 +289,95 @@ void Voice::VectorYPos(double v) { vectorY = Unit(v); }
 void Voice::VectorMix(double v) { vectorMix = Unit(v); }
 void Voice::TorvoMode(double v) { torvoMode = ClampD(v, 0, 4); }
 
+// ---------------------------------------------------------------- named input getters
+
+double Voice::NoiseDepth() const { return noiseDepth; }
+double Voice::NoiseStereo() const { return noiseStereo; }
+double Voice::WhiteNoise() const { return noiseLevel; }
+double Voice::Grunge() const { return crushAmount; }
+double Voice::BitCrush() const { return crunchBitsRaw; }
+double Voice::BitCrushAmount() const { return crunchLevel; }
+double Voice::Distort() const { return distortAmount; }
+double Voice::DelayInput() const { return delayInput; }
+double Voice::DelayTime() const { return delayTime; }
+double Voice::DelayOutput() const { return delayOutput; }
+double Voice::StereoDelay() const { return stereoWidth; }
+double Voice::StereoMix() const { return stereoMix; }
+double Voice::CompressTrigger() const { return double(compressTrigger); }
+double Voice::CompressDecay() const { return compressDecay; }
+double Voice::Flange() const { return flangeRate; }
+double Voice::FlangeMix() const { return double(flangeMix); }
+double Voice::Shape() const { return double(shape) * 0.5 + 0.5; }
+double Voice::FilterRes() const { return filterRes; }
+double Voice::FilterCutoff() const { return filterCutoff; }
+double Voice::FilterMix() const { return filterWet; }
+double Voice::LoopStart() const { return startRaw; }
+double Voice::LoopLength() const { return loopLength; }
+double Voice::LoopEnd() const { return loopEndFrac; }
+double Voice::LoopXFade() const { return xfadeRaw; }
+double Voice::LoopMix() const { return loopMix; }
+double Voice::OffsetRev() const { return reverseOffsetRaw; }
+double Voice::LoopMixRev() const { return reverseMix; }
+double Voice::OverDrive() const { return drive; }
+double Voice::Comb() const { return combRate * 2000.0; }
+double Voice::CombAmount() const { return 1.0 - double(combFloor); }
+double Voice::Osc0() const { return organFreq[0] * 10.0; }
+double Voice::Osc0Mix() const { return organLevel[0]; }
+double Voice::Osc1() const { return organFreq[1] * 10.0; }
+double Voice::Osc1Mix() const { return organLevel[1]; }
+double Voice::Osc2() const { return organFreq[2] * 10.0; }
+double Voice::Osc2Mix() const { return organLevel[2]; }
+double Voice::Osc3() const { return organFreq[3] * 10.0; }
+double Voice::Osc3Mix() const { return organLevel[3]; }
+double Voice::OscSmooth() const { return organSmooth / 24.0; }
+double Voice::Feedback() const { return feedback; }
+double Voice::SawSize() const { return sawTune; }
+double Voice::SawAdd() const { return sawAdd; }
+double Voice::SawMix() const { return sawMix; }
+double Voice::PWMSize() const { return pwmWidthRaw; }
+double Voice::PWMMix() const { return pwmMix; }
+double Voice::FM1() const { return double(1.1f - fmRatio1); }
+double Voice::FM2() const { return double(1.1f - fmRatio2); }
+double Voice::FMAdd() const { return fmAdd; }
+double Voice::FMMix() const { return fmMix; }
+double Voice::TriSize() const { return triTune; }
+double Voice::TriAdd() const { return triAdd; }
+double Voice::TriMix() const { return triMix; }
+double Voice::PWMSTune() const { return subTune; }
+double Voice::PWMSSize() const { return subWidthRaw; }
+double Voice::PWMSMix() const { return subMix; }
+double Voice::Bit2Crush() const { return bitCrushRaw; }
+double Voice::Bit2CrushAmount() const { return bitCrushMix; }
+double Voice::GrainLength() const { return grainLengthRaw; }
+double Voice::GrainOffset() const { return grainOffsetRaw; }
+double Voice::GrainMix() const { return grainMix; }
+double Voice::ModPitch() const { return pitchMod; }
+double Voice::Volume() const { return volume; }
+double Voice::Pan() const { return pan; }
+double Voice::MixLSpread() const { return spreadL; }
+double Voice::MixRSpread() const { return spreadR; }
+double Voice::Wavetable() const { return tablePos; }
+double Voice::WavetableMinusMod() const { return tableMinus; }
+double Voice::WavetablePlusMod() const { return tablePlus; }
+double Voice::WavetableMix() const { return tableMix; }
+double Voice::ButterA() const { return butterA; }
+double Voice::ButterB() const { return butterB; }
+double Voice::ButterC() const { return butterMix; }
+double Voice::BoostA() const { return boostA; }
+double Voice::BoostB() const { return boostB; }
+double Voice::BoostC() const { return boostMix; }
+double Voice::FX1() const { return fx1; }
+double Voice::FX2() const { return fx2; }
+double Voice::FX3() const { return fx3; }
+double Voice::EnhanceAmount() const { return enhanceAmount; }
+double Voice::Vector0Pos() const { return vectorLen[0]; }
+double Voice::Vector1Pos() const { return vectorLen[1]; }
+double Voice::Vector2Pos() const { return vectorLen[2]; }
+double Voice::Vector3Pos() const { return vectorLen[3]; }
+double Voice::VectorXPos() const { return vectorX; }
+double Voice::VectorYPos() const { return vectorY; }
+double Voice::VectorMix() const { return vectorMix; }
+
 // ---------------------------------------------------------------- inputs by number
 
 void Voice::SetFXInput(int kind, int input, double v) {

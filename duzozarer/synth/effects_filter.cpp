@@ -46,41 +46,33 @@ inline void ShaperStep(const Voice& v, double& l, double& r) {
   r = std::fabs(denR) > 1e-9 ? (2 - k) * (k + R) * R / denR : 0.0;
 }
 
+// The moving average of kind 10 over one line ending before position e: span factor 30 with a
+// double-precision phase on the left, 31 with a single-precision phase on the right.
+template <typename Phase>
+inline double FilterAverage(const std::array<double, FILTER_CELLS>& line, int e, float cutoff, float res,
+                            float factor) {
+  float inv = cutoff > 0 ? 1.0f / cutoff : 0.0f;
+  float span = factor * cutoff;
+  double sum = 0;
+  Phase t = 0;
+  for (int j = mojo::Trunc(double(float(e) - span)); j <= e - 1; ++j) {
+    int x = j;
+    if (j < 0) {
+      x = j + 32;
+      t += res;
+    }
+    int index = int(Mod32(float(t) + float(x))) & (FILTER_CELLS - 1);
+    t += Phase(0.01) * res;
+    sum += line[size_t(index)] * inv;
+  }
+  return sum / (double(span) + 2.0);
+}
+
 inline void FilterStep(Voice& v, double& l, double& r) {
   v.FilterLinePush(l, r);
   int e = v.filterPos;
-  float inv = v.filterCutoff > 0 ? 1.0f / v.filterCutoff : 0.0f;
-  {
-    float span = 30.0f * v.filterCutoff;
-    double sum = 0, t = 0;
-    for (int j = mojo::Trunc(double(float(e) - span)); j <= e - 1; ++j) {
-      int x = j;
-      if (j < 0) {
-        x = j + 32;
-        t += v.filterRes;
-      }
-      int index = int(Mod32(float(t) + float(x))) & (FILTER_CELLS - 1);
-      t += 0.01 * v.filterRes;
-      sum += v.filterLineL[size_t(index)] * inv;
-    }
-    l = l * v.filterDry + (sum / (double(span) + 2.0)) * v.filterWet;
-  }
-  {
-    float span = 31.0f * v.filterCutoff;
-    double sum = 0;
-    float t = 0;
-    for (int j = mojo::Trunc(double(float(e) - span)); j <= e - 1; ++j) {
-      int x = j;
-      if (j < 0) {
-        x = j + 32;
-        t += v.filterRes;
-      }
-      int index = int(Mod32(t + float(x))) & (FILTER_CELLS - 1);
-      t += 0.01f * v.filterRes;
-      sum += v.filterLineR[size_t(index)] * inv;
-    }
-    r = r * v.filterDry + (sum / (double(span) + 2.0)) * v.filterWet;
-  }
+  l = l * v.filterDry + FilterAverage<double>(v.filterLineL, e, v.filterCutoff, v.filterRes, 30.0f) * v.filterWet;
+  r = r * v.filterDry + FilterAverage<float>(v.filterLineR, e, v.filterCutoff, v.filterRes, 31.0f) * v.filterWet;
 }
 
 inline double CombGain(const Voice& v) {
@@ -150,6 +142,13 @@ inline double ButterSide(const ButterCoefficients& c, double A, double B, double
 void Voice::FxShaper() { ShaperStep(*this, accL, accR); }
 void BlockShaper(Voice& v, double* L, double* R, int n) {
   for (int i = 0; i < n; ++i) ShaperStep(v, L[i], R[i]);
+}
+
+double Voice::LowPassAverage() const {
+  return FilterAverage<double>(filterLineL, filterPos, filterCutoff, filterRes, 30.0f);
+}
+double Voice::LowPassAverageR() const {
+  return FilterAverage<float>(filterLineR, filterPos, filterCutoff, filterRes, 31.0f);
 }
 
 void Voice::FxFilter() { FilterStep(*this, accL, accR); }

@@ -197,6 +197,38 @@ class Voice {
   void VectorYPos(double v);
   void VectorMix(double v);
   void TorvoMode(double v);
+  // Getters of the same names: the stored input value, as GetFXInput gives it.
+  double NoiseDepth() const; double NoiseStereo() const; double WhiteNoise() const; double Grunge() const;
+  double BitCrush() const; double BitCrushAmount() const; double Distort() const; double DelayInput() const;
+  double DelayTime() const; double DelayOutput() const; double StereoDelay() const; double StereoMix() const;
+  double CompressTrigger() const; double CompressDecay() const; double Flange() const;
+  double FlangeMix() const; double Shape() const; double FilterRes() const; double FilterCutoff() const;
+  double FilterMix() const; double LoopStart() const; double LoopLength() const; double LoopEnd() const;
+  double LoopXFade() const; double LoopMix() const; double OffsetRev() const; double LoopMixRev() const;
+  double OverDrive() const; double Comb() const; double CombAmount() const; double Osc0() const;
+  double Osc0Mix() const; double Osc1() const; double Osc1Mix() const; double Osc2() const;
+  double Osc2Mix() const; double Osc3() const; double Osc3Mix() const; double OscSmooth() const;
+  double Feedback() const; double SawSize() const; double SawAdd() const; double SawMix() const;
+  double PWMSize() const; double PWMMix() const; double FM1() const; double FM2() const;
+  double FMAdd() const; double FMMix() const; double TriSize() const; double TriAdd() const;
+  double TriMix() const; double PWMSTune() const; double PWMSSize() const; double PWMSMix() const;
+  double Bit2Crush() const; double Bit2CrushAmount() const; double GrainLength() const;
+  double GrainOffset() const; double GrainMix() const; double ModPitch() const; double Volume() const;
+  double Pan() const; double MixLSpread() const; double MixRSpread() const; double Wavetable() const;
+  double WavetableMinusMod() const; double WavetablePlusMod() const; double WavetableMix() const;
+  double ButterA() const; double ButterB() const; double ButterC() const; double BoostA() const;
+  double BoostB() const; double BoostC() const; double FX1() const; double FX2() const; double FX3() const;
+  double EnhanceAmount() const; double Vector0Pos() const; double Vector1Pos() const;
+  double Vector2Pos() const; double Vector3Pos() const; double VectorXPos() const; double VectorYPos() const;
+  double VectorMix() const;
+  int TorvoLoopStart() const;
+  int TorvoLoopEnd() const;
+  int TorvoPan() const;
+  int TorvoNoise() const;
+  // The moving averages that the Filter kind forms over its left (span 30) and right
+  // (span 31) lines, from its present parameters, lines and position; nothing changes.
+  double LowPassAverage() const;
+  double LowPassAverageR() const;
 
   // Per-buffer control values, resolved from the control set (torvocontrols).
   float TorvoVolumeVal() const;

@@ -82,5 +82,9 @@ int Voice::TorvoPortamentoSpeed() const { return controls.IntCode(TorvoControl::
 int Voice::TorvoBoost() const { return controls.IntCode(TorvoControl::Boost); }
 int Voice::TorvoBTune() const { return controls.IntCode(TorvoControl::BTune); }
 int Voice::TorvoMode() const { return int(torvoMode); }
+int Voice::TorvoLoopStart() const { return controls.IntCode(TorvoControl::LoopStart); }
+int Voice::TorvoLoopEnd() const { return controls.IntCode(TorvoControl::LoopEnd); }
+int Voice::TorvoPan() const { return controls.IntCode(TorvoControl::Pan); }
+int Voice::TorvoNoise() const { return controls.IntCode(TorvoControl::Noise); }
 
 }  // namespace audio

@@ -279,9 +279,9 @@ TEST(SampleFiles, IffFindsBodyAndReadsSignedData) {
   EXPECT_EQ(st.Data->GetSampleStereo16(199, 0), 5 * 256);
   EXPECT_EQ(st.Data->GetSampleStereo16(0, 1), 251 * 256 - 65535);
 
-  // 16SV: BODY words little-endian at the chunk's own position.
+  // 16SV: BODY words big-endian, as in every IFF file, at the chunk's own position.
   std::string words;
-  for (int i = 0; i < 200; ++i) words += LE16(i == 3 ? 0xFFFF : i * 10);
+  for (int i = 0; i < 200; ++i) words += BE16(i == 3 ? 0xFFFF : i == 4 ? 0x8000 : i * 10);
   std::string sv = "FORM" + BE32(0) + "16SV" + "VHDR" + BE32(4) + "abcd" + "BODY" + BE32(400) + words;
   SampleData w;
   Printed([&] { w.Load(Write("w.16sv", sv)); });
@@ -289,6 +289,7 @@ TEST(SampleFiles, IffFindsBodyAndReadsSignedData) {
   ASSERT_EQ(w.Data->Length(), 200);
   EXPECT_EQ(w.Data->GetSampleMono16(2), 20);
   EXPECT_EQ(w.Data->GetSampleMono16(3), 0);  // 65535 - 65535
+  EXPECT_EQ(w.Data->GetSampleMono16(4), -32767);
   EXPECT_EQ(w.Data->GetSampleMono16(199), 1990);
 
   // A BODY larger than the rest of the file gives the frames the file holds.

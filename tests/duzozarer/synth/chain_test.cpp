@@ -103,6 +103,55 @@ TEST(Catalogue, EveryReferenceCodeReachesItsInput) {
   EXPECT_DOUBLE_EQ(v.GetFXInput(9, 1), 0.75);
 }
 
+TEST(Catalogue, NamedGettersReadTheInputTheirSetterStores) {
+  struct Row {
+    double (Voice::*get)() const;
+    int kind, input;
+  };
+  const Row rows[] = {
+      {&Voice::NoiseDepth, 0, 1}, {&Voice::NoiseStereo, 0, 2}, {&Voice::WhiteNoise, 0, 3},
+      {&Voice::Grunge, 1, 1}, {&Voice::BitCrush, 2, 1}, {&Voice::BitCrushAmount, 2, 2},
+      {&Voice::Distort, 3, 1}, {&Voice::DelayInput, 4, 1}, {&Voice::DelayTime, 4, 2},
+      {&Voice::DelayOutput, 4, 3}, {&Voice::StereoDelay, 5, 1}, {&Voice::StereoMix, 5, 2},
+      {&Voice::CompressTrigger, 6, 1}, {&Voice::CompressDecay, 6, 2}, {&Voice::Flange, 8, 1},
+      {&Voice::FlangeMix, 8, 2}, {&Voice::Shape, 9, 1}, {&Voice::FilterRes, 10, 1},
+      {&Voice::FilterCutoff, 10, 2}, {&Voice::FilterMix, 10, 3}, {&Voice::LoopStart, 11, 1},
+      {&Voice::LoopLength, 11, 2}, {&Voice::LoopEnd, 11, 3}, {&Voice::LoopXFade, 11, 4},
+      {&Voice::LoopMix, 11, 5}, {&Voice::OffsetRev, 12, 1}, {&Voice::LoopMixRev, 12, 2},
+      {&Voice::OverDrive, 13, 1}, {&Voice::Comb, 14, 1}, {&Voice::CombAmount, 14, 2}, {&Voice::Osc0, 15, 1},
+      {&Voice::Osc0Mix, 15, 2}, {&Voice::Osc1, 15, 3}, {&Voice::Osc1Mix, 15, 4}, {&Voice::Osc2, 15, 5},
+      {&Voice::Osc2Mix, 15, 6}, {&Voice::Osc3, 15, 7}, {&Voice::Osc3Mix, 15, 8}, {&Voice::OscSmooth, 15, 9},
+      {&Voice::Feedback, 16, 1}, {&Voice::SawSize, 17, 1}, {&Voice::SawAdd, 17, 2}, {&Voice::SawMix, 17, 3},
+      {&Voice::PWMSize, 18, 1}, {&Voice::PWMMix, 18, 2}, {&Voice::FM1, 19, 1}, {&Voice::FM2, 19, 2},
+      {&Voice::FMAdd, 19, 3}, {&Voice::FMMix, 19, 4}, {&Voice::TriSize, 21, 1}, {&Voice::TriAdd, 21, 2},
+      {&Voice::TriMix, 21, 3}, {&Voice::PWMSTune, 22, 1}, {&Voice::PWMSSize, 22, 2}, {&Voice::PWMSMix, 22, 3},
+      {&Voice::Bit2Crush, 23, 1}, {&Voice::Bit2CrushAmount, 23, 2}, {&Voice::GrainLength, 24, 1},
+      {&Voice::GrainOffset, 24, 2}, {&Voice::GrainMix, 24, 3}, {&Voice::ModPitch, 25, 2},
+      {&Voice::Volume, 25, 3}, {&Voice::Pan, 25, 4}, {&Voice::MixLSpread, 27, 1}, {&Voice::MixRSpread, 27, 2},
+      {&Voice::Wavetable, 28, 1}, {&Voice::WavetableMinusMod, 28, 2}, {&Voice::WavetablePlusMod, 28, 3},
+      {&Voice::WavetableMix, 28, 4}, {&Voice::ButterA, 29, 1}, {&Voice::ButterB, 29, 2},
+      {&Voice::ButterC, 29, 3}, {&Voice::BoostA, 30, 1}, {&Voice::BoostB, 30, 2}, {&Voice::BoostC, 30, 3},
+      {&Voice::FX1, 31, 1}, {&Voice::FX2, 31, 2}, {&Voice::FX3, 31, 3}, {&Voice::EnhanceAmount, 32, 2},
+      {&Voice::Vector0Pos, 33, 1}, {&Voice::Vector1Pos, 33, 2}, {&Voice::Vector2Pos, 33, 3},
+      {&Voice::Vector3Pos, 33, 4}, {&Voice::VectorXPos, 33, 5}, {&Voice::VectorYPos, 33, 6},
+      {&Voice::VectorMix, 33, 7}};
+  Voice v(nullptr);
+  for (const Row& r : rows) {
+    v.SetFXInput(r.kind, r.input, 0.375);
+    EXPECT_NEAR((v.*r.get)(), 0.375, 1e-6) << r.kind << ":" << r.input;
+  }
+  v.SetFXInput(32, 1, 0.375);
+  EXPECT_FLOAT_EQ(v.LowpassAmount(), 0.375f);
+  v.SetFXInput(34, 4, 140);
+  EXPECT_EQ(v.TorvoPan(), 140);
+  v.SetFXInput(34, 2, 3);
+  v.SetFXInput(34, 3, 9);
+  v.SetFXInput(34, 6, 131);
+  EXPECT_EQ(v.TorvoLoopStart(), 3);
+  EXPECT_EQ(v.TorvoLoopEnd(), 9);
+  EXPECT_EQ(v.TorvoNoise(), 131);
+}
+
 TEST(Catalogue, ConversionsStoreTheirWorkingParameters) {
   Voice v(nullptr);
   v.SetFXInput(0, 1, 1.0);

@@ -187,6 +187,22 @@ TEST(FilterKinds, ShaperFilterCombButterLowpass) {
   g.FilterMix(1.0);
   for (int i = 0; i < 5; ++i) Step(g, 10, 0.1, 0.0);
   EXPECT_NEAR(g.accL, 0.1 * 0.0 + (3 * 0.1 * 10) / 5.0, 1e-6);
+  // The read-outs are the wet part of the last step, from the lines as they stand, and change
+  // nothing: the next step is the same whether they were read or not.
+  Voice a(nullptr), h(nullptr);
+  for (Voice* x : {&a, &h}) {
+    x->FilterMix(1.0);
+    x->FilterCutoff(0.7);
+    x->FilterRes(0.45);
+    for (int i = 0; i < 40; ++i) Step(*x, 10, std::sin(i * 0.7), std::cos(i * 1.3));
+  }
+  EXPECT_DOUBLE_EQ(a.accL, a.LowPassAverage());
+  EXPECT_DOUBLE_EQ(a.accR, a.LowPassAverageR());
+  EXPECT_NE(a.LowPassAverage(), a.LowPassAverageR());
+  Step(a, 10, 0.3, 0.2);
+  Step(h, 10, 0.3, 0.2);
+  EXPECT_EQ(a.accL, h.accL);
+  EXPECT_EQ(a.accR, h.accR);
 
   Voice c(nullptr);
   c.Comb(1.0);  // rate 1/2000 per microsecond
