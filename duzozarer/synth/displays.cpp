@@ -112,32 +112,32 @@ void Voice::DrawIcon(mojo::Canvas& canvas, int kind, int x, int y, float width, 
   const bool markers = playing && frames > 0;
   const float fy = float(y);
   switch (kind) {
-    case 11:
+    case FX_SAMPLE:
       DrawAudio(canvas, x, y, 88, 64);
       DrawPlayhead(canvas, x, y, 88, 64);
       break;
-    case 12:
+    case FX_SAMPLE_R:
       DrawAudioR(canvas, x, y, 88, 64);
       DrawPlayhead(canvas, x, y, 88, 64);
       break;
-    case 15:
+    case FX_ORGAN:
       DrawSynOsc(canvas, x, y, 88, 64);
       break;
-    case 24:
+    case FX_GRANULAR:
       DrawAudio(canvas, x, y, 88, 64);
       if (markers)
         Marker(canvas, float(std::fmod(grainPos + grainOffset, frames) * (width / frames) + x), fy, fy + float(height - 1));
       break;
-    case 28:
+    case FX_WAVETABLE64:
       DrawAudio(canvas, x, y, 88, 64);
       if (markers) Marker(canvas, float(mojo::Trunc(tableIndex * 1.375 + x)), fy, fy + 64);
       break;
-    case 33:
+    case FX_VECTOR:
       DrawAudio(canvas, x, y, 88, 64);
       if (markers)
         for (double pos : vectorReadPos) Marker(canvas, float(x + pos * (width / frames)), fy, fy + float(height - 1));
       break;
-    case 34: {
+    case FX_TORVO_IIZ: {
       DrawAudio(canvas, x, y, 88, 64);
       int mode = int(torvoMode);
       if (mode == 0 || mode == 1) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "duzozarer/synth/effectblocks.h"
 #include "duzozarer/synth/voice.h"
 #include "duzozarer/synth/voicemath.h"
 
@@ -10,77 +11,182 @@ namespace audio {
 
 namespace {
 
-const FXKindInfo kKinds[FX_KINDS] = {
-    {"Noise", 0, 3, {"Depth", "Stereo", "Mix"}},
-    {"Bits", 1, 1, {"Amount"}},
-    {"Crunch", 1, 2, {"Bits", "Crunch"}},
-    {"Distort", 1, 1, {"Crunch"}},
-    {"Delay", 2, 3, {"Input", "Time", "Out"}},
-    {"Stereo", 2, 2, {"Delay", "Mix"}},
-    {"Compress", 1, 2, {"Trigger", "Decay"}},
-    {"Mono", 2, 0, {}},
-    {"Phase", 2, 2, {"Amount", "Mix"}},
-    {"Shaper", 3, 1, {"Ratio"}},
-    {"Filter", 3, 3, {"Res", "Cutoff", "Mix"}},
-    {"Sample", 0, 5, {"Start", "Loop", "LEnd", "XFade", "Mix"}},
-    {"Sample R", 0, 2, {"Offset", "Mix"}},
-    {"Drive", 1, 1, {"Volume"}},
-    {"Comb", 3, 2, {"Res", "Mix"}},
-    {"Organ", 0, 9, {"2", "Mix", "4", "Mix", "8", "Mix", "16", "Mix", "Smooth"}},
-    {"FeedBk", 2, 1, {"Amount"}},
-    {"Saw", 0, 3, {"Tune", "Add", "Mix"}},
-    {"PWM", 0, 2, {"Width", "Mix"}},
-    {"FM 1", 0, 4, {"FM1", "FM2", "Add", "Mix"}},
-    {"FM 2", 0, 4, {"FM1", "FM2", "Add", "Mix"}},
-    {"Tri", 0, 3, {"Tune", "Add", "Mix"}},
-    {"PWM Sub", 0, 3, {"Tune", "Width", "Mix"}},
-    {"BitCrush", 1, 2, {"Bits", "Mix"}},
-    {"Granular", 0, 3, {"Length", "Offset", "Mix"}},
-    {"OutPut", -1, 4, {"Note", "Pitch", "Volume", "Pan"}},
-    {"L Store", 2, 0, {}},
-    {"R Mix", 2, 2, {"L Mix", "R Mix"}},
-    {"Wavetable64", 0, 4, {"Table", "-Mod", "+Mod", "Mix"}},
-    {"Butter", 3, 3, {"A", "B", "Mix"}},
-    {"Boost", 1, 3, {"A", "B", "Mix"}},
-    {"FX", -1, 3, {"FX1", "FX2", "FX3"}},
-    {"Lowpass", 3, 2, {"Amount", "Enhance"}},
-    {"Vector", 0, 7, {"0 Len", "1 Len", "2 Len", "3 Len", "X Pos", "Y Pos", "Mix"}},
-    {"Torvo IIz", 0, 6, {"Mode", "LpStart", "LpEnd", "Pan", "Tune", "Noise"}},
-};
-
 // A 0..1 input in single precision.
 inline float Unit(double v) { return ClampF(float(v), 0.0f, 1.0f); }
 
+// Inputs 2..6 of the sample engine store Torvo control codes.
+void TorvoCode(Voice& v, TorvoControl c, double x) { SetTorvoControl(v, c, double(mojo::Trunc(x))); }
+void TorvoTune(Voice& v, double x) {
+  TorvoCode(v, TorvoControl::BTune, x);
+  v.bTuneFactor = BTuneFactorOf(v.TorvoBTuneVal());
+}
+
 }  // namespace
 
-const FXKindInfo* FXInfo(int kind) { return (kind >= 0 && kind < FX_KINDS) ? &kKinds[kind] : nullptr; }
+// Columns: kind, name, category, reference-code block, single input, per-frame step,
+// whole-fragment form, input count, inputs (name, conversion, stored value).
+#define IN(name, Named) {name, [](Voice& v, double x) { v.Named(x); }, [](const Voice& v) { return double(v.Named()); }}
+#define IN_RAW(name, set, get) {name, [](Voice& v, double x) { set; }, [](const Voice& v) { return double(get); }}
+#define BLOCK(form) [](Voice& v, double* L, double* R, const uint8_t*, int n) { form(v, L, R, n); }
+constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
+  {FX_NOISE, "Noise", 0, 0, false, &Voice::FxNoise, nullptr, 3,
+   {IN("Depth", NoiseDepth),
+    IN("Stereo", NoiseStereo),
+    IN("Mix", WhiteNoise)}},
+  {FX_BITS, "Bits", 1, 1, true, &Voice::FxBits, BLOCK(BlockBits), 1,
+   {IN("Amount", Grunge)}},
+  {FX_CRUNCH, "Crunch", 1, 2, false, &Voice::FxCrunch, BLOCK(BlockCrunch), 2,
+   {IN("Bits", BitCrush),
+    IN("Crunch", BitCrushAmount)}},
+  {FX_DISTORT, "Distort", 1, 3, true, &Voice::FxDistort, BLOCK(BlockDistort), 1,
+   {IN("Crunch", Distort)}},
+  {FX_DELAY, "Delay", 2, 4, false, &Voice::FxDelay, BLOCK(BlockDelay), 3,
+   {IN("Input", DelayInput),
+    IN("Time", DelayTime),
+    IN("Out", DelayOutput)}},
+  {FX_STEREO, "Stereo", 2, 5, false, &Voice::FxStereo, &BlockStereo, 2,
+   {IN("Delay", StereoDelay),
+    IN("Mix", StereoMix)}},
+  {FX_COMPRESS, "Compress", 1, 6, false, &Voice::FxCompress, nullptr, 2,
+   {IN("Trigger", CompressTrigger),
+    IN("Decay", CompressDecay)}},
+  {FX_MONO, "Mono", 2, -1, false, &Voice::FxMono, BLOCK(BlockMono), 0,
+   {}},
+  {FX_PHASE, "Phase", 2, 7, false, &Voice::FxPhase, BLOCK(BlockPhase), 2,
+   {IN("Amount", Flange),
+    IN("Mix", FlangeMix)}},
+  {FX_SHAPER, "Shaper", 3, 8, true, &Voice::FxShaper, BLOCK(BlockShaper), 1,
+   {IN("Ratio", Shape)}},
+  {FX_FILTER, "Filter", 3, 9, false, &Voice::FxFilter, BLOCK(BlockFilter), 3,
+   {IN("Res", FilterRes),
+    IN("Cutoff", FilterCutoff),
+    IN("Mix", FilterMix)}},
+  {FX_SAMPLE, "Sample", 0, 10, false, &Voice::FxSample, nullptr, 5,
+   {IN("Start", LoopStart),
+    IN("Loop", LoopLength),
+    IN("LEnd", LoopEnd),
+    IN("XFade", LoopXFade),
+    IN("Mix", LoopMix)}},
+  {FX_SAMPLE_R, "Sample R", 0, 11, false, &Voice::FxSampleReverse, nullptr, 2,
+   {IN("Offset", OffsetRev),
+    IN("Mix", LoopMixRev)}},
+  {FX_DRIVE, "Drive", 1, 12, true, &Voice::FxDrive, BLOCK(BlockDrive), 1,
+   {IN("Volume", OverDrive)}},
+  {FX_COMB, "Comb", 3, 13, false, &Voice::FxComb, BLOCK(BlockComb), 2,
+   {IN("Res", Comb),
+    IN("Mix", CombAmount)}},
+  {FX_ORGAN, "Organ", 0, 14, false, &Voice::FxOrgan, nullptr, 9,
+   {IN("2", Osc0),
+    IN("Mix", Osc0Mix),
+    IN("4", Osc1),
+    IN("Mix", Osc1Mix),
+    IN("8", Osc2),
+    IN("Mix", Osc2Mix),
+    IN("16", Osc3),
+    IN("Mix", Osc3Mix),
+    IN("Smooth", OscSmooth)}},
+  {FX_FEEDBK, "FeedBk", 2, 15, true, nullptr, nullptr, 1,
+   {IN("Amount", Feedback)}},
+  {FX_SAW, "Saw", 0, 16, false, &Voice::FxSaw, nullptr, 3,
+   {IN("Tune", SawSize),
+    IN("Add", SawAdd),
+    IN("Mix", SawMix)}},
+  {FX_PWM, "PWM", 0, 17, false, &Voice::FxPWM, nullptr, 2,
+   {IN("Width", PWMSize),
+    IN("Mix", PWMMix)}},
+  {FX_FM_1, "FM 1", 0, 18, false, &Voice::FxFM1, nullptr, 4,
+   {IN("FM1", FM1),
+    IN("FM2", FM2),
+    IN("Add", FMAdd),
+    IN("Mix", FMMix)}},
+  {FX_FM_2, "FM 2", 0, 18, false, &Voice::FxFM2, nullptr, 4,
+   {IN("FM1", FM1),
+    IN("FM2", FM2),
+    IN("Add", FMAdd),
+    IN("Mix", FMMix)}},
+  {FX_TRI, "Tri", 0, 19, false, &Voice::FxTri, nullptr, 3,
+   {IN("Tune", TriSize),
+    IN("Add", TriAdd),
+    IN("Mix", TriMix)}},
+  {FX_PWM_SUB, "PWM Sub", 0, 20, false, &Voice::FxPWMSub, nullptr, 3,
+   {IN("Tune", PWMSTune),
+    IN("Width", PWMSSize),
+    IN("Mix", PWMSMix)}},
+  {FX_BITCRUSH, "BitCrush", 1, 21, false, &Voice::FxBitCrush, BLOCK(BlockBitCrush), 2,
+   {IN("Bits", Bit2Crush),
+    IN("Mix", Bit2CrushAmount)}},
+  {FX_GRANULAR, "Granular", 0, 22, false, &Voice::FxGranular, nullptr, 3,
+   {IN("Length", GrainLength),
+    IN("Offset", GrainOffset),
+    IN("Mix", GrainMix)}},
+  {FX_OUTPUT, "OutPut", -1, 23, false, nullptr, nullptr, 4,
+   {IN_RAW("Note", v.Note(mojo::Trunc(x * 128.0)), double(v.note) / 128.0),
+    IN("Pitch", ModPitch),
+    IN_RAW("Volume", v.Volume(double(Unit(x))), v.volume),
+    IN_RAW("Pan", v.Pan(double(Unit(x))), v.pan)}},
+  {FX_L_STORE, "L Store", 2, -1, false, &Voice::FxLStore, nullptr, 0,
+   {}},
+  {FX_R_MIX, "R Mix", 2, 24, false, &Voice::FxRMix, nullptr, 2,
+   {IN("L Mix", MixLSpread),
+    IN("R Mix", MixRSpread)}},
+  {FX_WAVETABLE64, "Wavetable64", 0, 25, false, &Voice::FxWavetable, nullptr, 4,
+   {IN("Table", Wavetable),
+    IN("-Mod", WavetableMinusMod),
+    IN("+Mod", WavetablePlusMod),
+    IN("Mix", WavetableMix)}},
+  {FX_BUTTER, "Butter", 3, 26, false, &Voice::FxButter, BLOCK(BlockButter), 3,
+   {IN("A", ButterA),
+    IN("B", ButterB),
+    IN("Mix", ButterC)}},
+  {FX_BOOST, "Boost", 1, 27, false, &Voice::FxBoost, BLOCK(BlockBoost), 3,
+   {IN("A", BoostA),
+    IN("B", BoostB),
+    IN("Mix", BoostC)}},
+  {FX_FX, "FX", -1, 28, false, nullptr, nullptr, 3,
+   {IN("FX1", FX1),
+    IN("FX2", FX2),
+    IN("FX3", FX3)}},
+  {FX_LOWPASS, "Lowpass", 3, 29, false, &Voice::FxLowpass, BLOCK(BlockLowpass), 2,
+   {IN_RAW("Amount", v.LowpassAmount(x), v.lowpassAmount),
+    IN("Enhance", EnhanceAmount)}},
+  {FX_VECTOR, "Vector", 0, 30, false, &Voice::FxVector, nullptr, 7,
+   {IN("0 Len", Vector0Pos),
+    IN("1 Len", Vector1Pos),
+    IN("2 Len", Vector2Pos),
+    IN("3 Len", Vector3Pos),
+    IN("X Pos", VectorXPos),
+    IN("Y Pos", VectorYPos),
+    IN("Mix", VectorMix)}},
+  {FX_TORVO_IIZ, "Torvo IIz", 0, 31, false, &Voice::FxTorvo, nullptr, 6,
+   {IN_RAW("Mode", v.torvoMode = double(std::clamp(mojo::Trunc(x), 0, 4)), v.torvoMode),
+    IN_RAW("LpStart", TorvoCode(v, TorvoControl::LoopStart, x), v.controls.Code(TorvoControl::LoopStart)),
+    IN_RAW("LpEnd", TorvoCode(v, TorvoControl::LoopEnd, x), v.controls.Code(TorvoControl::LoopEnd)),
+    IN_RAW("Pan", TorvoCode(v, TorvoControl::Pan, x), v.controls.Code(TorvoControl::Pan)),
+    IN_RAW("Tune", TorvoTune(v, x), v.controls.Code(TorvoControl::BTune)),
+    IN_RAW("Noise", TorvoCode(v, TorvoControl::Noise, x), v.controls.Code(TorvoControl::Noise))}},
+};
+#undef IN
+#undef IN_RAW
+#undef BLOCK
 
-bool FXSingleInput(int kind) { return kind == 1 || kind == 3 || kind == 9 || kind == 13 || kind == 16; }
-
-int FXBlock(int kind) {
-  if (kind < 0 || kind > 34 || kind == 7 || kind == 26) return -1;
-  if (kind <= 6) return kind;
-  if (kind <= 19) return kind - 1;
-  if (kind == 20) return 18;
-  if (kind <= 25) return kind - 2;
-  return kind - 3;
-}
+// One row per kind, in kind order: a missing row would be left zero and fail here.
+static_assert([] {
+  for (int k = 0; k < FX_KINDS; ++k)
+    if (FXCatalogue::ROWS[k].kind != k || FXCatalogue::ROWS[k].inputCount > 9) return false;
+  return true;
+}(), "one row per effect kind, in kind order");
 
 bool FXFromRef(int ref, int& kind, int& input) {
   if (ref <= 0) return false;
   int block = ref / 10;
   input = ref % 10;
-  if (block <= 6)
-    kind = block;
-  else if (block <= 18)
-    kind = block + 1;
-  else if (block <= 23)
-    kind = block + 2;
-  else if (block <= 31)
-    kind = block + 3;
-  else
-    return false;
-  return input >= 1 && input <= kKinds[kind].inputCount;
+  // The first kind of a block owns its codes (kind 19 those it shares with kind 20).
+  for (const FXKindInfo& row : FXCatalogue::ROWS)
+    if (row.block == block) {
+      kind = row.kind;
+      return input >= 1 && input <= row.inputCount;
+    }
+  return false;
 }
 
 // ---------------------------------------------------------------- catalogue on the voice
@@ -103,16 +209,16 @@ int Voice::GetFXInputCount(int kind) {
 std::string Voice::GetFXInputName(int kind, int input) {
   const FXKindInfo* k = FXInfo(kind);
   if (!k) return "";
-  if (FXSingleInput(kind)) return k->inputs[0];
+  if (k->singleInput) return k->inputs[0].name;
   if (input < 1 || input > k->inputCount) return "";
-  return k->inputs[input - 1];
+  return k->inputs[input - 1].name;
 }
 
 int Voice::GetFXInputRef(int kind, int input) {
   const FXKindInfo* k = FXInfo(kind);
-  int block = FXBlock(kind);
-  if (!k || block < 0) return -1;
-  if (FXSingleInput(kind)) return block * 10 + 1;
+  if (!k || k->block < 0) return -1;
+  const int block = k->block;
+  if (k->singleInput) return block * 10 + 1;
   if (input < 1 || input > k->inputCount) return -1;
   return block * 10 + input;
 }
@@ -380,240 +486,22 @@ double Voice::VectorMix() const { return vectorMix; }
 
 // ---------------------------------------------------------------- inputs by number
 
+// The row's input: a single-input kind answers to any input number.
+static const FXInputRow* InputOf(int kind, int input) {
+  const FXKindInfo* k = FXInfo(kind);
+  if (!k) return nullptr;
+  if (k->singleInput) input = 1;
+  if (input < 1 || input > k->inputCount) return nullptr;
+  return &k->inputs[input - 1];
+}
+
 void Voice::SetFXInput(int kind, int input, double v) {
-  switch (kind) {
-    case 0:
-      if (input == 1) NoiseDepth(v);
-      else if (input == 2) NoiseStereo(v);
-      else if (input == 3) WhiteNoise(v);
-      break;
-    case 1: Grunge(v); break;
-    case 2:
-      if (input == 1) BitCrush(v);
-      else if (input == 2) BitCrushAmount(v);
-      break;
-    case 3: Distort(v); break;
-    case 4:
-      if (input == 1) DelayInput(v);
-      else if (input == 2) DelayTime(v);
-      else if (input == 3) DelayOutput(v);
-      break;
-    case 5:
-      if (input == 1) StereoDelay(v);
-      else if (input == 2) StereoMix(v);
-      break;
-    case 6:
-      if (input == 1) CompressTrigger(v);
-      else if (input == 2) CompressDecay(v);
-      break;
-    case 8:
-      if (input == 1) Flange(v);
-      else if (input == 2) FlangeMix(v);
-      break;
-    case 9: Shape(v); break;
-    case 10:
-      if (input == 1) FilterRes(v);
-      else if (input == 2) FilterCutoff(v);
-      else if (input == 3) FilterMix(v);
-      break;
-    case 11:
-      if (input == 1) LoopStart(v);
-      else if (input == 2) LoopLength(v);
-      else if (input == 3) LoopEnd(v);
-      else if (input == 4) LoopXFade(v);
-      else if (input == 5) LoopMix(v);
-      break;
-    case 12:
-      if (input == 1) OffsetRev(v);
-      else if (input == 2) LoopMixRev(v);
-      break;
-    case 13: OverDrive(v); break;
-    case 14:
-      if (input == 1) Comb(v);
-      else if (input == 2) CombAmount(v);
-      break;
-    case 15:
-      if (input >= 1 && input <= 8) {
-        if (input % 2 == 1) Osc((input - 1) / 2, v);
-        else OscMix((input - 1) / 2, v);
-      } else if (input == 9) {
-        OscSmooth(v);
-      }
-      break;
-    case 16: Feedback(v); break;
-    case 17:
-      if (input == 1) SawSize(v);
-      else if (input == 2) SawAdd(v);
-      else if (input == 3) SawMix(v);
-      break;
-    case 18:
-      if (input == 1) PWMSize(v);
-      else if (input == 2) PWMMix(v);
-      break;
-    case 19:
-    case 20:
-      if (input == 1) FM1(v);
-      else if (input == 2) FM2(v);
-      else if (input == 3) FMAdd(v);
-      else if (input == 4) FMMix(v);
-      break;
-    case 21:
-      if (input == 1) TriSize(v);
-      else if (input == 2) TriAdd(v);
-      else if (input == 3) TriMix(v);
-      break;
-    case 22:
-      if (input == 1) PWMSTune(v);
-      else if (input == 2) PWMSSize(v);
-      else if (input == 3) PWMSMix(v);
-      break;
-    case 23:
-      if (input == 1) Bit2Crush(v);
-      else if (input == 2) Bit2CrushAmount(v);
-      break;
-    case 24:
-      if (input == 1) GrainLength(v);
-      else if (input == 2) GrainOffset(v);
-      else if (input == 3) GrainMix(v);
-      break;
-    case 25:
-      if (input == 1) Note(mojo::Trunc(v * 128.0));
-      else if (input == 2) ModPitch(v);
-      else if (input == 3) Volume(double(Unit(v)));
-      else if (input == 4) Pan(double(Unit(v)));
-      break;
-    case 27:
-      if (input == 1) MixLSpread(v);
-      else if (input == 2) MixRSpread(v);
-      break;
-    case 28:
-      if (input == 1) Wavetable(v);
-      else if (input == 2) WavetableMinusMod(v);
-      else if (input == 3) WavetablePlusMod(v);
-      else if (input == 4) WavetableMix(v);
-      break;
-    case 29:
-      if (input == 1) ButterA(v);
-      else if (input == 2) ButterB(v);
-      else if (input == 3) ButterC(v);
-      break;
-    case 30:
-      if (input == 1) BoostA(v);
-      else if (input == 2) BoostB(v);
-      else if (input == 3) BoostC(v);
-      break;
-    case 31:
-      if (input == 1) FX1(v);
-      else if (input == 2) FX2(v);
-      else if (input == 3) FX3(v);
-      break;
-    case 32:
-      if (input == 1) LowpassAmount(v);
-      else if (input == 2) EnhanceAmount(v);
-      break;
-    case 33:
-      if (input >= 1 && input <= 4) VectorPos(input - 1, v);
-      else if (input == 5) VectorXPos(v);
-      else if (input == 6) VectorYPos(v);
-      else if (input == 7) VectorMix(v);
-      break;
-    case 34:
-      if (input == 1) {
-        torvoMode = double(std::clamp(mojo::Trunc(v), 0, 4));
-      } else if (input >= 2 && input <= 6) {
-        static constexpr TorvoControl controlOf[5] = {TorvoControl::LoopStart, TorvoControl::LoopEnd,
-                                                      TorvoControl::Pan, TorvoControl::BTune,
-                                                      TorvoControl::Noise};
-        SetTorvoControl(*this, controlOf[input - 2], double(mojo::Trunc(v)));
-        if (input == 5) bTuneFactor = BTuneFactorOf(TorvoBTuneVal());
-      }
-      break;
-    default: break;
-  }
+  if (const FXInputRow* in = InputOf(kind, input)) in->set(*this, v);
 }
 
 double Voice::GetFXInput(int kind, int input) const {
-  switch (kind) {
-    case 0: return input == 1 ? noiseDepth : input == 2 ? noiseStereo : input == 3 ? noiseLevel : 0.0;
-    case 1: return crushAmount;
-    case 2: return input == 1 ? crunchBitsRaw : input == 2 ? crunchLevel : 0.0;
-    case 3: return distortAmount;
-    case 4: return input == 1 ? delayInput : input == 2 ? delayTime : input == 3 ? delayOutput : 0.0;
-    case 5: return input == 1 ? stereoWidth : input == 2 ? stereoMix : 0.0;
-    case 6: return input == 1 ? double(compressTrigger) : input == 2 ? compressDecay : 0.0;
-    case 8: return input == 1 ? flangeRate : input == 2 ? double(flangeMix) : 0.0;
-    case 9: return double(shape) * 0.5 + 0.5;
-    case 10: return input == 1 ? filterRes : input == 2 ? filterCutoff : input == 3 ? filterWet : 0.0;
-    case 11:
-      switch (input) {
-        case 1: return startRaw;
-        case 2: return loopLength;
-        case 3: return loopEndFrac;
-        case 4: return xfadeRaw;
-        case 5: return loopMix;
-        default: return 0.0;
-      }
-    case 12: return input == 1 ? reverseOffsetRaw : input == 2 ? reverseMix : 0.0;
-    case 13: return drive;
-    case 14: return input == 1 ? combRate * 2000.0 : input == 2 ? 1.0 - double(combFloor) : 0.0;
-    case 15:
-      if (input >= 1 && input <= 8) {
-        size_t k = size_t((input - 1) / 2);
-        return input % 2 == 1 ? organFreq[k] * 10.0 : organLevel[k];
-      }
-      return input == 9 ? organSmooth / 24.0 : 0.0;
-    case 16: return feedback;
-    case 17: return input == 1 ? sawTune : input == 2 ? sawAdd : input == 3 ? sawMix : 0.0;
-    case 18: return input == 1 ? pwmWidthRaw : input == 2 ? pwmMix : 0.0;
-    case 19:
-    case 20:
-      switch (input) {
-        case 1: return double(1.1f - fmRatio1);
-        case 2: return double(1.1f - fmRatio2);
-        case 3: return fmAdd;
-        case 4: return fmMix;
-        default: return 0.0;
-      }
-    case 21: return input == 1 ? triTune : input == 2 ? triAdd : input == 3 ? triMix : 0.0;
-    case 22: return input == 1 ? subTune : input == 2 ? subWidthRaw : input == 3 ? subMix : 0.0;
-    case 23: return input == 1 ? bitCrushRaw : input == 2 ? bitCrushMix : 0.0;
-    case 24: return input == 1 ? grainLengthRaw : input == 2 ? grainOffsetRaw : input == 3 ? grainMix : 0.0;
-    case 25:
-      switch (input) {
-        case 1: return double(note) / 128.0;
-        case 2: return pitchMod;
-        case 3: return volume;
-        case 4: return pan;
-        default: return 0.0;
-      }
-    case 27: return input == 1 ? spreadL : input == 2 ? spreadR : 0.0;
-    case 28:
-      switch (input) {
-        case 1: return tablePos;
-        case 2: return tableMinus;
-        case 3: return tablePlus;
-        case 4: return tableMix;
-        default: return 0.0;
-      }
-    case 29: return input == 1 ? butterA : input == 2 ? butterB : input == 3 ? butterMix : 0.0;
-    case 30: return input == 1 ? boostA : input == 2 ? boostB : input == 3 ? boostMix : 0.0;
-    case 31: return input == 1 ? fx1 : input == 2 ? fx2 : input == 3 ? fx3 : 0.0;
-    case 32: return input == 1 ? lowpassAmount : input == 2 ? enhanceAmount : 0.0;
-    case 33:
-      if (input >= 1 && input <= 4) return vectorLen[size_t(input - 1)];
-      return input == 5 ? vectorX : input == 6 ? vectorY : input == 7 ? vectorMix : 0.0;
-    case 34:
-      switch (input) {
-        case 1: return torvoMode;
-        case 2: return controls.Code(TorvoControl::LoopStart);
-        case 3: return controls.Code(TorvoControl::LoopEnd);
-        case 4: return controls.Code(TorvoControl::Pan);
-        case 5: return controls.Code(TorvoControl::BTune);
-        case 6: return controls.Code(TorvoControl::Noise);
-        default: return 0.0;
-      }
-    default: return 0.0;
-  }
+  const FXInputRow* in = InputOf(kind, input);
+  return in ? in->get(*this) : 0.0;
 }
 
 }  // namespace audio

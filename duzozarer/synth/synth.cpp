@@ -16,7 +16,7 @@ Synth::Synth(int voices, SynthOutput output) : output_(output) {
   if (output_ == SynthOutput::Device) OpenAudio();
   clockedMicros_ = mojo::Microsecs();
 
-  static constexpr int kChainKinds[5] = {32, 5, 4, 16, 1};
+  static constexpr int kChainKinds[5] = {FX_LOWPASS, FX_STEREO, FX_DELAY, FX_FEEDBK, FX_BITS};
   MainVoice = std::make_unique<Voice>(this);
   for (int kind : kChainKinds) MainVoice->InsertFXIntoChain(kind, 1);
 
@@ -26,7 +26,7 @@ Synth::Synth(int voices, SynthOutput output) : output_(output) {
     auto v = std::make_unique<Voice>(this);
     audio::SetTorvoControl(*v, TorvoControl::Ref, double(i));  // the voice plays its own sound slot
     v->TorvoMode(3);
-    v->InsertFXIntoChain(30, 1);
+    v->InsertFXIntoChain(FX_BOOST, 1);
     v->BoostA(0.7);
     v->BoostB(0.7);
     for (int kind : kChainKinds) v->InsertFXIntoChain(kind, 1);

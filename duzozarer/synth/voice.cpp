@@ -18,7 +18,7 @@ Voice::Voice(Synth* owner) : synth(owner) {
     controls.controlValues = synth->ControlValues.data();
   }
   chain.fill(0);
-  chain[0] = 34;
+  chain[0] = FX_TORVO_IIZ;
   chainEnd = 0;
   volumeTable.fill(1.0f);
   tableCount.fill(0);
@@ -337,18 +337,15 @@ inline void Voice::OutputFrame(double* buffer, int i, const Output& o, float& d)
 }
 
 namespace {
-// Kinds whose step reads nothing but its own state, the frame's input, the frame number and
-// values fixed for the fragment; they may run kind by kind.
+// Kinds that may run kind by kind: a whole-fragment form, or nothing to run (unknown kinds too).
 bool BlockSafe(int kind) {
-  switch (kind) {
-    case 1: case 2: case 3: case 4: case 5: case 7: case 8: case 9: case 10: case 13: case 14:
-    case 16: case 23: case 25: case 29: case 30: case 31: case 32:
-      return true;
-    default:
-      return kind < 0 || kind >= FX_KINDS;  // unknown kinds do nothing
-  }
+  const FXKindInfo* k = FXInfo(kind);
+  return !k || !k->step || k->blockForm;
 }
-bool NoOp(int kind) { return kind == 16 || kind == 25 || kind == 31 || kind < 0 || kind >= FX_KINDS; }
+bool NoOp(int kind) {
+  const FXKindInfo* k = FXInfo(kind);
+  return !k || !k->step;
+}
 }  // namespace
 
 int Voice::BlockSplit() const {
@@ -365,15 +362,15 @@ int Voice::BlockSplit() const {
     if (tail[k]) return -1;
     tail[k] = true;
   }
-  if (tail[10] && tail[32]) return -1;
+  if (tail[FX_FILTER] && tail[FX_LOWPASS]) return -1;
   for (int j = 0; j < split; ++j) {
     int k = chain[size_t(j)];
     if (NoOp(k)) continue;
-    if (tail[k] || (k == 10 && tail[32]) || (k == 32 && tail[10])) return -1;
-    if (k == 6) return -1;  // the compressor reads the meters, which follow the whole chain
+    if (tail[k] || (k == FX_FILTER && tail[FX_LOWPASS]) || (k == FX_LOWPASS && tail[FX_FILTER])) return -1;
+    if (k == FX_COMPRESS) return -1;  // the compressor reads the meters, which follow the whole chain
   }
   // The engine's resonance reads the delay line the tail writes.
-  if (resonance > 0 && tail[4]) return -1;
+  if (resonance > 0 && tail[FX_DELAY]) return -1;
   return split;
 }
 
@@ -381,7 +378,7 @@ void Voice::MixBlocks(double* buffer, int frames, int split, double tunedStep, c
   double L[512], R[512];
   uint8_t stereo[512];
   int ran = 0;
-  if (split == 1 && chain[0] == 34) {
+  if (split == 1 && chain[0] == FX_TORVO_IIZ) {
     ran = TorvoHead(L, R, stereo, frames, tunedStep);  // the usual head: the sample engine alone
   } else {
     for (int i = 0; i < frames; ++i) {
@@ -471,25 +468,8 @@ void Voice::OutputBlock(double* buffer, double* L, double* R, int frames, const 
 }
 
 void Voice::RunBlockKind(int kind, double* L, double* R, const uint8_t* stereo, int n) {
-  if (n <= 0) return;
-  switch (kind) {
-    case 1: BlockBits(*this, L, R, n); break;
-    case 2: BlockCrunch(*this, L, R, n); break;
-    case 3: BlockDistort(*this, L, R, n); break;
-    case 4: BlockDelay(*this, L, R, n); break;
-    case 5: BlockStereo(*this, L, R, stereo, n); break;
-    case 7: BlockMono(*this, L, R, n); break;
-    case 8: BlockPhase(*this, L, R, n); break;
-    case 9: BlockShaper(*this, L, R, n); break;
-    case 10: BlockFilter(*this, L, R, n); break;
-    case 13: BlockDrive(*this, L, R, n); break;
-    case 14: BlockComb(*this, L, R, n); break;
-    case 23: BlockBitCrush(*this, L, R, n); break;
-    case 29: BlockButter(*this, L, R, n); break;
-    case 30: BlockBoost(*this, L, R, n); break;
-    case 32: BlockLowpass(*this, L, R, n); break;
-    default: break;
-  }
+  const FXKindInfo* k = FXInfo(kind);
+  if (n > 0 && k && k->blockForm) k->blockForm(*this, L, R, stereo, n);
 }
 
 void Voice::RunTail(double* buffer, int frames, float drawStep) {
@@ -542,41 +522,9 @@ void Voice::FilterLineClear() {
 }
 
 void Voice::FXMix(int kind) {
-  switch (kind) {
-    case 0: FxNoise(); break;
-    case 1: FxBits(); break;
-    case 2: FxCrunch(); break;
-    case 3: FxDistort(); break;
-    case 4: FxDelay(); break;
-    case 5: FxStereo(); break;
-    case 6: FxCompress(); break;
-    case 7: FxMono(); break;
-    case 8: FxPhase(); break;
-    case 9: FxShaper(); break;
-    case 10: FxFilter(); break;
-    case 11: FxSample(); break;
-    case 12: FxSampleReverse(); break;
-    case 13: FxDrive(); break;
-    case 14: FxComb(); break;
-    case 15: FxOrgan(); break;
-    case 17: FxSaw(); break;
-    case 18: FxPWM(); break;
-    case 19: FxFM1(); break;
-    case 20: FxFM2(); break;
-    case 21: FxTri(); break;
-    case 22: FxPWMSub(); break;
-    case 23: FxBitCrush(); break;
-    case 24: FxGranular(); break;
-    case 26: FxLStore(); break;
-    case 27: FxRMix(); break;
-    case 28: FxWavetable(); break;
-    case 29: FxButter(); break;
-    case 30: FxBoost(); break;
-    case 32: FxLowpass(); break;
-    case 33: FxVector(); break;
-    case 34: FxTorvo(); break;
-    default: break;  // 16, 25, 31 and unknown kinds have no per-frame processing
-  }
+  // Kinds without a step (16, 25, 31) and unknown kinds do nothing per frame.
+  const FXKindInfo* k = FXInfo(kind);
+  if (k && k->step) (this->*k->step)();
 }
 
 }  // namespace audio

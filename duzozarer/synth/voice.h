@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "duzozarer/synth/effectcatalogue.h"
 #include "duzozarer/synth/modulation.h"
 #include "duzozarer/synth/torvocontrols.h"
 #include "duzozarer/synth/voicemath.h"
@@ -21,7 +22,6 @@ namespace audio {
 
 class Synth;
 
-inline constexpr int FX_KINDS = 35;
 inline constexpr int CHAIN_CELLS = 10;
 inline constexpr int DELAY_CELLS = 6025;
 inline constexpr int STEREO_CELLS = 3025;
@@ -550,6 +550,7 @@ class Voice {
   int historyPos = 0;
 
  private:
+  friend struct FXCatalogue;  // its rows name the per-frame steps
   void DrawWave(mojo::Canvas& canvas, int x, int y, float width, float height, bool reverse) const;
   // The sample as the effect kinds read it, bound once per buffer.
   struct SampleView {
