@@ -81,6 +81,11 @@ bool ColorPalette::LoadPalette(const std::string& file) {
 }
 
 bool ColorPalette::ReadPalette(mojo::Stream& s, bool intoBase, const std::string& file) {
+  // No palette is larger than a full grid of colours; a larger file is not one.
+  if (s.Length() - s.Position() > kPaletteHeaderBytes + int64_t(kMaxFileColors) * 16) {
+    mojo::Print(file + " is too large for a palette file");
+    return false;
+  }
   if (!ReadTag(s, kPaletteTag)) {
     mojo::Print(file + " is not a palette file");
     return false;

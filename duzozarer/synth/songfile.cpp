@@ -11,9 +11,7 @@ namespace audio {
 
 namespace {
 
-// The largest song: every pattern with every track.
-constexpr int64_t kMaxSongBytes = PATTERN_COUNT + int64_t{PATTERN_COUNT} * (PATTERN_TRACKS + PATTERN_TRACKS * TRACK_RECORD_BYTES) +
-                                  SECTION_COUNT * SECTION_RECORD_BYTES + BLOCK_COUNT * BLOCK_RECORD_BYTES;
+constexpr int64_t kMaxSongBytes = SONG_MAX_FILE_BYTES;
 
 void SaveTrack(const Track& t, mojo::ByteWriter& w) {
   for (int i = 0; i < TRACK_SLOTS; ++i) {
@@ -148,6 +146,11 @@ bool LoadSong(SongModel& song, const std::string& path) {
   std::shared_ptr<mojo::Stream> stream = mojo::Stream::Open(path, "r");
   if (!stream || !stream->IsOpen()) {
     std::printf("XX %s not opened\n", path.c_str());
+    return false;
+  }
+  // No song is that long: a larger file is not one, and its head is not read as one.
+  if (stream->Length() > kMaxSongBytes) {
+    std::printf("XX %s: too large for a song (%lld bytes)\n", path.c_str(), static_cast<long long>(stream->Length()));
     return false;
   }
   bool ok = LoadSong(song, *stream);

@@ -10,7 +10,9 @@
 #include "platform/stream.h"
 #include "support/bytes.h"
 #include "support/save_checks.h"
+#include "support/printed.h"
 #include "support/scratch.h"
+#include "support/sparse_file.h"
 #include "zindle/colorpalette.h"
 
 using mojo::Color;
@@ -245,4 +247,27 @@ TEST(ColorPalette, SaveIsWholeOrNothing) {
   marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("palette-faults"), "colors.pal",
                                     [&](const std::string& path) { return p.SavePalette(path); });
   testing::internal::GetCapturedStdout();
+}
+
+// Sparse files, of any size without the disk space: one just past the largest palette (a
+// full 32 x 32 grid) is refused unread and the palette keeps its colours.
+TEST(ColorPalette, AFileLargerThanAnyPaletteIsRefusedUnread) {
+  const std::vector<std::array<float, 4>> one = {{1, 0, 0, 1}};
+  const std::string path = Scratch("huge.zt5palette").string();
+  const int64_t largest = 11 + 3 * 4 + 32 * 32 * 16;
+  ColorPalette p;
+  p.SetRGBA(0, Color(0, 1, 0));
+  const auto before = p.colors;
+  for (int64_t size : {largest + 1, int64_t(1) << 32}) {
+    ASSERT_TRUE(marrow_test::MakeSparseFile(path, size, PaletteFile(1, 1, 1, one)));
+    bool loaded = true;
+    const std::string printed = marrow_test::Printed(
+        [&] { EXPECT_LT(marrow_test::Seconds([&] { loaded = p.LoadPalette(path); }), 0.5) << size; });
+    EXPECT_FALSE(loaded) << size;
+    EXPECT_NE(printed.find("too large"), std::string::npos) << printed;
+    EXPECT_EQ(p.colors, before) << size;
+  }
+  ASSERT_TRUE(marrow_test::MakeSparseFile(path, largest, PaletteFile(1024, 32, 32, one)));
+  EXPECT_TRUE(p.LoadPalette(path));
+  EXPECT_EQ(p.gridX, 32);
 }

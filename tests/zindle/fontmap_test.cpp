@@ -15,7 +15,9 @@
 #include "support/batch.h"
 #include "support/bytes.h"
 #include "support/save_checks.h"
+#include "support/printed.h"
 #include "support/scratch.h"
+#include "support/sparse_file.h"
 #include "zindle/arcadefont.h"
 #include "zindle/colorpalette.h"
 #include "zindle/fontmap.h"
@@ -486,4 +488,22 @@ TEST_F(MapFixture, WindowsAndMirroredWindows) {
   canvas.DiscardBatch();
   map.RenderVSlicePureY(canvas, 0, 300, 5, 0, 0, 4, 6, *palette, 0);  // past the grid: nothing
   EXPECT_TRUE(canvas.Vertices().empty());
+}
+
+// Sparse files: a map file of gigabytes is read only as far as the map holds (128 x 128 cells
+// a layer), in well under a second; one a byte short of its layer is refused as fast.
+TEST_F(MapFixture, HugeSparseMapFilesAreReadOnlyAsFarAsTheMapHolds) {
+  const std::string path = marrow_test::ScratchDir("fontmap_test") + "/huge.zt5map";
+  const std::string head = LE32(-9999) + LE32(1) + LE32(65535) + LE32(32767);  // 65536 x 32768 cells
+  const int64_t whole = 16 + int64_t(65536) * 32768 * 4;                          // 8 GiB
+  ASSERT_TRUE(Read(MapFile({{3, 3}, {3, 3}}, Named)));
+  ASSERT_TRUE(marrow_test::MakeSparseFile(path, whole - 1, head));
+  marrow_test::Printed([&] { EXPECT_LT(marrow_test::Seconds([&] { map.Load(path); }), 0.5); });
+  EXPECT_EQ(map.Layers(), 2);  // refused: the map kept
+  EXPECT_EQ(map.Glyph(1, 2, 2), Named(1, 2, 2).first);
+  ASSERT_TRUE(marrow_test::MakeSparseFile(path, whole, head));
+  marrow_test::Printed([&] { EXPECT_LT(marrow_test::Seconds([&] { map.Load(path); }), 0.5); });
+  EXPECT_EQ(map.Layers(), 1);
+  EXPECT_EQ(map.LayerWidth[0], 65536);
+  EXPECT_EQ(map.Glyph(0, 127, 127), 0);
 }

@@ -4,6 +4,9 @@
 
 #include "duzozarer/synth/songfile.h"
 #include "platform/stream.h"
+#include "support/printed.h"
+#include "support/scratch.h"
+#include "support/sparse_file.h"
 
 using namespace audio;
 
@@ -147,4 +150,25 @@ TEST(SongFile, StreamPositionAfterLoadAndMissingFile) {
   EXPECT_FALSE(LoadSong(back, std::string("/nonexistent/tunes.rs")));
   EXPECT_FALSE(LoadSong(back, std::string()));
   EXPECT_TRUE(back.PatternExists(200));
+}
+
+// Sparse files: one just past the largest song is refused unread, though its head is a good
+// song, and the song loaded before is kept; the same song at its own length loads.
+TEST(SongFile, AFileLargerThanAnySongIsRefusedUnread) {
+  SongModel source;
+  BuildSong(source);
+  const std::string good = Save(source);
+  const std::string path = marrow_test::ScratchDir("songfile") + "/huge.rs";
+  ASSERT_TRUE(marrow_test::MakeSparseFile(path, SONG_MAX_FILE_BYTES + 1, good));
+  SongModel kept;
+  kept.MakePattern(77).MakeTrack(2).Status[5] = NOTE_ON;
+  bool loaded = true;
+  const std::string printed = marrow_test::Printed(
+      [&] { EXPECT_LT(marrow_test::Seconds([&] { loaded = LoadSong(kept, path); }), 0.5); });
+  EXPECT_FALSE(loaded);
+  EXPECT_NE(printed.find("too large"), std::string::npos) << printed;
+  EXPECT_EQ(kept.GetNoteStatus(77, 2, 5), NOTE_ON);
+  ASSERT_TRUE(marrow_test::MakeSparseFile(path, int64_t(good.size()), good));
+  EXPECT_TRUE(LoadSong(kept, path));
+  EXPECT_EQ(Save(kept), good);
 }
