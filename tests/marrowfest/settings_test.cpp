@@ -1,0 +1,161 @@
+// The settings file under a scratch HOME: what a start makes of each kind of file, the
+// file a close writes and a restart reads back, the default-settings key, a failed save.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "harness_support.h"
+#include "platform/filesystem.h"
+#include "platform/stream.h"
+
+using namespace my2dApp;
+using marrow_test::GameHarness;
+using marrow_test::HarnessOptions;
+
+namespace {
+
+struct Settings : ::testing::Test {
+  GameHarness h{[] {
+    HarnessOptions o;
+    o.name = "settings";
+    o.useSynth = false;
+    return o;
+  }()};
+  MyWindow& w = h.Game();
+
+  void SetUp() override { ASSERT_TRUE(w.Ready()); }
+  static std::string File() { return mojo::DataDir() + "Marrowfest.ini"; }
+  static void Write(const std::string& text) {
+    std::filesystem::create_directories(mojo::DataDir());
+    ASSERT_TRUE(mojo::SaveString(text, File()));
+  }
+};
+
+struct Frame {
+  int x, y, w, h;
+};
+
+}  // namespace
+
+TEST_F(Settings, WhatAStartMakesOfTheFile) {
+  const std::string here = "[Version]\nCurrent=V1.03\n";
+  const std::string desk = "[DesktopWindow]\nX=60\nY=70\nWidth=800\nHeight=700\nFullscreen=false\n";
+  const std::string keys = "[Keys]\nLeft=97\nRight=100\nUp=119\nDown=115\nFire1=122\nBack=8\n";
+  auto window = [](int x, int y, int wd, int ht) {
+    return "[Window]\nX=" + std::to_string(x) + "\nY=" + std::to_string(y) + "\nWidth=" + std::to_string(wd) +
+           "\nHeight=" + std::to_string(ht) + "\n";
+  };
+  const int dw = w.DesktopWidth(), dh = w.DesktopHeight();
+  const Frame start{84, 64, 856, 640};  // where the window was put before each start
+  struct Case {
+    const char* name;
+    std::string text;  // empty: no file
+    Frame frame;       // the window afterwards
+    Frame windowed;
+    bool fullscreen;
+    int left, right, fire;
+  };
+  const Case cases[] = {
+      {"no file", "", start, {50, 50, 856, 640}, false, 208, 207, 32},
+      {"this version", here + desk + window(100, 120, 900, 700) + keys, {100, 120, 900, 700}, {60, 70, 856, 700},
+       false, 97, 100, 122},
+      {"another version", "[Version]\nCurrent=V1.02\n" + desk + window(100, 120, 900, 700) + keys, start,
+       {50, 50, 856, 640}, false, 97, 100, 122},
+      {"no version", desk + window(100, 120, 900, 700) + keys, start, {50, 50, 856, 640}, false, 97, 100, 122},
+      {"window x -99", here + desk + window(-99, 120, 900, 700), start, {50, 50, 856, 640}, false, 208, 207, 32},
+      {"desktop-sized frame", here + desk + window(10, 20, dw, dh), {10, 20, 856, 640}, {60, 70, 856, 700}, false,
+       208, 207, 32},
+      {"frame at 0 0", here + desk + window(0, 0, 900, 700), {50, 50, 900, 700}, {60, 70, 856, 700}, false, 208,
+       207, 32},
+      {"fullscreen", here + "[DesktopWindow]\nX=30\nY=40\nWidth=900\nHeight=650\nFullscreen=true\n" +
+                         window(0, 0, dw, dh),
+       {30, 40, 900, 650}, {30, 40, 900, 650}, true, 208, 207, 32},
+      // Text without digits keeps the default (binding key 0 would leave a dead key);
+      // leading digits are read; a Bool that is neither word is its default.
+      {"not numbers",
+       here + "[DesktopWindow]\nFullscreen=maybe\n" + window(100, 120, 900, 700) + "[Keys]\nLeft=abc\nRight=65x\n",
+       {100, 120, 900, 700}, {50, 50, 856, 640}, false, 208, 65, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(File());
+    if (!c.text.empty()) Write(c.text);
+    w.WindowResize(start.x, start.y, start.w, start.h);
+    w.LoadIni();
+    EXPECT_EQ(w.WindowX(), c.frame.x);
+    EXPECT_EQ(w.WindowY(), c.frame.y);
+    EXPECT_EQ(w.WindowWidth(), c.frame.w);
+    EXPECT_EQ(w.WindowHeight(), c.frame.h);
+    EXPECT_EQ(w.Keys.WindowedX, c.windowed.x);
+    EXPECT_EQ(w.Keys.WindowedY, c.windowed.y);
+    EXPECT_EQ(w.Keys.WindowedWidth, c.windowed.w);
+    EXPECT_EQ(w.Keys.WindowedHeight, c.windowed.h);
+    EXPECT_EQ(w.Keys.InFullscreen, c.fullscreen);
+    EXPECT_EQ(w.Keys.KeyLeft, c.left);
+    EXPECT_EQ(w.Keys.KeyRight, c.right);
+    EXPECT_EQ(w.Keys.KeyFire, c.fire);
+  }
+}
+
+TEST_F(Settings, FrameAndKeysSurviveARestart) {
+  ASSERT_FALSE(std::filesystem::exists(File()));
+  w.Keys.KeyLeft = 65;
+  w.Keys.KeyFire = 13;
+  w.Keys.WindowedX = 70, w.Keys.WindowedY = 80, w.Keys.WindowedWidth = 900, w.Keys.WindowedHeight = 660;
+  w.SaveIni(120, 130, 950, 700);
+  const std::string text = mojo::LoadString(File());
+  EXPECT_EQ(text,
+            "\r[Version]\rCurrent=V1.03\r\r"
+            "\r[DesktopWindow]\rX=70\rY=80\rWidth=900\rHeight=660\rFullscreen=FALSE\r\r"
+            "\r[Window]\rX=120\rY=130\rWidth=950\rHeight=700\r\r"
+            "\r[Keys]\rLeft=65\rRight=207\rUp=210\rDown=209\rFire1=13\rBack=27\r\r");
+
+  // A second start of the game with the same home folder.
+  my2dApp::GameOptions o;
+  o.useSynth = false;
+  o.assetRoot = h.Assets();
+  marrow_test::TestWindow again(o);
+  ASSERT_TRUE(again.Ready());
+  EXPECT_EQ(again.WindowX(), 120);
+  EXPECT_EQ(again.WindowY(), 130);
+  EXPECT_EQ(again.WindowWidth(), 950);
+  EXPECT_EQ(again.WindowHeight(), 700);
+  EXPECT_EQ(again.Keys.WindowedX, 70);
+  EXPECT_EQ(again.Keys.WindowedWidth, 900);
+  EXPECT_EQ(again.Keys.KeyLeft, 65);
+  EXPECT_EQ(again.Keys.KeyFire, 13);
+}
+
+TEST_F(Settings, DefaultSettingsKeyWritesTheWindowAndTheKeysReadAtStart) {
+  Write("[Version]\nCurrent=V1.03\n[Window]\nX=300\nY=200\nWidth=900\nHeight=700\n[Keys]\nLeft=97\n");
+  w.LoadIni();
+  w.Keys.KeyLeft = 66;  // changed in this run: not written by this key
+  h.Press('r');
+  EXPECT_TRUE(marrow_test::TestApp().Terminated());
+  marrow_test::TestApp().Resume();
+  const std::string text = mojo::LoadString(File());
+  EXPECT_NE(text.find("[Window]\rX=50\rY=50\rWidth=856\rHeight=640\r"), std::string::npos) << text;
+  EXPECT_NE(text.find("Fullscreen=FALSE\r"), std::string::npos);
+  EXPECT_NE(text.find("[Keys]\rLeft=97\r"), std::string::npos) << text;
+
+  // Without a keys section in the file the new file has none.
+  Write("[Version]\nCurrent=V1.03\n");
+  w.LoadIni();
+  w.SaveDefaultIni();
+  marrow_test::TestApp().Resume();
+  EXPECT_EQ(mojo::LoadString(File()).find("[Keys]"), std::string::npos);
+}
+
+TEST_F(Settings, ASaveThatFailsIsReportedAndTheGameEndsNormally) {
+  // The preferences folder cannot be made: a file stands where its parent should be.
+  std::filesystem::remove_all(h.Home() + "Library");
+  ASSERT_TRUE(mojo::SaveString("not a folder", h.Home() + "Library"));
+  w.LoadIni();
+  testing::internal::CaptureStdout();
+  marrow_test::TestApp().DispatchWindow(&w, mojo::EventType::WindowClose);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Cant save " + File()), std::string::npos) << out;
+  EXPECT_TRUE(marrow_test::TestApp().Terminated());
+  marrow_test::TestApp().Resume();
+}
