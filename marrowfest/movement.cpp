@@ -19,11 +19,13 @@ bool Walkable(int code) {
   }
 }
 
-// One unit along a direction code; (0, 0) for a code that names none.
-void DirStep(int dir, int& dx, int& dy) {
+// One unit along a direction code; false for a code that names none.
+bool DirStep(int dir, int& dx, int& dy) {
   static constexpr int kSteps[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-  dx = dy = 0;
-  if (dir >= 0 && dir <= 3) dx = kSteps[dir][0], dy = kSteps[dir][1];
+  if (dir < 0 || dir > 3) return false;
+  dx = kSteps[dir][0];
+  dy = kSteps[dir][1];
+  return true;
 }
 
 bool Blocks(int cls) { return cls == ClassFurniture || cls == ClassWall || cls == ClassSolid; }
@@ -34,6 +36,16 @@ bool CellOf(float x, float y, int& cx, int& cy) {
   cx = int(x * 0.0625f);
   cy = int(y * 0.0625f);
   return RoomState::InRoom(cx, cy);
+}
+
+// The probe is the sprite's box moved by (dx, dy).
+void ProbeMoved(GameState& g, int slot, int dx, int dy) {
+  const SpriteTable& s = g.Sprites;
+  RoomState& r = g.Room;
+  r.ProbeX1 = s.SpriteBoxX1[slot] + dx;
+  r.ProbeY1 = s.SpriteBoxY1[slot] + dy;
+  r.ProbeX2 = s.SpriteBoxX2[slot] + dx;
+  r.ProbeY2 = s.SpriteBoxY2[slot] + dy;
 }
 
 }  // namespace
@@ -65,10 +77,7 @@ bool GameState::CheckMove(int dx, int dy, int slot) {
   auto call = [](const auto& hook, auto... args) {
     if (hook) hook(args...);
   };
-  r.ProbeX1 = s.SpriteBoxX1[slot] + dx;
-  r.ProbeY1 = s.SpriteBoxY1[slot] + dy;
-  r.ProbeX2 = s.SpriteBoxX2[slot] + dx;
-  r.ProbeY2 = s.SpriteBoxY2[slot] + dy;
+  ProbeMoved(*this, slot, dx, dy);
 
   for (int k = 0; k <= s.SpriteLast; ++k) {
     const int cls = s.SpriteClass[k];
@@ -182,10 +191,7 @@ void GameState::CheckSkullMove(int slot) {
   if (slot != s.ShotSlot || !SpriteTable::InTable(slot)) return;
   RoomState& r = Room;
   const int dx = s.SpriteDX[slot], dy = s.SpriteDY[slot];
-  r.ProbeX1 = s.SpriteBoxX1[slot] + dx;
-  r.ProbeY1 = s.SpriteBoxY1[slot] + dy;
-  r.ProbeX2 = s.SpriteBoxX2[slot] + dx;
-  r.ProbeY2 = s.SpriteBoxY2[slot] + dy;
+  ProbeMoved(*this, slot, dx, dy);
   int hit = -1;
   for (int k = 1; k <= s.SpriteLast; ++k) {
     const int cls = s.SpriteClass[k];
@@ -247,27 +253,40 @@ void GameState::CheckSkullMove(int slot) {
   CheckMapPos(slot);
 }
 
-bool GameState::MoveSpriteDir(int dx, int dy, int slot) {
+namespace {
+
+// A step of a sprite by (dx, dy). Sprites other than the hero go only onto walkable cells of
+// the room's template (a cell outside the room is none); a monster's step is also refused
+// at (0, 0) and into the box of a furniture, wall or solid sprite, and never moves the hero.
+bool StepSprite(GameState& g, int dx, int dy, int slot, bool monster) {
   if (dx == 0 && dy == 0) return true;
   if (!SpriteTable::InTable(slot)) return false;
-  SpriteTable& s = Sprites;
+  SpriteTable& s = g.Sprites;
   const int nx = int(float(dx) + s.SpriteX[slot]);
   const int ny = int(float(dy) + s.SpriteY[slot]);
-  if (slot != s.HeroSlot && (nx < 0 || ny < 0 || !Walkable(TemplateCode(nx / CELL_UNITS, ny / CELL_UNITS))))
-    return false;
+  const bool hero = slot == s.HeroSlot;
+  if (!hero && (nx < 0 || ny < 0 || !Walkable(g.TemplateCode(nx / CELL_UNITS, ny / CELL_UNITS)))) return false;
+  if (monster && (!g.CheckMonsterCanMove(nx, ny, slot) || hero)) return false;
   s.SpriteX[slot] = float(nx);
   s.SpriteY[slot] = float(ny);
-  PlaceSprite(slot);
+  g.PlaceSprite(slot);
   return true;
 }
 
+}  // namespace
+
+bool GameState::MoveSpriteDir(int dx, int dy, int slot) { return StepSprite(*this, dx, dy, slot, false); }
+
+bool GameState::MoveMonsterDir(int dx, int dy, int slot) { return StepSprite(*this, dx, dy, slot, true); }
+
 bool GameState::MoveSprite(int slot) {
-  if (!SpriteTable::InTable(slot)) return false;
-  const int dir = Sprites.SpriteDir[slot];
-  if (dir < 0 || dir > 3) return false;
   int dx = 0, dy = 0;
-  DirStep(dir, dx, dy);
-  return MoveSpriteDir(dx, dy, slot);
+  return SpriteTable::InTable(slot) && DirStep(Sprites.SpriteDir[slot], dx, dy) && MoveSpriteDir(dx, dy, slot);
+}
+
+bool GameState::MoveMonsterSprite(int slot) {
+  int dx = 0, dy = 0;
+  return SpriteTable::InTable(slot) && DirStep(Sprites.SpriteDir[slot], dx, dy) && MoveMonsterDir(dx, dy, slot);
 }
 
 bool GameState::MoveSprite(int x, int y, int slot) {
@@ -276,32 +295,6 @@ bool GameState::MoveSprite(int x, int y, int slot) {
   Sprites.SpriteY[slot] = float(y);
   PlaceSprite(slot);
   return CheckMapPos(slot);
-}
-
-bool GameState::MoveMonsterDir(int dx, int dy, int slot) {
-  if (dx == 0 && dy == 0) return true;
-  if (!SpriteTable::InTable(slot)) return false;
-  SpriteTable& s = Sprites;
-  const int nx = int(float(dx) + s.SpriteX[slot]);
-  const int ny = int(float(dy) + s.SpriteY[slot]);
-  if (slot != s.HeroSlot && (nx < 0 || ny < 0 || !Walkable(TemplateCode(nx / CELL_UNITS, ny / CELL_UNITS))))
-    return false;
-  if (nx == 0 && ny == 0) return false;
-  if (!CheckMonsterCanMove(nx, ny, slot)) return false;
-  if (slot == s.HeroSlot) return false;
-  s.SpriteX[slot] = float(nx);
-  s.SpriteY[slot] = float(ny);
-  PlaceSprite(slot);
-  return true;
-}
-
-bool GameState::MoveMonsterSprite(int slot) {
-  if (!SpriteTable::InTable(slot)) return false;
-  const int dir = Sprites.SpriteDir[slot];
-  if (dir < 0 || dir > 3) return false;
-  int dx = 0, dy = 0;
-  DirStep(dir, dx, dy);
-  return MoveMonsterDir(dx, dy, slot);
 }
 
 bool GameState::CheckMonsterCanMove(int x, int y, int) {
@@ -345,7 +338,24 @@ bool GameState::CheckMapPos(int slot) {
   else return false;
   // The world has no rooms beyond its edge: the hero stays.
   if (!WorldFlags::InWorld(Room.RoomX + stepX, Room.RoomY + stepY)) return false;
+  // A back edge is crossed below 18, but its wall row's boxes end at 16: a hero on an odd
+  // unit (17) stands clear of them. He crosses only where he could stand on 16.
+  if (stepX < 0 || stepY < 0) {
+    ProbeMoved(*this, slot, stepX, stepY);
+    for (int k = 1; k <= s.SpriteLast; ++k) {
+      const int cls = s.SpriteClass[k];
+      const bool blocks = cls == ClassWall || cls == ClassSolid || (cls == ClassFurniture && s.SpriteType[k] != 0);
+      if (blocks && ProbeMeets(k)) return false;
+    }
+  }
   MoveSpriteDir(dx, dy, slot);
+  // He walks in steps of 2 from an even start: the crossing (137 units) keeps him on even
+  // units by taking him one unit further in.
+  float& across = stepX != 0 ? s.SpriteX[slot] : s.SpriteY[slot];
+  if (int(across) % 2 != 0) {
+    across += across < 80 ? 1.0f : -1.0f;
+    PlaceSprite(slot);
+  }
   Room.RoomX += stepX;
   Room.RoomY += stepY;
   CreateMap(Room.RoomX, Room.RoomY, false);

@@ -221,8 +221,19 @@ class MyWindow : public mojo::Window {
   // Mini-map (minimap.cpp).
   void DrawMaplet(int mx, int my, int px, int py, bool blink);
   void DrawMapletDir(int mx, int my, int px, int py, int arrow, int rune, int ax, int ay, int dir);
-  // Sprite pass (sprites.cpp).
+  // Sprite pass (sprites.cpp): the depth order, then every live sprite drawn by its class
+  // from its anchor (x, y); monsters, the shot and the trails also act there.
   void RenderSprites(mojo::Canvas& canvas, int lift);
+  void DrawHero(mojo::Canvas& canvas, int slot, int x, int y);
+  void DrawPickup(mojo::Canvas& canvas, int slot, int x, int y);
+  void DrawDecor(mojo::Canvas& canvas, int slot, int x, int y);
+  // Room objects (roomobjects.cpp).
+  void DrawSolid(mojo::Canvas& canvas, int slot, int x, int y);
+  void DrawWall(mojo::Canvas& canvas, int slot, int x, int y);
+  void DrawFurniture(mojo::Canvas& canvas, int slot, int x, int y);
+  // Monsters and the shot (monsters.cpp): drawn, then moved for this pass.
+  void RunMonster(mojo::Canvas& canvas, int slot, int x, int y);
+  void RunShot(mojo::Canvas& canvas, int slot, int x, int y);
   // Event scenes (scenes.cpp).
   void DrawJubo();
   void DrawFalling(int kind);

@@ -1,5 +1,7 @@
 #include "harness_support.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -232,6 +234,40 @@ std::string GameHarness::SaveFrame(const std::string& name) {
   const std::string path = HarnessDir("frames/" + name) + name + ".png";
   if (window_->frame) window_->frame->Save(path);
   return path;
+}
+
+std::vector<Block> Blocks(const mojo::Canvas& canvas) {
+  std::vector<Block> out;
+  const auto& v = canvas.Vertices();
+  for (const mojo::DrawOp& op : canvas.DrawOps()) {
+    if (op.primSize != 4) continue;
+    for (int p = 0; p < op.count; ++p) {
+      const size_t first = size_t(op.firstVertex + 4 * p);
+      if (first + 3 >= v.size()) break;
+      float x0 = v[first].x, x1 = x0, y0 = v[first].y, y1 = y0, s0 = v[first].s, s1 = s0, t0 = v[first].t, t1 = t0;
+      size_t left = first;
+      for (size_t i = first; i < first + 4; ++i) {
+        if (v[i].x < x0 || (v[i].x == x0 && v[i].y < v[left].y)) left = i;
+        x0 = std::min(x0, v[i].x), x1 = std::max(x1, v[i].x);
+        y0 = std::min(y0, v[i].y), y1 = std::max(y1, v[i].y);
+        s0 = std::min(s0, v[i].s), s1 = std::max(s1, v[i].s);
+        t0 = std::min(t0, v[i].t), t1 = std::max(t1, v[i].t);
+      }
+      Block b;
+      b.sheet = op.material;
+      const float col = s0 * 16, row = t0 * 16;
+      b.inset = col - std::floor(col + 0.001f) > 0.01f;
+      const float in = b.inset ? 0.0015f * 16 : 0;
+      b.glyph = int(std::floor(row - in + 0.5f)) * 16 + int(std::floor(col - in + 0.5f));
+      b.cellsW = int(std::lround((s1 - s0) * 16 + 2 * in));
+      b.cellsH = int(std::lround((t1 - t0) * 16 + 2 * in));
+      b.mirrored = v[left].s > s0 + 0.0001f;
+      b.x = x0, b.y = y0, b.w = x1 - x0, b.h = y1 - y0;
+      b.color = v[first].color;
+      out.push_back(b);
+    }
+  }
+  return out;
 }
 
 }  // namespace marrow_test

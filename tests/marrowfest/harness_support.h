@@ -8,6 +8,7 @@
 
 #include "marrowfest/mywindow.h"
 #include "platform/app.h"
+#include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/pixmap.h"
 #include "platform/random.h"
@@ -84,5 +85,17 @@ class GameHarness {
   std::unique_ptr<TestWindow> window_;
   std::unique_ptr<UiDriver> ui_;
 };
+
+// One glyph block of a canvas's recorded batch: the sheet, the top-left cell and the cell
+// count of its source, exact or inset, mirrored, its screen rectangle and packed colour.
+struct Block {
+  const mojo::Texture* sheet = nullptr;
+  int glyph = -1, cellsW = 0, cellsH = 0;
+  bool inset = false, mirrored = false;
+  float x = 0, y = 0, w = 0, h = 0;
+  uint32_t color = 0;
+};
+// The quads recorded since the last flush, as blocks of 16 x 16-cell sheets.
+std::vector<Block> Blocks(const mojo::Canvas& canvas);
 
 }  // namespace marrow_test

@@ -7,27 +7,16 @@
 #include <string>
 #include <utility>
 
+#include "map_support.h"
 #include "marrowfest/gamestate.h"
 #include "platform/random.h"
-#include "platform/stream.h"
-#include "support/bytes.h"
 #include "zindle/fontmap.h"
 
 using namespace my2dApp;
 
 namespace {
 
-using marrow_test::LE32;
-
-// An eight-layer map, every cell 0: a 1 x 1 record per layer, then cells written directly.
-std::shared_ptr<zindle::FontMap> EmptyMap() {
-  std::string bytes = LE32(-9999) + LE32(8);
-  for (int l = 0; l < 8; ++l) bytes += LE32(0) + LE32(0) + std::string(4, '\0');
-  auto map = std::make_shared<zindle::FontMap>(nullptr, nullptr);
-  mojo::MemoryStream s(bytes);
-  EXPECT_TRUE(map->Read(s, "fixture"));
-  return map;
-}
+using marrow_test::EmptyMap;
 
 struct World : ::testing::Test {
   GameState g;
@@ -296,7 +285,7 @@ TEST_F(World, RoomsOutsideTheWorldAreRefused) {
   EXPECT_TRUE(g.CheckMapPos(0));
   EXPECT_EQ(g.Room.RoomX, 1);
   EXPECT_EQ(g.Room.MapX, 1);
-  EXPECT_EQ(g.Sprites.SpriteX[0], 19);
+  EXPECT_EQ(g.Sprites.SpriteX[0], 20);  // 156 - 137, one unit further in to stay on even units
 }
 
 // A world of 16 x 16 rooms that take contents, start rooms among them.
