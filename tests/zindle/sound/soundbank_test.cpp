@@ -1,0 +1,170 @@
+#include "zindle/sound/soundbank.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/stream.h"
+#include "support/bytes.h"
+#include "support/printed.h"
+#include "support/scratch.h"
+
+using Tonequirk::SoundBank;
+using marrow_test::Bytes;
+using marrow_test::LE32;
+
+namespace {
+
+std::string Scratch(const std::string& name) { return marrow_test::ScratchDir("soundbank") + "/" + name; }
+
+bool Quiet(const std::function<bool()>& f) {
+  bool result = false;
+  marrow_test::Printed([&] { result = f(); });
+  return result;
+}
+
+// A kind-0 record of slot 7 as the bank writes it: 23 body bytes, three empty graphs.
+std::string Slot7Record() {
+  return Bytes({7, 2, 4, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 0, 0, 0});
+}
+
+}  // namespace
+
+TEST(SoundBankFile, SlotSevenIsFortyBytes) {
+  SoundBank bank;
+  bank.Add(7, 4, 0, 1, 2, 3, 4, 99);
+  bank.SetChipFX(7, 5, 6, 7);
+  bank.SetPitchEnv(7, 8, 9, 10, false, nullptr);
+  bank.SetPanEnv(7, 11, 12, 13, false, nullptr);
+  bank.SetADSSR(7, 14, 15, 16, 17, 18);
+  bank.SetVolumeEnv(7, 19, 20, false, nullptr);
+  bank.SetPortamento(7, 21);
+  std::string path = Scratch("seven.bank");
+  std::string printed = marrow_test::Printed([&] { bank.Save(nullptr, path); });
+  EXPECT_NE(printed.find("count 1"), std::string::npos);
+  EXPECT_EQ(marrow_test::ReadScratch(path), LE32(968) + LE32(1) + Slot7Record() + LE32(0));
+
+  SoundBank back;
+  back.WaveParam5[7] = 42;
+  ASSERT_TRUE(Quiet([&] { return back.Load(path); }));
+  EXPECT_TRUE(back.Used[7]);
+  EXPECT_EQ(back.Portamento[7], 21);
+  EXPECT_EQ(back.PanEnv3[7], 13);
+  EXPECT_EQ(back.WaveParam5[7], 0);  // not in the format; the load starts from an empty slot
+  EXPECT_EQ(back.FilePath, path);
+  EXPECT_FALSE(back.Reload());
+  std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+  EXPECT_TRUE(back.Reload());
+}
+
+TEST(SoundBankFile, SamplesGraphsAndEmptyBanksRoundTrip) {
+  SoundBank bank;
+  bank.Add(3, 1, 5, 0, 0, 0, 0, 0);
+  bank.SetPath(3, "/x/kick.wav", false, true);
+  bank.Add(4, 1, 5, 0, 0, 0, 0, 0);
+  bank.SetPath(4, "/x/snare.wav", true, false);
+  bank.Bin(4);
+  bank.Kind[4] = 5;  // unused, but still a sample slot
+  bank.Add(6, 2, 6, 0, 0, 0, 0, 0);
+  bank.SetPath(6, "/x/six.ogg", false, false);
+  float ramp[100];
+  for (int i = 0; i < 100; ++i) ramp[i] = float(i) / 100.0f;
+  bank.SetVolumeEnv(3, 1, 2, true, ramp);
+  std::string path = Scratch("samples.bank");
+  marrow_test::Printed([&] { bank.Save(nullptr, path); });
+  std::string bytes = marrow_test::ReadScratch(path);
+  EXPECT_EQ(bytes.substr(0, 8), LE32(968) + LE32(2));
+
+  SoundBank back;
+  ASSERT_TRUE(Quiet([&] { return back.Load(path); }));
+  EXPECT_TRUE(back.Used[3]);
+  EXPECT_TRUE(back.PathFlag2[3]);
+  EXPECT_EQ(back.SamplePath[3], "/x/kick.wav");
+  EXPECT_FALSE(back.Used[4]);
+  EXPECT_EQ(back.SamplePath[4], "/x/snare.wav");
+  EXPECT_EQ(back.SamplePath[6], "/x/six.ogg");
+  EXPECT_TRUE(back.VolumeGraphUsed[3]);
+  EXPECT_FLOAT_EQ(back.VolumeGraph[3][50], 0.5f);
+
+  // A bank with nothing used still saves a file that loads back.
+  SoundBank empty;
+  std::string emptyPath = Scratch("empty.bank");
+  marrow_test::Printed([&] { empty.Save(nullptr, emptyPath); });
+  EXPECT_EQ(marrow_test::ReadScratch(emptyPath), LE32(968) + LE32(0) + LE32(0));
+  EXPECT_TRUE(Quiet([&] { return back.Load(emptyPath); }));
+  EXPECT_FALSE(back.Used[3]);
+  EXPECT_TRUE(back.SamplePath[3].empty());
+}
+
+TEST(SoundBankFile, DamagedFilesLeaveTheBankAsItWas) {
+  std::string good = LE32(968) + LE32(1) + Slot7Record() + LE32(0);
+  std::string badSlot = good;
+  badSlot[8] = char(60);
+  std::string badType = good;
+  badType[9] = char(7);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"designator", LE32(969) + LE32(0) + LE32(0)},
+      {"truncated", good.substr(0, 20)},
+      {"slot 60", badSlot},
+      {"type 7", badType},
+      {"huge count", LE32(968) + LE32(0x7fffffff) + Bytes({1, 2, 3})},
+      {"huge samples", LE32(968) + LE32(0) + LE32(0x7fffffff) + LE32(1)},
+      {"huge path", LE32(968) + LE32(0) + LE32(1) + LE32(2) + LE32(0x7fffffff) + "ab"},
+  };
+  for (const Case& c : cases) {
+    SoundBank bank;
+    bank.Add(2, 3, 1, 0, 0, 0, 0, 0);
+    bank.FilePath = "before";
+    std::string path = marrow_test::WriteScratch("soundbank", "damaged.bank", c.bytes);
+    EXPECT_FALSE(Quiet([&] { return bank.Load(path); })) << c.name;
+    EXPECT_TRUE(bank.Used[2]) << c.name;
+    EXPECT_FALSE(bank.Used[7]) << c.name;
+    EXPECT_EQ(bank.FilePath, "before") << c.name;
+  }
+  SoundBank bank;
+  EXPECT_FALSE(Quiet([&] { return bank.Load(Scratch("none.bank")); }));
+
+  // Old record types, a negative sample count, and colour codes clamped on the way in.
+  std::string type0 = Bytes({5, 0, char(-3), 1, 0, 0, 0, 0, 9, 9, 9, 8, 8, 1, 2, 3, 4, 5, 6, 7, 0, 0});
+  std::string type1 = Bytes({6, 1, 12, 5, 0, 0, 0, 0, 3, 1, 1, 9, 9, 9, 8, 8, 7, 7, 1, 2, 3, 4, 5, 6, 7, 0, 0, 0});
+  std::string path = marrow_test::WriteScratch("soundbank", "old.bank", LE32(968) + LE32(2) + type0 + type1 + LE32(-1));
+  ASSERT_TRUE(Quiet([&] { return bank.Load(path); }));
+  EXPECT_EQ(bank.ColorCode[5], 0);
+  EXPECT_EQ(bank.ColorCode[6], 10);
+  EXPECT_EQ(bank.Portamento[5], 7);
+  EXPECT_EQ(bank.SampleIndex[6], 3);
+  EXPECT_TRUE(bank.PathFlag1[6]);
+  EXPECT_EQ(bank.PanEnv3[6], 7);
+  EXPECT_EQ(bank.Portamento[6], 7);
+}
+
+TEST(SoundBankSlots, SettersAndPaths) {
+  SoundBank bank;
+  bank.SetColor(1, 5);
+  EXPECT_EQ(bank.ColorCode[1], 0);  // not used
+  bank.Add(1, 100, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(bank.ColorCode[1], 10);
+  bank.Add(1, -3, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(bank.ColorCode[1], 0);
+  bank.Add(60, 1, 1, 1, 1, 1, 1, 1);  // ignored
+  EXPECT_EQ(bank.GetPath(50), "");
+  EXPECT_EQ(bank.GetPath(-1), "");
+  EXPECT_TRUE(marrow_test::Printed([&] { bank.SetPath(50, "x", true, true); }).empty());
+
+  bank.SetPath(2, "/a/loop.wav", false, false);
+  bank.SetPath(9, "/b/loop.wav", false, false);
+  bank.SetPath(4, "/c/bad\"name.wav", false, false);
+  bank.FilePath = "/d/my.bank";
+  std::string out = Scratch("collect.txt");
+  {
+    auto stream = mojo::FileStream::Open(out, "w");
+    marrow_test::Printed([&] { bank.Collect(stream.get()); });
+  }
+  EXPECT_EQ(marrow_test::ReadScratch(out),
+            "' Auto import of sound assets\r\r#import \"assets/my.bank\"\r\r#import \"assets/loop.wav\"\r"
+            "#import \"assets/loop.wav\"\r");
+  bank.Collect(nullptr);
+}
