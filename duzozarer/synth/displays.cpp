@@ -79,7 +79,7 @@ void Voice::DrawSynOsc(mojo::Canvas& canvas, int x, int y, float width, float he
   canvas.DrawRect(fx, fy, width, height);
   canvas.Color(kWave);
   for (int i = 0; float(i) <= width - 1; ++i) {
-    float e = float(std::sin(double(i % 256) * organFreq[0] * 10.0));
+    float e = float(std::sin(double(i % 256) * osc.organFreq[0] * 10.0));
     canvas.DrawLine(fx + float(i), fy + 31, fx + float(i), fy + 31 + e * 30);
   }
 }
@@ -126,22 +126,22 @@ void Voice::DrawIcon(mojo::Canvas& canvas, int kind, int x, int y, float width, 
     case FX_GRANULAR:
       DrawAudio(canvas, x, y, 88, 64);
       if (markers)
-        Marker(canvas, float(std::fmod(grainPos + grainOffset, frames) * (width / frames) + x), fy, fy + float(height - 1));
+        Marker(canvas, float(std::fmod(engine.grainPos + engine.grainOffset, frames) * (width / frames) + x), fy, fy + float(height - 1));
       break;
     case FX_WAVETABLE64:
       DrawAudio(canvas, x, y, 88, 64);
-      if (markers) Marker(canvas, float(mojo::Trunc(tableIndex * 1.375 + x)), fy, fy + 64);
+      if (markers) Marker(canvas, float(mojo::Trunc(engine.tableIndex * 1.375 + x)), fy, fy + 64);
       break;
     case FX_VECTOR:
       DrawAudio(canvas, x, y, 88, 64);
       if (markers)
-        for (double pos : vectorReadPos) Marker(canvas, float(x + pos * (width / frames)), fy, fy + float(height - 1));
+        for (double pos : engine.vectorReadPos) Marker(canvas, float(x + pos * (width / frames)), fy, fy + float(height - 1));
       break;
     case FX_TORVO_IIZ: {
       DrawAudio(canvas, x, y, 88, 64);
-      int mode = int(torvoMode);
+      int mode = int(engine.torvoMode);
       if (mode == 0 || mode == 1) {
-        if (markers) Marker(canvas, float(mojo::Trunc(segment * 0.6875 + x)), fy, fy + 64);
+        if (markers) Marker(canvas, float(mojo::Trunc(engine.segment * 0.6875 + x)), fy, fy + 64);
       } else if (mode == 3 || mode == 4) {
         DrawPlayhead(canvas, x, y, 88, 64);
       }

@@ -147,7 +147,7 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
     IN("FX2", FX2),
     IN("FX3", FX3)}},
   {FX_LOWPASS, "Lowpass", 3, 29, false, &Voice::FxLowpass, BLOCK(BlockLowpass), 2,
-   {IN_RAW("Amount", v.LowpassAmount(x), v.lowpassAmount),
+   {IN_RAW("Amount", v.LowpassAmount(x), v.filter.lowpassAmount),
     IN("Enhance", EnhanceAmount)}},
   {FX_VECTOR, "Vector", 0, 30, false, &Voice::FxVector, nullptr, 7,
    {IN("0 Len", Vector0Pos),
@@ -158,7 +158,7 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
     IN("Y Pos", VectorYPos),
     IN("Mix", VectorMix)}},
   {FX_TORVO_IIZ, "Torvo IIz", 0, 31, false, &Voice::FxTorvo, nullptr, 6,
-   {IN_RAW("Mode", v.torvoMode = double(std::clamp(mojo::Trunc(x), 0, 4)), v.torvoMode),
+   {IN_RAW("Mode", v.engine.torvoMode = double(std::clamp(mojo::Trunc(x), 0, 4)), v.engine.torvoMode),
     IN_RAW("LpStart", TorvoCode(v, TorvoControl::LoopStart, x), v.controls.Code(TorvoControl::LoopStart)),
     IN_RAW("LpEnd", TorvoCode(v, TorvoControl::LoopEnd, x), v.controls.Code(TorvoControl::LoopEnd)),
     IN_RAW("Pan", TorvoCode(v, TorvoControl::Pan, x), v.controls.Code(TorvoControl::Pan)),
@@ -231,258 +231,258 @@ void Voice::SetFXInputRef(int ref, double value) {
 // ---------------------------------------------------------------- named input setters
 
 void Voice::NoiseDepth(double v) {
-  noiseDepth = Unit(v);
-  noiseHold = mojo::Trunc(double(noiseDepth) * 256.0) + 1;
+  osc.noiseDepth = Unit(v);
+  osc.noiseHold = mojo::Trunc(double(osc.noiseDepth) * 256.0) + 1;
 }
 void Voice::NoiseStereo(double v) {
-  noiseStereo = Unit(v);
-  noiseMono = 1.0f - noiseStereo;
+  osc.noiseStereo = Unit(v);
+  osc.noiseMono = 1.0f - osc.noiseStereo;
 }
-void Voice::WhiteNoise(double v) { noiseLevel = Unit(v); }
+void Voice::WhiteNoise(double v) { osc.noiseLevel = Unit(v); }
 void Voice::Grunge(double v) {
-  crushAmount = Unit(v);
-  crushSteps = mojo::Trunc(double(crushAmount) * 25531.0 + 1.0);
+  level.crushAmount = Unit(v);
+  level.crushSteps = mojo::Trunc(double(level.crushAmount) * 25531.0 + 1.0);
 }
 void Voice::BitCrush(double v) {
-  crunchBitsRaw = float(v);
-  crunchPeriod = mojo::Trunc(ClampD(v * 16.0, 0, 16));
+  level.crunchBitsRaw = float(v);
+  level.crunchPeriod = mojo::Trunc(ClampD(v * 16.0, 0, 16));
 }
-void Voice::BitCrushAmount(double v) { crunchLevel = float(v); }
+void Voice::BitCrushAmount(double v) { level.crunchLevel = float(v); }
 void Voice::Distort(double v) {
-  distortAmount = Unit(v);
-  distortKeep = 1.0f - distortAmount;
+  level.distortAmount = Unit(v);
+  level.distortKeep = 1.0f - level.distortAmount;
 }
-void Voice::DelayInput(double v) { delayInput = Unit(v); }
+void Voice::DelayInput(double v) { delay.delayInput = Unit(v); }
 void Voice::DelayTime(double v) {
-  delayTime = v;
-  delayLength = mojo::Trunc(double(Unit(v)) * 6024.0);
+  delay.delayTime = v;
+  delay.delayLength = mojo::Trunc(double(Unit(v)) * 6024.0);
 }
-void Voice::DelayOutput(double v) { delayOutput = Unit(v); }
+void Voice::DelayOutput(double v) { delay.delayOutput = Unit(v); }
 void Voice::StereoDelay(double v) {
-  stereoWidth = v;
-  stereoOffset = StereoOffsetOf(v);
+  delay.stereoWidth = v;
+  delay.stereoOffset = StereoOffsetOf(v);
 }
-void Voice::StereoMix(double v) { stereoMix = v; }
-void Voice::CompressTrigger(double v) { compressTrigger = float(v); }
+void Voice::StereoMix(double v) { delay.stereoMix = v; }
+void Voice::CompressTrigger(double v) { level.compressTrigger = float(v); }
 void Voice::CompressDecay(double v) {
-  compressDecay = v;
-  compressStep = (1.0 - v) / 100.0;
+  level.compressDecay = v;
+  level.compressStep = (1.0 - v) / 100.0;
 }
-void Voice::Flange(double v) { flangeRate = Unit(v); }
-void Voice::FlangeMix(double v) { flangeMix = Unit(v); }
-void Voice::Shape(double v) { shape = ClampF(float(2.0 * v - 1.0), -1.0f, 1.0f); }
-void Voice::FilterRes(double v) { filterRes = ClampF(float(v), 0.1f, 1.0f); }
-void Voice::FilterCutoff(double v) { filterCutoff = Unit(v); }
+void Voice::Flange(double v) { delay.flangeRate = Unit(v); }
+void Voice::FlangeMix(double v) { delay.flangeMix = Unit(v); }
+void Voice::Shape(double v) { filter.shape = ClampF(float(2.0 * v - 1.0), -1.0f, 1.0f); }
+void Voice::FilterRes(double v) { filter.filterRes = ClampF(float(v), 0.1f, 1.0f); }
+void Voice::FilterCutoff(double v) { filter.filterCutoff = Unit(v); }
 void Voice::FilterMix(double v) {
-  filterWet = Unit(v);
-  filterDry = float(1.0 - v);
+  filter.filterWet = Unit(v);
+  filter.filterDry = float(1.0 - v);
 }
 void Voice::LoopStart(double v) {
-  startRaw = Unit(v);
-  startPos = double(sampleLength) * startRaw * 0.25;
+  engine.startRaw = Unit(v);
+  engine.startPos = double(sampleLength) * engine.startRaw * 0.25;
 }
-void Voice::LoopLength(double v) { loopLength = Unit(v); }
-void Voice::LoopEnd(double v) { loopEndFrac = Unit(v); }
+void Voice::LoopLength(double v) { engine.loopLength = Unit(v); }
+void Voice::LoopEnd(double v) { engine.loopEndFrac = Unit(v); }
 void Voice::LoopXFade(double v) {
-  xfadeRaw = Unit(v);
-  xfadeFrames = mojo::Trunc(double(xfadeRaw) * 1024.0);
+  engine.xfadeRaw = Unit(v);
+  engine.xfadeFrames = mojo::Trunc(double(engine.xfadeRaw) * 1024.0);
 }
-void Voice::LoopMix(double v) { loopMix = Unit(v); }
+void Voice::LoopMix(double v) { engine.loopMix = Unit(v); }
 void Voice::OffsetRev(double v) {
-  reverseOffsetRaw = Unit(v);
-  reverseOffset = v - 0.5;
+  engine.reverseOffsetRaw = Unit(v);
+  engine.reverseOffset = v - 0.5;
 }
-void Voice::LoopMixRev(double v) { reverseMix = Unit(v); }
+void Voice::LoopMixRev(double v) { engine.reverseMix = Unit(v); }
 void Voice::OverDrive(double v) {
-  drive = Unit(v);
-  driveGain = 6.0f * drive;
+  level.drive = Unit(v);
+  level.driveGain = 6.0f * level.drive;
 }
-void Voice::Comb(double v) { combRate = v / 2000.0; }
-void Voice::CombAmount(double v) { combFloor = float(1.0 - v); }
+void Voice::Comb(double v) { filter.combRate = v / 2000.0; }
+void Voice::CombAmount(double v) { filter.combFloor = float(1.0 - v); }
 void Voice::Osc(int k, double v) {
-  if (k >= 0 && k < 4) organFreq[size_t(k)] = double(ClampF(float(v), 0.1f, 1.0f)) / 10.0;
+  if (k >= 0 && k < 4) osc.organFreq[size_t(k)] = double(ClampF(float(v), 0.1f, 1.0f)) / 10.0;
 }
 void Voice::OscMix(int k, double v) {
-  if (k >= 0 && k < 4) organLevel[size_t(k)] = double(ClampF(float(v), 0.1f, 1.0f));
+  if (k >= 0 && k < 4) osc.organLevel[size_t(k)] = double(ClampF(float(v), 0.1f, 1.0f));
 }
-void Voice::OscSmooth(double v) { organSmooth = double(ClampF(float(v), 0.1f, 1.0f)) * 24.0; }
+void Voice::OscSmooth(double v) { osc.organSmooth = double(ClampF(float(v), 0.1f, 1.0f)) * 24.0; }
 void Voice::Feedback(double v) { feedback = Unit(v); }
 void Voice::SawSize(double v) {
-  sawTune = Unit(v);
-  sawPeriod = mojo::Trunc((0.5 - double(sawTune)) * 64.0 + 256.0);
+  osc.sawTune = Unit(v);
+  osc.sawPeriod = mojo::Trunc((0.5 - double(osc.sawTune)) * 64.0 + 256.0);
 }
-void Voice::SawAdd(double v) { sawAdd = Unit(v); }
-void Voice::SawMix(double v) { sawMix = Unit(v); }
+void Voice::SawAdd(double v) { osc.sawAdd = Unit(v); }
+void Voice::SawMix(double v) { osc.sawMix = Unit(v); }
 void Voice::PWMSize(double v) {
-  pwmWidthRaw = Unit(v);
-  pwmWidth = mojo::Trunc(double(pwmWidthRaw) * 256.0);
+  osc.pwmWidthRaw = Unit(v);
+  osc.pwmWidth = mojo::Trunc(double(osc.pwmWidthRaw) * 256.0);
 }
-void Voice::PWMMix(double v) { pwmMix = Unit(v); }
-void Voice::FM1(double v) { fmRatio1 = 1.1f - Unit(v); }
-void Voice::FM2(double v) { fmRatio2 = 1.1f - Unit(v); }
-void Voice::FMAdd(double v) { fmAdd = Unit(v); }
-void Voice::FMMix(double v) { fmMix = Unit(v); }
+void Voice::PWMMix(double v) { osc.pwmMix = Unit(v); }
+void Voice::FM1(double v) { osc.fmRatio1 = 1.1f - Unit(v); }
+void Voice::FM2(double v) { osc.fmRatio2 = 1.1f - Unit(v); }
+void Voice::FMAdd(double v) { osc.fmAdd = Unit(v); }
+void Voice::FMMix(double v) { osc.fmMix = Unit(v); }
 void Voice::TriSize(double v) {
-  triTune = Unit(v);
-  triPeriod = mojo::Trunc((0.5 - double(triTune)) * 64.0 + 256.0);
+  osc.triTune = Unit(v);
+  osc.triPeriod = mojo::Trunc((0.5 - double(osc.triTune)) * 64.0 + 256.0);
 }
-void Voice::TriAdd(double v) { triAdd = Unit(v); }
-void Voice::TriMix(double v) { triMix = Unit(v); }
+void Voice::TriAdd(double v) { osc.triAdd = Unit(v); }
+void Voice::TriMix(double v) { osc.triMix = Unit(v); }
 void Voice::PWMSTune(double v) {
-  subTune = Unit(v);
-  subDetune = mojo::Trunc((v - 0.5) * 128.0);
+  osc.subTune = Unit(v);
+  osc.subDetune = mojo::Trunc((v - 0.5) * 128.0);
 }
 void Voice::PWMSSize(double v) {
-  subWidthRaw = Unit(v);
-  subWidth = mojo::Trunc(double(subWidthRaw) * 256.0);
+  osc.subWidthRaw = Unit(v);
+  osc.subWidth = mojo::Trunc(double(osc.subWidthRaw) * 256.0);
 }
-void Voice::PWMSMix(double v) { subMix = Unit(v); }
+void Voice::PWMSMix(double v) { osc.subMix = Unit(v); }
 void Voice::Bit2Crush(double v) {
-  bitCrushRaw = float(v);
-  bitCrushBits = ClampF(float(v * 16.0), 1.0f, 16.0f);
+  level.bitCrushRaw = float(v);
+  level.bitCrushBits = ClampF(float(v * 16.0), 1.0f, 16.0f);
 }
-void Voice::Bit2CrushAmount(double v) { bitCrushMix = float(v); }
+void Voice::Bit2CrushAmount(double v) { level.bitCrushMix = float(v); }
 void Voice::GrainLength(double v) {
-  grainLengthRaw = ClampF(float(v), 0.01f, 1.0f);
-  grainLength = double(sampleLength) * grainLengthRaw;
+  engine.grainLengthRaw = ClampF(float(v), 0.01f, 1.0f);
+  engine.grainLength = double(sampleLength) * engine.grainLengthRaw;
 }
 void Voice::GrainOffset(double v) {
-  grainOffsetRaw = Unit(v);
-  grainOffset = double(sampleLength) * grainOffsetRaw;
+  engine.grainOffsetRaw = Unit(v);
+  engine.grainOffset = double(sampleLength) * engine.grainOffsetRaw;
 }
-void Voice::GrainMix(double v) { grainMix = Unit(v); }
+void Voice::GrainMix(double v) { engine.grainMix = Unit(v); }
 void Voice::MixLSpread(double v) {
-  spreadL = Unit(v);
-  spreadLInv = 1.0 - spreadL;
+  delay.spreadL = Unit(v);
+  delay.spreadLInv = 1.0 - delay.spreadL;
 }
 void Voice::MixRSpread(double v) {
-  spreadR = Unit(v);
-  spreadRInv = 1.0 - spreadR;
+  delay.spreadR = Unit(v);
+  delay.spreadRInv = 1.0 - delay.spreadR;
 }
 void Voice::Wavetable(double v) {
-  tablePos = Unit(v);
-  tablePrevIndex = tableIndex;
+  engine.tablePos = Unit(v);
+  engine.tablePrevIndex = engine.tableIndex;
   TableIndex();
 }
 void Voice::WavetableMinusMod(double v) {
-  tableMinus = Unit(v);
+  engine.tableMinus = Unit(v);
   TableIndex();
 }
 void Voice::WavetablePlusMod(double v) {
-  tablePlus = Unit(v);
+  engine.tablePlus = Unit(v);
   TableIndex();
 }
-void Voice::WavetableMix(double v) { tableMix = Unit(v); }
-void Voice::ButterA(double v) { butterA = Unit(v); }
-void Voice::ButterB(double v) { butterB = Unit(v); }
-void Voice::ButterC(double v) { butterMix = Unit(v); }
+void Voice::WavetableMix(double v) { engine.tableMix = Unit(v); }
+void Voice::ButterA(double v) { filter.butterA = Unit(v); }
+void Voice::ButterB(double v) { filter.butterB = Unit(v); }
+void Voice::ButterC(double v) { filter.butterMix = Unit(v); }
 void Voice::BoostA(double v) {
-  boostA = Unit(v);
-  boostDecay = 1.0 / (boostA + 1.0);
+  level.boostA = Unit(v);
+  level.boostDecay = 1.0 / (level.boostA + 1.0);
 }
-void Voice::BoostB(double v) { boostB = Unit(v); }
-void Voice::BoostC(double v) { boostMix = Unit(v); }
+void Voice::BoostB(double v) { level.boostB = Unit(v); }
+void Voice::BoostC(double v) { level.boostMix = Unit(v); }
 void Voice::FX1(double v) { fx1 = Unit(v); }
 void Voice::FX2(double v) { fx2 = Unit(v); }
 void Voice::FX3(double v) { fx3 = Unit(v); }
-void Voice::LowpassAmount(double v) { lowpassAmount = Unit(v); }
-void Voice::EnhanceAmount(double v) { enhanceAmount = Unit(v); }
+void Voice::LowpassAmount(double v) { filter.lowpassAmount = Unit(v); }
+void Voice::EnhanceAmount(double v) { filter.enhanceAmount = Unit(v); }
 void Voice::VectorPos(int k, double v) {
-  if (k >= 0 && k < 4) vectorLen[size_t(k)] = Unit(v);
+  if (k >= 0 && k < 4) engine.vectorLen[size_t(k)] = Unit(v);
 }
-void Voice::VectorXPos(double v) { vectorX = Unit(v); }
-void Voice::VectorYPos(double v) { vectorY = Unit(v); }
-void Voice::VectorMix(double v) { vectorMix = Unit(v); }
-void Voice::TorvoMode(double v) { torvoMode = ClampD(v, 0, 4); }
+void Voice::VectorXPos(double v) { engine.vectorX = Unit(v); }
+void Voice::VectorYPos(double v) { engine.vectorY = Unit(v); }
+void Voice::VectorMix(double v) { engine.vectorMix = Unit(v); }
+void Voice::TorvoMode(double v) { engine.torvoMode = ClampD(v, 0, 4); }
 
 // ---------------------------------------------------------------- named input getters
 
-double Voice::NoiseDepth() const { return noiseDepth; }
-double Voice::NoiseStereo() const { return noiseStereo; }
-double Voice::WhiteNoise() const { return noiseLevel; }
-double Voice::Grunge() const { return crushAmount; }
-double Voice::BitCrush() const { return crunchBitsRaw; }
-double Voice::BitCrushAmount() const { return crunchLevel; }
-double Voice::Distort() const { return distortAmount; }
-double Voice::DelayInput() const { return delayInput; }
-double Voice::DelayTime() const { return delayTime; }
-double Voice::DelayOutput() const { return delayOutput; }
-double Voice::StereoDelay() const { return stereoWidth; }
-double Voice::StereoMix() const { return stereoMix; }
-double Voice::CompressTrigger() const { return double(compressTrigger); }
-double Voice::CompressDecay() const { return compressDecay; }
-double Voice::Flange() const { return flangeRate; }
-double Voice::FlangeMix() const { return double(flangeMix); }
-double Voice::Shape() const { return double(shape) * 0.5 + 0.5; }
-double Voice::FilterRes() const { return filterRes; }
-double Voice::FilterCutoff() const { return filterCutoff; }
-double Voice::FilterMix() const { return filterWet; }
-double Voice::LoopStart() const { return startRaw; }
-double Voice::LoopLength() const { return loopLength; }
-double Voice::LoopEnd() const { return loopEndFrac; }
-double Voice::LoopXFade() const { return xfadeRaw; }
-double Voice::LoopMix() const { return loopMix; }
-double Voice::OffsetRev() const { return reverseOffsetRaw; }
-double Voice::LoopMixRev() const { return reverseMix; }
-double Voice::OverDrive() const { return drive; }
-double Voice::Comb() const { return combRate * 2000.0; }
-double Voice::CombAmount() const { return 1.0 - double(combFloor); }
-double Voice::Osc0() const { return organFreq[0] * 10.0; }
-double Voice::Osc0Mix() const { return organLevel[0]; }
-double Voice::Osc1() const { return organFreq[1] * 10.0; }
-double Voice::Osc1Mix() const { return organLevel[1]; }
-double Voice::Osc2() const { return organFreq[2] * 10.0; }
-double Voice::Osc2Mix() const { return organLevel[2]; }
-double Voice::Osc3() const { return organFreq[3] * 10.0; }
-double Voice::Osc3Mix() const { return organLevel[3]; }
-double Voice::OscSmooth() const { return organSmooth / 24.0; }
+double Voice::NoiseDepth() const { return osc.noiseDepth; }
+double Voice::NoiseStereo() const { return osc.noiseStereo; }
+double Voice::WhiteNoise() const { return osc.noiseLevel; }
+double Voice::Grunge() const { return level.crushAmount; }
+double Voice::BitCrush() const { return level.crunchBitsRaw; }
+double Voice::BitCrushAmount() const { return level.crunchLevel; }
+double Voice::Distort() const { return level.distortAmount; }
+double Voice::DelayInput() const { return delay.delayInput; }
+double Voice::DelayTime() const { return delay.delayTime; }
+double Voice::DelayOutput() const { return delay.delayOutput; }
+double Voice::StereoDelay() const { return delay.stereoWidth; }
+double Voice::StereoMix() const { return delay.stereoMix; }
+double Voice::CompressTrigger() const { return double(level.compressTrigger); }
+double Voice::CompressDecay() const { return level.compressDecay; }
+double Voice::Flange() const { return delay.flangeRate; }
+double Voice::FlangeMix() const { return double(delay.flangeMix); }
+double Voice::Shape() const { return double(filter.shape) * 0.5 + 0.5; }
+double Voice::FilterRes() const { return filter.filterRes; }
+double Voice::FilterCutoff() const { return filter.filterCutoff; }
+double Voice::FilterMix() const { return filter.filterWet; }
+double Voice::LoopStart() const { return engine.startRaw; }
+double Voice::LoopLength() const { return engine.loopLength; }
+double Voice::LoopEnd() const { return engine.loopEndFrac; }
+double Voice::LoopXFade() const { return engine.xfadeRaw; }
+double Voice::LoopMix() const { return engine.loopMix; }
+double Voice::OffsetRev() const { return engine.reverseOffsetRaw; }
+double Voice::LoopMixRev() const { return engine.reverseMix; }
+double Voice::OverDrive() const { return level.drive; }
+double Voice::Comb() const { return filter.combRate * 2000.0; }
+double Voice::CombAmount() const { return 1.0 - double(filter.combFloor); }
+double Voice::Osc0() const { return osc.organFreq[0] * 10.0; }
+double Voice::Osc0Mix() const { return osc.organLevel[0]; }
+double Voice::Osc1() const { return osc.organFreq[1] * 10.0; }
+double Voice::Osc1Mix() const { return osc.organLevel[1]; }
+double Voice::Osc2() const { return osc.organFreq[2] * 10.0; }
+double Voice::Osc2Mix() const { return osc.organLevel[2]; }
+double Voice::Osc3() const { return osc.organFreq[3] * 10.0; }
+double Voice::Osc3Mix() const { return osc.organLevel[3]; }
+double Voice::OscSmooth() const { return osc.organSmooth / 24.0; }
 double Voice::Feedback() const { return feedback; }
-double Voice::SawSize() const { return sawTune; }
-double Voice::SawAdd() const { return sawAdd; }
-double Voice::SawMix() const { return sawMix; }
-double Voice::PWMSize() const { return pwmWidthRaw; }
-double Voice::PWMMix() const { return pwmMix; }
-double Voice::FM1() const { return double(1.1f - fmRatio1); }
-double Voice::FM2() const { return double(1.1f - fmRatio2); }
-double Voice::FMAdd() const { return fmAdd; }
-double Voice::FMMix() const { return fmMix; }
-double Voice::TriSize() const { return triTune; }
-double Voice::TriAdd() const { return triAdd; }
-double Voice::TriMix() const { return triMix; }
-double Voice::PWMSTune() const { return subTune; }
-double Voice::PWMSSize() const { return subWidthRaw; }
-double Voice::PWMSMix() const { return subMix; }
-double Voice::Bit2Crush() const { return bitCrushRaw; }
-double Voice::Bit2CrushAmount() const { return bitCrushMix; }
-double Voice::GrainLength() const { return grainLengthRaw; }
-double Voice::GrainOffset() const { return grainOffsetRaw; }
-double Voice::GrainMix() const { return grainMix; }
+double Voice::SawSize() const { return osc.sawTune; }
+double Voice::SawAdd() const { return osc.sawAdd; }
+double Voice::SawMix() const { return osc.sawMix; }
+double Voice::PWMSize() const { return osc.pwmWidthRaw; }
+double Voice::PWMMix() const { return osc.pwmMix; }
+double Voice::FM1() const { return double(1.1f - osc.fmRatio1); }
+double Voice::FM2() const { return double(1.1f - osc.fmRatio2); }
+double Voice::FMAdd() const { return osc.fmAdd; }
+double Voice::FMMix() const { return osc.fmMix; }
+double Voice::TriSize() const { return osc.triTune; }
+double Voice::TriAdd() const { return osc.triAdd; }
+double Voice::TriMix() const { return osc.triMix; }
+double Voice::PWMSTune() const { return osc.subTune; }
+double Voice::PWMSSize() const { return osc.subWidthRaw; }
+double Voice::PWMSMix() const { return osc.subMix; }
+double Voice::Bit2Crush() const { return level.bitCrushRaw; }
+double Voice::Bit2CrushAmount() const { return level.bitCrushMix; }
+double Voice::GrainLength() const { return engine.grainLengthRaw; }
+double Voice::GrainOffset() const { return engine.grainOffsetRaw; }
+double Voice::GrainMix() const { return engine.grainMix; }
 double Voice::ModPitch() const { return pitchMod; }
 double Voice::Volume() const { return volume; }
 double Voice::Pan() const { return pan; }
-double Voice::MixLSpread() const { return spreadL; }
-double Voice::MixRSpread() const { return spreadR; }
-double Voice::Wavetable() const { return tablePos; }
-double Voice::WavetableMinusMod() const { return tableMinus; }
-double Voice::WavetablePlusMod() const { return tablePlus; }
-double Voice::WavetableMix() const { return tableMix; }
-double Voice::ButterA() const { return butterA; }
-double Voice::ButterB() const { return butterB; }
-double Voice::ButterC() const { return butterMix; }
-double Voice::BoostA() const { return boostA; }
-double Voice::BoostB() const { return boostB; }
-double Voice::BoostC() const { return boostMix; }
+double Voice::MixLSpread() const { return delay.spreadL; }
+double Voice::MixRSpread() const { return delay.spreadR; }
+double Voice::Wavetable() const { return engine.tablePos; }
+double Voice::WavetableMinusMod() const { return engine.tableMinus; }
+double Voice::WavetablePlusMod() const { return engine.tablePlus; }
+double Voice::WavetableMix() const { return engine.tableMix; }
+double Voice::ButterA() const { return filter.butterA; }
+double Voice::ButterB() const { return filter.butterB; }
+double Voice::ButterC() const { return filter.butterMix; }
+double Voice::BoostA() const { return level.boostA; }
+double Voice::BoostB() const { return level.boostB; }
+double Voice::BoostC() const { return level.boostMix; }
 double Voice::FX1() const { return fx1; }
 double Voice::FX2() const { return fx2; }
 double Voice::FX3() const { return fx3; }
-double Voice::EnhanceAmount() const { return enhanceAmount; }
-double Voice::Vector0Pos() const { return vectorLen[0]; }
-double Voice::Vector1Pos() const { return vectorLen[1]; }
-double Voice::Vector2Pos() const { return vectorLen[2]; }
-double Voice::Vector3Pos() const { return vectorLen[3]; }
-double Voice::VectorXPos() const { return vectorX; }
-double Voice::VectorYPos() const { return vectorY; }
-double Voice::VectorMix() const { return vectorMix; }
+double Voice::EnhanceAmount() const { return filter.enhanceAmount; }
+double Voice::Vector0Pos() const { return engine.vectorLen[0]; }
+double Voice::Vector1Pos() const { return engine.vectorLen[1]; }
+double Voice::Vector2Pos() const { return engine.vectorLen[2]; }
+double Voice::Vector3Pos() const { return engine.vectorLen[3]; }
+double Voice::VectorXPos() const { return engine.vectorX; }
+double Voice::VectorYPos() const { return engine.vectorY; }
+double Voice::VectorMix() const { return engine.vectorMix; }
 
 // ---------------------------------------------------------------- inputs by number
 

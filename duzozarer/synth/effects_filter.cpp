@@ -9,7 +9,7 @@
 
 namespace audio {
 
-[[gnu::always_inline]] inline void Voice::FilterLinePush(double l, double r) {
+[[gnu::always_inline]] inline void FilterState::FilterLinePush(double l, double r) {
   size_t p = size_t(filterPos);
   filterSumL += l - filterLineL[p];
   filterSumR += r - filterLineR[p];
@@ -37,8 +37,8 @@ inline float Mod32(float v) {
   return std::fmod(v, 32.0f);
 }
 
-inline void ShaperStep(const Voice& v, double& l, double& r) {
-  double k = v.shape, L = l, R = r;
+inline void ShaperStep(const FilterState& s, double& l, double& r) {
+  double k = s.shape, L = l, R = r;
   double denL = R * L + (k - 1) * R + 1;
   double denR = R * L + (k - 1) * L + 1;
   // The rational shaper has poles; on one the output is silence rather than infinity.
@@ -68,16 +68,16 @@ inline double FilterAverage(const std::array<double, FILTER_CELLS>& line, int e,
   return sum / (double(span) + 2.0);
 }
 
-inline void FilterStep(Voice& v, double& l, double& r) {
-  v.FilterLinePush(l, r);
-  int e = v.filterPos;
-  l = l * v.filterDry + FilterAverage<double>(v.filterLineL, e, v.filterCutoff, v.filterRes, 30.0f) * v.filterWet;
-  r = r * v.filterDry + FilterAverage<float>(v.filterLineR, e, v.filterCutoff, v.filterRes, 31.0f) * v.filterWet;
+inline void FilterStep(FilterState& s, double& l, double& r) {
+  s.FilterLinePush(l, r);
+  int e = s.filterPos;
+  l = l * s.filterDry + FilterAverage<double>(s.filterLineL, e, s.filterCutoff, s.filterRes, 30.0f) * s.filterWet;
+  r = r * s.filterDry + FilterAverage<float>(s.filterLineR, e, s.filterCutoff, s.filterRes, 31.0f) * s.filterWet;
 }
 
-inline double CombGain(const Voice& v) {
-  double g = std::fabs(std::sin(double(v.elapsedTime) * v.combRate));
-  return ClampF(float(double(v.combFloor) + g), 0, 1);
+inline double CombGain(const FilterState& s, int64_t elapsedTime) {
+  double g = std::fabs(std::sin(double(elapsedTime) * s.combRate));
+  return ClampF(float(double(s.combFloor) + g), 0, 1);
 }
 
 struct ButterCoefficients {
@@ -120,10 +120,10 @@ inline double ButterSide(const ButterCoefficients& c, double A, double B, double
   return LerpD(x, double(ClampF(float(z), -1, 1)), mix);
 }
 
-[[gnu::always_inline]] inline void LowpassStep(Voice& v, double& l, double& r) {
-  v.FilterLinePush(l, r);
-  double avgL = v.filterSumL * (1.0 / 48.0), avgR = v.filterSumR * (1.0 / 48.0);
-  double e = v.enhanceAmount, a = v.lowpassAmount;
+[[gnu::always_inline]] inline void LowpassStep(FilterState& s, double& l, double& r) {
+  s.FilterLinePush(l, r);
+  double avgL = s.filterSumL * (1.0 / 48.0), avgR = s.filterSumR * (1.0 / 48.0);
+  double e = s.enhanceAmount, a = s.lowpassAmount;
   if (e == 0) {
     // Without enhance both inner blends give back their first value exactly.
     l = LerpD(l, avgL, a);
@@ -139,38 +139,38 @@ inline double ButterSide(const ButterCoefficients& c, double A, double B, double
 
 }  // namespace
 
-void Voice::FxShaper() { ShaperStep(*this, accL, accR); }
+void Voice::FxShaper() { ShaperStep(filter, accL, accR); }
 void BlockShaper(Voice& v, double* L, double* R, int n) {
-  for (int i = 0; i < n; ++i) ShaperStep(v, L[i], R[i]);
+  for (int i = 0; i < n; ++i) ShaperStep(v.filter, L[i], R[i]);
 }
 
 double Voice::LowPassAverage() const {
-  return FilterAverage<double>(filterLineL, filterPos, filterCutoff, filterRes, 30.0f);
+  return FilterAverage<double>(filter.filterLineL, filter.filterPos, filter.filterCutoff, filter.filterRes, 30.0f);
 }
 double Voice::LowPassAverageR() const {
-  return FilterAverage<float>(filterLineR, filterPos, filterCutoff, filterRes, 31.0f);
+  return FilterAverage<float>(filter.filterLineR, filter.filterPos, filter.filterCutoff, filter.filterRes, 31.0f);
 }
 
-void Voice::FxFilter() { FilterStep(*this, accL, accR); }
+void Voice::FxFilter() { FilterStep(filter, accL, accR); }
 void BlockFilter(Voice& v, double* L, double* R, int n) {
-  for (int i = 0; i < n; ++i) FilterStep(v, L[i], R[i]);
+  for (int i = 0; i < n; ++i) FilterStep(v.filter, L[i], R[i]);
 }
 
 void Voice::FxComb() {
   // The clock is read once a fragment, so the gain holds for it: one sine per fragment.
   thread_local double cachedTime = -1, cachedRate = 0, cachedFloor = 0, cachedGain = 0;
-  if (double(elapsedTime) != cachedTime || combRate != cachedRate || double(combFloor) != cachedFloor) {
-    cachedGain = CombGain(*this);
+  if (double(elapsedTime) != cachedTime || filter.combRate != cachedRate || double(filter.combFloor) != cachedFloor) {
+    cachedGain = CombGain(filter, elapsedTime);
     cachedTime = double(elapsedTime);
-    cachedRate = combRate;
-    cachedFloor = combFloor;
+    cachedRate = filter.combRate;
+    cachedFloor = filter.combFloor;
   }
   double f = cachedGain;
   accL *= f;
   accR *= f;
 }
 void BlockComb(Voice& v, double* L, double* R, int n) {
-  double f = CombGain(v);  // the clock is read once a fragment
+  double f = CombGain(v.filter, v.elapsedTime);  // the clock is read once a fragment
   for (int i = 0; i < n; ++i) {
     L[i] *= f;
     R[i] *= f;
@@ -186,29 +186,29 @@ void Voice::FxButter() {
     cachedPitch = pitch;
   }
   const ButterCoefficients& c = cached;
-  accL = ButterSide(c, butterA, butterB, butterMix, accL, bwL);
-  accR = ButterSide(c, butterA, butterB, butterMix, accR, bwR);
+  accL = ButterSide(c, filter.butterA, filter.butterB, filter.butterMix, accL, filter.bwL);
+  accR = ButterSide(c, filter.butterA, filter.butterB, filter.butterMix, accR, filter.bwR);
 }
 void BlockButter(Voice& v, double* L, double* R, int n) {
   ButterCoefficients c = ButterFor(v.pitch);  // the pitch holds for the fragment
   for (int i = 0; i < n; ++i) {
-    L[i] = ButterSide(c, v.butterA, v.butterB, v.butterMix, L[i], v.bwL);
-    R[i] = ButterSide(c, v.butterA, v.butterB, v.butterMix, R[i], v.bwR);
+    L[i] = ButterSide(c, v.filter.butterA, v.filter.butterB, v.filter.butterMix, L[i], v.filter.bwL);
+    R[i] = ButterSide(c, v.filter.butterA, v.filter.butterB, v.filter.butterMix, R[i], v.filter.bwR);
   }
 }
 
-void Voice::FxLowpass() { LowpassStep(*this, accL, accR); }
+void Voice::FxLowpass() { LowpassStep(filter, accL, accR); }
 void BlockLowpass(Voice& v, double* L, double* R, int n) {
-  if (v.enhanceAmount != 0) {
-    for (int i = 0; i < n; ++i) LowpassStep(v, L[i], R[i]);
+  if (v.filter.enhanceAmount != 0) {
+    for (int i = 0; i < n; ++i) LowpassStep(v.filter, L[i], R[i]);
     return;
   }
   // Without enhance: the same steps as FilterLinePush and LowpassStep, on local copies of the
   // lines and sums.
-  std::array<double, FILTER_CELLS> lineL = v.filterLineL, lineR = v.filterLineR;
-  double sumL = v.filterSumL, sumR = v.filterSumR;
-  int pos = v.filterPos;
-  const double a = v.lowpassAmount;
+  std::array<double, FILTER_CELLS> lineL = v.filter.filterLineL, lineR = v.filter.filterLineR;
+  double sumL = v.filter.filterSumL, sumR = v.filter.filterSumR;
+  int pos = v.filter.filterPos;
+  const double a = v.filter.lowpassAmount;
   for (int i = 0; i < n; ++i) {
     double l = L[i], r = R[i];
     size_t p = size_t(pos);
@@ -229,11 +229,11 @@ void BlockLowpass(Voice& v, double* L, double* R, int n) {
     L[i] = LerpD(l, sumL * (1.0 / 48.0), a);
     R[i] = LerpD(r, sumR * (1.0 / 48.0), a);
   }
-  v.filterLineL = lineL;
-  v.filterLineR = lineR;
-  v.filterSumL = sumL;
-  v.filterSumR = sumR;
-  v.filterPos = pos;
+  v.filter.filterLineL = lineL;
+  v.filter.filterLineR = lineR;
+  v.filter.filterSumL = sumL;
+  v.filter.filterSumR = sumR;
+  v.filter.filterPos = pos;
 }
 
 }  // namespace audio

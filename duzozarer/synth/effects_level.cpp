@@ -28,73 +28,73 @@ inline double Crush(double side, int64_t mask, double mix) {
   return (1.0 - mix) * side + mix * c;
 }
 
-inline int64_t CrushMask(const Voice& v) {
-  int bits = mojo::Trunc(double(v.bitCrushBits));
+inline int64_t CrushMask(const LevelState& s) {
+  int bits = mojo::Trunc(double(s.bitCrushBits));
   bits = bits < 0 ? 0 : (bits > 62 ? 62 : bits);
   return int64_t(~uint64_t(0) << bits);
 }
 
-inline void CrunchStep(const Voice& v, double& l, double& r, int frame) {
-  if ((frame % 16) < v.crunchPeriod) {
-    l *= v.crunchLevel;
-    r *= v.crunchLevel;
+inline void CrunchStep(const LevelState& s, double& l, double& r, int frame) {
+  if ((frame % 16) < s.crunchPeriod) {
+    l *= s.crunchLevel;
+    r *= s.crunchLevel;
   }
 }
 
-inline void DistortStep(const Voice& v, double& l, double& r) {
-  if (std::fabs(l) > 0.2) l *= v.distortKeep;
-  if (std::fabs(r) > 0.2) r *= v.distortKeep;
+inline void DistortStep(const LevelState& s, double& l, double& r) {
+  if (std::fabs(l) > 0.2) l *= s.distortKeep;
+  if (std::fabs(r) > 0.2) r *= s.distortKeep;
 }
 
-inline void BoostSide(const Voice& v, double& side, double& state) {
-  double c = ClampD((state * v.boostB + side) * v.boostMix, -1, 1);
-  state = (state * v.boostDecay + c) * v.boostA;
+inline void BoostSide(const LevelState& s, double& side, double& state) {
+  double c = ClampD((state * s.boostB + side) * s.boostMix, -1, 1);
+  state = (state * s.boostDecay + c) * s.boostA;
   side += c;
 }
 
 }  // namespace
 
 void Voice::FxBits() {
-  accL = Quantise(accL, crushSteps);
-  accR = Quantise(accR, crushSteps);
+  accL = Quantise(accL, level.crushSteps);
+  accR = Quantise(accR, level.crushSteps);
 }
 void BlockBits(Voice& v, double* L, double* R, int n) {
-  int steps = v.crushSteps;
+  int steps = v.level.crushSteps;
   for (int i = 0; i < n; ++i) {
     L[i] = Quantise(L[i], steps);
     R[i] = Quantise(R[i], steps);
   }
 }
 
-void Voice::FxCrunch() { CrunchStep(*this, accL, accR, frameCounter); }
+void Voice::FxCrunch() { CrunchStep(level, accL, accR, frameCounter); }
 void BlockCrunch(Voice& v, double* L, double* R, int n) {
-  for (int i = 0; i < n; ++i) CrunchStep(v, L[i], R[i], i);
+  for (int i = 0; i < n; ++i) CrunchStep(v.level, L[i], R[i], i);
 }
 
-void Voice::FxDistort() { DistortStep(*this, accL, accR); }
+void Voice::FxDistort() { DistortStep(level, accL, accR); }
 void BlockDistort(Voice& v, double* L, double* R, int n) {
-  for (int i = 0; i < n; ++i) DistortStep(v, L[i], R[i]);
+  for (int i = 0; i < n; ++i) DistortStep(v.level, L[i], R[i]);
 }
 
 void Voice::FxCompress() {
-  if (compressing) {
-    accL *= compressGain;
-    accR *= compressGain;
+  if (level.compressing) {
+    accL *= level.compressGain;
+    accR *= level.compressGain;
     if (frameCounter % 100 == 0) {
-      compressGain -= compressStep;
-      if (compressGain < 0) ReleaseNote();
+      level.compressGain -= level.compressStep;
+      if (level.compressGain < 0) ReleaseNote();
     }
-  } else if (compressTrigger > meterL || compressTrigger > meterR) {
-    compressing = true;
+  } else if (level.compressTrigger > meterL || level.compressTrigger > meterR) {
+    level.compressing = true;
   }
 }
 
 void Voice::FxDrive() {
-  accL *= driveGain;
-  accR *= driveGain;
+  accL *= level.driveGain;
+  accR *= level.driveGain;
 }
 void BlockDrive(Voice& v, double* L, double* R, int n) {
-  double g = v.driveGain;
+  double g = v.level.driveGain;
   for (int i = 0; i < n; ++i) {
     L[i] *= g;
     R[i] *= g;
@@ -102,13 +102,13 @@ void BlockDrive(Voice& v, double* L, double* R, int n) {
 }
 
 void Voice::FxBitCrush() {
-  int64_t mask = CrushMask(*this);
-  accL = Crush(accL, mask, bitCrushMix);
-  accR = Crush(accR, mask, bitCrushMix);
+  int64_t mask = CrushMask(level);
+  accL = Crush(accL, mask, level.bitCrushMix);
+  accR = Crush(accR, mask, level.bitCrushMix);
 }
 void BlockBitCrush(Voice& v, double* L, double* R, int n) {
-  int64_t mask = CrushMask(v);
-  double mix = v.bitCrushMix;
+  int64_t mask = CrushMask(v.level);
+  double mix = v.level.bitCrushMix;
   for (int i = 0; i < n; ++i) {
     L[i] = Crush(L[i], mask, mix);
     R[i] = Crush(R[i], mask, mix);
@@ -116,19 +116,19 @@ void BlockBitCrush(Voice& v, double* L, double* R, int n) {
 }
 
 void Voice::FxBoost() {
-  BoostSide(*this, accL, boostStateL);
-  BoostSide(*this, accR, boostStateR);
+  BoostSide(level, accL, level.boostStateL);
+  BoostSide(level, accR, level.boostStateR);
 }
 void BlockBoost(Voice& v, double* L, double* R, int n) {
   // With no mix and no stored emphasis the kind adds exactly 0 and its state stays 0.
-  if (v.boostMix == 0 && v.boostStateL == 0 && v.boostStateR == 0) return;
-  double sl = v.boostStateL, sr = v.boostStateR;
+  if (v.level.boostMix == 0 && v.level.boostStateL == 0 && v.level.boostStateR == 0) return;
+  double sl = v.level.boostStateL, sr = v.level.boostStateR;
   for (int i = 0; i < n; ++i) {
-    BoostSide(v, L[i], sl);
-    BoostSide(v, R[i], sr);
+    BoostSide(v.level, L[i], sl);
+    BoostSide(v.level, R[i], sr);
   }
-  v.boostStateL = sl;
-  v.boostStateR = sr;
+  v.level.boostStateL = sl;
+  v.level.boostStateR = sr;
 }
 
 }  // namespace audio

@@ -9,79 +9,96 @@
 
 namespace audio {
 
-void Voice::FxNoise() {
-  int hold = noiseHold > 0 ? noiseHold : 1;
-  if (frameCounter % hold == 0) {
-    noiseValueL = double(noiseLevel) * mojo::Rnd(-1.0, 1.0) * 0.4;
-    noiseValueR = double(noiseMono) * noiseValueL + double(noiseStereo) * (double(noiseLevel) * mojo::Rnd(-1.0, 1.0) * 0.4);
+namespace {
+
+// Each oscillator's value at the play position x, from its own state alone.
+
+inline void NoiseStep(OscillatorState& s, int frame) {
+  int hold = s.noiseHold > 0 ? s.noiseHold : 1;
+  if (frame % hold == 0) {
+    s.noiseValueL = double(s.noiseLevel) * mojo::Rnd(-1.0, 1.0) * 0.4;
+    s.noiseValueR = double(s.noiseMono) * s.noiseValueL + double(s.noiseStereo) * (double(s.noiseLevel) * mojo::Rnd(-1.0, 1.0) * 0.4);
   }
-  accL += noiseValueL;
-  accR += noiseValueR;
-  positionIndicator = view_.frames > 0 ? float(FmodFast(playPos, double(view_.frames))) : 0.0f;
 }
 
-void Voice::FxOrgan() {
+inline double OrganValue(const OscillatorState& s, double x0) {
   static constexpr double periods[4] = {256, 128, 64, 32};
   double sum = 0;
   for (int k = 0; k < 4; ++k) {
     double P = periods[k];
-    double x = FmodPow2(playPos, P);
-    double v = std::sin(organFreq[size_t(k)] * x) * organLevel[size_t(k)];
-    if (x > P - organSmooth) v *= 1.0 - (x - P + organSmooth) / organSmooth;
+    double x = FmodPow2(x0, P);
+    double v = std::sin(s.organFreq[size_t(k)] * x) * s.organLevel[size_t(k)];
+    if (x > P - s.organSmooth) v *= 1.0 - (x - P + s.organSmooth) / s.organSmooth;
     sum += v;
   }
+  return sum;
+}
+
+inline double SawValue(const OscillatorState& s, double x) {
+  double main = FmodPow2(x, 256.0) * (1.0 / 256.0) - 0.5;
+  double second = FmodFast(x, double(s.sawPeriod)) / s.sawPeriod - 0.5;
+  return double(s.sawMix) * (double(s.sawAdd) * second + main);
+}
+
+inline double PWMValue(const OscillatorState& s, double x) {
+  double u = FmodPow2(x, 256.0) < s.pwmWidth ? 0.5 : -0.5;
+  return double(s.pwmMix) * u;
+}
+
+inline double FM1Value(const OscillatorState& s, double x) {
+  double a = std::sin(FmodPow2(x, 128.0) / double(s.fmRatio1 * 32.0f));
+  double b = std::sin(FmodPow2(x, 512.0) / double(s.fmRatio2) / double(s.fmRatio2 * 64.0f));
+  return double(s.fmMix * 0.5f) * (double(s.fmAdd) * b + a);
+}
+
+inline double FM2Value(const OscillatorState& s, double x) {
+  double a = std::sin(std::sin(FmodPow2(x, 512.0) / double(s.fmRatio1 * 64.0f)));
+  double b = std::sin(std::sin(FmodPow2(x, 256.0) / double(s.fmRatio2 * 32.0f)));
+  double u = std::sin(double(s.fmAdd)) * b + a;
+  return double(s.fmMix * 0.5f) * u;
+}
+
+inline double TriValue(const OscillatorState& s, double x) {
+  double t = double(s.triAdd) * (FmodFast(x, double(s.triPeriod)) / s.triPeriod - 0.5) +
+             FmodPow2(x, 256.0) * (1.0 / 256.0) - 0.5;
+  double u = std::fabs(t) - 0.25;
+  return double(2.0f * s.triMix) * u;
+}
+
+inline double PWMSubValue(const OscillatorState& s, double x) {
+  int period = 512 - s.subDetune;
+  // A Tune input far outside 0..1 can leave no period at all: the pulse then stays low.
+  double u = (period > 0 && FmodFast(x, double(period)) < s.subWidth) ? 0.5 : -0.5;
+  return double(s.subMix) * u;
+}
+
+}  // namespace
+
+void Voice::FxNoise() {
+  NoiseStep(osc, frameCounter);
+  accL += osc.noiseValueL;
+  accR += osc.noiseValueR;
+  positionIndicator = view_.frames > 0 ? float(FmodFast(playPos, double(view_.frames))) : 0.0f;
+}
+
+void Voice::FxOrgan() {
+  double sum = OrganValue(osc, playPos);
   accL = (accL + sum) * 0.5;
   accR = (accR + sum) * 0.5;
 }
 
-void Voice::FxSaw() {
-  double main = FmodPow2(playPos, 256.0) * (1.0 / 256.0) - 0.5;
-  double second = FmodFast(playPos, double(sawPeriod)) / sawPeriod - 0.5;
-  double v = double(sawMix) * (double(sawAdd) * second + main);
-  accL += v;
-  accR += v;
+namespace {
+inline void AddBoth(double& l, double& r, double v) {
+  l += v;
+  r += v;
 }
+}  // namespace
 
-void Voice::FxPWM() {
-  double u = FmodPow2(playPos, 256.0) < pwmWidth ? 0.5 : -0.5;
-  double v = double(pwmMix) * u;
-  accL += v;
-  accR += v;
-}
-
-void Voice::FxFM1() {
-  double a = std::sin(FmodPow2(playPos, 128.0) / double(fmRatio1 * 32.0f));
-  double b = std::sin(FmodPow2(playPos, 512.0) / double(fmRatio2) / double(fmRatio2 * 64.0f));
-  double v = double(fmMix * 0.5f) * (double(fmAdd) * b + a);
-  accL += v;
-  accR += v;
-}
-
-void Voice::FxFM2() {
-  double a = std::sin(std::sin(FmodPow2(playPos, 512.0) / double(fmRatio1 * 64.0f)));
-  double b = std::sin(std::sin(FmodPow2(playPos, 256.0) / double(fmRatio2 * 32.0f)));
-  double u = std::sin(double(fmAdd)) * b + a;
-  double v = double(fmMix * 0.5f) * u;
-  accL += v;
-  accR += v;
-}
-
-void Voice::FxTri() {
-  double s = double(triAdd) * (FmodFast(playPos, double(triPeriod)) / triPeriod - 0.5) +
-             FmodPow2(playPos, 256.0) * (1.0 / 256.0) - 0.5;
-  double u = std::fabs(s) - 0.25;
-  double v = double(2.0f * triMix) * u;
-  accL += v;
-  accR += v;
-}
-
-void Voice::FxPWMSub() {
-  int period = 512 - subDetune;
-  // A Tune input far outside 0..1 can leave no period at all: the pulse then stays low.
-  double u = (period > 0 && FmodFast(playPos, double(period)) < subWidth) ? 0.5 : -0.5;
-  double v = double(subMix) * u;
-  accL += v;
-  accR += v;
-}
+void Voice::FxSaw() { AddBoth(accL, accR, SawValue(osc, playPos)); }
+void Voice::FxPWM() { AddBoth(accL, accR, PWMValue(osc, playPos)); }
+void Voice::FxFM1() { AddBoth(accL, accR, FM1Value(osc, playPos)); }
+void Voice::FxFM2() { AddBoth(accL, accR, FM2Value(osc, playPos)); }
+void Voice::FxTri() { AddBoth(accL, accR, TriValue(osc, playPos)); }
+void Voice::FxPWMSub() { AddBoth(accL, accR, PWMSubValue(osc, playPos)); }
 
 }  // namespace audio

@@ -11,7 +11,7 @@
 namespace audio {
 
 void Voice::FxSample() {
-  if (playPos < startPos) playPos = startPos;
+  if (playPos < engine.startPos) playPos = engine.startPos;
   stereoRead = view_.stereo;
   if (sampleLength <= 0) {
     sampleL = sampleR = 0;
@@ -20,20 +20,20 @@ void Voice::FxSample() {
   }
   double len = sampleLength;
   ReadFrame(mojo::Trunc(FmodFast(playPos, len)), sampleL, sampleR);
-  if (playPos >= loopEndPoint) {
-    playPos = restartPoint;
-    if (playPos < startPos) playPos = startPos;
-  } else if (playPos > xfadeStartPoint && xfadeFrames > 0) {
-    float t = float(playPos - xfadeStartPoint) / float(xfadeFrames);
+  if (playPos >= engine.loopEndPoint) {
+    playPos = engine.restartPoint;
+    if (playPos < engine.startPos) playPos = engine.startPos;
+  } else if (playPos > engine.xfadeStartPoint && engine.xfadeFrames > 0) {
+    float t = float(playPos - engine.xfadeStartPoint) / float(engine.xfadeFrames);
     float u = 1.0f - t;
-    int j = mojo::Trunc(double(restartPoint) - double(xfadeFrames) * u) % sampleLength;
+    int j = mojo::Trunc(double(engine.restartPoint) - double(engine.xfadeFrames) * u) % sampleLength;
     double jl, jr;
     ReadFrame(j, jl, jr);
     sampleL = jl * t + sampleL * u;
     sampleR = jr * t + sampleR * u;
   }
-  accL += loopMix * sampleL;
-  accR += loopMix * sampleR;
+  accL += engine.loopMix * sampleL;
+  accR += engine.loopMix * sampleR;
   positionIndicator = view_.frames > 0 ? float(FmodFast(playPos, double(view_.frames))) : 0.0f;
 }
 
@@ -45,29 +45,29 @@ void Voice::FxSampleReverse() {
     return;
   }
   double len = sampleLength;
-  double g = len * reverseOffset + playPos;
+  double g = len * engine.reverseOffset + playPos;
   if (g < 0)
     g += len;
   else if (g > len)
     g -= len;
   ReadFrame(mojo::Trunc(len - std::fmod(g, len) - 1), sampleL, sampleR);
-  accL += reverseMix * sampleL;
-  accR += reverseMix * sampleR;
+  accL += engine.reverseMix * sampleL;
+  accR += engine.reverseMix * sampleR;
   positionIndicator = view_.frames > 0 ? float(FmodFast(playPos, double(view_.frames))) : 0.0f;
 }
 
 void Voice::FxGranular() {
   // Without a grain (length 0) the window would divide by zero: no taps.
-  if (sampleLength > 0 && grainLength > 0) {
+  if (sampleLength > 0 && engine.grainLength > 0) {
     double len = sampleLength;
-    double I = 0.15 * grainLength;
+    double I = 0.15 * engine.grainLength;
     auto W = [&](double x) {
       if (x < I) return x / I;
-      if (x > grainLength - I) return 1.0 - (x - (grainLength - I)) / I;
+      if (x > engine.grainLength - I) return 1.0 - (x - (engine.grainLength - I)) / I;
       return 1.0;
     };
     auto v = [&](double x) { return ReadMono(mojo::Trunc(std::fmod(x, len))); };
-    double p = grainPhase, q = grainPos, o = grainOffset, m = grainMix;
+    double p = engine.grainPhase, q = engine.grainPos, o = engine.grainOffset, m = engine.grainMix;
     double t1 = v(q + o) * m * W(p);
     accL += t1;
     accR += 0.1 * t1;
@@ -88,27 +88,27 @@ void Voice::FxGranular() {
     accR += t6;
   }
   float rr = float(mojo::Rnd(0.5, 1.5));
-  grainPhase += double(rr) * pitch;
-  grainPos += pitch;
-  if (grainPos >= grainLength) grainPhase = grainPos = 0;
+  engine.grainPhase += double(rr) * pitch;
+  engine.grainPos += pitch;
+  if (engine.grainPos >= engine.grainLength) engine.grainPhase = engine.grainPos = 0;
 }
 
 void Voice::TableIndex() {
-  float prod = ClampF(tablePos - tableMinus + tablePlus, 0, 1) * 63.0f;
-  tableIndex = int(prod);
-  tableFrac = double(prod - float(tableIndex));
+  float prod = ClampF(engine.tablePos - engine.tableMinus + engine.tablePlus, 0, 1) * 63.0f;
+  engine.tableIndex = int(prod);
+  engine.tableFrac = double(prod - float(engine.tableIndex));
 }
 
 void Voice::FxWavetable() {
   if (sliceLength <= 0 || sampleLength <= 0) return;
   double len = sampleLength, slice = sliceLength;
   double x = FmodFast(playPos, slice);
-  double a = ReadMono(mojo::Trunc(std::fmod(slice * tablePrevIndex + x, len)));
-  double b = ReadMono(mojo::Trunc(std::fmod(x + slice * tableIndex, len)));
-  double val = LerpD(a, b, tableFrac) * tableMix;
+  double a = ReadMono(mojo::Trunc(std::fmod(slice * engine.tablePrevIndex + x, len)));
+  double b = ReadMono(mojo::Trunc(std::fmod(x + slice * engine.tableIndex, len)));
+  double val = LerpD(a, b, engine.tableFrac) * engine.tableMix;
   accL += val;
   accR += val;
-  positionIndicator = float(tableIndex) / 127.0f;
+  positionIndicator = float(engine.tableIndex) / 127.0f;
 }
 
 void Voice::FxVector() {
@@ -116,13 +116,13 @@ void Voice::FxVector() {
   float Q = float(sampleLength) * 0.25f;
   double s[4];
   for (int k = 0; k < 4; ++k) {
-    double period = double(mojo::Trunc(double(vectorLen[size_t(k)]) * 15.0) + 1) * sliceLength;
-    vectorReadPos[size_t(k)] = FmodFast(playPos, period) + double(k) * Q;
-    s[k] = ReadMono(mojo::Trunc(vectorReadPos[size_t(k)]));
+    double period = double(mojo::Trunc(double(engine.vectorLen[size_t(k)]) * 15.0) + 1) * sliceLength;
+    engine.vectorReadPos[size_t(k)] = FmodFast(playPos, period) + double(k) * Q;
+    s[k] = ReadMono(mojo::Trunc(engine.vectorReadPos[size_t(k)]));
   }
-  double top = LerpD(s[0], s[1], vectorX);
-  double bottom = LerpD(s[2], s[3], vectorX);
-  double val = LerpD(top, bottom, vectorY);
+  double top = LerpD(s[0], s[1], engine.vectorX);
+  double bottom = LerpD(s[2], s[3], engine.vectorX);
+  double val = LerpD(top, bottom, engine.vectorY);
   accL += val;
   accR += val;
 }

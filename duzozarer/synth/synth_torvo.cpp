@@ -38,7 +38,7 @@ void Synth::SetTorvoMode(int n, double v) {
 }
 int Synth::GetTorvoMode(int n) const {
   Voice* v = GetVoice(n);
-  return v ? int(v->torvoMode) : 0;
+  return v ? int(v->engine.torvoMode) : 0;
 }
 float Synth::GetTorvoPanPan(int n) const {
   Voice* v = GetVoice(n);

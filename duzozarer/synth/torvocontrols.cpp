@@ -37,15 +37,15 @@ float CachedValue(const Voice& v, C c) {
     case C::Volume: return v.controls.volumeValue;
     case C::Volume2: return v.controls.volume2Value;
     case C::PitchBend: return float(v.pitchMod);
-    case C::Mix: return float(v.stereoMix);
-    case C::Filter: return float(v.lowpassAmount);
+    case C::Mix: return float(v.delay.stereoMix);
+    case C::Filter: return float(v.filter.lowpassAmount);
     case C::Feedback: return v.feedback;
-    case C::Enhance: return float(v.enhanceAmount);
-    case C::Delay: return float(v.delayTime);
-    case C::DelayOut: return float(v.delayOutput);
-    case C::DelayIn: return float(v.delayInput);
-    case C::Bitz: return v.crushAmount;
-    case C::Stereo: return float(v.stereoWidth);
+    case C::Enhance: return float(v.filter.enhanceAmount);
+    case C::Delay: return float(v.delay.delayTime);
+    case C::DelayOut: return float(v.delay.delayOutput);
+    case C::DelayIn: return float(v.delay.delayInput);
+    case C::Bitz: return v.level.crushAmount;
+    case C::Stereo: return float(v.delay.stereoWidth);
     default: return 0;
   }
 }
@@ -56,23 +56,23 @@ void ApplyCached(Voice& v, C c, float x) {
     case C::Volume: v.controls.volumeValue = x; break;
     case C::Volume2: v.controls.volume2Value = x; break;
     case C::PitchBend: v.ModPitch(x); break;
-    case C::Mix: v.stereoMix = x; break;
-    case C::Filter: v.lowpassAmount = u; break;
+    case C::Mix: v.delay.stereoMix = x; break;
+    case C::Filter: v.filter.lowpassAmount = u; break;
     case C::Feedback: v.feedback = float(u); break;
-    case C::Enhance: v.enhanceAmount = u; break;
-    case C::DelayIn: v.delayInput = u; break;
-    case C::DelayOut: v.delayOutput = u; break;
+    case C::Enhance: v.filter.enhanceAmount = u; break;
+    case C::DelayIn: v.delay.delayInput = u; break;
+    case C::DelayOut: v.delay.delayOutput = u; break;
     case C::Delay:
-      v.delayTime = x;
-      v.delayLength = mojo::Trunc(u * 6024.0);
+      v.delay.delayTime = x;
+      v.delay.delayLength = mojo::Trunc(u * 6024.0);
       break;
     case C::Bitz:
-      v.crushAmount = float(u);
-      v.crushSteps = mojo::Trunc(double(v.crushAmount) * 25531.0 + 1.0);
+      v.level.crushAmount = float(u);
+      v.level.crushSteps = mojo::Trunc(double(v.level.crushAmount) * 25531.0 + 1.0);
       break;
     case C::Stereo:
-      v.stereoWidth = x;
-      v.stereoOffset = StereoOffsetOf(x);
+      v.delay.stereoWidth = x;
+      v.delay.stereoOffset = StereoOffsetOf(x);
       break;
     default: break;
   }
@@ -206,8 +206,8 @@ void SetTorvoControl(Voice& v, TorvoControl c, double code) {
     int s = std::clamp(mojo::Trunc(code), 0, 76);
     v.controls.code[size_t(c)] = s;
     if (c == C::Portamento) v.portaSource = s;
-    else if (c == C::Loop) v.loopSource = s;
-    else v.loopXSource = s;
+    else if (c == C::Loop) v.engine.loopSource = s;
+    else v.engine.loopXSource = s;
     return;
   }
   // Codes are whole numbers; a block or setter can give no more than a byte's worth.
@@ -223,7 +223,7 @@ void SetTorvoControl(Voice& v, TorvoControl c, double code) {
   switch (c) {
     case C::Tuning: v.tuning = double((x - 0.5f) / 10.0f + 1.0f); break;
     case C::RootNote: v.rootOffset = mojo::Trunc(double(x * 127.0f - 63.0f)); break;
-    case C::NoiseTune: v.noisePeriod = 127.0f - x * 127.0f; break;
+    case C::NoiseTune: v.engine.noisePeriod = 127.0f - x * 127.0f; break;
     case C::BTune: v.bTuneFactor = BTuneFactorOf(x); break;
     case C::Echo: v.modulation.env1.SetRelease(code != 0 ? 0.1 : 0.0); break;
     default: break;
@@ -266,7 +266,7 @@ ControlBlock CaptureControls(Voice& v, int voiceNumber) {
   ControlBlock b;
   const TorvoControls& c = v.controls;
   b.voice = voiceNumber;
-  b.mode = int(v.torvoMode);
+  b.mode = int(v.engine.torvoMode);
   b.startSegment = c.IntCode(TorvoControl::StartSegment);
   b.loopStart = c.IntCode(TorvoControl::LoopStart);
   b.loopEnd = c.IntCode(TorvoControl::LoopEnd);

@@ -17,45 +17,45 @@ inline int SegIndex(int s) { return std::clamp(s, 0, 127); }
 }  // namespace
 
 [[gnu::always_inline]] inline void Voice::TorvoTail(double x) {
-  if (echoFadeStep > 0) {
-    echoFadeGain = 1.0f - echoFadeStep * float(elapsedTime - echoFadeStart);
-    if (elapsedTime > echoFadeStart + echoFadeLength || echoFadeGain < 0.001f) {
+  if (engine.echoFadeStep > 0) {
+    engine.echoFadeGain = 1.0f - engine.echoFadeStep * float(elapsedTime - engine.echoFadeStart);
+    if (elapsedTime > engine.echoFadeStart + engine.echoFadeLength || engine.echoFadeGain < 0.001f) {
       modulation.SilenceEnv1();
       playing = false;
     }
   }
-  prevSegPos = x;
-  if (noiseAmount > 0) {
-    noiseCounter += 1;
-    if (float(noiseCounter) >= noisePeriod) {
-      noiseCounter = 0;
-      noiseAmount = TorvoNoiseVal();
-      noiseL = float(mojo::Rnd(-noiseAmount, noiseAmount));
-      noiseR = float(mojo::Rnd(-noiseAmount, noiseAmount));
+  engine.prevSegPos = x;
+  if (engine.noiseAmount > 0) {
+    engine.noiseCounter += 1;
+    if (float(engine.noiseCounter) >= engine.noisePeriod) {
+      engine.noiseCounter = 0;
+      engine.noiseAmount = TorvoNoiseVal();
+      engine.noiseL = float(mojo::Rnd(-engine.noiseAmount, engine.noiseAmount));
+      engine.noiseR = float(mojo::Rnd(-engine.noiseAmount, engine.noiseAmount));
     }
-    accL += (double(noiseL) + sampleL) * echoFadeGain;
-    accR += (double(noiseR) + sampleR) * echoFadeGain;
+    accL += (double(engine.noiseL) + sampleL) * engine.echoFadeGain;
+    accR += (double(engine.noiseR) + sampleR) * engine.echoFadeGain;
   } else {
-    accL += sampleL * echoFadeGain;
-    accR += sampleR * echoFadeGain;
+    accL += sampleL * engine.echoFadeGain;
+    accR += sampleR * engine.echoFadeGain;
   }
-  historyL[size_t(historyPos)] = accL;
-  historyR[size_t(historyPos)] = accR;
-  historyPos = (historyPos + 1) & (HISTORY_CELLS - 1);
-  if (resonance > 0) {
-    int j = mojo::Trunc(double(historyPos) - 127.0 * resonance);
+  engine.historyL[size_t(engine.historyPos)] = accL;
+  engine.historyR[size_t(engine.historyPos)] = accR;
+  engine.historyPos = (engine.historyPos + 1) & (HISTORY_CELLS - 1);
+  if (engine.resonance > 0) {
+    int j = mojo::Trunc(double(engine.historyPos) - 127.0 * engine.resonance);
     j = ((j % HISTORY_CELLS) + HISTORY_CELLS) % HISTORY_CELLS;
-    double d = double(3.0f - float(resonance));
-    accL = (accL + delayLineL[size_t(delayPos)] + historyL[size_t(j)]) / d;
-    accR = (accR + delayLineR[size_t(delayPos)] + historyR[size_t(j)]) / d;
+    double d = double(3.0f - float(engine.resonance));
+    accL = (accL + delay.delayLineL[size_t(delay.delayPos)] + engine.historyL[size_t(j)]) / d;
+    accR = (accR + delay.delayLineR[size_t(delay.delayPos)] + engine.historyR[size_t(j)]) / d;
   }
-  accL *= kind34Volume;
-  accR *= kind34Volume;
+  accL *= engine.kind34Volume;
+  accR *= engine.kind34Volume;
 }
 
 [[gnu::always_inline]] inline void Voice::TorvoStep() {
-  if (playPos == 0.0 && startSegment > 0) playPos += double(startSegment) * segmentLength;
-  if (tunedPos == 0.0 && startSegment > 0) tunedPos += double(startSegment) * segmentLength;
+  if (playPos == 0.0 && engine.startSegment > 0) playPos += double(engine.startSegment) * segmentLength;
+  if (tunedPos == 0.0 && engine.startSegment > 0) tunedPos += double(engine.startSegment) * segmentLength;
   bool loopOn = loopOn_;
 
   if (view_.busy) {
@@ -65,7 +65,7 @@ inline int SegIndex(int s) { return std::clamp(s, 0, 127); }
 
   double x = 0;
   double l = 0, r = 0;
-  int mode = int(torvoMode);
+  int mode = int(engine.torvoMode);
   stereoRead = view_.stereo;
   switch (mode) {
     case 0: {  // segment sequence
@@ -73,37 +73,37 @@ inline int SegIndex(int s) { return std::clamp(s, 0, 127); }
       if (len <= 0) break;  // no valid read position: silence
       double L = len;
       x = FmodFast(playPos, L);
-      if (x < prevSegPos) {
-        int si = SegIndex(segment);
+      if (x < engine.prevSegPos) {
+        int si = SegIndex(engine.segment);
         segmentCounter[size_t(si)] += 1;
         int c = tableCount[size_t(si)];
         // A count of 0 ends the segment below at once, so the cross-fade step is not needed.
-        if (c > 0) segmentXfade += double(0.97f / float(c));
+        if (c > 0) engine.segmentXfade += double(0.97f / float(c));
         if (segmentCounter[size_t(si)] >= c) {
           segmentCounter[size_t(si)] = 0;
-          segmentXfade = 0;
-          segment = std::clamp(segment + 1, 0, 31);
-          if (loopOn && loopStart >= 0 && segment > loopEnd) segment = loopStart;
+          engine.segmentXfade = 0;
+          engine.segment = std::clamp(engine.segment + 1, 0, 31);
+          if (loopOn && engine.loopStart >= 0 && engine.segment > engine.loopEnd) engine.segment = engine.loopStart;
         }
       }
       double la, ra, lb, rb;
-      ReadFrameAt(double(segment) * L + x, la, ra);
-      ReadFrameAt(double(std::clamp(segment + 1, 0, 127)) * L + x, lb, rb);
-      l = LerpD(la, lb, segmentXfade);
-      r = LerpD(ra, rb, segmentXfade);
-      if (loopOn && segment == loopEnd && loopXOn_) {
+      ReadFrameAt(double(engine.segment) * L + x, la, ra);
+      ReadFrameAt(double(std::clamp(engine.segment + 1, 0, 127)) * L + x, lb, rb);
+      l = LerpD(la, lb, engine.segmentXfade);
+      r = LerpD(ra, rb, engine.segmentXfade);
+      if (loopOn && engine.segment == engine.loopEnd && loopXOn_) {
         double t = x / L;
         if (t > 0) {
           double lc, rc;
-          ReadFrameAt(double(mojo::Trunc(double(std::clamp(loopStart - 1, 0, 127)) * L + x)), lc, rc);
+          ReadFrameAt(double(mojo::Trunc(double(std::clamp(engine.loopStart - 1, 0, 127)) * L + x)), lc, rc);
           l = LerpD(l, lc, t);
           r = LerpD(r, rc, t);
         }
       }
-      float g = volumeTable[size_t(SegIndex(segment))];
+      float g = volumeTable[size_t(SegIndex(engine.segment))];
       l *= g;
       r *= g;
-      positionIndicator = float(segment) / 127.0f;
+      positionIndicator = float(engine.segment) / 127.0f;
       break;
     }
     case 1: {  // two segments
@@ -112,25 +112,25 @@ inline int SegIndex(int s) { return std::clamp(s, 0, 127); }
       double L = len;
       x = FmodFast(playPos, L);
       double y = FmodFast(tunedPos, L);
-      int before = segment;
-      if (x < prevSegPos) {
-        segment = loopStart;
-        segment2 = loopEnd;
+      int before = engine.segment;
+      if (x < engine.prevSegPos) {
+        engine.segment = engine.loopStart;
+        engine.segment2 = engine.loopEnd;
       }
-      if (segment < 0) segment = 0;
-      if (segment2 < 0) segment2 = 0;
+      if (engine.segment < 0) engine.segment = 0;
+      if (engine.segment2 < 0) engine.segment2 = 0;
       double la, ra, lb, rb;
-      ReadFrameAt(L * segment + x, la, ra);
-      if (segment == before) {
-        ReadFrameAt(y + L * segment2, lb, rb);
-        l = LerpD(la, lb, loopBlend);
-        r = LerpD(ra, rb, loopBlend);
+      ReadFrameAt(L * engine.segment + x, la, ra);
+      if (engine.segment == before) {
+        ReadFrameAt(y + L * engine.segment2, lb, rb);
+        l = LerpD(la, lb, engine.loopBlend);
+        r = LerpD(ra, rb, engine.loopBlend);
       } else {
-        ReadFrameAt(y + L * prevLoopStart, lb, rb);
+        ReadFrameAt(y + L * engine.prevLoopStart, lb, rb);
         l = (la + lb) * 0.5;
         r = (ra + rb) * 0.5;
       }
-      positionIndicator = float(segment) / 127.0f;
+      positionIndicator = float(engine.segment) / 127.0f;
       break;
     }
     case 3: {  // one-shot with loop
@@ -139,13 +139,13 @@ inline int SegIndex(int s) { return std::clamp(s, 0, 127); }
       bool jumped = false;
       double t = 0, C = 0;
       if (loopOn) {
-        if (loopStart >= 0 && playPos > double(loopEnd) * S + S - 1) {
-          playPos = double(loopStart) * S;
+        if (engine.loopStart >= 0 && playPos > double(engine.loopEnd) * S + S - 1) {
+          playPos = double(engine.loopStart) * S;
           jumped = true;
         }
-        if (mojo::Trunc(playPos / S) == loopEnd && loopXOn_) {
+        if (mojo::Trunc(playPos / S) == engine.loopEnd && loopXOn_) {
           double inSeg = std::fmod(playPos, double(S));
-          C = double(std::clamp(loopStart - 1, 0, 127)) * segmentLength + inSeg;
+          C = double(std::clamp(engine.loopStart - 1, 0, 127)) * segmentLength + inSeg;
           t = inSeg / S;
         }
       }
@@ -157,7 +157,7 @@ inline int SegIndex(int s) { return std::clamp(s, 0, 127); }
         l = LerpD(l, lc, t);
         r = LerpD(r, rc, t);
       }
-      if (!jumped && x < prevSegPos) ReleaseNote();
+      if (!jumped && x < engine.prevSegPos) ReleaseNote();
       double q = x / S;
       int cell = q >= 0 ? (q < 127 ? int(q) : 127) : 0;
       float g = volumeTable[size_t(cell)];
@@ -194,17 +194,17 @@ int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double t
   for (float g : volumeTable) uniform &= g == volumeTable[0];
   const float g0 = volumeTable[0];
   const double len = sampleLength;
-  const bool plain = int(torvoMode) == 3 && !loopOn_ && !view_.busy && uniform && sampleLength > 0 &&
-                     startSegment <= 0 && resonance <= 0;
+  const bool plain = int(engine.torvoMode) == 3 && !loopOn_ && !view_.busy && uniform && sampleLength > 0 &&
+                     engine.startSegment <= 0 && engine.resonance <= 0;
   const uint8_t stereoByte = view_.stereo ? 1 : 0;
   // The short path works on local copies (the arrays could alias the members otherwise).
-  double pos = playPos, tuned = tunedPos, prev = prevSegPos;
+  double pos = playPos, tuned = tunedPos, prev = engine.prevSegPos;
   const double step = pitch;
-  int hist = historyPos;
+  int hist = engine.historyPos;
   int ran = 0;
   bool lastFast = false;
   double lastX = 0, sl = sampleL, sr = sampleR;
-  const double gain = echoFadeGain, vol = kind34Volume, g = g0;
+  const double gain = engine.echoFadeGain, vol = engine.kind34Volume, g = g0;
   const double framesD = double(view_.frames);
   const int16_t* data = view_.data;
   for (int i = 0; i < frames;) {
@@ -215,7 +215,7 @@ int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double t
       ++i;
       continue;
     }
-    if (plain && noiseAmount <= 0 && echoFadeStep <= 0) {
+    if (plain && engine.noiseAmount <= 0 && engine.echoFadeStep <= 0) {
       // A run of plain frames: nothing here can change the conditions but a wrap of the
       // position, which goes to the full step.
       for (; i < frames; ++i) {
@@ -239,8 +239,8 @@ int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double t
         sr = r * g;
         prev = x;
         double al = 0.0 + sl * gain, ar = 0.0 + sr * gain;
-        historyL[size_t(hist)] = al;
-        historyR[size_t(hist)] = ar;
+        engine.historyL[size_t(hist)] = al;
+        engine.historyR[size_t(hist)] = ar;
         hist = (hist + 1) & (HISTORY_CELLS - 1);
         L[i] = al * vol;
         R[i] = ar * vol;
@@ -256,8 +256,8 @@ int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double t
     // The full step for this frame.
     playPos = pos;
     tunedPos = tuned;
-    prevSegPos = prev;
-    historyPos = hist;
+    engine.prevSegPos = prev;
+    engine.historyPos = hist;
     sampleL = sl;
     sampleR = sr;
     if (lastFast) stereoRead = view_.stereo;
@@ -269,8 +269,8 @@ int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double t
     stereo[i] = stereoRead ? 1 : 0;
     pos = playPos;
     tuned = tunedPos;
-    prev = prevSegPos;
-    hist = historyPos;
+    prev = engine.prevSegPos;
+    hist = engine.historyPos;
     sl = sampleL;
     sr = sampleR;
     lastFast = false;
@@ -281,8 +281,8 @@ int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double t
   }
   playPos = pos;
   tunedPos = tuned;
-  prevSegPos = prev;
-  historyPos = hist;
+  engine.prevSegPos = prev;
+  engine.historyPos = hist;
   sampleL = sl;
   sampleR = sr;
   if (lastFast) {

@@ -41,22 +41,13 @@ void Voice::NoteOn(std::shared_ptr<mojo::AudioData> s, std::shared_ptr<mojo::Aud
 
 void Voice::NoteReset() {
   playing = false;
-  echoFadeGain = 1;
-  echoFadeStep = 0;
-  segment = 0;
-  segmentXfade = 0;
-  prevSegPos = 0;
   segmentCounter.fill(0);
   modulation.NoteReset();
-  // Echoes carry over to the next note: only the current delay cell is cleared.
-  delayLineL[size_t(delayPos)] = 0;
-  delayLineR[size_t(delayPos)] = 0;
-  stereoLine.fill(0);
-  FilterLineClear();
-  bwL.fill(0);
-  bwR.fill(0);
-  grainPhase = grainPos = 0;
-  compressGain = 1;
+  level.NoteReset();
+  delay.NoteReset();
+  filter.NoteReset();
+  osc.NoteReset();
+  engine.NoteReset();
   playPos = tunedPos = 0;
 }
 
@@ -65,7 +56,7 @@ void Voice::NoteOff() { ReleaseNote(); }
 void Voice::ReleaseNote() {
   if (TorvoEchoCode() <= 0) {
     if (modulation.Release(elapsedTime)) playing = false;
-  } else if (echoFadeStep == 0) {
+  } else if (engine.echoFadeStep == 0) {
     StartEchoFade();
   }
 }
@@ -79,9 +70,9 @@ void Voice::StartEchoFade() {
     playing = false;
     return;
   }
-  echoFadeLength = length;
-  echoFadeStart = elapsedTime;
-  echoFadeStep = 1.0f / float(length);
+  engine.echoFadeLength = length;
+  engine.echoFadeStart = elapsedTime;
+  engine.echoFadeStep = 1.0f / float(length);
 }
 
 int Voice::RunTime() const { return mojo::TruncLong(double(float(elapsedTime) * 0.0002f)); }
@@ -211,37 +202,37 @@ void Voice::UpdatePortamento() {
 }
 
 void Voice::ResolveControls() {
-  kind34Volume = TorvoVolumeVal() * TorvoVolume2Val();
-  prevLoopStart = loopStart;
-  loopStart = TorvoLoopStartVal();
-  loopBlend = float(TorvoLoopMixVal()) / 127.0f;
-  loopEnd = TorvoLoopEndVal();
-  startSegment = TorvoStartSegmentVal();
-  noiseAmount = TorvoNoiseVal() * 0.25f;
-  resonance = TorvoResVal();
+  engine.kind34Volume = TorvoVolumeVal() * TorvoVolume2Val();
+  engine.prevLoopStart = engine.loopStart;
+  engine.loopStart = TorvoLoopStartVal();
+  engine.loopBlend = float(TorvoLoopMixVal()) / 127.0f;
+  engine.loopEnd = TorvoLoopEndVal();
+  engine.startSegment = TorvoStartSegmentVal();
+  engine.noiseAmount = TorvoNoiseVal() * 0.25f;
+  engine.resonance = TorvoResVal();
   tuning = double((TorvoTuningVal() - 0.5f) / 10.0f + 1.0f);
-  noisePeriod = 127.0f - TorvoNoiseTuneVal() * 127.0f;
+  engine.noisePeriod = 127.0f - TorvoNoiseTuneVal() * 127.0f;
   rootOffset = mojo::Trunc(double(TorvoRootNoteVal() * 127.0f - 63.0f));
   portaSpeed = double(TorvoPortamentoSpeedVal() * 0.1f + 0.001f);
   UpdatePortamento();
   float b = TorvoBTuneVal();
   bTuneFactor = BTuneFactorOf(b);
-  boostMix = ClampD(TorvoBoostVal(), 0, 1);
-  lowpassAmount = ClampD(TorvoFilterVal(), 0, 1);
-  enhanceAmount = ClampD(TorvoEnhanceVal(), 0, 1);
+  level.boostMix = ClampD(TorvoBoostVal(), 0, 1);
+  filter.lowpassAmount = ClampD(TorvoFilterVal(), 0, 1);
+  filter.enhanceAmount = ClampD(TorvoEnhanceVal(), 0, 1);
   pitchMod = ClampD(TorvoPitchBendVal(), 0, 1);
   pitchModOffset = pitchMod - 0.5;
   if (!portaGate) pitch = pitchModOffset + basePitch;
   pan = ClampD(TorvoPanVal(), 0, 1);
-  stereoWidth = TorvoStereoVal();
-  stereoOffset = StereoOffsetOf(stereoWidth);
-  stereoMix = TorvoMixVal();
-  crushAmount = ClampF(TorvoBitzVal(), 0, 1);
-  crushSteps = mojo::Trunc(double(crushAmount) * 25531.0 + 1.0);
-  delayTime = TorvoDelayVal();
-  delayLength = mojo::Trunc(ClampD(delayTime, 0, 1) * 6024.0);
-  delayInput = ClampD(TorvoDelayInVal(), 0, 1);
-  delayOutput = ClampD(TorvoDelayOutVal(), 0, 1);
+  delay.stereoWidth = TorvoStereoVal();
+  delay.stereoOffset = StereoOffsetOf(delay.stereoWidth);
+  delay.stereoMix = TorvoMixVal();
+  level.crushAmount = ClampF(TorvoBitzVal(), 0, 1);
+  level.crushSteps = mojo::Trunc(double(level.crushAmount) * 25531.0 + 1.0);
+  delay.delayTime = TorvoDelayVal();
+  delay.delayLength = mojo::Trunc(ClampD(delay.delayTime, 0, 1) * 6024.0);
+  delay.delayInput = ClampD(TorvoDelayInVal(), 0, 1);
+  delay.delayOutput = ClampD(TorvoDelayOutVal(), 0, 1);
   feedback = ClampF(TorvoFeedbackVal(), 0, 1);
 
   int frames = view_.frames;
@@ -249,13 +240,13 @@ void Voice::ResolveControls() {
   invSampleLength_ = sampleLength > 0 ? 1.0 / sampleLength : 0.0;
   sliceLength = sampleLength / 64;
   segmentLength = sampleLength / 127;
-  loopSpan = mojo::Trunc(double(float(sampleLength) * loopLength));
-  loopEndPoint = mojo::Trunc(double(float(sampleLength) * loopEndFrac));
-  xfadeStartPoint = loopEndPoint - xfadeFrames;
-  restartPoint = loopEndPoint - loopSpan + xfadeFrames;
+  engine.loopSpan = mojo::Trunc(double(float(sampleLength) * engine.loopLength));
+  engine.loopEndPoint = mojo::Trunc(double(float(sampleLength) * engine.loopEndFrac));
+  engine.xfadeStartPoint = engine.loopEndPoint - engine.xfadeFrames;
+  engine.restartPoint = engine.loopEndPoint - engine.loopSpan + engine.xfadeFrames;
 
   meterL = meterR = 0;
-  storeL = 0;
+  delay.storeL = 0;
 }
 
 void Voice::Mix(double* buffer, int frames) {
@@ -273,8 +264,8 @@ void Voice::Mix(double* buffer, int frames) {
   nowTime = mojo::Microsecs();
   elapsedTime = nowTime - noteOnTime;
   ResolveControls();
-  loopOn_ = SwitchOn(loopSource);
-  loopXOn_ = SwitchOn(loopXSource);
+  loopOn_ = SwitchOn(engine.loopSource);
+  loopXOn_ = SwitchOn(engine.loopXSource);
   double tunedStep = bTuneFactor * pitch;
 
   float a = std::fabs(float(pan) - 0.5f);
@@ -370,7 +361,7 @@ int Voice::BlockSplit() const {
     if (k == FX_COMPRESS) return -1;  // the compressor reads the meters, which follow the whole chain
   }
   // The engine's resonance reads the delay line the tail writes.
-  if (resonance > 0 && tail[FX_DELAY]) return -1;
+  if (engine.resonance > 0 && tail[FX_DELAY]) return -1;
   return split;
 }
 
@@ -474,16 +465,16 @@ void Voice::RunBlockKind(int kind, double* L, double* R, const uint8_t* stereo, 
 
 void Voice::RunTail(double* buffer, int frames, float drawStep) {
   float d = 0;
-  int stereoSpan = std::abs(stereoOffset);
+  int stereoSpan = std::abs(delay.stereoOffset);
   for (int i = 0; i < frames; ++i) {
     meterL = meterR = 0;
     accL *= feedback;
     accR *= feedback;
-    delayLineL[size_t(delayPos)] = 0;
-    delayLineR[size_t(delayPos)] = 0;
-    if (++delayPos >= delayLength) delayPos = 0;
-    stereoLine[size_t(stereoPos)] = 0;
-    if (++stereoPos >= stereoSpan) stereoPos = 0;
+    delay.delayLineL[size_t(delay.delayPos)] = 0;
+    delay.delayLineR[size_t(delay.delayPos)] = 0;
+    if (++delay.delayPos >= delay.delayLength) delay.delayPos = 0;
+    delay.stereoLine[size_t(delay.stereoPos)] = 0;
+    if (++delay.stereoPos >= stereoSpan) delay.stereoPos = 0;
     buffer[2 * i] += accL * volume;
     buffer[2 * i + 1] += accR * volume;
     int di = int(d);
@@ -496,29 +487,22 @@ void Voice::RunTail(double* buffer, int frames, float drawStep) {
 void Voice::ScrubState() {
   ranAway_ = false;
   accL = accR = outL = outR = 0;
-  delayLineL.fill(0);
-  delayLineR.fill(0);
-  stereoLine.fill(0);
-  flangeLineL.fill(0);
-  flangeLineR.fill(0);
-  FilterLineClear();
-  bwL.fill(0);
-  bwR.fill(0);
-  boostStateL = boostStateR = 0;
-  historyL.fill(0);
-  historyR.fill(0);
-  storeL = 0;
+  delay.delayLineL.fill(0);
+  delay.delayLineR.fill(0);
+  delay.stereoLine.fill(0);
+  delay.flangeLineL.fill(0);
+  delay.flangeLineR.fill(0);
+  filter.FilterLineClear();
+  filter.bwL.fill(0);
+  filter.bwR.fill(0);
+  level.boostStateL = level.boostStateR = 0;
+  engine.historyL.fill(0);
+  engine.historyR.fill(0);
+  delay.storeL = 0;
   sampleL = sampleR = 0;
-  noiseValueL = noiseValueR = 0;
+  osc.noiseValueL = osc.noiseValueR = 0;
   meterL = meterR = 0;
-  if (!std::isfinite(compressGain)) compressGain = 1;
-}
-
-void Voice::FilterLineClear() {
-  filterLineL.fill(0);
-  filterLineR.fill(0);
-  filterPos = 0;
-  filterSumL = filterSumR = 0;
+  if (!std::isfinite(level.compressGain)) level.compressGain = 1;
 }
 
 void Voice::FXMix(int kind) {

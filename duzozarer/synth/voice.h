@@ -9,6 +9,11 @@
 #include <string>
 
 #include "duzozarer/synth/effectcatalogue.h"
+#include "duzozarer/synth/effects_delay.h"
+#include "duzozarer/synth/effects_filter.h"
+#include "duzozarer/synth/effects_level.h"
+#include "duzozarer/synth/effects_oscillator.h"
+#include "duzozarer/synth/effects_sample.h"
 #include "duzozarer/synth/modulation.h"
 #include "duzozarer/synth/torvocontrols.h"
 #include "duzozarer/synth/voicemath.h"
@@ -23,11 +28,6 @@ namespace audio {
 class Synth;
 
 inline constexpr int CHAIN_CELLS = 10;
-inline constexpr int DELAY_CELLS = 6025;
-inline constexpr int STEREO_CELLS = 3025;
-inline constexpr int FLANGE_CELLS = 3024;
-inline constexpr int FILTER_CELLS = 32;
-inline constexpr int HISTORY_CELLS = 128;
 inline constexpr int DRAW_POINTS = 101;
 
 class Voice {
@@ -186,7 +186,7 @@ class Voice {
   void FX2(double v);
   void FX3(double v);
   void LowpassAmount(double v);
-  float LowpassAmount() const { return float(lowpassAmount); }
+  float LowpassAmount() const { return float(filter.lowpassAmount); }
   void EnhanceAmount(double v);
   void VectorPos(int k, double v);
   void Vector0Pos(double v) { VectorPos(0, v); }
@@ -416,138 +416,15 @@ class Voice {
   double sampleL = 0, sampleR = 0;
   bool stereoRead = false;
 
-  // 0 Noise
-  float noiseDepth = 0;
-  int noiseHold = 1;
-  float noiseStereo = 1, noiseMono = 0, noiseLevel = 1;
-  double noiseValueL = 0, noiseValueR = 0;
-  // 1 Bits
-  float crushAmount = 0;
-  int crushSteps = 1;
-  // 2 Crunch
-  float crunchBitsRaw = 0;
-  int crunchPeriod = 0;
-  float crunchLevel = 0.5f;
-  // 3 Distort
-  float distortAmount = 0, distortKeep = 1;
-  // 4 Delay
-  double delayInput = 0.9, delayTime = 0;
-  int delayLength = 0;
-  double delayOutput = 0.9;
-  std::array<double, DELAY_CELLS> delayLineL{}, delayLineR{};
-  int delayPos = 0;
-  // 5 Stereo
-  double stereoWidth = 0.5;
-  int stereoOffset = 0;
-  double stereoMix = 1;
-  std::array<double, STEREO_CELLS> stereoLine{};
-  int stereoPos = 0;
-  // 6 Compress
-  float compressTrigger = 0.5f;
-  double compressDecay = 0, compressStep = 1;
-  bool compressing = false;
-  double compressGain = 0;
-  // 8 Phase
-  double flangeRate = 0.1;
-  float flangeMix = 1;
-  std::array<double, FLANGE_CELLS> flangeLineL{}, flangeLineR{};
-  double flangePos = 0;
-  // 9 Shaper
-  float shape = 1;
-  // 10 Filter (lines shared with 32 Lowpass)
-  float filterRes = 0, filterCutoff = 0, filterWet = 0, filterDry = 1;
-  std::array<double, FILTER_CELLS> filterLineL{}, filterLineR{};
-  int filterPos = 0;
-  // Running sums of the two filter lines (kind 32 averages all 32 cells every frame).
-  double filterSumL = 0, filterSumR = 0;
-  void FilterLinePush(double l, double r);
-  // 11 Sample
-  float startRaw = 0;
-  double startPos = 0;
-  float loopLength = 0, loopEndFrac = 1, xfadeRaw = 0;
-  int xfadeFrames = 0;
-  float loopMix = 1;
-  int loopSpan = 0, loopEndPoint = 0, xfadeStartPoint = 0, restartPoint = 0;
-  // 12 Sample R
-  float reverseOffsetRaw = 0.5f;
-  double reverseOffset = 0;
-  float reverseMix = 1;
-  // 13 Drive
-  float drive = 0, driveGain = 1;
-  // 14 Comb
-  double combRate = 0;
-  float combFloor = 0;
-  // 15 Organ
-  std::array<double, 4> organFreq{0, 0.1, 0.03, 0.06};
-  std::array<double, 4> organLevel{1, 0.5, 0.3, 0.6};
-  double organSmooth = 24;
-  // 17 Saw
-  float sawTune = 0.5f;
-  int sawPeriod = 300;
-  float sawAdd = 0.5f, sawMix = 1;
-  // 18 PWM
-  float pwmWidthRaw = 0.5f;
-  int pwmWidth = 128;
-  float pwmMix = 1;
-  // 19, 20 FM
-  float fmRatio1 = 1, fmRatio2 = 1, fmAdd = 0.5f, fmMix = 1;
-  // 21 Tri
-  float triTune = 0.5f;
-  int triPeriod = 300;
-  float triAdd = 0.5f, triMix = 1;
-  // 22 PWM Sub
-  float subTune = 0.5f;
-  int subDetune = 0;
-  float subWidthRaw = 0.5f;
-  int subWidth = 128;
-  float subMix = 1;
-  // 23 BitCrush
-  float bitCrushRaw = 0, bitCrushBits = 0, bitCrushMix = 0.5f;
-  // 24 Granular
-  float grainLengthRaw = 0;
-  double grainLength = 0;
-  float grainOffsetRaw = 0;
-  double grainOffset = 0;
-  float grainMix = 1;
-  double grainPhase = 0, grainPos = 0;
-  // 26 L Store
-  double storeL = 0;
-  // 27 R Mix
-  double spreadL = 0.5, spreadR = 0.5, spreadLInv = 0.5, spreadRInv = 0.5;
-  // 28 Wavetable64
-  float tablePos = 0, tableMinus = 0, tablePlus = 0, tableMix = 1;
-  int tableIndex = 0, tablePrevIndex = 0;
-  double tableFrac = 0;
-  // 29 Butter
-  double butterA = 0.5, butterB = 0, butterMix = 0;
-  std::array<double, 4> bwL{}, bwR{};
-  // 30 Boost
-  double boostA = 0, boostDecay = 0, boostB = 0, boostMix = 0;
-  double boostStateL = 0, boostStateR = 0;
   // 31 FX
   float fx1 = 0, fx2 = 0, fx3 = 0;
-  // 32 Lowpass
-  double lowpassAmount = 0, enhanceAmount = 0;
-  // 33 Vector
-  std::array<float, 4> vectorLen{};
-  float vectorX = 0, vectorY = 0, vectorMix = 1;
-  std::array<double, 4> vectorReadPos{};
-  // 34 Torvo IIz
-  double torvoMode = 3;
-  int segment = 0, segment2 = 0;
-  double prevSegPos = 0, segmentXfade = 0;
-  int loopSource = 0, loopXSource = 1;
-  float kind34Volume = 1;
-  int loopStart = 0, prevLoopStart = 0, loopEnd = 0, startSegment = 0;
-  float loopBlend = 0;
-  double resonance = 0;
-  float noiseAmount = 0, noisePeriod = 0;
-  int noiseCounter = 0;
-  float noiseL = 0, noiseR = 0;
-  float echoFadeGain = 1, echoFadeStep = 0;
-  int64_t echoFadeStart = 0, echoFadeLength = 0;
-  std::array<double, HISTORY_CELLS> historyL{}, historyR{};
-  int historyPos = 0;
+
+  // Effect state by family, each declared beside its family's source file.
+  LevelState level;
+  DelayState delay;
+  FilterState filter;
+  OscillatorState osc;
+  SampleEngineState engine;
 
  private:
   friend struct FXCatalogue;  // its rows name the per-frame steps
@@ -625,7 +502,6 @@ class Voice {
   SampleView view_;
   bool loopOn_ = false, loopXOn_ = false;  // the loop switches, read once a fragment
   double invSampleLength_ = 0;  // for the play-position display only
-  void FilterLineClear();
   bool ranAway_ = false;
 };
 

@@ -81,7 +81,7 @@ int Voice::TorvoRef() const { return controls.IntCode(TorvoControl::Ref); }
 int Voice::TorvoPortamentoSpeed() const { return controls.IntCode(TorvoControl::PortamentoSpeed); }
 int Voice::TorvoBoost() const { return controls.IntCode(TorvoControl::Boost); }
 int Voice::TorvoBTune() const { return controls.IntCode(TorvoControl::BTune); }
-int Voice::TorvoMode() const { return int(torvoMode); }
+int Voice::TorvoMode() const { return int(engine.torvoMode); }
 int Voice::TorvoLoopStart() const { return controls.IntCode(TorvoControl::LoopStart); }
 int Voice::TorvoLoopEnd() const { return controls.IntCode(TorvoControl::LoopEnd); }
 int Voice::TorvoPan() const { return controls.IntCode(TorvoControl::Pan); }

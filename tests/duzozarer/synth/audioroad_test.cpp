@@ -142,7 +142,7 @@ TEST(Synth, ConstructionDefaults) {
   EXPECT_EQ(chainOf(*synth.MainVoice), mainChain);
   for (int i = 0; i < 16; ++i) {
     EXPECT_EQ(chainOf(*synth.Voices[size_t(i)]), voiceChain);
-    EXPECT_FLOAT_EQ(float(synth.Voices[size_t(i)]->boostA), 0.7f);
+    EXPECT_FLOAT_EQ(float(synth.Voices[size_t(i)]->level.boostA), 0.7f);
     EXPECT_EQ(synth.Voices[size_t(i)]->controls.IntCode(TorvoControl::Ref), i);
   }
   EXPECT_EQ(synth.LastVoice, 15);

@@ -99,7 +99,7 @@ TEST(Catalogue, EveryReferenceCodeReachesItsInput) {
   v.SetFXInputRef(204, 0.9);  // names no input
   v.SetFXInputRef(0, 0.9);
   v.SetFXInput(9, 1, 0.75);
-  EXPECT_FLOAT_EQ(v.shape, 0.5f);
+  EXPECT_FLOAT_EQ(v.filter.shape, 0.5f);
   EXPECT_DOUBLE_EQ(v.GetFXInput(9, 1), 0.75);
 }
 
@@ -155,31 +155,31 @@ TEST(Catalogue, NamedGettersReadTheInputTheirSetterStores) {
 TEST(Catalogue, ConversionsStoreTheirWorkingParameters) {
   Voice v(nullptr);
   v.SetFXInput(0, 1, 1.0);
-  EXPECT_EQ(v.noiseHold, 257);
+  EXPECT_EQ(v.osc.noiseHold, 257);
   v.SetFXInput(1, 3, 0.5);
-  EXPECT_EQ(v.crushSteps, 12766);
+  EXPECT_EQ(v.level.crushSteps, 12766);
   v.SetFXInput(2, 1, 2.0);
-  EXPECT_EQ(v.crunchPeriod, 16);
+  EXPECT_EQ(v.level.crunchPeriod, 16);
   v.SetFXInput(4, 2, 0.5);
-  EXPECT_EQ(v.delayLength, 3012);
+  EXPECT_EQ(v.delay.delayLength, 3012);
   v.SetFXInput(5, 1, 0.0);
-  EXPECT_EQ(v.stereoOffset, -3024);
+  EXPECT_EQ(v.delay.stereoOffset, -3024);
   v.SetFXInput(10, 3, 1.5);
-  EXPECT_FLOAT_EQ(v.filterWet, 1.0f);
-  EXPECT_FLOAT_EQ(v.filterDry, -0.5f);  // from the unclamped value
+  EXPECT_FLOAT_EQ(v.filter.filterWet, 1.0f);
+  EXPECT_FLOAT_EQ(v.filter.filterDry, -0.5f);  // from the unclamped value
   v.SetFXInput(17, 1, 0.0);
-  EXPECT_EQ(v.sawPeriod, 288);
+  EXPECT_EQ(v.osc.sawPeriod, 288);
   v.SetFXInput(22, 1, 2.0);
-  EXPECT_EQ(v.subDetune, 192);
+  EXPECT_EQ(v.osc.subDetune, 192);
   v.SetFXInput(23, 1, 0.0);
-  EXPECT_FLOAT_EQ(v.bitCrushBits, 1.0f);
+  EXPECT_FLOAT_EQ(v.level.bitCrushBits, 1.0f);
   v.SetFXInput(28, 1, 0.5);
-  EXPECT_EQ(v.tableIndex, 31);
-  EXPECT_NEAR(v.tableFrac, 0.5, 1e-6);
+  EXPECT_EQ(v.engine.tableIndex, 31);
+  EXPECT_NEAR(v.engine.tableFrac, 0.5, 1e-6);
   v.SetFXInput(30, 1, 1.0);
-  EXPECT_DOUBLE_EQ(v.boostDecay, 0.5);
+  EXPECT_DOUBLE_EQ(v.level.boostDecay, 0.5);
   v.SetFXInput(34, 1, 7.9);
-  EXPECT_EQ(v.torvoMode, 4);
+  EXPECT_EQ(v.engine.torvoMode, 4);
   v.SetFXInput(34, 5, 127);
   EXPECT_DOUBLE_EQ(v.bTuneFactor, 2.0);
   EXPECT_EQ(v.GetFXInput(34, 5), 127);

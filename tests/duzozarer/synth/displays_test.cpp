@@ -82,7 +82,7 @@ TEST_F(DisplayFixture, PlayheadAndIconMarkersOnlyWhilePlaying) {
   EXPECT_FLOAT_EQ(starts[0].x, 10 + 44);
   EXPECT_EQ(starts[0].color, Packed(mojo::Color::White * 0.8f));
   canvas.DiscardBatch();
-  voice.tableIndex = 32;
+  voice.engine.tableIndex = 32;
   voice.DrawIcon(canvas, 28, 10, 0, 88, 64);
   starts = LineStarts();
   EXPECT_FLOAT_EQ(starts.back().x, 10 + 44);  // 32 of 64 tables across 88 pixels

@@ -63,7 +63,7 @@ TEST(LevelKinds, BitsCrunchDistortDriveBitCrush) {
   Step(v, 23, 3.0 / 32767, -3.0 / 32767);
   EXPECT_DOUBLE_EQ(v.accL, 2.0 / 32767);
   EXPECT_DOUBLE_EQ(v.accR, -4.0 / 32767);  // two's complement: -3 & ~1 = -4
-  v.bitCrushBits = 0;
+  v.level.bitCrushBits = 0;
   Step(v, 23, 100.0 / 32767, 0.0);
   EXPECT_DOUBLE_EQ(v.accL, 100.0 / 32767);
 }
@@ -71,20 +71,20 @@ TEST(LevelKinds, BitsCrunchDistortDriveBitCrush) {
 TEST(LevelKinds, CompressGatesThenReleasesTheNote) {
   Voice v(nullptr);
   v.playing = true;
-  v.compressGain = 1;
+  v.level.compressGain = 1;
   v.meterL = v.meterR = 0.9f;
   Step(v, 6, 0.5, 0.5);  // trigger 0.5 is below both meters: nothing yet
-  EXPECT_FALSE(v.compressing);
+  EXPECT_FALSE(v.level.compressing);
   v.meterR = 0.2f;
   Step(v, 6, 0.5, 0.5);
-  EXPECT_TRUE(v.compressing);
+  EXPECT_TRUE(v.level.compressing);
   EXPECT_DOUBLE_EQ(v.accL, 0.5);
   v.CompressDecay(0.5);  // 0.005 per 100 frames
   v.frameCounter = 100;
   Step(v, 6, 0.5, 0.5);
   EXPECT_DOUBLE_EQ(v.accL, 0.5);
-  EXPECT_DOUBLE_EQ(v.compressGain, 0.995);
-  v.compressGain = 0.001;
+  EXPECT_DOUBLE_EQ(v.level.compressGain, 0.995);
+  v.level.compressGain = 0.001;
   Step(v, 6, 0.5, 0.5);  // falls below 0: released (release 0 ends envelope 1 at once)
   EXPECT_FALSE(v.playing);
 }
@@ -96,11 +96,11 @@ TEST(LevelKinds, BoostAddsAClampedRecursiveEmphasis) {
   v.BoostC(1.0);
   Step(v, 30, 0.4, -0.8);
   EXPECT_DOUBLE_EQ(v.accL, 0.8);
-  EXPECT_DOUBLE_EQ(v.boostStateL, 0.2);
+  EXPECT_DOUBLE_EQ(v.level.boostStateL, 0.2);
   EXPECT_DOUBLE_EQ(v.accR, -1.6);
   Step(v, 30, 0.4, 0.0);
   EXPECT_DOUBLE_EQ(v.accL, 0.4 + 0.5);  // c = 0.2 * 0.5 + 0.4
-  EXPECT_DOUBLE_EQ(v.boostStateL, (0.2 / 1.5 + 0.5) * 0.5);
+  EXPECT_DOUBLE_EQ(v.level.boostStateL, (0.2 / 1.5 + 0.5) * 0.5);
 }
 
 TEST(TimeKinds, DelayStereoMonoPhaseStoreAndMix) {
@@ -113,15 +113,15 @@ TEST(TimeKinds, DelayStereoMonoPhaseStoreAndMix) {
   Step(v, 4, 0.0, 0.0);
   EXPECT_DOUBLE_EQ(v.accL, 0.2);
   EXPECT_DOUBLE_EQ(v.accR, -0.1);
-  EXPECT_EQ(v.delayPos, 0);
-  v.delayLength = 3;  // shortened below the position: wraps instead of running off the line
-  v.delayPos = 5000;
+  EXPECT_EQ(v.delay.delayPos, 0);
+  v.delay.delayLength = 3;  // shortened below the position: wraps instead of running off the line
+  v.delay.delayPos = 5000;
   Step(v, 4, 0.0, 0.0);
-  EXPECT_EQ(v.delayPos, 0);
+  EXPECT_EQ(v.delay.delayPos, 0);
 
   // Mono source, offset 100: the left stays dry, the right gets the left 100 frames later.
   Voice s(nullptr);
-  s.stereoOffset = 100;
+  s.delay.stereoOffset = 100;
   s.stereoRead = false;
   std::vector<double> right;
   for (int i = 0; i < 201; ++i) {
@@ -133,7 +133,7 @@ TEST(TimeKinds, DelayStereoMonoPhaseStoreAndMix) {
   EXPECT_DOUBLE_EQ(right[99] + right[101], 0.0);
   // Stereo source with a negative offset delays the right side; offset 0 is one frame.
   Voice t(nullptr);
-  t.stereoOffset = 0;
+  t.delay.stereoOffset = 0;
   t.stereoRead = true;
   Step(t, 5, 0.3, 0.6);
   EXPECT_DOUBLE_EQ(t.accL, 0.0);
@@ -216,7 +216,7 @@ TEST(FilterKinds, ShaperFilterCombButterLowpass) {
   EXPECT_DOUBLE_EQ(b.accL, 0.3);
   b.ButterC(1.0);
   b.pitch = 0.5;
-  b.bwL.fill(0);
+  b.filter.bwL.fill(0);
   Step(b, 29, 0.1, 0.0);  // first frame from rest: z = N * g * x
   double N = std::tan(0.5), g0 = N + 0.6536686473 * N + 1;
   EXPECT_NEAR(b.accL, N * g0 * 0.1, 1e-6);
@@ -257,7 +257,7 @@ TEST(Oscillators, NoisePulseSawTriOrganFm) {
   Step(v, 21, 0.1, 0.1);  // |32/256 - 0.5| - 0.25 = 0.125
   EXPECT_NEAR(v.accL, 0.1 + 0.125, 1e-7);
 
-  v.organLevel.fill(0);
+  v.osc.organLevel.fill(0);
   Step(v, 15, 0.6, -0.2);  // silent partials halve the accumulators
   EXPECT_DOUBLE_EQ(v.accL, 0.3);
   EXPECT_DOUBLE_EQ(v.accR, -0.1);
@@ -270,7 +270,7 @@ TEST(Oscillators, NoisePulseSawTriOrganFm) {
   double a = std::sin(std::sin(100 / double((1.1f - 1.0f) * 64.0f))), b = std::sin(std::sin(100 / 32.0));
   EXPECT_NEAR(v.accL, 0.5 * (std::sin(double(0.5f)) * b + a), 1e-6);
 
-  v.subDetune = 600;  // no period left: the pulse stays low
+  v.osc.subDetune = 600;  // no period left: the pulse stays low
   Step(v, 22, 0.0, 0.0);
   EXPECT_DOUBLE_EQ(v.accL, -0.5);
 

@@ -48,10 +48,10 @@ TEST(Render, SineInSoundSlotZeroPlaysOnVoiceZeroAtPitchAndLevel) {
   // and the lowpass, at the centre pan law's share. Work out that chain's gain at the tone.
   double w = 2 * M_PI * toneHz * rate / 44100.0;
   std::complex<double> z1 = std::polar(1.0, -w);
-  std::complex<double> delay = 1.0 + v.delayOutput * v.delayInput * z1;
+  std::complex<double> delay = 1.0 + v.delay.delayOutput * v.delay.delayInput * z1;
   std::complex<double> avg = 0;
   for (int k = 0; k < 32; ++k) avg += std::pow(z1, k);
-  std::complex<double> lowpass = (1.0 - v.lowpassAmount) + v.lowpassAmount * avg / 48.0;
+  std::complex<double> lowpass = (1.0 - v.filter.lowpassAmount) + v.filter.lowpassAmount * avg / 48.0;
   float n = 0.5f - std::fabs(float(v.pan) - 0.5f);
   double expected = (peak / 65536.0) * std::abs(delay * lowpass) * n;
   EXPECT_NEAR(Peak(right, 4096), expected, expected * 0.01);

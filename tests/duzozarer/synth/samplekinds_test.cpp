@@ -117,7 +117,7 @@ TEST(TorvoEngine, SegmentsStartSegmentAndLoop) {
   v.TorvoMode(0);
   // Count 0 plays each segment for exactly one period, then moves on.
   EXPECT_EQ(Frames(v, 10), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
-  EXPECT_EQ(v.segment, 2);
+  EXPECT_EQ(v.engine.segment, 2);
 
   Voice& s = Prepare(synth, {34}, MakeSamples(Ramp(508, 1), false));
   s.TorvoMode(3);
@@ -146,10 +146,10 @@ TEST(TorvoEngine, EchoFadeScalesThenEndsTheNote) {
   Frames(v, 1);
   v.NoteOff();
   EXPECT_TRUE(v.playing);
-  EXPECT_GT(v.echoFadeStep, 0.0f);
-  float step = v.echoFadeStep;
+  EXPECT_GT(v.engine.echoFadeStep, 0.0f);
+  float step = v.engine.echoFadeStep;
   v.NoteOff();  // a running fade is not restarted
-  EXPECT_EQ(v.echoFadeStep, step);
+  EXPECT_EQ(v.engine.echoFadeStep, step);
   clock->Advance(1000000);
   EXPECT_NEAR(Frames(v, 1)[0], 4000, 2);
   clock->Advance(1000001);
@@ -163,7 +163,7 @@ TEST(TorvoEngine, EchoFadeScalesThenEndsTheNote) {
   Frames(z, 1);
   z.NoteOff();
   EXPECT_FALSE(z.playing);
-  EXPECT_TRUE(std::isfinite(z.echoFadeGain));
+  EXPECT_TRUE(std::isfinite(z.engine.echoFadeGain));
 }
 
 TEST(SampleKinds, WavetableAndVectorReadTheirSlices) {
@@ -181,5 +181,5 @@ TEST(SampleKinds, WavetableAndVectorReadTheirSlices) {
   v.VectorYPos(0.25);
   double top = (0 + 3200) / 2.0, bottom = (6400 + 9600) / 2.0;
   EXPECT_EQ(Frames(v, 1), std::vector<int>{int(top * 0.75 + bottom * 0.25)});
-  EXPECT_DOUBLE_EQ(v.vectorReadPos[3], 96.0);
+  EXPECT_DOUBLE_EQ(v.engine.vectorReadPos[3], 96.0);
 }

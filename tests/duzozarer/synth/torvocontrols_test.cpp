@@ -51,15 +51,15 @@ TEST(TorvoControls, CodesResolveByTheirRange) {
 TEST(TorvoControls, CachedControlsFollowTheirParameter) {
   Voice v(nullptr);
   SetTorvoControl(v, TorvoControl::Filter, 100);
-  EXPECT_DOUBLE_EQ(v.lowpassAmount, double(100 / 127.0f));
-  v.lowpassAmount = 0.2;  // a wire or a direct input setting moves it
+  EXPECT_DOUBLE_EQ(v.filter.lowpassAmount, double(100 / 127.0f));
+  v.filter.lowpassAmount = 0.2;  // a wire or a direct input setting moves it
   EXPECT_FLOAT_EQ(v.TorvoFilterVal(), 0.2f);
   SetTorvoControl(v, TorvoControl::Filter, 10);
   EXPECT_FLOAT_EQ(v.TorvoFilterVal(), 10 / 127.0f);
   SetTorvoControl(v, TorvoControl::Delay, 127);
-  EXPECT_EQ(v.delayLength, 6024);
+  EXPECT_EQ(v.delay.delayLength, 6024);
   SetTorvoControl(v, TorvoControl::Bitz, 127);
-  EXPECT_EQ(v.crushSteps, 25532);
+  EXPECT_EQ(v.level.crushSteps, 25532);
 }
 
 TEST(TorvoControls, DerivedValues) {
@@ -79,7 +79,7 @@ TEST(TorvoControls, DerivedValues) {
   SetTorvoControl(v, TorvoControl::Portamento, 200);
   EXPECT_EQ(v.portaSource, 76);
   SetTorvoControl(v, TorvoControl::Loop, -4);
-  EXPECT_EQ(v.loopSource, 0);
+  EXPECT_EQ(v.engine.loopSource, 0);
 }
 
 TEST(TorvoControls, ControlLFOs) {

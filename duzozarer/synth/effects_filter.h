@@ -1,0 +1,45 @@
+// State of the filter kinds (9 Shaper, 10 Filter, 14 Comb, 29 Butter, 32 Lowpass), run by
+// effects_filter.cpp. Each voice holds one.
+#pragma once
+#include <array>
+#include <cstddef>
+
+namespace audio {
+
+inline constexpr int FILTER_CELLS = 32;
+
+struct FilterState {
+  // 9 Shaper
+  float shape = 1;
+  // 10 Filter (lines shared with 32 Lowpass)
+  float filterRes = 0, filterCutoff = 0, filterWet = 0, filterDry = 1;
+  std::array<double, FILTER_CELLS> filterLineL{}, filterLineR{};
+  int filterPos = 0;
+  // Running sums of the two filter lines (kind 32 averages all 32 cells every frame).
+  double filterSumL = 0, filterSumR = 0;
+  // 14 Comb
+  double combRate = 0;
+  float combFloor = 0;
+  // 29 Butter
+  double butterA = 0.5, butterB = 0, butterMix = 0;
+  std::array<double, 4> bwL{}, bwR{};
+  // 32 Lowpass
+  double lowpassAmount = 0, enhanceAmount = 0;
+
+  // Stores a frame in both lines at filterPos, keeps the running sums and moves on.
+  void FilterLinePush(double l, double r);
+  void FilterLineClear() {
+    filterLineL.fill(0);
+    filterLineR.fill(0);
+    filterPos = 0;
+    filterSumL = filterSumR = 0;
+  }
+  // A new note starts with empty filter lines and a Butter filter at rest.
+  void NoteReset() {
+    FilterLineClear();
+    bwL.fill(0);
+    bwR.fill(0);
+  }
+};
+
+}  // namespace audio
