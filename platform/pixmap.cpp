@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/filesystem.h"
+#include "platform/maths.h"
 #include "platform/safesave.h"
 #include "platform/strings.h"
 #include "platform/gl_files.h"
@@ -61,11 +62,11 @@ void Pixmap::SetPixel(int x, int y, const Color& c) {
 void Pixmap::SetPixel(int x, int y, float r, float g, float b, float a) {
   if (!Contains(x, y)) return;
   uint8_t* p = PixelPtr(x, y);
-  // Truncated toward zero, low 8 bits kept.
-  p[0] = uint8_t(int(r * 255));
-  p[1] = uint8_t(int(g * 255));
-  p[2] = uint8_t(int(b * 255));
-  p[3] = uint8_t(int(a * 255));
+  // Truncated toward zero, low 8 bits kept; NaN and values beyond Int saturate (Trunc).
+  p[0] = uint8_t(Trunc(r * 255.0f));
+  p[1] = uint8_t(Trunc(g * 255.0f));
+  p[2] = uint8_t(Trunc(b * 255.0f));
+  p[3] = uint8_t(Trunc(a * 255.0f));
 }
 
 void Pixmap::SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
