@@ -1,15 +1,15 @@
 #include "duzozarer/synth/sequencer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "platform/clock.h"
 #include "platform/maths.h"
+#include "platform/strings.h"
 
 namespace audio {
 
-void Sequencer::SequencerLog(const char* line) { std::printf("%s\n", line); }
+void Sequencer::SequencerLog(const char* line) { mojo::Print(line); }
 
 void Sequencer::SongBPM(int bpm) {
   if (bpm <= 0) return;  // no tempo to compute

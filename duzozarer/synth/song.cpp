@@ -1,8 +1,9 @@
 #include "duzozarer/synth/song.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
+
+#include "platform/strings.h"
 
 namespace audio {
 
@@ -106,7 +107,7 @@ void Track::SetNotePitch(int step, int octave, int note, float pitch) {
 
 void Track::SetNoteLength(int step, int length) {
   if (!ValidStep(step)) return;
-  std::printf("%d\n", step);
+  mojo::Print(std::to_string(step));
   RecordNote(step, Octave[step], Note[step], Pitch[step], static_cast<int>(Velocity[step]), Pan[step], length);
 }
 
@@ -237,7 +238,7 @@ void SongModel::RecordNote(int p, int t, int step, int octave, int note, double 
 
 void SongModel::SetNoteVelocity(int p, int t, int step, int v) {
   if (!Recording || !GetTrack(p, t)) return;
-  std::printf("set= %d\n", v);
+  mojo::Print("set= " + std::to_string(v));
   Patterns[p]->SetNoteVel(t, step, v);
 }
 void SongModel::SetNotePitch(int p, int t, int step, int octave, int note, float pitch) {
@@ -286,7 +287,7 @@ void SongModel::PatternPaste(int p) {
   MakePattern(p).Copy(&PatternClipboard);
 }
 void SongModel::PatternClear(int p) {
-  std::printf("patternClear %d\n", p);
+  mojo::Print("patternClear " + std::to_string(p));
   if (p >= 0 && p < PATTERN_COUNT) Patterns[p].reset();
 }
 

@@ -1,11 +1,11 @@
 #include "duzozarer/synth/songfile.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "platform/bytecursor.h"
+#include "platform/strings.h"
 
 namespace audio {
 
@@ -58,7 +58,7 @@ void SaveSection(const Section& s, mojo::ByteWriter& w) {
 }
 
 bool Refuse(const char* why) {
-  std::printf("song file refused: %s\n", why);
+  mojo::Print(std::string("song file refused: ") + why);
   return false;
 }
 
@@ -68,7 +68,7 @@ bool ValidBlockRef(int ref) {
 
 // Parses a whole song into `out` (a fresh model).
 bool ParseSong(mojo::ByteReader& r, SongModel& out) {
-  std::puts("load patterns");
+  mojo::Print("load patterns");
   std::array<uint8_t, PATTERN_COUNT> present{};
   for (auto& b : present) b = r.U8();
   if (!r.Ok()) return Refuse("the pattern table is cut short");
@@ -84,7 +84,7 @@ bool ParseSong(mojo::ByteReader& r, SongModel& out) {
     }
     if (!r.Ok()) return Refuse("a pattern is cut short");
   }
-  std::puts("load sections & blocks");
+  mojo::Print("load sections & blocks");
   if (!r.Has(SECTION_COUNT * SECTION_RECORD_BYTES + BLOCK_COUNT * BLOCK_RECORD_BYTES))
     return Refuse("the sections or blocks are cut short");
   for (Section& s : out.Sections) {
@@ -97,7 +97,7 @@ bool ParseSong(mojo::ByteReader& r, SongModel& out) {
     if (s.Count < -1 || s.Count >= SECTION_ENTRIES) return Refuse("a section counts more entries than it holds");
     for (int e = 0; e <= s.Count; ++e)
       if (s.EntryPattern[e] < 0 || s.EntryPattern[e] >= PATTERN_COUNT) return Refuse("a section names no pattern");
-    std::printf("count:%d\n", s.Count);
+    mojo::Print("count:" + std::to_string(s.Count));
   }
   for (int b = 0; b < BLOCK_COUNT; ++b) {
     out.BlockRef[b] = r.I16();
@@ -111,13 +111,13 @@ bool ParseSong(mojo::ByteReader& r, SongModel& out) {
 
 void SaveSong(const SongModel& song, mojo::Stream& stream) {
   mojo::ByteWriter w;
-  std::puts("save patterns");
+  mojo::Print("save patterns");
   for (const auto& p : song.Patterns) w.U8(p ? 1 : 0);
   for (const auto& p : song.Patterns)
     if (p) SavePattern(*p, w);
-  std::puts("save sections");
+  mojo::Print("save sections");
   for (const Section& s : song.Sections) SaveSection(s, w);
-  std::puts("save blocks");
+  mojo::Print("save blocks");
   for (int b = 0; b < BLOCK_COUNT; ++b) {
     w.I16(song.BlockRef[b]);
     w.U8(song.BlockRepeat[b]);
@@ -145,12 +145,12 @@ bool LoadSong(SongModel& song, const std::string& path) {
   if (path.empty()) return false;
   std::shared_ptr<mojo::Stream> stream = mojo::Stream::Open(path, "r");
   if (!stream || !stream->IsOpen()) {
-    std::printf("XX %s not opened\n", path.c_str());
+    mojo::Print("XX " + path + " not opened");
     return false;
   }
   // No song is that long: a larger file is not one, and its head is not read as one.
   if (stream->Length() > kMaxSongBytes) {
-    std::printf("XX %s: too large for a song (%lld bytes)\n", path.c_str(), static_cast<long long>(stream->Length()));
+    mojo::Print("XX " + path + ": too large for a song (" + std::to_string(stream->Length()) + " bytes)");
     return false;
   }
   bool ok = LoadSong(song, *stream);

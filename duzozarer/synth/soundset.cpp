@@ -1,6 +1,6 @@
 #include "duzozarer/synth/soundset.h"
+#include "platform/strings.h"
 
-#include <cstdio>
 
 namespace audio {
 
@@ -80,7 +80,7 @@ void SoundSetFile::Write(mojo::ByteWriter& w) const {
 }
 
 bool SoundSetFile::Read(mojo::ByteReader& r, std::string& error) {
-  std::puts("controls");
+  mojo::Print("controls");
   for (ControlBlock& b : controls)
     if (!b.Read(r, error)) return false;
   if (!r.Has(SOUNDSET_VOICES)) {
@@ -89,11 +89,11 @@ bool SoundSetFile::Read(mojo::ByteReader& r, std::string& error) {
   }
   std::array<uint8_t, SOUNDSET_VOICES> present{};
   for (auto& p : present) p = r.U8();
-  std::puts("voices");
+  mojo::Print("voices");
   for (int i = 0; i < SOUNDSET_VOICES; ++i) {
     voices[size_t(i)].reset();
     if (present[size_t(i)] != 1) continue;  // present only when exactly 1
-    std::printf("LOADVC %d\n", i);
+    mojo::Print("LOADVC " + std::to_string(i));
     VoiceBlock block;
     if (!block.Read(r, error)) return false;
     voices[size_t(i)] = std::move(block);

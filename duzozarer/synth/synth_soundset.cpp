@@ -1,7 +1,6 @@
 // The synthesizer's side of the sound-set file: control blocks into the voices, voice blocks
 // into the global sound slots.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/filesystem.h"
 #include "platform/safesave.h"
+#include "platform/strings.h"
 
 namespace audio {
 
@@ -81,7 +81,7 @@ bool Synth::TorvoControlLoad(int n, mojo::Stream* stream) {
   ControlBlock block;
   std::string error;
   if (!block.Read(r, error)) {
-    std::printf("%s\n", error.c_str());
+    mojo::Print(error);
     // A wrong tag has used up its four bytes; the caller reads on from there.
     stream->Seek(start + std::min<int64_t>(4, int64_t(bytes.size())));
     return false;
@@ -101,20 +101,21 @@ void Synth::SaveVCCore(int voice, const std::string& name, mojo::Stream* stream)
 
 bool Synth::LoadVCCore(int voice, mojo::Stream* stream) {
   if (voice < 0 || voice >= int(sound.size()) || !stream) return false;
-  std::printf("LOADVC %d\n", voice);
+  mojo::Print("LOADVC " + std::to_string(voice));
   int64_t start = stream->Position();
   std::vector<uint8_t> bytes = ReadRest(*stream, 17 + int64_t{VOICE_BLOCK_MAX_FRAMES} * 4 + (1 << 20));
   mojo::ByteReader r(bytes.data(), bytes.size());
   VoiceBlock block;
   std::string error;
   if (!block.Read(r, error)) {
-    std::printf("voice block %d refused: %s\n", voice, error.c_str());
+    mojo::Print("voice block " + std::to_string(voice) + " refused: " + error);
     stream->Seek(start);
     return false;
   }
   stream->Seek(start + int64_t(r.Position()));
   LoadedName = block.name;
-  std::printf("loadvc #:%d name:%s stereo:%d length:%d\n", voice, LoadedName.c_str(), block.channels, block.Frames());
+  mojo::Print("loadvc #:" + std::to_string(voice) + " name:" + LoadedName + " stereo:" + std::to_string(block.channels) +
+                " length:" + std::to_string(block.Frames()));
   auto slot = std::make_shared<SampleData>();
   slot->Data = block.Buffer();
   sound[size_t(voice)] = slot;
@@ -134,7 +135,7 @@ void Synth::SaveIN(mojo::Stream& stream) {
   for (int i = 0; i < SOUNDSET_VOICES; ++i) {
     const std::shared_ptr<SampleData>& s = sound[size_t(i)];
     if (!s || !s->Data) continue;
-    std::printf("%s--%s\n", s->Name.c_str(), _voiceName[size_t(i)].c_str());
+    mojo::Print(s->Name + "--" + _voiceName[size_t(i)]);
     // A sample read from a sound set has no name of its own: it keeps the block's name.
     std::string name = s->Name.empty() ? _voiceName[size_t(i)] : mojo::StripExt(s->Name);
     set.voices[size_t(i)] = BlockOf(*s->Data, name);
@@ -151,7 +152,8 @@ bool Synth::ApplySoundSet(SoundSetFile& set, bool withNames) {
     const std::optional<VoiceBlock>& block = set.voices[size_t(i)];
     if (!block) continue;
     LoadedName = block->name;
-    std::printf("loadvc #:%d name:%s stereo:%d length:%d\n", i, LoadedName.c_str(), block->channels, block->Frames());
+    mojo::Print("loadvc #:" + std::to_string(i) + " name:" + LoadedName + " stereo:" + std::to_string(block->channels) +
+                " length:" + std::to_string(block->Frames()));
     auto slot = std::make_shared<SampleData>();
     slot->Data = block->Buffer();
     sound[size_t(i)] = slot;
@@ -166,7 +168,7 @@ bool Synth::ApplySoundSet(SoundSetFile& set, bool withNames) {
 bool Synth::LoadIN(mojo::Stream& stream) {
   int64_t start = stream.Position();
   if (!StartsAsSoundSet(stream)) {
-    std::printf("sound set refused: Not a valid .co file\n");
+    mojo::Print("sound set refused: Not a valid .co file");
     return false;
   }
   std::vector<uint8_t> bytes = ReadRest(stream, kMaxSoundSetBytes);
@@ -174,7 +176,7 @@ bool Synth::LoadIN(mojo::Stream& stream) {
   SoundSetFile set;
   std::string error;
   if (!set.Read(r, error)) {
-    std::printf("sound set refused: %s\n", error.c_str());
+    mojo::Print("sound set refused: " + error);
     stream.Seek(start);
     return false;
   }
@@ -186,11 +188,11 @@ bool Synth::LoadIN(const std::string& path) {
   if (path.empty()) return false;
   std::shared_ptr<mojo::Stream> stream = mojo::Stream::Open(path, "r");
   if (!stream || !stream->IsOpen()) {
-    std::printf("XX %s not opened\n", path.c_str());
+    mojo::Print("XX " + path + " not opened");
     return false;
   }
   if (!StartsAsSoundSet(*stream)) {
-    std::printf("XX %s: Not a valid .co file; the sound set is kept\n", path.c_str());
+    mojo::Print("XX " + path + ": Not a valid .co file; the sound set is kept");
     return false;
   }
   Paused = true;
@@ -203,7 +205,7 @@ bool Synth::LoadIN(const std::string& path) {
   if (ok) {
     ApplySoundSet(set, true);
   } else {
-    std::printf("XX %s: %s; the sound set is kept\n", path.c_str(), error.c_str());
+    mojo::Print("XX " + path + ": " + error + "; the sound set is kept");
   }
   Paused = false;
   return ok;
