@@ -1,0 +1,46 @@
+#include "zindle/ux/checkbutton.h"
+
+#include "platform/canvas.h"
+#include "zindle/helpers.h"
+
+namespace zindle {
+
+UXCheckButton::UXCheckButton() : UXCheckButton("CHECKBUTTON") {}
+
+UXCheckButton::UXCheckButton(const std::string& caption) {
+  OnInit();
+  DesignText("CheckButton");
+  text = caption;
+}
+
+UXCheckButton::UXCheckButton(const std::string& caption, int align) : UXCheckButton(caption) {
+  TextAlign(align);
+}
+
+void UXCheckButton::OnRender(mojo::Canvas& canvas) {
+  const float a = ParentAlpha();
+  const int capH = FrameY + FrameHeight;
+  if (!Enabled()) {
+    canvas.Alpha(a * 0.3f);
+    OnDrawButton(canvas);
+    canvas.Alpha(a * 0.2f);
+    canvas.Color(textColor);
+    OnDrawText(canvas, FrameX, FrameY, FrameWidth, capH, text, TextAlign());
+    return;
+  }
+  canvas.Alpha(a);
+  OnDrawButton(canvas);
+  if (selected) {
+    canvas.Alpha(a * 0.2f);
+    canvas.Color(SelectColor());
+    canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
+    canvas.Alpha(a);
+    DrawFrame(canvas, bx, by, InnerWidth, InnerHeight, 3);
+  }
+  DrawHighlight(canvas);
+  canvas.Color(textColor);
+  OnDrawText(canvas, FrameX, FrameY, FrameWidth, capH, text, TextAlign());
+  OnDrawFace(canvas);
+}
+
+}  // namespace zindle
