@@ -7,12 +7,13 @@
 #include "platform/font.h"
 #include "platform/gl_canvas.h"
 #include "platform/gl_context.h"
+#include "platform/maths.h"
 #include "platform/pixmap.h"
 #include "platform/shader.h"
 
 namespace mojo {
 
-const double Pi180 = 3.14159265358979323846 / 180.0;
+const double Pi180 = Pi / 180.0;
 double Lerp(double a, double b, double t) { return (1.0 - t) * a + b * t; }
 double Slerp(double a, double b, double t) { return (1.0 - t) * a + b * t; }
 float RadianToDegrees(float r) { return float(double(r) / Pi180); }
@@ -304,7 +305,7 @@ void Canvas::DrawEllipse(float cx, float cy, float rx, float ry) {
   float extent = std::fabs(rx) + std::fabs(ry);
   int segs = std::clamp(int(extent), 12, 256);
   AddDrawOp(nullptr, nullptr, blend_, 3, segs);
-  const double step = 2.0 * 3.14159265358979323846 / segs;
+  const double step = TwoPi / segs;
   float px = cx + rx, py = cy;
   for (int i = 1; i <= segs; ++i) {
     float nx = cx + rx * float(std::cos(step * i)), ny = cy + ry * float(std::sin(step * i));

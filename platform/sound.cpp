@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/maths.h"
 #include "platform/notes.h"
 #include "platform/random.h"
 #include "platform/strings.h"
@@ -105,7 +106,7 @@ std::vector<uint8_t> Sound::MakeWave(int wave, int sizeIndex, int stepPeriod, in
   // Values are kept as ints and stored modulo 256, as a byte array would.
   std::vector<int> d(size_t(n), 0);
   auto store = [](double v) { return int(v) & 255; };
-  const float twoPi = float(2.0 * 3.14159265358979323846);
+  const float twoPi = float(TwoPi);
   for (int i = 0; i < n; ++i) {
     switch (kind) {
       case WAVE_SIN: d[size_t(i)] = store(std::sin(double(float(i) / float(n) * twoPi)) * 127.5 + 127.5); break;

@@ -46,16 +46,7 @@ void Stream::WriteBytes(const std::string& bytes) {
 
 void Stream::WriteString(const std::string& text) { WriteBytes(Latin1ToUtf8(text)); }
 
-std::string Stream::ReadSizedString() {
-  int32_t count = ReadInt();
-  if (count <= 0) return {};
-  int64_t left = std::max<int64_t>(0, Length() - Position());
-  int64_t n = std::min<int64_t>(count, left);
-  std::string bytes(static_cast<size_t>(n), '\0');
-  int64_t got = n > 0 ? Read(bytes.data(), n) : 0;
-  bytes.resize(static_cast<size_t>(std::max<int64_t>(got, 0)));
-  return Utf8ToLatin1(bytes);
-}
+std::string Stream::ReadSizedString() { return Utf8ToLatin1(ReadString(ReadInt())); }
 
 void Stream::WriteSizedString(const std::string& text) {
   std::string utf8 = Latin1ToUtf8(text);

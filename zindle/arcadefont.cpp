@@ -6,19 +6,13 @@
 #include "platform/canvas.h"
 #include "platform/filesystem.h"
 #include "platform/image.h"
+#include "platform/maths.h"
 
 namespace zindle {
 
 namespace {
 
-// Int() of a Float: truncated toward zero; NaN and values beyond Int give 0 or the limit
-// instead of an undefined conversion.
-int Trunc(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return std::numeric_limits<int>::max();
-  if (v <= -2147483648.0) return std::numeric_limits<int>::min();
-  return static_cast<int>(v);
-}
+using mojo::Trunc;
 
 int ClampInt(int64_t v) {
   if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/maths.h"
+
 namespace mojo {
 class Canvas;
 class Image;
@@ -19,11 +21,11 @@ namespace zindle {
 
 class ArcadeFont {
  public:
-  static constexpr float PI = 3.1415927f;
-  static constexpr float PIHALF = 1.5707964f;
+  static constexpr float PI = float(mojo::Pi);
+  static constexpr float PIHALF = float(mojo::HalfPi);
   static constexpr float PIHALFISH = 1.3823009f;
-  static constexpr float PIQUARTER = 0.7853982f;
-  static constexpr float PITHIRD = 4.712389f;  // three halves of pi
+  static constexpr float PIQUARTER = float(mojo::Pi / 4);
+  static constexpr float PITHIRD = float(mojo::Pi * 1.5);  // three halves of pi
 
   // The screen corners a source quad is laid on (for source TL, TR, BR, BL).
   enum class Shape {

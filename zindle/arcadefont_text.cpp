@@ -3,18 +3,14 @@
 
 #include "platform/canvas.h"
 #include "platform/clock.h"
+#include "platform/maths.h"
 #include "zindle/arcadefont.h"
 
 namespace zindle {
 
 namespace {
 
-int Trunc(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return -2147483647 - 1;
-  return static_cast<int>(v);
-}
+using mojo::Trunc;
 
 int Code(char ch) { return static_cast<unsigned char>(ch); }
 

@@ -218,6 +218,14 @@ std::string FontMap::Chr(int code) { return mojo::Chr(code); }
 // --- rendering ---------------------------------------------------------------------------
 
 struct FontMap::Visit {
+  Visit() = default;
+  // A layer from (x, y) in cells of cellW x cellH.
+  Visit(int layer, float x, float y, float cellW, float cellH)
+      : layer(layer), x(x), y(y), cellW(cellW), cellH(cellH) {}
+  // A window of w x h cells from (srcX, srcY) of the layer, drawn from (x, y).
+  Visit(int layer, float x, float y, float cellW, float cellH, int srcX, int srcY, int w, int h)
+      : layer(layer), x(x), y(y), cellW(cellW), cellH(cellH), srcX(srcX), srcY(srcY), w(w), h(h) {}
+
   int layer = 0;
   float x = 0, y = 0;
   float cellW = 0, cellH = 0;
@@ -295,20 +303,12 @@ void DrawCell(const ArcadeFont* font, mojo::Canvas& c, GlyphKind kind, int g, fl
 }
 }  // namespace
 
-#define ZINDLE_LAYER_VISIT(cw, ch) \
-  Visit v;                         \
-  v.layer = layer;                 \
-  v.x = x;                         \
-  v.y = y;                         \
-  v.cellW = cw;                    \
-  v.cellH = ch
-
 void FontMap::Render(mojo::Canvas& c, int layer, float x, float y, int offset) const {
   if (palette_) Render(c, layer, x, y, *palette_, offset);
 }
 
 void FontMap::Render(mojo::Canvas& c, int layer, float x, float y, const ColorPalette& palette, int offset) const {
-  ZINDLE_LAYER_VISIT(CellWidth, CellHeight);
+  Visit v(layer, x, y, CellWidth, CellHeight);
   VisitLayer(v, [&](int col, int row, float px, float py) {
     const int colour = Color(layer, col, row);
     if (colour <= 0) return;
@@ -323,7 +323,7 @@ void FontMap::RenderPure(mojo::Canvas& c, int layer, float x, float y, int offse
 
 void FontMap::RenderPure(mojo::Canvas& c, int layer, float x, float y, const ColorPalette& palette,
                          int offset) const {
-  ZINDLE_LAYER_VISIT(CellWidth, CellHeight);
+  Visit v(layer, x, y, CellWidth, CellHeight);
   VisitLayer(v, [&](int col, int row, float px, float py) {
     const int colour = Color(layer, col, row);
     if (colour <= 0) return;
@@ -333,7 +333,7 @@ void FontMap::RenderPure(mojo::Canvas& c, int layer, float x, float y, const Col
 }
 
 void FontMap::RenderPure2(mojo::Canvas& c, int layer, float x, float y, int offset) const {
-  ZINDLE_LAYER_VISIT(CellWidth, CellHeight);
+  Visit v(layer, x, y, CellWidth, CellHeight);
   v.topAdjust = false;
   VisitLayer(v, [&](int col, int row, float px, float py) {
     const int colour = Color(layer, col, row);
@@ -345,7 +345,7 @@ void FontMap::RenderPure2(mojo::Canvas& c, int layer, float x, float y, int offs
 
 void FontMap::RenderPureY(mojo::Canvas& c, int layer, float x, float y, int firstRow, const ColorPalette& palette,
                           int offset) const {
-  ZINDLE_LAYER_VISIT(CellWidth, CellHeight);
+  Visit v(layer, x, y, CellWidth, CellHeight);
   v.firstRow = firstRow;
   VisitLayer(v, [&](int col, int row, float px, float py) {
     const int colour = Color(layer, col, row);
@@ -356,7 +356,7 @@ void FontMap::RenderPureY(mojo::Canvas& c, int layer, float x, float y, int firs
 }
 
 void FontMap::RenderColPure(mojo::Canvas& c, int layer, float x, float y) const {
-  ZINDLE_LAYER_VISIT(CellWidth, CellHeight);
+  Visit v(layer, x, y, CellWidth, CellHeight);
   VisitLayer(v, [&](int col, int row, float px, float py) {
     if (Color(layer, col, row) <= 0) return;
     DrawCell(font_.get(), c, GlyphKind::Pure, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
@@ -364,7 +364,7 @@ void FontMap::RenderColPure(mojo::Canvas& c, int layer, float x, float y) const 
 }
 
 void FontMap::RenderPureColor(mojo::Canvas& c, int layer, float x, float y, int colour) const {
-  ZINDLE_LAYER_VISIT(CellWidth, CellHeight);
+  Visit v(layer, x, y, CellWidth, CellHeight);
   VisitLayer(v, [&](int col, int row, float px, float py) {
     if (Color(layer, col, row) != colour) return;
     DrawCell(font_.get(), c, GlyphKind::Pure, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
@@ -372,7 +372,7 @@ void FontMap::RenderPureColor(mojo::Canvas& c, int layer, float x, float y, int 
 }
 
 void FontMap::RenderIgnore(mojo::Canvas& c, int layer, float x, float y, int limit) const {
-  ZINDLE_LAYER_VISIT(CellWidth, CellHeight);
+  Visit v(layer, x, y, CellWidth, CellHeight);
   VisitLayer(v, [&](int col, int row, float px, float py) {
     const int colour = Color(layer, col, row);
     if (colour <= 0 || colour >= limit) return;
@@ -408,7 +408,7 @@ void FontMap::RenderPercent(mojo::Canvas& c, int layer, float x, float y, float 
 }
 
 void FontMap::RenderPalette(mojo::Canvas& c, int layer, float x, float y, int offset) const {
-  ZINDLE_LAYER_VISIT(CellWidth, CellHeight);
+  Visit v(layer, x, y, CellWidth, CellHeight);
   VisitLayer(v, [&](int col, int row, float px, float py) {
     const int colour = Color(layer, col, row);
     if (colour <= 0) return;
@@ -420,7 +420,7 @@ void FontMap::RenderPalette(mojo::Canvas& c, int layer, float x, float y, int of
 void FontMap::RenderPalette(mojo::Canvas& c, int layer, float x, float y, float width, float height) const {
   if (!Drawable(layer) || LayerWidth[layer] <= 0 || LayerHeight[layer] <= 0) return;
   const float cw = width / float(LayerWidth[layer]), ch = height / float(LayerHeight[layer]);
-  ZINDLE_LAYER_VISIT(cw, ch);
+  Visit v(layer, x, y, cw, ch);
   v.topAdjust = false;
   v.bottomStop = false;
   VisitLayer(v, [&](int col, int row, float px, float py) {
@@ -437,7 +437,7 @@ void FontMap::RenderReplace(mojo::Canvas& c, int layer, float x, float y, int fi
 }
 
 void FontMap::RenderReplace2(mojo::Canvas& c, int layer, float x, float y, int find, int under, int over) const {
-  ZINDLE_LAYER_VISIT(CellWidth, CellHeight);
+  Visit v(layer, x, y, CellWidth, CellHeight);
   VisitLayer(v, [&](int col, int row, float px, float py) {
     const int colour = Color(layer, col, row);
     if (colour <= 0 || Glyph(layer, col, row) != find) return;
@@ -449,7 +449,7 @@ void FontMap::RenderReplace2(mojo::Canvas& c, int layer, float x, float y, int f
 }
 
 void FontMap::RenderPureAnim(mojo::Canvas& c, int layer, float x, float y, int first, int last, int frame) const {
-  ZINDLE_LAYER_VISIT(CellWidth, CellHeight);
+  Visit v(layer, x, y, CellWidth, CellHeight);
   VisitLayer(v, [&](int col, int row, float px, float py) {
     const int colour = Color(layer, col, row);
     if (colour <= 0) return;
@@ -480,12 +480,7 @@ void FontMap::RenderVSlicePureY(mojo::Canvas& c, int layer, int column, float x,
 }
 
 void FontMap::RenderAtXY(mojo::Canvas& c, int layer, int cellX, int cellY, int offset) const {
-  Visit v;
-  v.layer = layer;
-  v.x = float(cellX) * CellWidth;
-  v.y = float(cellY) * CellHeight;
-  v.cellW = CellWidth;
-  v.cellH = CellHeight;
+  Visit v(layer, float(cellX) * CellWidth, float(cellY) * CellHeight, CellWidth, CellHeight);
   VisitLayer(v, [&](int col, int row, float px, float py) {
     const int colour = Color(layer, col, row);
     if (colour <= 0) return;
@@ -494,18 +489,9 @@ void FontMap::RenderAtXY(mojo::Canvas& c, int layer, int cellX, int cellY, int o
   });
 }
 
-#define ZINDLE_WINDOW_VISIT(cw, ch) \
-  ZINDLE_LAYER_VISIT(cw, ch);       \
-  v.srcX = srcX;                    \
-  v.srcY = srcY;                    \
-  v.w = w;                          \
-  v.h = h
-
 void FontMap::RenderAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h,
                            int offset) const {
-  ZINDLE_WINDOW_VISIT(CellWidth, CellHeight);
-  v.x = float(x);
-  v.y = float(y);
+  Visit v(layer, x, y, CellWidth, CellHeight, srcX, srcY, w, h);
   VisitWindow(v, [&](int col, int row, float px, float py) {
     SetPaletteColor(c, palette_.get(), Color(layer, col, row) + offset);
     DrawCell(font_.get(), c, GlyphKind::Plain, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
@@ -514,7 +500,7 @@ void FontMap::RenderAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, i
 
 void FontMap::RenderAtXYWH(mojo::Canvas& c, int layer, float x, float y, int srcX, int srcY, int w, int h,
                            float cellW, float cellH) const {
-  ZINDLE_WINDOW_VISIT(cellW, cellH);
+  Visit v(layer, x, y, cellW, cellH, srcX, srcY, w, h);
   VisitWindow(v, [&](int col, int row, float px, float py) {
     SetPaletteColor(c, palette_.get(), Color(layer, col, row));
     DrawCell(font_.get(), c, GlyphKind::Plain, Glyph(layer, col, row), px, py, cellW, cellH);
@@ -523,9 +509,7 @@ void FontMap::RenderAtXYWH(mojo::Canvas& c, int layer, float x, float y, int src
 
 void FontMap::RenderPureAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h,
                                int offset) const {
-  ZINDLE_WINDOW_VISIT(CellWidth, CellHeight);
-  v.x = float(x);
-  v.y = float(y);
+  Visit v(layer, x, y, CellWidth, CellHeight, srcX, srcY, w, h);
   VisitWindow(v, [&](int col, int row, float px, float py) {
     SetPaletteColor(c, palette_.get(), Color(layer, col, row) + offset);
     DrawCell(font_.get(), c, GlyphKind::Pure, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
@@ -535,9 +519,7 @@ void FontMap::RenderPureAtXYWH(mojo::Canvas& c, int layer, int x, int y, int src
 void FontMap::RenderPure2AtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h,
                                 int size) const {
   const float cw = size >= 0 ? float(size) : CellWidth, ch = size >= 0 ? float(size) : CellHeight;
-  ZINDLE_WINDOW_VISIT(cw, ch);
-  v.x = float(x);
-  v.y = float(y);
+  Visit v(layer, x, y, cw, ch, srcX, srcY, w, h);
   v.topAdjust = false;
   VisitWindow(v, [&](int col, int row, float px, float py) {
     DrawCell(font_.get(), c, GlyphKind::Pure, Glyph(layer, col, row), px, py, cw, ch);
@@ -546,9 +528,7 @@ void FontMap::RenderPure2AtXYWH(mojo::Canvas& c, int layer, int x, int y, int sr
 
 void FontMap::RenderBlankPureAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h,
                                     int offset) const {
-  ZINDLE_WINDOW_VISIT(CellWidth, CellHeight);
-  v.x = float(x);
-  v.y = float(y);
+  Visit v(layer, x, y, CellWidth, CellHeight, srcX, srcY, w, h);
   VisitWindow(v, [&](int col, int row, float px, float py) {
     const int colour = Color(layer, col, row) + offset;
     if (colour <= 0) return;
@@ -561,9 +541,7 @@ void FontMap::RenderBlankPureAtXYWH(mojo::Canvas& c, int layer, int x, int y, in
 
 void FontMap::RenderRPureAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h,
                                 int offset) const {
-  ZINDLE_WINDOW_VISIT(CellWidth, CellHeight);
-  v.x = float(x);
-  v.y = float(y);
+  Visit v(layer, x, y, CellWidth, CellHeight, srcX, srcY, w, h);
   v.mirrored = true;
   VisitWindow(v, [&](int col, int row, float px, float py) {
     SetPaletteColor(c, palette_.get(), Color(layer, col, row) + offset);
@@ -573,9 +551,7 @@ void FontMap::RenderRPureAtXYWH(mojo::Canvas& c, int layer, int x, int y, int sr
 
 void FontMap::RenderRBlankPureAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h,
                                      int offset) const {
-  ZINDLE_WINDOW_VISIT(CellWidth, CellHeight);
-  v.x = float(x);
-  v.y = float(y);
+  Visit v(layer, x, y, CellWidth, CellHeight, srcX, srcY, w, h);
   v.mirrored = true;
   VisitWindow(v, [&](int col, int row, float px, float py) {
     const int colour = Color(layer, col, row) + offset;

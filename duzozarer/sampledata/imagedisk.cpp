@@ -19,10 +19,7 @@ bool CMIRamDiskLoaded = false;
 std::array<std::shared_ptr<TCMISample>, 131> CMIFileStructure;
 int8_t IMDByte = 0;
 
-std::string ReadStr(mojo::Stream& stream, int count) {
-  if (count <= 0) return "";
-  return stream.ReadString(count);
-}
+std::string ReadStr(mojo::Stream& stream, int count) { return stream.ReadString(count); }
 
 std::string ReadLine(mojo::Stream& stream) {
   std::string line;

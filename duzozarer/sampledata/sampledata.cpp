@@ -3,6 +3,7 @@
 #include "duzozarer/sampledata/rawsample.h"
 #include "duzozarer/sampledata/rolandimage.h"
 #include "duzozarer/sampledata/samplefile_io.h"
+#include "platform/canvas.h"
 #include "platform/filesystem.h"
 #include "platform/sound.h"
 #include "platform/strings.h"
@@ -50,11 +51,9 @@ void SampleData::Draw(mojo::Canvas& canvas, float x, float y, float width, float
   }
 }
 
-std::string SampleData::ReadStr(mojo::Stream& stream, int count) {
-  // The stream gives only the bytes it holds, so a garbage count allocates no more than that.
-  if (count <= 0) return "";
-  return stream.ReadString(count);
-}
+// The stream gives only the bytes it holds (none for a count <= 0), so a garbage count
+// allocates no more than that.
+std::string SampleData::ReadStr(mojo::Stream& stream, int count) { return stream.ReadString(count); }
 
 std::string SampleData::SubStr(mojo::Stream& stream, int position, int count) {
   stream.Seek(position);

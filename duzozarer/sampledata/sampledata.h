@@ -7,8 +7,11 @@
 #include <string>
 
 #include "platform/audiodata.h"
-#include "platform/canvas.h"
 #include "platform/stream.h"
+
+namespace mojo {
+class Canvas;
+}  // namespace mojo
 
 namespace audio {
 

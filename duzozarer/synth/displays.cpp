@@ -161,7 +161,7 @@ void Synth::DrawIcon(mojo::Canvas& canvas, int kind, int x, int y, float width, 
 }
 
 void Synth::DrawLFO(mojo::Canvas& canvas, int lfo, int x, int y, float width, float height) const {
-  const double twoPi = 2.0 * 3.14159265358979323846;
+  const double twoPi = mojo::TwoPi;
   const float fx = float(x), fy = float(y);
   canvas.Color(mojo::Color::DarkGrey * 0.8f);
   canvas.DrawRect(fx, fy, width, height);

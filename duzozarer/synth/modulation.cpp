@@ -5,11 +5,12 @@
 
 #include "duzozarer/synth/voice.h"
 #include "duzozarer/synth/voicemath.h"
+#include "platform/maths.h"
 
 namespace audio {
 
 namespace {
-constexpr double kTwoPi = 2.0 * 3.14159265358979323846;
+constexpr double kTwoPi = mojo::TwoPi;
 
 // Parameters 0..1 are kept in single precision.
 double Unit(double v) { return double(ClampF(float(v), 0.0f, 1.0f)); }

@@ -1,6 +1,6 @@
 // One polyline shape of the vector-shape editor: x, y pairs, how many Floats are in use,
-// the number of edges and whether it is drawn filled. Only the data for now; the editor
-// grows around it.
+// the number of edges and whether it is drawn filled: the data that the shape list and the
+// vector-shape entity share.
 #pragma once
 #include <memory>
 #include <vector>
