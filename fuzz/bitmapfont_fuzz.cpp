@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   zindle::BitmapFont f;
   f.ReadDescription(text, false);
-  if (f.Pages.size() > size_t(zindle::BitmapFont::kMaxPages)) std::abort();
+  if (f.Pages.size() > size_t(zindle::BitmapFont::MAX_PAGES)) std::abort();
   if (!f.Glyphs.empty() && text.find("char id") == std::string::npos) std::abort();
   f.TextWidth(text.substr(0, 64), 1.5f);
   return 0;

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (map.Layers() < 1 || map.Glyphs.size() != size_t(map.Layers()) * 128 * 128) std::abort();
   // Every stored cell holds a glyph and a colour of 0..255.
-  for (int layer = 0; layer < map.Layers() && layer < zindle::FontMap::kMaxLayers; ++layer)
+  for (int layer = 0; layer < map.Layers() && layer < zindle::FontMap::MAX_LAYERS; ++layer)
     for (int x = 0; x < map.LayerWidth[layer] && x < 128; ++x)
       for (int y = 0; y < map.LayerHeight[layer] && y < 128; ++y)
         if (map.Glyph(layer, x, y) < 0 || map.Glyph(layer, x, y) > 255 || map.Color(layer, x, y) < 0 ||

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteFile(mojo::AssetsDir() + gName + ".png", picture);
 
   zindle::BitmapFont font("asset::" + gName + ".fnt");
-  if (font.Pages.size() > size_t(zindle::BitmapFont::kMaxPages)) std::abort();
+  if (font.Pages.size() > size_t(zindle::BitmapFont::MAX_PAGES)) std::abort();
   // Whatever picture was read, it has a size; a page and the font picture are the same file.
   if (font.FontImage && (font.FontImage->Width() <= 0 || font.FontImage->Height() <= 0)) std::abort();
   if (!font.Pages.empty() && font.Pages[0] && font.PageFile == gName + ".png" && !font.FontImage) std::abort();

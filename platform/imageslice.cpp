@@ -98,7 +98,7 @@ bool ImageSlice::ImportPngSlices(const std::string& path) {
   LastSlice = S - 1;
 
   const Rectf tc = SheetImage->TexCoords();
-  const int frames = std::min(Frames, kMaxFrames), slices = std::min(S, kMaxSlices);
+  const int frames = std::min(Frames, MAX_FRAMES), slices = std::min(S, MAX_SLICES);
   if (!sequential) {
     // Rectangles need a whole slice across and down; a sheet smaller than one slice
     // keeps them zero rather than dividing by zero.
@@ -149,8 +149,8 @@ bool ImageSlice::ImportPngSlices(const std::string& path) {
 
 void Canvas::DrawQuadImageSlice(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,
                                 const ImageSlice* imageSlice, int slice, int frame) {
-  if (!imageSlice || frame < 0 || frame >= ImageSlice::kMaxFrames || slice < 0 ||
-      slice >= ImageSlice::kMaxSlices || !imageSlice->Present[frame][slice])
+  if (!imageSlice || frame < 0 || frame >= ImageSlice::MAX_FRAMES || slice < 0 ||
+      slice >= ImageSlice::MAX_SLICES || !imageSlice->Present[frame][slice])
     return;
   Image* image = imageSlice->SheetImage.get();
   if (!image) return;

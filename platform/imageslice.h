@@ -15,8 +15,8 @@ class Image;
 
 class ImageSlice {
  public:
-  static constexpr int kMaxFrames = 12;
-  static constexpr int kMaxSlices = 42;  // per frame
+  static constexpr int MAX_FRAMES = 12;
+  static constexpr int MAX_SLICES = 42;  // per frame
 
   ImageSlice();
   explicit ImageSlice(const std::string& path);
@@ -38,8 +38,8 @@ class ImageSlice {
   bool ImagePath(const std::string& path) { return ImportPngSlices(path); }
   std::shared_ptr<mojo::Image> Image() const { return SheetImage; }
 
-  bool Present[kMaxFrames][kMaxSlices];
-  Rectf SliceRects[kMaxFrames][kMaxSlices];
+  bool Present[MAX_FRAMES][MAX_SLICES];
+  Rectf SliceRects[MAX_FRAMES][MAX_SLICES];
   int Frames = 0;
   int FrameWidth = 0;
   int SliceWidth = 0;

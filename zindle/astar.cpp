@@ -104,7 +104,7 @@ void PathFinder::FindPath(int threshold, int goalKindLimit, int startX, int star
     const int ox[8] = {-1, 1, 0, 0, -1, 1, -1, 1};
     const int oy[8] = {0, 0, -1, 1, -1, -1, 1, 1};
     bool picked = false;
-    for (int pass = 0; pass < kGoalPasses && !picked; ++pass) {
+    for (int pass = 0; pass < GOAL_PASSES && !picked; ++pass) {
       for (int k = 0; k < 8; ++k) {
         const int cx = goalX + ox[k], cy = goalY + oy[k];
         if (cx < 0 || cx >= Width || cy < 0 || cy >= Height) continue;
@@ -134,7 +134,7 @@ void PathFinder::FindPath(int threshold, int goalKindLimit, int startX, int star
   OpenList.Push(start);
   Adjacent.Clear();
 
-  for (int iterations = 0; !OpenList.Empty() && iterations < kMaxIterations; ++iterations) {
+  for (int iterations = 0; !OpenList.Empty() && iterations < MAX_ITERATIONS; ++iterations) {
     // Lowest F, the oldest entry on ties. The first entry stands in when every F is beyond
     // the bound, so a very large grid cannot leave the search without a current node.
     PathNode* current = OpenList[0];
@@ -159,7 +159,7 @@ void PathFinder::FindPath(int threshold, int goalKindLimit, int startX, int star
         break;
       }
       if (ClosedList.Contains(n)) continue;
-      const int g = current->G + kStepCost;
+      const int g = current->G + STEP_COST;
       if (!OpenList.Contains(n)) {
         OpenList.Push(n);
         n->Parent = current;

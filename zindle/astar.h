@@ -48,9 +48,9 @@ struct PathNode {
 
 class PathFinder {
  public:
-  static constexpr int kStepCost = 10;
-  static constexpr int kMaxIterations = 512;
-  static constexpr int kGoalPasses = 18;  // tries at moving a blocked goal to a free neighbour
+  static constexpr int STEP_COST = 10;
+  static constexpr int MAX_ITERATIONS = 512;
+  static constexpr int GOAL_PASSES = 18;  // tries at moving a blocked goal to a free neighbour
 
   explicit PathFinder(std::shared_ptr<IntGrid> heights);
   PathFinder(std::shared_ptr<IntGrid> heights, std::shared_ptr<IntGrid> kinds);

@@ -58,8 +58,8 @@ void BitmapFont::ReadDescription(const std::string& text, bool loadPages) {
       ScaleH = mojo::ToFloat(GetString(line, "scaleH="));
       PageCount = mojo::ToFloat(GetString(line, "pages="));
       int slots = std::isnan(PageCount) || PageCount < 1 ? 0
-                  : PageCount > float(kMaxPages)        ? kMaxPages
-                                                        : int(PageCount);
+                  : PageCount > float(MAX_PAGES)         ? MAX_PAGES
+                                                         : int(PageCount);
       Pages.assign(size_t(slots), nullptr);
     } else if (line.find("page id") != std::string::npos) {
       if (Pages.empty()) continue;

@@ -27,7 +27,7 @@ class BitmapFont {
  public:
   // Page slots beyond this are not made, whatever the common line claims (only slot 0
   // is ever filled).
-  static constexpr int kMaxPages = 256;
+  static constexpr int MAX_PAGES = 256;
 
   BitmapFont() = default;
   explicit BitmapFont(const std::string& path);

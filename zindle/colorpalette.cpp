@@ -82,7 +82,7 @@ bool ColorPalette::LoadPalette(const std::string& file) {
 
 bool ColorPalette::ReadPalette(mojo::Stream& s, bool intoBase, const std::string& file) {
   // No palette is larger than a full grid of colours; a larger file is not one.
-  if (s.Length() - s.Position() > kPaletteHeaderBytes + int64_t(kMaxFileColors) * 16) {
+  if (s.Length() - s.Position() > kPaletteHeaderBytes + int64_t(MAX_FILE_COLORS) * 16) {
     mojo::Print(file + " is too large for a palette file");
     return false;
   }
@@ -98,7 +98,7 @@ bool ColorPalette::ReadPalette(mojo::Stream& s, bool intoBase, const std::string
     return false;
   }
   // The writer puts one colour per grid cell, at most 32 x 32; anything else is not ours.
-  if (n < 0 || n > kMaxFileColors || w < 1 || w > 32 || h < 1 || h > 32) {
+  if (n < 0 || n > MAX_FILE_COLORS || w < 1 || w > 32 || h < 1 || h > 32) {
     mojo::Print(file + " has a bad colour count or grid size");
     return false;
   }
@@ -110,7 +110,7 @@ bool ColorPalette::ReadPalette(mojo::Stream& s, bool intoBase, const std::string
   auto read = dest;
   for (int i = 0; i < n; ++i) {
     float r = s.ReadFloat(), g = s.ReadFloat(), b = s.ReadFloat(), a = s.ReadFloat();
-    if (i < kColors) read[i] = Pack(r, g, b, a);  // cells past 255 repeat entry 255
+    if (i < COLORS) read[i] = Pack(r, g, b, a);  // cells past 255 repeat entry 255
   }
   dest = read;
   count = n;
@@ -173,7 +173,7 @@ bool ColorPalette::ReadPal(mojo::Stream& s) {
       case 2: red = v; state = 3; break;
       case 3: green = v; state = 4; break;
       default:
-        if (colorIndex >= 0 && colorIndex < kColors)
+        if (colorIndex >= 0 && colorIndex < COLORS)
           colors[colorIndex] = uint32_t(red & 0xFF) | uint32_t(green & 0xFF) << 8 | uint32_t(v & 0xFF) << 16 | 0xFF000000u;
         ++colorIndex;
         state = 2;
@@ -295,10 +295,10 @@ mojo::Color ColorPalette::GetNearestColor(const mojo::Color& color, float tolera
 
 int ColorPalette::GetNewColor(const mojo::Color& color) {
   int match = -1;
-  for (int i = 0; i < kColors; ++i)
+  for (int i = 0; i < COLORS; ++i)
     if (GetRGBA(i) == color) match = i;
   if (match > 0) return match;
-  for (int i = 1; i < kColors; ++i) {
+  for (int i = 1; i < COLORS; ++i) {
     if (!slotUsed[i]) {
       slotUsed[i] = true;
       colors[i] = Pack(color.r, color.g, color.b, 0) | 0xFF000000u;

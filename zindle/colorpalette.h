@@ -15,9 +15,9 @@ namespace zindle {
 
 class ColorPalette {
  public:
-  static constexpr int kColors = 256;
+  static constexpr int COLORS = 256;
   // The most colours a zt5palette file carries: one per cell of a 32 x 32 grid.
-  static constexpr int kMaxFileColors = 32 * 32;
+  static constexpr int MAX_FILE_COLORS = 32 * 32;
 
   ColorPalette();
   explicit ColorPalette(const std::string& path);
@@ -65,9 +65,9 @@ class ColorPalette {
   static uint32_t Pack(float r, float g, float b, float a);
   static mojo::Color Unpack(uint32_t packed);
 
-  std::array<bool, kColors> slotUsed{};
-  std::array<uint32_t, kColors> colors{};
-  std::array<uint32_t, kColors> baseColors{};
+  std::array<bool, COLORS> slotUsed{};
+  std::array<uint32_t, COLORS> colors{};
+  std::array<uint32_t, COLORS> baseColors{};
   int maxColor = 255;
   int gridX = 16, gridY = 16;
   std::string path;

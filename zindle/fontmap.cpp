@@ -56,15 +56,16 @@ void FontMap::Load(const std::string& path) {
 }
 
 bool FontMap::Read(mojo::Stream& s, const std::string& path) {
-  // Only the layers that are read (up to kMaxLayers) need to be whole.
-  const int32_t n = ReadMapHeader(s, path, kMaxLayers);
+  // Only the layers that are read (up to MAX_LAYERS) need to be whole.
+  const int32_t n = ReadMapHeader(s, path, MAX_LAYERS);
   if (n < 0) return false;
   mojo::Print("layers to load " + std::to_string(n));
-  std::vector<int16_t> glyphs(size_t(n) * kSize * kSize, 0);
+  std::vector<int16_t> glyphs(size_t(n) * SIZE * SIZE, 0);
   std::vector<int16_t> colors(glyphs.size(), 0);
   auto widths = LayerWidth, heights = LayerHeight;
   // A second load starts at layer 0 like the first.
-  for (int i = 0; i < n && i < kMaxLayers; ++i) ReadRecordInto(s, i, &glyphs, &colors, n, widths[i], heights[i]);
+  for (int i = 0; i < n && i < MAX_LAYERS; ++i)
+    ReadRecordInto(s, i, &glyphs, &colors, n, widths[i], heights[i]);
   Glyphs = std::move(glyphs);
   Colors = std::move(colors);
   layers_ = n;
@@ -76,17 +77,17 @@ bool FontMap::Read(mojo::Stream& s, const std::string& path) {
 
 void FontMap::LoadLayer(mojo::Stream& s, int layer) {
   int w = 0, h = 0;
-  const bool store = layer >= 0 && layer < layers_ && layer < kMaxLayers;
+  const bool store = layer >= 0 && layer < layers_ && layer < MAX_LAYERS;
   ReadRecordInto(s, layer, store ? &Glyphs : nullptr, store ? &Colors : nullptr, layers_, w, h);
-  if (layer >= 0 && layer < kMaxLayers) {
+  if (layer >= 0 && layer < MAX_LAYERS) {
     LayerWidth[layer] = w;
     LayerHeight[layer] = h;
   }
 }
 
 bool FontMap::NewGrids(int layers) {
-  if (layers <= 0 || layers > kMaxFileLayers) return false;
-  Glyphs.assign(size_t(layers) * kSize * kSize, 0);
+  if (layers <= 0 || layers > MAX_FILE_LAYERS) return false;
+  Glyphs.assign(size_t(layers) * SIZE * SIZE, 0);
   Colors.assign(Glyphs.size(), 0);
   layers_ = layers;
   return true;
@@ -95,8 +96,8 @@ bool FontMap::NewGrids(int layers) {
 bool FontMap::Write(mojo::Stream& s) const {
   if (layers_ <= 0) return false;
   // Sizes first: a record too large to write leaves the stream untouched.
-  for (int i = 0; i < layers_ && i < kMaxLayers; ++i) {
-    if (RecordCells(SizeField(LayerWidth[size_t(i)]), SizeField(LayerHeight[size_t(i)])) > kMaxWriteCells) {
+  for (int i = 0; i < layers_ && i < MAX_LAYERS; ++i) {
+    if (RecordCells(SizeField(LayerWidth[size_t(i)]), SizeField(LayerHeight[size_t(i)])) > MAX_WRITE_CELLS) {
       mojo::Print("layer " + std::to_string(i) + " is too large to write");
       return false;
     }
@@ -119,14 +120,14 @@ bool FontMap::Write(mojo::Stream& s) const {
   if (!flush()) return false;
   for (int i = 0; i < layers_; ++i) {
     // Only 32 layers keep a size; the rest load as empty records.
-    const int w = i < kMaxLayers ? LayerWidth[size_t(i)] : 0;
-    const int h = i < kMaxLayers ? LayerHeight[size_t(i)] : 0;
+    const int w = i < MAX_LAYERS ? LayerWidth[size_t(i)] : 0;
+    const int h = i < MAX_LAYERS ? LayerHeight[size_t(i)] : 0;
     put32(SizeField(w));
     put32(SizeField(h));
     if (RecordCells(SizeField(w), SizeField(h)) > 0) {
       for (int x = 0; x < w; ++x) {
         for (int y = 0; y < h; ++y) {
-          const bool kept = x < kSize && y < kSize;
+          const bool kept = x < SIZE && y < SIZE;
           put16(kept ? Glyph(i, x, y) : int16_t(0));
           put16(kept ? Color(i, x, y) : int16_t(0));
         }
@@ -177,15 +178,15 @@ void FontMap::SetRenderRes(int w, int h) {
 }
 
 void FontMap::SetRenderResFromLayer(int layer, int w, int h) {
-  if (layer < 0 || layer >= kMaxLayers) return;
+  if (layer < 0 || layer >= MAX_LAYERS) return;
   CellWidth = CellSize(w, LayerWidth[layer]);
   CellHeight = CellSize(h, LayerHeight[layer]);
 }
 
 void FontMap::Copy(int from, int to) {
   if (from < 0 || from >= layers_ || to < 0 || to >= layers_) return;
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
+  for (int y = 0; y < SIZE; ++y)
+    for (int x = 0; x < SIZE; ++x) {
       Glyph(to, x, y) = Glyph(from, x, y);
       Color(to, x, y) = Color(from, x, y);
     }
@@ -193,8 +194,8 @@ void FontMap::Copy(int from, int to) {
 
 void FontMap::Clear(int layer) {
   if (layer < 0 || layer >= layers_) return;
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) Glyph(layer, x, y) = Color(layer, x, y) = 0;
+  for (int y = 0; y < SIZE; ++y)
+    for (int x = 0; x < SIZE; ++x) Glyph(layer, x, y) = Color(layer, x, y) = 0;
 }
 
 int FontMap::GetIntFrom(int layer, int x, int y, int digits) const {
@@ -250,14 +251,14 @@ float AdjustTop(float y, float cellH) {
 }
 }  // namespace
 
-bool FontMap::Drawable(int layer) const { return layer >= 0 && layer < layers_ && layer < kMaxLayers; }
+bool FontMap::Drawable(int layer) const { return layer >= 0 && layer < layers_ && layer < MAX_LAYERS; }
 
 template <typename Fn>
 void FontMap::VisitLayer(const Visit& v, Fn&& cell) const {
   if (!Drawable(v.layer)) return;
   const int width = LayerWidth[v.layer], height = LayerHeight[v.layer];
   // Cells beyond 127 are skipped, only taking their place, so the visit stops there.
-  const int cols = std::min(width, kSize), rows = std::min(height, kSize);
+  const int cols = std::min(width, SIZE), rows = std::min(height, SIZE);
   float py = v.topAdjust ? AdjustTop(v.y, v.cellH) : v.y;
   for (int r = std::max(v.firstRow, 0); r < rows; ++r) {
     for (int col = 0; col < cols; ++col) cell(col, r, v.x + float(col) * v.cellW, py);
@@ -272,11 +273,11 @@ void FontMap::VisitWindow(const Visit& v, Fn&& cell) const {
   float py = v.topAdjust ? AdjustTop(v.y, v.cellH) : v.y;
   for (int64_t r = 0; r < v.h; ++r) {
     const int64_t row = int64_t(v.srcY) + r;
-    if (row >= kSize) return;  // every later row is beyond 127 too
+    if (row >= SIZE) return;  // every later row is beyond 127 too
     if (row >= 0) {
       for (int64_t c = 0; c < v.w; ++c) {
         const int64_t col = int64_t(v.srcX) + c;
-        if (col >= kSize) break;
+        if (col >= SIZE) break;
         if (col < 0) continue;
         const float px = v.mirrored ? v.x + float(v.w - 1 - c) * v.cellW : v.x + float(c) * v.cellW;
         cell(int(col), int(row), px, py);
@@ -387,10 +388,10 @@ void FontMap::RenderPercent(mojo::Canvas& c, int layer, float x, float y, float 
   if (width <= 0 || height <= 0) return;
   const float step = float(1.0 / (double(width) * double(height)));
   // Columns past 127 are visited (and count) without drawing; their share is added at once.
-  const float skippedPerRow = width > kSize ? float(double(width - kSize) * step) : 0.0f;
+  const float skippedPerRow = width > SIZE ? float(double(width - SIZE) * step) : 0.0f;
   float progress = 0;
   float py = AdjustTop(y, CellHeight);
-  const int cols = std::min(width, kSize), rows = std::min(height, kSize);
+  const int cols = std::min(width, SIZE), rows = std::min(height, SIZE);
   for (int r = 0; r < rows; ++r) {
     for (int col = 0; col < cols; ++col) {
       const int colour = Color(layer, col, r);
@@ -465,8 +466,8 @@ void FontMap::RenderPureAnim(mojo::Canvas& c, int layer, float x, float y, int f
 
 void FontMap::RenderVSlicePureY(mojo::Canvas& c, int layer, int column, float x, float y, int firstRow, int cellW,
                                 int cellH, const ColorPalette& palette, int offset) const {
-  if (!Drawable(layer) || column < 0 || column >= kSize) return;
-  const int rows = std::min(LayerHeight[layer], kSize);
+  if (!Drawable(layer) || column < 0 || column >= SIZE) return;
+  const int rows = std::min(LayerHeight[layer], SIZE);
   float py = AdjustTop(y, CellHeight);
   for (int r = std::max(firstRow, 0); r < rows; ++r) {
     const int colour = Color(layer, column, r);

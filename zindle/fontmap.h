@@ -20,10 +20,10 @@ class ColorPalette;
 
 class FontMap {
  public:
-  static constexpr int kMaxLayers = 32;   // grid layers that can hold a file's layers
-  static constexpr int kSize = 128;       // cells across and down in a grid layer
-  static constexpr int kMaxFileLayers = 64;  // layer counts above this are refused (the editor writes 32)
-  static constexpr int64_t kMaxWriteCells = int64_t(1) << 20;  // per record; larger sizes are not written
+  static constexpr int MAX_LAYERS = 32;       // grid layers that can hold a file's layers
+  static constexpr int SIZE = 128;            // cells across and down in a grid layer
+  static constexpr int MAX_FILE_LAYERS = 64;  // layer counts above this are refused (the editor writes 32)
+  static constexpr int64_t MAX_WRITE_CELLS = int64_t(1) << 20;  // per record; larger sizes are not written
 
   FontMap(std::shared_ptr<ArcadeFont> font, std::shared_ptr<ColorPalette> palette);
   FontMap(std::shared_ptr<ArcadeFont> font1, std::shared_ptr<ArcadeFont> font2,
@@ -35,10 +35,10 @@ class FontMap {
   std::vector<int16_t> Colors;
   int Layers() const { return layers_; }
   static size_t Index(int layer, int x, int y, int layers) {
-    return size_t(layer) + size_t(x) * size_t(layers) + size_t(y) * size_t(layers) * kSize;
+    return size_t(layer) + size_t(x) * size_t(layers) + size_t(y) * size_t(layers) * SIZE;
   }
   bool InGrid(int layer, int x, int y) const {
-    return layer >= 0 && layer < layers_ && x >= 0 && x < kSize && y >= 0 && y < kSize;
+    return layer >= 0 && layer < layers_ && x >= 0 && x < SIZE && y >= 0 && y < SIZE;
   }
   // Cell access for callers that keep to the grid (layer < Layers(), x and y 0..127).
   int16_t& Glyph(int layer, int x, int y) { return Glyphs[Index(layer, x, y, layers_)]; }
@@ -47,8 +47,8 @@ class FontMap {
   int16_t Color(int layer, int x, int y) const { return Colors[Index(layer, x, y, layers_)]; }
 
   int LoadPosition = 0;
-  std::array<int, kMaxLayers> LayerWidth{};
-  std::array<int, kMaxLayers> LayerHeight{};
+  std::array<int, MAX_LAYERS> LayerWidth{};
+  std::array<int, MAX_LAYERS> LayerHeight{};
   float CellWidth = 0, CellHeight = 0;
   int RenderWidth = 0, RenderHeight = 0;
 
@@ -58,7 +58,7 @@ class FontMap {
   bool Read(mojo::Stream& stream, const std::string& path);
   // Reads one layer record into grid layer `layer` (0..31 of a map that has grids).
   void LoadLayer(mojo::Stream& stream, int layer);
-  // Replaces the grids by zero grids of `layers` layers (1..kMaxFileLayers), as a load does;
+  // Replaces the grids by zero grids of `layers` layers (1..MAX_FILE_LAYERS), as a load does;
   // the layer sizes are kept. False, and nothing changed, for any other count.
   bool NewGrids(int layers);
   // Writes the map as Read reads it back: the layer count, then a record per layer with its

@@ -64,7 +64,7 @@ void Timeline::Length(int ms) { SetLength(ms); }
 
 void Timeline::CreateKind(int kind) {
   Kind = kind;
-  for (int i = 0; i < kTableSize; ++i) Table[i] = GetTimelineOutput(kind, float(i) / 100.0f, 0);
+  for (int i = 0; i < TABLE_SIZE; ++i) Table[i] = GetTimelineOutput(kind, float(i) / 100.0f, 0);
   Current = Table[0];
 }
 
@@ -189,9 +189,9 @@ void Timeline::Merge(const Timeline& a, const Timeline& b) {
   mojo::Print(mojo::Str(la) + " " + mojo::Str(lb));
   auto overlay = [this](const Timeline& longer, const Timeline& shorter, int ratioInt, bool shorterIsA) {
     float ratio = float(ratioInt);
-    for (int k = 0; float(k) <= 100.0f / ratio && k < kTableSize; ++k) {
+    for (int k = 0; float(k) <= 100.0f / ratio && k < TABLE_SIZE; ++k) {
       int j = int(float(k) * ratio);
-      if (j >= kTableSize) break;
+      if (j >= TABLE_SIZE) break;
       float sum = shorterIsA ? shorter.Table[j] + longer.Table[k] : longer.Table[k] + shorter.Table[j];
       Table[k] = mojo::Clamp(sum, 0.0f, 1.0f);
     }
@@ -250,7 +250,7 @@ void Timeline::Draw(mojo::Canvas& canvas, const mojo::Color& color, float x, flo
 }
 
 Timeline* TimelineManager::Add(const std::string& name, int kind, int length, bool start) {
-  if (LastIndex + 1 >= kMaxTimelines) return nullptr;
+  if (LastIndex + 1 >= MAX_TIMELINES) return nullptr;
   ++LastIndex;
   Items[LastIndex] = std::make_unique<Timeline>(name, start, mojo::Color::Steel, kind, length);
   return Items[LastIndex].get();

@@ -49,7 +49,7 @@ float GetTimelineOutput(int kind, float position, float current);
 
 class Timeline {
  public:
-  static constexpr int kTableSize = 101;
+  static constexpr int TABLE_SIZE = 101;
 
   // A kind below 0 leaves the table at zeros. A length of 0 or less makes a timeline that
   // finishes at its first update.
@@ -105,7 +105,7 @@ class Timeline {
   std::string Name;
   mojo::Color TimelineColor{0, 0, 0, 0};
   int Kind = 0;
-  std::array<float, kTableSize> Table{};
+  std::array<float, TABLE_SIZE> Table{};
   float StepMs = 30;
   float Progress = -1;
 
@@ -117,7 +117,7 @@ class Timeline {
 
 class TimelineManager {
  public:
-  static constexpr int kMaxTimelines = 64;
+  static constexpr int MAX_TIMELINES = 64;
 
   TimelineManager() = default;
   // A new timeline in the next slot, coloured Steel; null (and nothing added) when all
@@ -126,7 +126,7 @@ class TimelineManager {
   void Update(uint32_t now);
 
   int LastIndex = -1;
-  std::array<std::unique_ptr<Timeline>, kMaxTimelines> Items;
+  std::array<std::unique_ptr<Timeline>, MAX_TIMELINES> Items;
 };
 
 }  // namespace zindle

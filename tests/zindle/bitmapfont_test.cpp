@@ -88,7 +88,7 @@ TEST(BitmapFont, PageLinesNeedASlot) {
   huge.ReadDescription("common pages=2000000000\ncommon pages=1e30\ncommon pages=-5\n", false);
   EXPECT_TRUE(huge.Pages.empty());
   huge.ReadDescription("common pages=99999999\n", false);
-  EXPECT_EQ(huge.Pages.size(), size_t(BitmapFont::kMaxPages));
+  EXPECT_EQ(huge.Pages.size(), size_t(BitmapFont::MAX_PAGES));
 }
 
 TEST(BitmapFont, GarbageAndTruncatedTextReadWithoutHarm) {

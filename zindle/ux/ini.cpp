@@ -71,7 +71,7 @@ void UXIni::Reset() {
   lastSection_ = lastKey_ = -1;
 }
 
-int UXIni::Find(const std::array<std::string, kNames>& names, int last, const std::string& name) const {
+int UXIni::Find(const std::array<std::string, NAMES>& names, int last, const std::string& name) const {
   for (int i = 0; i <= last; ++i)
     if (names[i] == name) return i;
   return -1;
@@ -79,7 +79,7 @@ int UXIni::Find(const std::array<std::string, kNames>& names, int last, const st
 
 int UXIni::GetSection(const std::string& name) const {
   int i = Find(sectionNames_, lastSection_, name);
-  return i < 0 ? -1 : i * kNames;
+  return i < 0 ? -1 : i * NAMES;
 }
 
 int UXIni::GetKey(const std::string& name) const { return Find(keyNames_, lastKey_, name); }
@@ -87,7 +87,7 @@ int UXIni::GetKey(const std::string& name) const { return Find(keyNames_, lastKe
 int UXIni::AddSection(const std::string& name) {
   int i = Find(sectionNames_, lastSection_, name);
   if (i < 0) {
-    if (lastSection_ + 1 >= kNames) {
+    if (lastSection_ + 1 >= NAMES) {
       if (refusedNames_ >= 0) ++refusedNames_;
       else mojo::Print("ini: no room for section " + name);
       return -1;
@@ -95,13 +95,13 @@ int UXIni::AddSection(const std::string& name) {
     i = ++lastSection_;
     sectionNames_[i] = name;
   }
-  return i * kNames;
+  return i * NAMES;
 }
 
 int UXIni::AddKey(const std::string& name) {
   int i = Find(keyNames_, lastKey_, name);
   if (i < 0) {
-    if (lastKey_ + 1 >= kNames) {
+    if (lastKey_ + 1 >= NAMES) {
       if (refusedNames_ >= 0) ++refusedNames_;
       else mojo::Print("ini: no room for key " + name);
       return -1;

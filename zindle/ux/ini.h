@@ -18,9 +18,9 @@ class UXIni {
   static constexpr uint8_t KIND_FLOAT = 2;
   static constexpr uint8_t KIND_BOOL = 3;
   static constexpr uint8_t KIND_STRING = 4;
-  static constexpr int kNames = 32;          // section names, and key names
+  static constexpr int NAMES = 32;                             // section names, and key names
   static constexpr int64_t MAX_FILE_BYTES = int64_t(1) << 20;  // larger settings files are refused unread
-  static constexpr int kSlots = kNames * kNames;
+  static constexpr int SLOTS = NAMES * NAMES;
 
   UXIni();
   explicit UXIni(const std::string& path);
@@ -63,27 +63,27 @@ class UXIni {
   static int Val(const std::string& text) { return zindle::Val(text); }
 
   // Inspection (the game and tests read these).
-  bool Used(int slot) const { return slot >= 0 && slot < kSlots && used_[slot]; }
-  uint8_t Kind(int slot) const { return slot >= 0 && slot < kSlots ? kind_[slot] : KIND_UNKNOWN; }
+  bool Used(int slot) const { return slot >= 0 && slot < SLOTS && used_[slot]; }
+  uint8_t Kind(int slot) const { return slot >= 0 && slot < SLOTS ? kind_[slot] : KIND_UNKNOWN; }
   int LastSection() const { return lastSection_; }
   int LastKey() const { return lastKey_; }
-  const std::string& SectionName(int i) const { return sectionNames_[i & (kNames - 1)]; }
-  const std::string& KeyName(int i) const { return keyNames_[i & (kNames - 1)]; }
+  const std::string& SectionName(int i) const { return sectionNames_[i & (NAMES - 1)]; }
+  const std::string& KeyName(int i) const { return keyNames_[i & (NAMES - 1)]; }
 
  private:
   static std::string WithIniExt(const std::string& path);
-  int Find(const std::array<std::string, kNames>& names, int last, const std::string& name) const;
+  int Find(const std::array<std::string, NAMES>& names, int last, const std::string& name) const;
 
   std::string path_;
-  std::array<bool, kSlots> used_{};
-  std::array<uint8_t, kSlots> kind_{};
-  std::array<std::string, kSlots> stringValue_;
-  std::array<int, kSlots> intValue_{};
-  std::array<float, kSlots> floatValue_{};
-  std::array<bool, kSlots> boolValue_{};
-  std::array<std::string, kNames> sectionNames_;
+  std::array<bool, SLOTS> used_{};
+  std::array<uint8_t, SLOTS> kind_{};
+  std::array<std::string, SLOTS> stringValue_;
+  std::array<int, SLOTS> intValue_{};
+  std::array<float, SLOTS> floatValue_{};
+  std::array<bool, SLOTS> boolValue_{};
+  std::array<std::string, NAMES> sectionNames_;
   int lastSection_ = -1;
-  std::array<std::string, kNames> keyNames_;
+  std::array<std::string, NAMES> keyNames_;
   int lastKey_ = -1;
   // While a file is read, names that find no room are counted and reported once.
   int refusedNames_ = -1;
