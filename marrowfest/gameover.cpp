@@ -14,17 +14,6 @@ namespace {
 constexpr float W = 256, H = 192;
 constexpr int SEQUENCE_END = 349;  // the health-gone and time-up pages hand over here
 
-void Text(MyWindow& w, const std::string& text, float x, float y) {
-  w.Spectrum8Font->DrawText(*w.MainCanvas, text, x, y, 8, 1, 0);
-}
-
-void ClearBoth(MyWindow& w) {
-  w.Ink(*w.MainCanvas, 0);
-  w.MainCanvas->DrawRect(0, 0, W, H);
-  w.Ink(*w.SpriteCanvas, 0);
-  w.SpriteCanvas->DrawRect(0, 0, W, H);
-}
-
 // A block of the finish sheet, exact.
 void Finish(MyWindow& w, mojo::Canvas& c, int glyph, int cw, int ch, float x, float y, float bw, float bh,
             bool mirrored = false) {
@@ -66,51 +55,59 @@ constexpr std::array<PoemLine, 8> POEM = {{
     {276, "I CANT GET THE BLAME"},
 }};
 
+struct FinishBlock {
+  int glyph, cellsW, cellsH;
+  float x, y, w, h;
+};
+struct LostWords {
+  std::array<FinishBlock, 3> red;
+  FinishBlock bright;
+};
+// The words under the speaking head: three blocks in colour 2, one in colour 10.
+constexpr LostWords HEALTH_GONE = {
+    {{{176, 4, 2, 60, 131, 64, 32}, {180, 6, 2, 140, 131, 96, 32}, {186, 4, 2, 80, 161, 64, 32}}},
+    {208, 4, 2, 150, 151, 84, 52}};
+constexpr LostWords TIME_UP = {
+    {{{176, 4, 2, 60, 131, 64, 32}, {212, 4, 2, 140, 131, 64, 32}, {216, 2, 2, 80, 161, 32, 32}}},
+    {218, 4, 2, 120, 151, 84, 52}};
+
 const char* PARTY = " ITS PARTY TIME";
 const char* ANY_KEY = "ANY KEY TO BEGIN";
 
+// The health-gone and time-up pages: the bones or the broken clock, the speaking head and its
+// words, until the sequence hands over to the game-over screen.
+void DrawLostSequence(MyWindow& w, const LostWords& words, bool bones) {
+  const int64_t t = w.Flow.PageTicks;
+  mojo::Canvas& main = *w.MainCanvas;
+  w.ClearLayers();
+  w.Ink(main, 15);
+  w.Ink(*w.SpriteCanvas, 15);
+  if (bones) {
+    w.DrawParticleBones(main);
+    w.Ink(main, 15);
+    w.Ink(*w.SpriteCanvas, 15);
+  }
+  if (t <= SEQUENCE_END) {
+    if (!bones) {
+      w.FinishFont->DrawCharQuadSize(main, 135, 5, 2, 130, 80, 190, 45, 210, 60, 140, 100);
+      w.FinishFont->DrawCharQuadSize(main, 135, 5, 2, 150, 80, 90, 0, 70, 20, 130, 100);
+    }
+    w.DrawSpeakingHead();
+    w.Ink(main, 2);
+    for (const FinishBlock& b : words.red)
+      w.FinishFont->DrawCharPureSizeWH(main, b.glyph, b.cellsW, b.cellsH, b.x, b.y, b.w, b.h);
+    w.Ink(main, 10);
+    const FinishBlock& b = words.bright;
+    w.FinishFont->DrawCharPureSizeWH(main, b.glyph, b.cellsW, b.cellsH, b.x, b.y, b.w, b.h);
+  }
+  if (t >= SEQUENCE_END) w.SetPage(PAGE_GAMEOVER);
+}
+
 }  // namespace
 
-void MyWindow::DrawGameOver1() {
-  const int64_t t = Flow.PageTicks;
-  mojo::Canvas& main = *MainCanvas;
-  ClearBoth(*this);
-  Ink(main, 15);
-  Ink(*SpriteCanvas, 15);
-  DrawParticleBones(main);
-  Ink(main, 15);
-  Ink(*SpriteCanvas, 15);
-  if (t <= SEQUENCE_END) {
-    DrawSpeakingHead();
-    Ink(main, 2);
-    Finish(*this, main, 176, 4, 2, 60, 131, 64, 32);
-    Finish(*this, main, 180, 6, 2, 140, 131, 96, 32);
-    Finish(*this, main, 186, 4, 2, 80, 161, 64, 32);
-    Ink(main, 10);
-    Finish(*this, main, 208, 4, 2, 150, 151, 84, 52);
-  }
-  if (t >= SEQUENCE_END) SetPage(PAGE_GAMEOVER);
-}
+void MyWindow::DrawGameOver1() { DrawLostSequence(*this, HEALTH_GONE, true); }
 
-void MyWindow::DrawGameOver2() {
-  const int64_t t = Flow.PageTicks;
-  mojo::Canvas& main = *MainCanvas;
-  ClearBoth(*this);
-  Ink(main, 15);
-  Ink(*SpriteCanvas, 15);
-  if (t <= SEQUENCE_END) {
-    FinishFont->DrawCharQuadSize(main, 135, 5, 2, 130, 80, 190, 45, 210, 60, 140, 100);
-    FinishFont->DrawCharQuadSize(main, 135, 5, 2, 150, 80, 90, 0, 70, 20, 130, 100);
-    DrawSpeakingHead();
-    Ink(main, 2);
-    Finish(*this, main, 176, 4, 2, 60, 131, 64, 32);
-    Finish(*this, main, 212, 4, 2, 140, 131, 64, 32);
-    Finish(*this, main, 216, 2, 2, 80, 161, 32, 32);
-    Ink(main, 10);
-    Finish(*this, main, 218, 4, 2, 120, 151, 84, 52);
-  }
-  if (t >= SEQUENCE_END) SetPage(PAGE_GAMEOVER);
-}
+void MyWindow::DrawGameOver2() { DrawLostSequence(*this, TIME_UP, false); }
 
 // The main layer is not cleared: the scattered letters build up frame after frame.
 void MyWindow::DrawGameOver() {
@@ -137,7 +134,7 @@ void MyWindow::DrawGameOver() {
   Finish(*this, main, 112, 7, 4, sx, sy, 96, 64);
   main.DrawRect(54, 176, 146, 16);
   Ink(main, 7);
-  Text(*this, ANY_KEY, 64, 184);
+  ScreenText(ANY_KEY, 64, 184);
   Ink(main, 15);
   Finish(*this, main, 112, 7, 4, 80, 48, 96, 64);
 }
@@ -145,7 +142,7 @@ void MyWindow::DrawGameOver() {
 void MyWindow::DrawGameOver3() {
   const int64_t t = Flow.PageTicks;
   mojo::Canvas& main = *MainCanvas;
-  ClearBoth(*this);
+  ClearLayers();
   Ink(main, 15);
   const float bob = 8 * std::sin(float(t) * 0.4f);
   if (t % 120 <= 59) {
@@ -158,29 +155,29 @@ void MyWindow::DrawGameOver3() {
     DrawJuboText(main, -50, 110);
   }
   Ink(main, int(mojo::Rnd(10, 15)));
-  Text(*this, PARTY, 64, 168);
+  ScreenText(PARTY, 64, 168);
   Ink(main, 7);
-  Text(*this, ANY_KEY, 64, 184);
+  ScreenText(ANY_KEY, 64, 184);
 }
 
 void MyWindow::DrawGameOver4() {
   const int64_t t = Flow.PageTicks;
   const float s = float(t) * 0.2f;
   mojo::Canvas& main = *MainCanvas;
-  ClearBoth(*this);
+  ClearLayers();
   Ink(main, 15);
   Finish(*this, main, 11, 4, 3, 32, 105 - s, 74, 58, true);
   Finish(*this, main, 0, 11, 8, -20, -s, 176, 128, true);
   DrawJuboText(main, 44, int(110 - s));
   Ink(main, 15);
-  for (const PoemLine& line : POEM) Text(*this, line.text, 24, float(line.y) - s);
+  for (const PoemLine& line : POEM) ScreenText(line.text, 24, float(line.y) - s);
   Ink(main, int(mojo::Rnd(10, 15)));
-  Text(*this, PARTY, 64, 296 - mojo::Clamp(s, 0.0f, 150.0f));
+  ScreenText(PARTY, 64, 296 - mojo::Clamp(s, 0.0f, 150.0f));
   if (s > 150) DrawEdges();
   Ink(main, 0);
   main.DrawRect(0, 176, float(Width()), 16);
   Ink(main, 7);
-  Text(*this, ANY_KEY, 64, 184);
+  ScreenText(ANY_KEY, 64, 184);
 }
 
 }  // namespace my2dApp

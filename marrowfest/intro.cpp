@@ -90,15 +90,21 @@ constexpr std::array<JuboBlock, 4> JUBO_BLOCKS = {{
     {214, 3, 160, 48, 0.08f, true, 14, 6, 3, 11},
 }};
 
+// Both stripe patterns start on a filled window, at the top or up to 15 pixels below it.
+int StartStripes(MyWindow& w, mojo::Canvas& canvas, int background, int stripes) {
+  w.Ink(canvas, background);
+  canvas.DrawRect(0, 0, float(w.Width()), float(w.Height()));
+  w.Ink(canvas, stripes);
+  int y = 0;
+  if (mojo::Rnd(10) < 5) y = int(mojo::Rnd(4) * 4);
+  return y;
+}
+
 }  // namespace
 
 void MyWindow::DrawPilotStripes(mojo::Canvas& canvas, int background, int stripes) {
-  const float w = float(Width()), h = float(Height());
-  Ink(canvas, background);
-  canvas.DrawRect(0, 0, w, h);
-  Ink(canvas, stripes);
-  int y = 0;
-  if (mojo::Rnd(10) < 5) y = int(mojo::Rnd(4) * 4);
+  const float w = float(Width());
+  int y = StartStripes(*this, canvas, background, stripes);
   do {
     const int bar = int(mojo::Rnd(18, 22));
     canvas.DrawRect(0, float(y), w, float(bar));
@@ -108,12 +114,8 @@ void MyWindow::DrawPilotStripes(mojo::Canvas& canvas, int background, int stripe
 }
 
 void MyWindow::DrawDataStripes(mojo::Canvas& canvas, int background, int stripes) {
-  const float w = float(Width()), h = float(Height());
-  Ink(canvas, background);
-  canvas.DrawRect(0, 0, w, h);
-  Ink(canvas, stripes);
-  int y = 0;
-  if (mojo::Rnd(10) < 5) y = int(mojo::Rnd(4) * 4);
+  const float w = float(Width());
+  int y = StartStripes(*this, canvas, background, stripes);
   const int m = int(mojo::Rnd(4, 9));
   int bar = int(mojo::Rnd(2, m) * 4);
   do {

@@ -12,10 +12,6 @@ namespace {
 
 constexpr float W = 256, H = 192;
 
-void Text(MyWindow& w, const std::string& text, int x, int y) {
-  w.Spectrum8Font->DrawText(*w.MainCanvas, text, float(x), float(y), 8, 1, 0);
-}
-
 // The menu's lines; the bar of item i lies under the line at 104 + 16 i.
 struct MenuLine {
   int y;
@@ -51,6 +47,17 @@ const std::array<KeyLine, 5> KEY_LINES = {{
 
 }  // namespace
 
+void MyWindow::ClearLayers() {
+  Ink(*MainCanvas, 0);
+  MainCanvas->DrawRect(0, 0, W, H);
+  Ink(*SpriteCanvas, 0);
+  SpriteCanvas->DrawRect(0, 0, W, H);
+}
+
+void MyWindow::ScreenText(const std::string& text, float x, float y) {
+  Spectrum8Font->DrawText(*MainCanvas, text, x, y, 8, 1, 0);
+}
+
 void MyWindow::DrawFigure(mojo::Canvas& canvas, float x, float bodyY, float headY, bool mirrored) {
   if (mirrored) {
     Spectrum16Font->DrawCharRPureSizeWH(canvas, 16, 2, 1, x, bodyY, 32, 16);
@@ -65,10 +72,7 @@ void MyWindow::DrawMenu() {
   const int64_t t = Flow.PageTicks;
   mojo::Canvas& main = *MainCanvas;
   mojo::Canvas& sprite = *SpriteCanvas;
-  Ink(main, 0);
-  main.DrawRect(0, 0, W, H);
-  Ink(sprite, 0);
-  sprite.DrawRect(0, 0, W, H);
+  ClearLayers();
 
   DrawJuboText(main, Flow.MenuSlide - 4, 8);
   const float s = std::sin(float(t) * 0.06f);
@@ -80,9 +84,9 @@ void MyWindow::DrawMenu() {
 
   Ink(main, 6);
   for (const MenuLine& line : MENU_LINES)
-    if (line.shown(*this)) Text(*this, line.text, 40, line.y);
+    if (line.shown(*this)) ScreenText(line.text, 40, line.y);
   Ink(main, 7);
-  Text(*this, CREDIT, 48, 184);
+  ScreenText(CREDIT, 48, 184);
 
   const float plateY = float(int(10 * s + float(m) + 51));
   if (!Flow.Gfx48K || t % 60 >= 31) {
@@ -114,20 +118,17 @@ void MyWindow::DrawMenu() {
     }
     main.Color(mojo::Color(1, 1, 1, 1));
     Spectrum8Font->DrawCharPure(main, 29, 0, 0, 8, 0);
-    Text(*this, "QUIT", 12, 0);
+    ScreenText("QUIT", 12, 0);
   }
 }
 
 void MyWindow::DrawControls() {
   const int64_t t = Flow.PageTicks;
   mojo::Canvas& main = *MainCanvas;
-  Ink(*SpriteCanvas, 0);
-  SpriteCanvas->DrawRect(0, 0, W, H);
-  Ink(main, 0);
-  main.DrawRect(0, 0, W, H);
+  ClearLayers();
 
   Ink(main, 6);
-  Text(*this, "KEYBOARD SETUP", 73, 0);
+  ScreenText("KEYBOARD SETUP", 73, 0);
   main.DrawLine(70, 9, 186, 9);
   if (t % 20 <= 9) Ink(main, 2);
   if (Input.RedefineSlot >= 0 && Input.RedefineSlot < int(KEY_LINES.size()))
@@ -135,11 +136,11 @@ void MyWindow::DrawControls() {
 
   Ink(main, 15);
   for (const KeyLine& line : KEY_LINES)
-    Text(*this, line.prefix + mojo::ToUpper(zindle::GetKeyString(Keys.*line.key)), 56, line.y);
+    ScreenText(line.prefix + mojo::ToUpper(zindle::GetKeyString(Keys.*line.key)), 56, line.y);
   Ink(main, 7);
-  Text(*this, "  BACK: ESCAPE", 56, 128);
-  Text(*this, "PRESS NUMBER, THEN KEY", 40, 148);
-  Text(*this, "ESCAPE TO GO TO MENU", 48, 184);
+  ScreenText("  BACK: ESCAPE", 56, 128);
+  ScreenText("PRESS NUMBER, THEN KEY", 40, 148);
+  ScreenText("ESCAPE TO GO TO MENU", 48, 184);
   DrawEdges();
 }
 

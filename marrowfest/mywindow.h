@@ -163,6 +163,10 @@ class MyWindow : public mojo::Window {
   void DrawPilotStripes(mojo::Canvas& canvas, int background, int stripes);
   void DrawDataStripes(mojo::Canvas& canvas, int background, int stripes);
   void DrawEdges();
+  // Fills both layers with palette colour 0.
+  void ClearLayers();
+  // A line of screen text: the 8x8 sheet, 8 pixels a character, on the main layer in its colour.
+  void ScreenText(const std::string& text, float x, float y);
   // The skeleton of the menu and the legend: body and head blocks, optionally mirrored.
   void DrawFigure(mojo::Canvas& canvas, float x, float bodyY, float headY, bool mirrored);
   void DrawSpeakingHead();

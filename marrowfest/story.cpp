@@ -12,12 +12,6 @@ namespace my2dApp {
 
 namespace {
 
-constexpr float W = 256, H = 192;
-
-void Text(MyWindow& w, const std::string& text, float x, float y) {
-  w.Spectrum8Font->DrawText(*w.MainCanvas, text, x, y, 8, 1, 0);
-}
-
 struct StoryLine {
   int offset;
   const char* text;
@@ -121,10 +115,7 @@ void MyWindow::DrawSpeakingHead() {
 void MyWindow::DrawInfo() {
   const int64_t t = Flow.PageTicks;
   mojo::Canvas& main = *MainCanvas;
-  Ink(*SpriteCanvas, 0);
-  SpriteCanvas->DrawRect(0, 0, W, H);
-  Ink(main, 0);
-  main.DrawRect(0, 0, W, H);
+  ClearLayers();
 
   const int C = int(mojo::Clamp(float(t), 0.0f, 260.0f));
   const int half = int(0.5f * float(C)), P = int(0.3f * float(C)), Q = int(0.15f * float(C)),
@@ -191,7 +182,7 @@ void MyWindow::DrawInfo() {
   const int y0 = int(float(t - 300) * -0.2f + 195.0f);
   for (const StoryLine& line : STORY) {
     const int y = y0 + line.offset;
-    if (y > STORY_TEXT_TOP) Text(*this, line.text, 70, float(y));
+    if (y > STORY_TEXT_TOP) ScreenText(line.text, 70, float(y));
   }
 
   const int n = y0 + STORY_ENDING_OFFSET;
@@ -213,30 +204,27 @@ void MyWindow::DrawIntro3() {
   const int64_t t = Flow.PageTicks;
   mojo::Canvas& main = *MainCanvas;
   mojo::Canvas& sprite = *SpriteCanvas;
-  Ink(main, 0);
-  main.DrawRect(0, 0, W, H);
-  Ink(sprite, 0);
-  sprite.DrawRect(0, 0, W, H);
+  ClearLayers();
   Ink(sprite, 15);
 
   for (const Heading& h : HEADINGS) {
     Ink(main, 6);
-    Text(*this, h.text, float(h.x), float(h.y));
+    ScreenText(h.text, float(h.x), float(h.y));
     main.DrawLine(float(h.x), float(h.y + 8), float(h.x + h.width), float(h.y + 8));
   }
   Ink(main, 15);
 
-  Text(*this, "$", 64, 32);
-  Text(*this, "&", 64, 48);
-  Text(*this, "%", 104, 32);
-  Text(*this, "'", 104, 48);
-  Text(*this, KeyName(Keys.KeyLeft), 24, 24);
-  Text(*this, KeyName(Keys.KeyDown), 24, 56);
-  Text(*this, KeyName(Keys.KeyUp), 112, 24);
-  Text(*this, KeyName(Keys.KeyRight), 112, 56);
+  ScreenText("$", 64, 32);
+  ScreenText("&", 64, 48);
+  ScreenText("%", 104, 32);
+  ScreenText("'", 104, 48);
+  ScreenText(KeyName(Keys.KeyLeft), 24, 24);
+  ScreenText(KeyName(Keys.KeyDown), 24, 56);
+  ScreenText(KeyName(Keys.KeyUp), 112, 24);
+  ScreenText(KeyName(Keys.KeyRight), 112, 56);
   DrawFigure(sprite, 72, 33, 9, t % 60 <= 29);
 
-  Text(*this, KeyName(Keys.KeyFire), 184, 56);
+  ScreenText(KeyName(Keys.KeyFire), 184, 56);
   const float shotY = float(int(8 * std::sin(float(t) * 0.1f) + 24));
   const int k = int(float(t) * 0.3f) % 8;
   if (SHOT_MIRRORED[k])
@@ -255,7 +243,7 @@ void MyWindow::DrawIntro3() {
   for (const LegendBlock& b : AVOID) DrawBlock(sprite, SheetOf(*this, b.sheet), b);
 
   Ink(main, 7);
-  Text(*this, "ANY KEY TO BEGIN", 64, 184);
+  ScreenText("ANY KEY TO BEGIN", 64, 184);
   DrawEdges();
 }
 

@@ -97,8 +97,8 @@ void DrawBubble(Picture& block) {
   block.Draw(p, 0, 0);
 }
 
-void DrawPlate(Picture& block, bool rim) {
-  const int w = block.Width(), h = block.Height();
+void DrawPlate(Picture& block, bool rim, int height) {
+  const int w = block.Width(), h = std::clamp(height, 0, block.Height());
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       // Notched corners: a plaque, not a box.

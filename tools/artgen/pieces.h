@@ -11,8 +11,10 @@ namespace artgen {
 void DrawPanel(Picture& block);
 // The speech bubble, 112 x 64: room for two text lines at rows 32..47 from column 24.
 void DrawBubble(Picture& block);
-// The menu plate, 176 x 48: a plaque with notched corners; rim is the outline only.
-void DrawPlate(Picture& block, bool rim);
+// The menu plate in the top `height` rows of its 176 x 48 block (the rows below stay clear, so
+// the bobbing plate never covers the first menu line): a plaque with notched corners; rim is
+// the outline only.
+void DrawPlate(Picture& block, bool rim, int height);
 
 }  // namespace artgen
 

@@ -84,7 +84,7 @@ const Piece PIECES[] = {
        DrawFlap(p, IntOption(c, "x0", 0), IntOption(c, "y0", 0), IntOption(c, "x1", 0), IntOption(c, "y1", 0),
                 IntOption(c, "lx", 0), IntOption(c, "ly", 0));
      }},
-    {"plate", [](Picture& p, const Command& c) { DrawPlate(p, IntOption(c, "rim", 0) != 0); }},
+    {"plate", [](Picture& p, const Command& c) { DrawPlate(p, IntOption(c, "rim", 0) != 0, IntOption(c, "h", p.Height())); }},
     {"blob",  // a stand-in creature: a round body with two eyes, outlined
      [](Picture& p, const Command& c) {
        const int w = IntOption(c, "w", p.Width() - 8), h = IntOption(c, "h", p.Height() - 8);
