@@ -168,6 +168,13 @@ void TestWindow::OnRender(mojo::Canvas& canvas) {
   if (capture) frame = canvas.CopyPixmap(0, 0, canvas.Width(), canvas.Height());
 }
 
+HarnessOptions Named(const std::string& name, bool useSynth) {
+  HarnessOptions o;
+  o.name = name;
+  o.useSynth = useSynth;
+  return o;
+}
+
 GameHarness::GameHarness(HarnessOptions options) : clock_(1000000) {
   TestApp();
   const std::string scratch = HarnessDir(options.name);

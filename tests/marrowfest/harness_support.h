@@ -49,6 +49,9 @@ struct HarnessOptions {
   std::string name = "game";  // scratch folder of this harness (HOME and assets)
 };
 
+// The options of a harness with its own scratch folder, with or without the synthesizer.
+HarnessOptions Named(const std::string& name, bool useSynth = true);
+
 class GameHarness {
  public:
   explicit GameHarness(HarnessOptions options = {});

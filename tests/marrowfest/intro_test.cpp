@@ -10,7 +10,6 @@
 
 using namespace my2dApp;
 using marrow_test::GameHarness;
-using marrow_test::HarnessOptions;
 using marrow_test::MainLayer;
 using marrow_test::Red;
 
@@ -20,11 +19,7 @@ constexpr int KEEP = -1;
 constexpr int NOTE_BEFORE = 1;  // set before each frame, so a stage that leaves the note shows it
 
 struct Intro : ::testing::Test {
-  GameHarness h{[] {
-    HarnessOptions o;
-    o.name = "intro";
-    return o;
-  }()};
+  GameHarness h{marrow_test::Named("intro")};
   MyWindow& w = h.Game();
   mojo::Canvas& window = w.WindowCanvas();
 

@@ -12,7 +12,7 @@
 
 using namespace my2dApp;
 using marrow_test::GameHarness;
-using marrow_test::HarnessOptions;
+using marrow_test::Named;
 using marrow_test::MainLayer;
 using marrow_test::ReadLine;
 using marrow_test::Red;
@@ -21,13 +21,6 @@ namespace {
 
 constexpr int MENU_ROWS[5] = {104, 120, 136, 152, 168};
 constexpr int SETUP_ROWS[5] = {40, 56, 72, 88, 112};
-
-HarnessOptions Named(const std::string& name, bool synth = true) {
-  HarnessOptions o;
-  o.name = name;
-  o.useSynth = synth;
-  return o;
-}
 
 // The menu's first frame (the logo and the plate are still out of sight) with no cursor bar.
 std::vector<std::string> MenuLines(MyWindow& w, const std::vector<std::string>& expected) {

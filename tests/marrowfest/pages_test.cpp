@@ -9,14 +9,7 @@
 using namespace my2dApp;
 using marrow_test::GameHarness;
 using marrow_test::HarnessOptions;
-
-namespace {
-HarnessOptions Named(const std::string& name) {
-  HarnessOptions o;
-  o.name = name;
-  return o;
-}
-}  // namespace
+using marrow_test::Named;
 
 TEST(PageTable, EveryIdHasItsRowAndOnlyEnteredPagesDraw) {
   const auto& table = PageTable();
