@@ -128,7 +128,7 @@ TEST_F(Scenes, PinataBurstsIntoAFiestaOfFiveRooms) {
   EXPECT_EQ(w.Game.MapCode(LAYER_WORLD, 3, 3), 167);
   EXPECT_EQ(w.Game.Particles.ParticleCount, PARTICLE_MAX - 1);
 
-  // The halves part 2.5 pixels a frame and reach 40 each way on the 18th frame: read the
+  // The halves move apart 2.5 pixels a frame and reach 40 each way on the 18th frame: read the
   // left figure's quad from the batch (after the two layer fills).
   auto leftEdge = [&](int before, bool oldLook) {
     w.MainCanvas->DiscardBatch();
