@@ -2,7 +2,21 @@
 
 #include <cstdlib>
 
+#include "platform/image.h"
+#include "support/app.h"
+
 namespace marrow_test {
+
+std::shared_ptr<mojo::Pixmap> RenderOffscreen(int w, int h, const std::function<void(mojo::Canvas&)>& draw,
+                                              mojo::Color clear) {
+  if (!HasGL() || w <= 0 || h <= 0) return nullptr;
+  auto target = std::make_shared<mojo::Image>(w, h, mojo::TextureFlags::Dynamic);
+  mojo::Canvas canvas(target);
+  canvas.Viewport(mojo::Recti(0, 0, w, h));
+  canvas.Clear(clear);
+  if (draw) draw(canvas);
+  return canvas.CopyPixmap(0, 0, w, h);
+}
 
 uint32_t RGBA(const mojo::Pixmap& pm, int x, int y) {
   if (!pm.Contains(x, y)) return 0;

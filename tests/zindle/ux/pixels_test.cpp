@@ -49,12 +49,7 @@ TEST(TextWidgetPixels, FieldBlockAndScroller) {
   ASSERT_EQ(field->Cursor, 3);
   s.ui.Move(470, 290);  // off every control
 
-  auto target = std::make_shared<mojo::Image>(480, 300, mojo::TextureFlags::Dynamic);
-  mojo::Canvas canvas(target);
-  canvas.Viewport(mojo::Recti(0, 0, 480, 300));
-  canvas.Clear(Color::Black);
-  s.view.OnRender(canvas);
-  auto pm = canvas.CopyPixmap(0, 0, 480, 300);
+  auto pm = marrow_test::RenderOffscreen(480, 300, [&](mojo::Canvas& canvas) { s.view.OnRender(canvas); });
   ASSERT_TRUE(pm);
   pm->Save(marrow_test::ScratchDir("zindle_ux") + "/text_widgets.png");
 

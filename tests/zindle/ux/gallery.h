@@ -1,0 +1,33 @@
+// The widget gallery: one demonstration page per family of widgets, shown on a test stage
+// and saved as PNGs under <scratch>/gallery. The off-screen render itself is
+// marrow_test::RenderOffscreen (support/pixels.h).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/pixmap.h"
+#include "support/ui_stage.h"
+#include "zindle/core/pageview.h"
+
+// The pages; each builds its widgets with pictures, sheets and fonts made in memory.
+std::shared_ptr<zindle::UXPageView> GalleryButtonsPage();  // gallery_buttons.cpp
+std::shared_ptr<zindle::UXPageView> GalleryGridsPage();    // gallery_grids.cpp
+std::shared_ptr<zindle::UXPageView> GalleryImagesPage();   // gallery_images.cpp
+std::shared_ptr<zindle::UXPageView> GalleryChromePage();   // gallery_chrome.cpp
+
+namespace marrow_test {
+
+// Renders the stage's app view off-screen at the window's size, saves it as
+// <scratch>/gallery/<name>.png and returns the pixels (null without GL).
+std::shared_ptr<mojo::Pixmap> GalleryShot(UiStage& stage, const std::string& name);
+
+// A stage showing one gallery page in place of the stage's own (which is hidden).
+struct GalleryStage : UiStage {
+  GalleryStage(std::shared_ptr<zindle::UXPageView> shown, int w = 640, int h = 480);
+  ~GalleryStage();
+  std::shared_ptr<mojo::Pixmap> Shot(const std::string& name) { return GalleryShot(*this, name); }
+
+  std::shared_ptr<zindle::UXPageView> gallery;
+};
+
+}  // namespace marrow_test
