@@ -525,9 +525,10 @@ void Canvas::DrawQuadImage(float x0, float y0, float x1, float y1, float x2, flo
 
 namespace {
 // The texture span of one icon of a horizontal strip; false when nothing is to be drawn
-// (a negative count, and a count of 0, which would divide by zero).
+// (a negative count, and a count of 0, which would divide by zero; an empty picture, such
+// as a discarded one, whose holder may still count the icons it had).
 bool IconSpan(const Image& image, int iconIndex, int iconCount, float& s0, float& s1) {
-  if (iconCount <= 0) return false;
+  if (iconCount <= 0 || image.Width() <= 0 || image.Height() <= 0) return false;
   const Rectf& tc = image.TexCoords();
   double w = (double(tc.maxX) - tc.minX) / iconCount;
   double a = tc.minX + iconIndex * w;

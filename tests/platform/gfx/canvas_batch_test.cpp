@@ -106,14 +106,17 @@ TEST_F(CanvasBatch, IconOperations) {
   ExpectQuad(canvas, 8, {92, 42, 108, 42, 108, 58, 92, 58});    // centred on (x, y)
   ExpectQuad(canvas, 12, {5, 6, 25, 6, 25, 16, 5, 16});
 
-  // A negative or zero icon count draws nothing in every icon operation.
+  // A negative or zero icon count draws nothing in every icon operation, nor does an
+  // emptied (discarded) strip with the count it had.
   canvas.DiscardBatch();
-  for (int count : {-1, 0}) {
-    canvas.DrawQuadImageIcon(0, 0, 1, 0, 1, 1, 0, 1, &strip, 0, count);
-    canvas.DrawImageIcon(&strip, 0, 0, 0, count, 0.0f);
-    canvas.DrawImageIcon(&strip, 0, 0, 0, count, 2.0f, 2.0f);
-    canvas.DrawImageIconRotate(&strip, 0, 0, 0, count, 1.0f, 1, 1);
-    canvas.DrawImageIconSize(&strip, 0, 0, 8, 8, 0, count);
+  Image emptied(64, 16, TextureFlags::Filter);
+  emptied.Discard();
+  for (auto [image, count] : {std::pair{&strip, -1}, std::pair{&strip, 0}, std::pair{&emptied, 4}}) {
+    canvas.DrawQuadImageIcon(0, 0, 1, 0, 1, 1, 0, 1, image, 0, count);
+    canvas.DrawImageIcon(image, 0, 0, 0, count, 0.0f);
+    canvas.DrawImageIcon(image, 0, 0, 0, count, 2.0f, 2.0f);
+    canvas.DrawImageIconRotate(image, 0, 0, 0, count, 1.0f, 1, 1);
+    canvas.DrawImageIconSize(image, 0, 0, 8, 8, 0, count);
   }
   EXPECT_TRUE(canvas.Vertices().empty());
   EXPECT_TRUE(canvas.DrawOps().empty());

@@ -355,6 +355,34 @@ TEST_F(Kinds, DuoButtonFiresTheSideLastMovedOver) {
   EXPECT_EQ(sheetless.iconCount, 0);
 }
 
+// A sheet of height 0 (an image after Discard): a button made with it has no icons, and
+// one whose sheet is discarded after it counted its icons draws none, plain or fitted.
+TEST_F(Kinds, ZeroHeightSheetDrawsNoIcon) {
+  auto discarded = [] {
+    auto sheet = std::make_shared<mojo::Image>(64, 16, mojo::TextureFlags::Dynamic);
+    sheet->Discard();
+    return sheet;
+  };
+  auto later = std::make_shared<mojo::Image>(64, 16, mojo::TextureFlags::Dynamic);
+  std::vector<std::shared_ptr<zindle::UXImageButton>> buttons = {
+      std::make_shared<zindle::UXImageIconButton>(1, discarded()),
+      std::make_shared<zindle::UXImageIconCheckButton>(1, discarded()),
+      std::make_shared<zindle::UXImageIconDuoButton>("", "", 0, 1, discarded()),
+      std::make_shared<zindle::UXImageIconButton>(1, later),
+      std::make_shared<zindle::UXImageIconCheckButton>(1, later),
+      std::make_shared<zindle::UXImageIconDuoButton>("", "", 0, 1, later),
+  };
+  later->Discard();
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    auto b = Put(buttons[i], 4, 4, 36, 26);
+    b->text.clear();
+    for (bool fit : {false, true}) {
+      b->Fit(fit);
+      EXPECT_TRUE(Only(Draw(*b), 't').empty()) << "button " << i << " fit " << fit;
+    }
+  }
+}
+
 // A 128 x 128 glyph sheet: 8-px cells, glyph n at column n % 16, row n / 16.
 std::shared_ptr<zindle::ArcadeFont> GlyphSheet() {
   return std::make_shared<zindle::ArcadeFont>(std::make_shared<mojo::Image>(128, 128, mojo::TextureFlags::Dynamic));
