@@ -1,0 +1,52 @@
+// UXStatusBar: an editor's one-line status: a band whose colour and leading text follow
+// Mode, the Message, and in normal mode the cursor fields (text kind) or picture fields
+// (image kind) at the right end. The owner writes the fields; the bar requests no render.
+// Inactive after OnInit: its press callbacks fire once the owner makes it active.
+#pragma once
+#include <string>
+
+#include "zindle/core/control.h"
+
+namespace zindle {
+
+constexpr int STATUSBAR_NORMAL = 0;
+constexpr int STATUSBAR_DEBUG = 1;
+constexpr int STATUSBAR_RUNNING = 2;
+constexpr int STATUSBAR_BUILDING = 3;
+constexpr int STATUSBAR_ERROR = 4;
+constexpr int STATUSBARKIND_NONE = 0;
+constexpr int STATUSBARKIND_TEXT = 1;
+constexpr int STATUSBARKIND_IMAGE = 2;
+
+class UXStatusBar : public UXControl {
+ public:
+  // The width of the field area at the right end, where a press fires FieldsClicked.
+  static constexpr int FIELDS_WIDTH = 250;
+
+  UXStatusBar() : UXStatusBar("Ready") {}
+  explicit UXStatusBar(const std::string& caption);
+  UXStatusBar(const std::string& caption, int align);
+
+  Callback TextClicked;
+  Callback FieldsClicked;
+  bool bold = false;
+  int Mode = STATUSBAR_NORMAL;
+  std::string Message = "Ready";
+  float Progress = 0.0f;  // 0..1, building mode
+  int Line = 0, Column = 0, Chr = 0;
+  int ImageWidth = 0, ImageHeight = 0;
+  float Zoom = 1.0f;
+  int Kind = STATUSBARKIND_NONE;
+
+  void Bold(bool flag) { bold = flag; }
+  void TextBold(bool flag) { bold = flag; }
+
+  void OnRender(mojo::Canvas& canvas) override;
+  // Presses only, split at the field area by the x within the bar.
+  void OnMouseEvent(mojo::MouseEvent& event) override;
+  void OnInit() override;
+  void OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& text, int align) override;
+  void OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) override;
+};
+
+}  // namespace zindle

@@ -1,0 +1,114 @@
+#include "zindle/ux/tab.h"
+
+#include "platform/canvas.h"
+#include "platform/font.h"
+#include "platform/strings.h"
+
+namespace zindle {
+
+UXTab::UXTab() {
+  for (int& v : TabValues) v = -1;
+  OnInit();
+  DesignText("Tab");
+  DesignColor(mojo::Color::UIBlue);
+  BGColor(mojo::Color::UIBlue);
+}
+
+void UXTab::AddTab(const std::string& name, int value) {
+  if (name.empty() || TabCount >= MAX_TABS) return;
+  ++TabCount;
+  TabNames[TabCount] = name;
+  TabValues[TabCount] = value;
+}
+
+void UXTab::SetTab(int index, const std::string& name, int value) {
+  if (index < 1 || index > MAX_TABS) return;
+  TabNames[index] = name;
+  TabValues[index] = value;
+  if (TabCount < index) TabCount = index;
+  if (name.empty() && index == TabCount) TabCount = mojo::Clamp(TabCount - 1, 0, MAX_TABS + 1);
+}
+
+int UXTab::TabWidth(int t) const {
+  const float caption = textFont ? textFont->TextWidth(TabNames[t]) : 0.0f;
+  return mojo::Trunc(caption + 3.0f * float(Margin()));
+}
+
+void UXTab::OnMouseMove() {
+  const int old = HoverTab;
+  HoverTab = -1;
+  if (MouseY < 0 || MouseY > ControlHeight || TabCount == 0) return;
+  int x = 1;
+  for (int t = 1; t <= TabCount; ++t) {
+    if (TabNames[t].empty()) continue;
+    const int right = x + TabWidth(t);
+    if (x < MouseX && MouseX < right) HoverTab = t;
+    x = right;
+  }
+  if (HoverTab >= 0 && HoverTab != old) RequestRender();
+}
+
+void UXTab::OnMouseDown(mojo::MouseEvent& event) {
+  (void)event;
+  if (AddHover) {
+    mojo::Print("click add");
+    return;
+  }
+  if (HoverTab > 0) {
+    tabSelected = HoverTab;
+    if (TabChosen) TabChosen();
+  }
+}
+
+void UXTab::OnRender(mojo::Canvas& canvas) {
+  const int h = ControlHeight;
+  const int b = border;
+  const int p = Margin();
+  const int textTop = mojo::Trunc(0.3 * h);
+  // Full opacity, but a fading page still fades it.
+  const float a = ParentAlpha();
+  canvas.Alpha(a);
+  canvas.Font(textFont);
+  canvas.Color(backColor);
+  canvas.DrawRect(0, 1, float(ControlWidth), float(h - 1));
+  int x = 1;
+  for (int t = 1; t <= TabCount; ++t) {
+    if (TabNames[t].empty()) continue;
+    const int w = TabWidth(t);
+    canvas.Color(tabColor);
+    canvas.DrawRect(float(x), 1, float(w), float(h));
+    if (t == tabSelected) {
+      canvas.Color(bgColor);
+      canvas.DrawRect(float(x), 1, float(w), float(h));
+      canvas.Color(mojo::Color::White);
+      canvas.DrawTextBold(TabNames[t], float(x + p), float(textTop - 1));
+    } else {
+      if (t == HoverTab) {
+        canvas.Color(bgColor * 0.5f);
+        canvas.DrawRect(float(x), 1, float(w), float(h));
+      }
+      canvas.Color(mojo::Color::White);
+      canvas.DrawText(TabNames[t], float(x + p), float(textTop), 0, 0);
+    }
+    x += w;
+    canvas.Color(backColor);
+    canvas.DrawLine(float(x - 1), 0, float(x - 1), float(h - b));
+    canvas.Color(backColor * 0.4f);
+    canvas.DrawLine(float(x - 2), 0, float(x - 2), float(h - b));
+  }
+  if (showAddTab) {
+    const int s = (h - b) - p;
+    const bool over = MouseY >= p && x <= MouseX && MouseX <= x + s;
+    AddHover = over && Hover;
+    canvas.Alpha(AddHover ? a : 0.5f * a);
+    canvas.Color(mojo::Color::DarkGrey);
+    canvas.DrawRect(float(x), float(p), float(s), float(s));
+    canvas.Alpha(a);
+    canvas.Color(mojo::Color::Grey);
+    canvas.DrawText("+", float(x + mojo::Trunc(0.15 * h)), float(textTop), 0, 0);
+  }
+  canvas.Color(bgColor);
+  canvas.DrawRect(0, float(h - b), float(ControlWidth), float(b));
+}
+
+}  // namespace zindle
