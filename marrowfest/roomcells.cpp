@@ -50,12 +50,12 @@ static_assert(sizeof(kWalls) / sizeof(kWalls[0]) == 8);
 
 CellRule Resolve(const WallEntry& e, int i, int j, int v) {
   CellRule r;
-  r.what = CellRule::Block;
+  r.what = CellRule::BLOCK;
   r.cls = e.cls;
   const int s = i + j;
   switch (e.pick) {
     case Pick::Fixed: r.kind = e.a; break;
-    case Pick::VoidCell: r.what = CellRule::Void; break;
+    case Pick::VoidCell: r.what = CellRule::VOID; break;
     case Pick::Parity: r.kind = s % 2 == 0 ? e.a : e.b; break;
     case Pick::Mod34: r.kind = s % 3 == 0 ? e.a : (s % 4 == 3 ? e.b : e.c); break;
     case Pick::Rot3I: r.kind = e.a + (v + i) % 3; break;
@@ -69,7 +69,7 @@ CellRule Resolve(const WallEntry& e, int i, int j, int v) {
 
 CellRule Block(int cls, int kind) {
   CellRule r;
-  r.what = CellRule::Block;
+  r.what = CellRule::BLOCK;
   r.cls = cls;
   r.kind = kind;
   return r;
@@ -84,12 +84,12 @@ struct FurnitureRow {
   int dx, dy, mark;
 };
 constexpr FurnitureRow kFurniture[] = {
-    {130, CellRule::Wide, 103, true, 7, 6, 10}, {131, CellRule::Wide, 104, true, 3, 6, 11},
-    {144, CellRule::Tall, 101, true, 5, 5, 10}, {145, CellRule::Tall, 101, true, 8, 5, 11},
-    {146, CellRule::Wide, 103, true, 7, 8, 12}, {147, CellRule::Wide, 104, true, 3, 8, 13},
-    {160, CellRule::Tall, 102, true, 5, 3, 12}, {161, CellRule::Tall, 102, true, 8, 3, 13},
-    {176, CellRule::Tall, 212, false, 6, 0, 0}, {177, CellRule::Tall, 211, false, 6, 4, 0},
-    {172, CellRule::Small, 0, false, 0, 8, 0},  // the gate
+    {130, CellRule::WIDE, 103, true, 7, 6, 10}, {131, CellRule::WIDE, 104, true, 3, 6, 11},
+    {144, CellRule::TALL, 101, true, 5, 5, 10}, {145, CellRule::TALL, 101, true, 8, 5, 11},
+    {146, CellRule::WIDE, 103, true, 7, 8, 12}, {147, CellRule::WIDE, 104, true, 3, 8, 13},
+    {160, CellRule::TALL, 102, true, 5, 3, 12}, {161, CellRule::TALL, 102, true, 8, 3, 13},
+    {176, CellRule::TALL, 212, false, 6, 0, 0}, {177, CellRule::TALL, 211, false, 6, 4, 0},
+    {172, CellRule::SMALL, 0, false, 0, 8, 0},  // the gate
 };
 static_assert(sizeof(kFurniture) / sizeof(kFurniture[0]) == 11);
 
@@ -135,7 +135,7 @@ CellRule CellRuleFor(int code, int colour, int i, int j, int v) {
   CellRule r;
   for (const FurnitureRow& f : kFurniture)
     if (f.code == code) {
-      r.what = CellRule::Furniture;
+      r.what = CellRule::FURNITURE;
       r.def = f.def;
       r.kind = f.kind;
       r.floorBased = f.floorBased;
@@ -146,16 +146,16 @@ CellRule CellRuleFor(int code, int colour, int i, int j, int v) {
     }
   for (const MarkRow& m : kMarks)
     if (m.code == code) {
-      r.what = CellRule::Mark;
+      r.what = CellRule::MARK;
       r.mark = m.mark;
       return r;
     }
   if (code == 169) {
-    r.what = CellRule::HeroStart;
+    r.what = CellRule::HERO_START;
     return r;
   }
   if ((code == 203 || code == 219) && (colour == 7 || colour == 15)) {
-    r.what = CellRule::Decor;
+    r.what = CellRule::DECOR;
     r.kind = code == 203 ? 1 : 0;
     return r;
   }

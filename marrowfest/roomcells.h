@@ -5,13 +5,13 @@
 namespace my2dApp {
 
 struct CellRule {
-  enum What { Floor, Void, Block, Furniture, Mark, Decor, HeroStart };
-  enum Def { Small, Tall, Wide };
-  What what = Floor;
+  enum What { FLOOR, VOID, BLOCK, FURNITURE, MARK, DECOR, HERO_START };
+  enum Def { SMALL, TALL, WIDE };
+  What what = FLOOR;
   int cls = 0;              // Block: ClassWall or ClassSolid
   int kind = 0;             // sprite kind (Furniture: added to the floor base when floorBased)
   bool floorBased = false;
-  Def def = Small;          // Furniture
+  Def def = SMALL;          // Furniture
   int dx = 0, dy = 0;       // Furniture: offset from the cell's corner
   int mark = 0;             // Furniture and Mark: BlockGrid mark, 0 none
 };

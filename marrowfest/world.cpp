@@ -429,17 +429,17 @@ bool GameState::BuildCell(int i, int j, bool placeHero) {
   const int x = CELL_UNITS * i, y = CELL_UNITS * j;
   const CellRule rule = CellRuleFor(code, r.RoomColor, i, j, r.MapX * r.MapY);
   switch (rule.what) {
-    case CellRule::Floor:
+    case CellRule::FLOOR:
       break;
-    case CellRule::Void:
+    case CellRule::VOID:
       r.SetBlock(i, j, 255);
       break;
-    case CellRule::Block:
+    case CellRule::BLOCK:
       AddSprite(x, y, rule.cls, Defs.DefBlock, rule.kind, 0, 0);
       break;
-    case CellRule::Furniture: {
-      const int def = rule.def == CellRule::Tall ? Defs.DefTall
-                      : rule.def == CellRule::Wide ? Defs.DefWide
+    case CellRule::FURNITURE: {
+      const int def = rule.def == CellRule::TALL ? Defs.DefTall
+                      : rule.def == CellRule::WIDE ? Defs.DefWide
                                                    : Defs.DefSmall;
       const int kind = rule.kind + (rule.floorBased ? FloorBase(r.RoomColor) : 0);
       const int slot = AddSprite(x + rule.dx, y + rule.dy, ClassFurniture, def, kind, 0, 0);
@@ -447,13 +447,13 @@ bool GameState::BuildCell(int i, int j, bool placeHero) {
       if (rule.mark > 0 && r.Block(i, j) <= 9) r.SetBlock(i, j, rule.mark);
       break;
     }
-    case CellRule::Mark:
+    case CellRule::MARK:
       if (r.Block(i, j) <= 3) r.SetBlock(i, j, rule.mark);
       break;
-    case CellRule::Decor:
+    case CellRule::DECOR:
       AddSprite(x, y, ClassDecor, Defs.DefBlock, rule.kind, 0, 0);
       break;
-    case CellRule::HeroStart:
+    case CellRule::HERO_START:
       if (placeHero) {
         const int hero = Sprites.HeroSlot;
         r.ManStartX = x;

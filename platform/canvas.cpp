@@ -128,7 +128,7 @@ void Canvas::AddDrawOp(Shader* shader, Texture* material, mojo::BlendMode blend,
   }
   if (!shader) shader = Shader::Default();
   size_t n = size_t(primSize) * size_t(count);
-  if (!vertices_.empty() && vertices_.size() + n > size_t(MaxVertices)) Flush();
+  if (!vertices_.empty() && vertices_.size() + n > size_t(MAX_VERTICES)) Flush();
   if (!ops_.empty()) {
     DrawOp& last = ops_.back();
     bool sameKey = last.primSize == primSize && last.shader == shader && last.material == material &&

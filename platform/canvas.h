@@ -125,7 +125,7 @@ class Canvas {
 
   const std::vector<Vertex2f>& Vertices() const { return vertices_; }
   const std::vector<DrawOp>& DrawOps() const { return ops_; }
-  static constexpr int MaxVertices = 65536;
+  static constexpr int MAX_VERTICES = 65536;
 
   // Hands the batch to GL (when a context exists) and empties it. An image target holds
   // what was drawn afterwards. Every texture the batch records is held until then, so an

@@ -80,8 +80,8 @@ class Synth : public Sequencer {
   bool InsertFXIntoChain(int kind, int slot);
   bool TorvoInsertFXIntoChain(int voice, int kind, int slot);
   void SystemPause(bool flag) { Paused = flag; }
-  void Detune(double x) { detune = x; }
-  double Detune() const { return detune; }
+  void Detune(double x) { detune_ = x; }
+  double Detune() const { return detune_; }
 
   void SetNote(int note);
   void SetFXInput(int kind, int input, double value);
@@ -280,7 +280,7 @@ class Synth : public Sequencer {
   std::array<int, 10> functionClipboardInput_{};
   void ConsumeClocked();
   SynthOutput output_;
-  double detune = 0;
+  double detune_ = 0;
   int64_t clockedMicros_ = 0;        // clock time up to which the clocked output has played
   int64_t clockedOwedFrames_ = 0;    // frames due but not yet taken, below one fragment
   uint64_t clockedFrames_ = 0;

@@ -335,7 +335,7 @@ TEST_F(CanvasBatch, OpKeysSplitOnTextureBlendFilterAndClip) {
 }
 
 TEST_F(CanvasBatch, FullBufferFlushesFirst) {
-  int quads = Canvas::MaxVertices / 4;
+  int quads = Canvas::MAX_VERTICES / 4;
   canvas.AddDrawOp(nullptr, nullptr, BlendMode::Alpha, 4, quads);
   EXPECT_EQ(canvas.FlushCount(), 0);
   canvas.DrawRect(0, 0, 1, 1);
