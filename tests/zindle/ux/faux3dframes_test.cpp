@@ -1,0 +1,213 @@
+// The faux-3-D viewers over sprite-stack sheets the test writes: stack geometry, shadow
+// and shading, the slice limit, frame stepping by keys, playback and presses, the drag
+// that turns the stack, and sheets with nothing loaded or a single slice.
+#include "zindle/ux/faux3dframes.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/clock.h"
+#include "platform/pixmap.h"
+#include "support/app.h"
+#include "support/batch.h"
+#include "support/fonts.h"
+#include "support/scratch.h"
+#include "widget_support.h"
+
+namespace {
+
+using marrow_test::PackedColor;
+using marrow_test::Quads;
+using mojo::Color;
+using namespace zindle;
+
+// A sheet of `frames` frames side by side, each a column of `slices` 8 x 8 cells.
+std::shared_ptr<mojo::ImageSlice> Sheet(int slices, int frames) {
+  marrow_test::TestApp();
+  mojo::Pixmap pm(8 * frames, 8 * slices);
+  for (int y = 0; y < pm.Height(); ++y)
+    for (int x = 0; x < pm.Width(); ++x) pm.SetPixel(x, y, uint8_t(40 * (x / 8)), uint8_t(20 * (y / 8)), 90, 255);
+  const std::string path = marrow_test::ScratchDir("faux3d") + "/stack_8x8x" + std::to_string(slices) + "f" +
+                           std::to_string(frames) + ".png";
+  EXPECT_TRUE(pm.Save(path));
+  auto s = std::make_shared<mojo::ImageSlice>(path);
+  EXPECT_EQ(s->Frames, frames);
+  EXPECT_EQ(s->LastSlice, slices - 1);
+  return s;
+}
+
+// The centre of a quad.
+mojo::Vec2f Centre(const marrow_test::Quad& q) {
+  return {(q.x[0] + q.x[1] + q.x[2] + q.x[3]) / 4, (q.y[0] + q.y[1] + q.y[2] + q.y[3]) / 4};
+}
+
+// The quads drawn from the sheet's picture, in drawing order.
+std::vector<marrow_test::Quad> SheetQuads(const mojo::Canvas& c, const mojo::ImageSlice& sheet) {
+  std::vector<marrow_test::Quad> out;
+  const auto all = Quads(c);
+  size_t n = 0;
+  for (const auto& op : c.DrawOps()) {
+    if (op.primSize != 4) continue;
+    for (int i = 0; i < op.count; ++i, ++n)
+      if (op.material == sheet.SheetImage->Material()) out.push_back(all[n]);
+  }
+  return out;
+}
+
+struct Faux3d : ::testing::Test {
+  ux_test::WidgetPage p;
+  void Render(UXControl& c) {
+    p.canvas.DiscardBatch();
+    c.OnRender(p.canvas);
+  }
+};
+
+TEST_F(Faux3d, SingleStackGeometryShadowAndShading) {
+  auto v = std::make_shared<UXFaux3dFrame>(Sheet(8, 4));
+  v->TextFont(marrow_test::FixedFont(12));
+  p.Place(v, 0, 0, 300, 200);
+  Render(*v);
+  EXPECT_FLOAT_EQ(v->Core.Scale, 10);
+  EXPECT_FLOAT_EQ(v->Core.DepthStep, -7.5f);
+  const auto quads = SheetQuads(p.canvas, *v->Slice);
+  ASSERT_EQ(quads.size(), 8u + 8 * 4);  // the shadow, then four copies a slice
+  const auto c0 = Centre(quads[0]);
+  EXPECT_NEAR(c0.x, 150, 1e-3);
+  EXPECT_NEAR(c0.y, 160, 1e-3);
+  EXPECT_NEAR(Centre(quads[1]).x, 150 - 5.625f, 1e-3);  // diagonal shadow offset
+  EXPECT_NEAR(Centre(quads[1]).y, 160 - 5.625f, 1e-3);
+  EXPECT_EQ(quads[0].color[0], PackedColor(Color::Black, 0.5f));
+  EXPECT_EQ(quads[7].color[0], PackedColor(Color::Black, 0.15f));
+  EXPECT_NEAR(Centre(quads[8]).y, 160, 1e-3);
+  EXPECT_NEAR(Centre(quads[9]).y, 160 - 7.5f / 4, 1e-3);
+  EXPECT_NEAR(Centre(quads[12]).y, 160 - 7.5f, 1e-3);  // the next slice one step up
+  EXPECT_EQ(quads[8].color[0], PackedColor({0.5f, 0.5f, 0.5f, 1.0f}));
+  EXPECT_EQ(quads.back().color[0], PackedColor(Color::White));
+  EXPECT_FALSE(p.canvas.DrawOps().back().filter);
+  EXPECT_TRUE(p.canvas.TextureFilteringEnabled());  // given back afterwards
+}
+
+TEST_F(Faux3d, SliceLimitAndEmptySheets) {
+  auto v = std::make_shared<UXFaux3dFrame>(Sheet(8, 4));
+  p.Place(v, 0, 0, 300, 200);
+  v->ShowMaxSlice(100);
+  EXPECT_EQ(v->showMaxSlice, 7);
+  v->ShowMaxSlice(-3);
+  EXPECT_EQ(v->showMaxSlice, 0);
+  Render(*v);
+  EXPECT_EQ(SheetQuads(p.canvas, *v->Slice).size(), 8u + 4);  // the whole shadow, the bottom slice
+  EXPECT_EQ(v->MaxSlices(), 8);
+
+  auto empty = std::make_shared<UXFaux3dFrame>(std::make_shared<mojo::ImageSlice>());
+  empty->TextFont(marrow_test::FixedFont(12));
+  p.Place(empty, 0, 0, 300, 200);
+  Render(*empty);
+  EXPECT_EQ(marrow_test::Fills(p.canvas).size(), 3u);  // floor line and two bands
+  EXPECT_EQ(marrow_test::Fills(p.canvas, true).size(), 41u);  // only the hint
+  auto strip = std::make_shared<UXFaux3dFrames>(std::make_shared<mojo::ImageSlice>());
+  p.Place(strip, 0, 0, 300, 200);
+  Render(*strip);
+  EXPECT_TRUE(p.canvas.Vertices().empty());
+  p.Press(p.page, 250, 50);  // no frames: the bounds cross and the upper one wins
+  EXPECT_EQ(strip->currentFrame, -1);
+  Render(*strip);
+  EXPECT_TRUE(p.canvas.Vertices().empty());
+}
+
+TEST_F(Faux3d, OneSliceStackIsWhite) {
+  auto v = std::make_shared<UXFaux3dFrame>(Sheet(1, 1));
+  p.Place(v, 0, 0, 300, 200);
+  Render(*v);
+  const auto quads = SheetQuads(p.canvas, *v->Slice);
+  ASSERT_EQ(quads.size(), 1u + 4);
+  for (size_t i = 1; i < quads.size(); ++i) EXPECT_EQ(quads[i].color[0], PackedColor(Color::White));
+}
+
+TEST_F(Faux3d, KeysAndPlaybackWrap) {
+  auto v = std::make_shared<UXFaux3dFrame>(Sheet(2, 4));
+  auto strip = std::make_shared<UXFaux3dFrames>(v->Slice);
+  int clicks = 0;
+  v->Clicked = strip->Clicked = [&] { ++clicks; };
+  for (UXControl* c : {static_cast<UXControl*>(v.get()), static_cast<UXControl*>(strip.get())}) {
+    auto frame = [&] { return c == v.get() ? v->currentFrame : strip->currentFrame; };
+    p.Key(*c, mojo::EventType::KeyDown, mojo::Key::Left);
+    EXPECT_EQ(frame(), 3);
+    p.Key(*c, mojo::EventType::KeyDown, mojo::Key::Right);
+    EXPECT_EQ(frame(), 0);
+    p.Key(*c, mojo::EventType::KeyUp, mojo::Key::Right);  // key-down only
+    p.Key(*c, mojo::EventType::KeyDown, mojo::Key::Space);
+    EXPECT_EQ(frame(), 0);
+  }
+  EXPECT_EQ(clicks, 4);
+
+  mojo::ScopedManualClock clock;
+  clock->AdvanceMillis(1);
+  p.Place(v, 0, 0, 300, 200);
+  v->CurrentFrame(3);
+  v->Playing(true);
+  Render(*v);  // due at once: wraps to 0
+  EXPECT_EQ(v->currentFrame, 0);
+  Render(*v);
+  EXPECT_EQ(v->currentFrame, 0);  // waiting for the delay
+  clock->AdvanceMillis(301);
+  Render(*v);
+  EXPECT_EQ(v->currentFrame, 1);
+  EXPECT_EQ(clicks, 6);
+}
+
+TEST_F(Faux3d, StripPressHoverAndTurn) {
+  auto strip = std::make_shared<UXFaux3dFrames>(Sheet(2, 4));
+  strip->TextFont(marrow_test::FixedFont(12));
+  p.Place(strip, 0, 0, 400, 150);
+  int clicks = 0;
+  strip->Clicked = [&] { ++clicks; };
+  p.Press(p.page, 250, 50);
+  EXPECT_EQ(strip->currentFrame, 2);
+  EXPECT_EQ(clicks, 1);
+  p.Release(p.page, 250, 50);
+  p.Press(p.page, 399, 50);
+  EXPECT_EQ(strip->currentFrame, 3);
+  p.Release(p.page, 399, 50);
+  p.Move(p.page, 130, 10);
+  EXPECT_EQ(strip->HoverFrame, 1);
+  EXPECT_TRUE(strip->Hover);
+
+  const int angle = strip->Core.Angle;
+  Render(*strip);
+  EXPECT_EQ(strip->Core.Angle, angle + 1);
+  EXPECT_FLOAT_EQ(strip->Core.Scale, 5);
+  // Per frame a shadow and three copies of each slice.
+  EXPECT_EQ(SheetQuads(p.canvas, *strip->Slice).size(), 4u * (2 + 2 * 3));
+  const auto fills = marrow_test::Fills(p.canvas);
+  EXPECT_EQ(fills[0].color, PackedColor(Color::DarkGrey));  // frame 0's label box
+  EXPECT_EQ(fills[1].color, PackedColor(Color::UIBlue, 0.5f));  // hovered frame 1
+  EXPECT_EQ(fills[3].color, PackedColor(Color::DarkGrey, 0.25f));  // behind the current frame 3
+  EXPECT_FLOAT_EQ(fills[3].x, 50 + 360 - 48);
+}
+
+TEST_F(Faux3d, DragTurnsAndTurningBackResetsTheAnchor) {
+  auto v = std::make_shared<UXFaux3dFrame>(Sheet(2, 1));
+  p.Place(v, 0, 0, 300, 200);
+  const int start = v->Core.Angle;
+  p.Press(p.page, 50, 100);
+  EXPECT_EQ(v->AnchorX, 50);
+  p.Move(p.page, 150, 100);  // 100 px right: clamped to 80, -4 degrees
+  EXPECT_EQ(v->Core.Angle, start - 4);
+  p.Move(p.page, 151, 100);
+  EXPECT_EQ(v->Core.Angle, start - 8);
+  p.Move(p.page, 140, 100);  // back left past the last position: new anchor, no turn
+  EXPECT_EQ(v->AnchorX, 140);
+  EXPECT_EQ(v->Core.Angle, start - 8);
+  p.Move(p.page, 120, 100);  // 20 px left of it: +1 degree
+  EXPECT_EQ(v->Core.Angle, start - 7);
+  p.Release(p.page, 120, 100);
+  p.Move(p.page, 200, 100);  // not held: no turn
+  EXPECT_EQ(v->Core.Angle, start - 7);
+
+  Render(*v);
+  p.Mouse(p.page, mojo::EventType::MouseWheel, 200, 100, 0, {0, 2});
+  EXPECT_FLOAT_EQ(v->Core.Scale, 8);  // 10 less 2
+  Render(*v);
+  EXPECT_FLOAT_EQ(v->Core.Scale, 10);  // the render sets it again
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+// Viewers of sprite-stack sheets (platform/imageslice.h): each frame of the sheet is a
+// stack of slices drawn one above the other through a Faux3dCore projection, so the object
+// looks solid and can be turned. UXFaux3dFrame shows one frame large, turned by dragging,
+// with a shadow and timed playback; UXFaux3dFrames shows every frame side by side, slowly
+// turning, and lets the user pick one. Both fire Clicked when their frame changes.
+#pragma once
+#include <array>
+#include <memory>
+
+#include "platform/imageslice.h"
+#include "zindle/core/control.h"
+#include "zindle/faux3dcore.h"
+
+namespace zindle {
+
+// The four corners (x0, y0 .. x3, y3) of one slice's quad.
+using SliceQuad = std::array<float, 8>;
+
+class UXFaux3dFrame : public UXControl {
+ public:
+  explicit UXFaux3dFrame(std::shared_ptr<mojo::ImageSlice> slice);
+
+  std::shared_ptr<mojo::ImageSlice> Slice;
+  Faux3dCore Core;
+  int currentFrame = 0;
+  int showMaxSlice = 42;  // the highest slice drawn
+  bool playing = false;
+  int NextFrameTime = 0;  // milliseconds
+  int FrameDelay = 300;
+  int LastMouseX = 0, LastMouseY = 0;
+  int AnchorX = 0, AnchorY = 0;  // where the drag started or last turned back
+
+  void CurrentFrame(int i) { currentFrame = i; }
+  int CurrentFrame() const { return currentFrame; }
+  // Kept within 0..LastSlice.
+  void ShowMaxSlice(int n);
+  void Playing(bool flag) { playing = flag; }
+  bool Playing() const { return playing; }
+  int MaxSlices() const { return Slice ? Slice->SliceHeight : 0; }
+
+  // The stack of one frame centred on (x, y), slice cells `size` screen units a pixel.
+  void DrawFrame4(mojo::Canvas& canvas, float x, float y, float size, int frame);
+  void DrawShadow(mojo::Canvas& canvas, const SliceQuad& quad, float offset, int frame);
+
+  void OnRender(mojo::Canvas& canvas) override;
+  void OnMouseEvent(mojo::MouseEvent& event) override;
+  void OnKeyEvent(mojo::KeyEvent& event) override;
+};
+
+class UXFaux3dFrames : public UXControl {
+ public:
+  static constexpr int COLUMN_WIDTH = 120;
+
+  explicit UXFaux3dFrames(std::shared_ptr<mojo::ImageSlice> slice);
+
+  std::shared_ptr<mojo::ImageSlice> Slice;
+  Faux3dCore Core;
+  int HoverFrame = 0;  // the column under the pointer at the last move inside
+  int currentFrame = 0;
+
+  void CurrentFrame(int i) { currentFrame = i; }
+  int CurrentFrame() const { return currentFrame; }
+
+  void DrawFrame3(mojo::Canvas& canvas, float x, float y, float size, int frame);
+  void DrawShadow(mojo::Canvas& canvas, const SliceQuad& quad, float offset, int frame);
+
+  // Turns the stacks a degree a render.
+  void OnRender(mojo::Canvas& canvas) override;
+  void OnMouseEvent(mojo::MouseEvent& event) override;
+  void OnKeyEvent(mojo::KeyEvent& event) override;
+};
+
+}  // namespace zindle
