@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "platform/canvas.h"
+#include "platform/strings.h"
 #include "zindle/ux/vector2dlist.h"
 
 namespace zindle {
@@ -37,14 +38,14 @@ void Zn1Entity::DrawLines(mojo::Canvas& canvas, int x, int y, float angle, float
 Vector2dZn1Entity::Vector2dZn1Entity(const UXVector2dList& list, int index) {
   const Vector2d* shape = list.Shape(index);
   if (!shape) {
-    std::printf("Vector2dZn1Entity: no shape in slot %d\n", index);
+    mojo::Print("Vector2dZn1Entity: no shape in slot " + std::to_string(index));
     SourcePoints = std::make_shared<const std::vector<float>>();
     return;
   }
   SourcePoints = shape->Points ? shape->Points : std::make_shared<const std::vector<float>>();
   Filled = shape->Filled;
   Segments = shape->Segments;
-  FloatCount = std::max(0, shape->FloatCount);
+  FloatCount = std::max(0, shape->Count);
   Points.assign(static_cast<size_t>(FloatCount), 0.0f);
 }
 

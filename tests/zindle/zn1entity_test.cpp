@@ -24,8 +24,8 @@ constexpr float kPi = 3.14159265358979f;
 // Puts a shape built from the pairs into the slot, as the editor does for an array.
 void PutShape(UXVector2dList& list, int slot, std::vector<float> xy, bool filled = false) {
   auto shape = std::make_unique<Vector2d>();
-  shape->FloatCount = static_cast<int>(xy.size());
-  shape->Segments = Vector2d::SegmentsWhenBuilt(shape->FloatCount);
+  shape->Count = static_cast<int>(xy.size());
+  shape->Segments = Vector2d::SegmentsWhenBuilt(shape->Count);
   shape->Points = std::make_shared<std::vector<float>>(std::move(xy));
   shape->Filled = filled;
   list.Shapes[static_cast<size_t>(slot)] = std::move(shape);
@@ -235,7 +235,7 @@ TEST_F(Zn1CanvasTest, DamagedShapesReadOnlyWhatTheyHold) {
   for (auto& c : cases) {
     auto shape = std::make_unique<Vector2d>();
     shape->Points = std::make_shared<std::vector<float>>(c.xy);
-    shape->FloatCount = c.floatCount;
+    shape->Count = c.floatCount;
     shape->Segments = c.segments;
     list.Shapes[3] = std::move(shape);
     Vector2dZn1Entity e(list, 3);
@@ -248,7 +248,7 @@ TEST_F(Zn1CanvasTest, DamagedShapesReadOnlyWhatTheyHold) {
   list.Shapes[3] = nullptr;
   auto shape = std::make_unique<Vector2d>();
   shape->Points = std::make_shared<std::vector<float>>(std::vector<float>{2, 0, 4, 0});
-  shape->FloatCount = 8;
+  shape->Count = 8;
   shape->Segments = 3;
   list.Shapes[3] = std::move(shape);
   Vector2dZn1Entity e(list, 3);
