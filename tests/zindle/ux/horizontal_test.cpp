@@ -1,0 +1,136 @@
+// The horizontal fader: its integer range, keys, mouse and wheel, and the light bar from the
+// left end or from the middle.
+#include <gtest/gtest.h>
+
+#include "support/batch.h"
+#include "widget_support.h"
+#include "zindle/ux/horizontal.h"
+
+namespace {
+
+using marrow_test::PackedColor;
+using mojo::Color;
+using mojo::EventType;
+namespace K = mojo::Key;
+using mojo::Modifier;
+
+struct Horizontal : ux_test::WidgetPage, ::testing::Test {};
+
+TEST_F(Horizontal, RangeMapping) {
+  zindle::UXHorizontal h;
+  EXPECT_EQ(h.Value(), 0);
+  EXPECT_EQ(h.Range(), 0);
+  EXPECT_EQ(h.designText, "Horizontal");
+  h.SetRange(10, 20);
+  EXPECT_EQ(h.Value(), 1);
+  EXPECT_EQ(h.Range(), 20);
+  const struct {
+    int n;
+    float value;
+  } cases[] = {{15, 0.5f}, {25, 1}, {5, 0}, {12, 0.2f}};
+  for (const auto& c : cases) {
+    h.Range(c.n);
+    EXPECT_NEAR(h.Value(), c.value, 1e-6) << c.n;
+  }
+  h.SetRange(0, 100);
+  h.Value(0.999f);
+  EXPECT_EQ(h.Range(), 99) << "truncated";
+  h.SetRange(20, 10);
+  h.Range(12);
+  EXPECT_NEAR(h.Value(), 0.8f, 1e-6) << "a reversed range maps the other way";
+
+  // An empty range: every number is value 0, read back as its one number.
+  h.SetRange(5, 5);
+  EXPECT_EQ(h.Range(), 5);
+  h.Range(7);
+  EXPECT_EQ(h.Value(), 0);
+  EXPECT_EQ(h.Range(), 5);
+}
+
+TEST_F(Horizontal, KeysMouseAndWheel) {
+  const struct {
+    float from;
+    int key, mods;
+    float to;
+  } keys[] = {{0.95f, K::Right, Modifier::LeftShift, 1}, {0.5f, K::Left, Modifier::LeftGui, 0},
+              {0.5f, K::Up, Modifier::RightControl, 1},  {0.5f, K::Down, 0, 0.49f},
+              {0.5f, K::Up, Modifier::RightShift, 0.6f}};
+  for (const auto& c : keys) {
+    zindle::UXHorizontal h;
+    h.Value(c.from);
+    int fired = 0;
+    h.ValueChanged = [&] { ++fired; };
+    Key(h, EventType::KeyDown, c.key, c.mods);
+    Key(h, EventType::KeyUp, c.key, c.mods);
+    EXPECT_NEAR(h.Value(), c.to, 1e-6) << c.from << " key " << c.key;
+    EXPECT_EQ(fired, 1);
+  }
+
+  // 124 x 30 at (10, 10): inner width 120, track 100; level = 120 - (x - 10) - 10.
+  auto h = Place(std::make_shared<zindle::UXHorizontal>(), 10, 10, 124, 30);
+  EXPECT_EQ(h->Travel, 100);
+  int fired = 0;
+  h->ValueChanged = [&] { ++fired; };
+  Press(*h, 70, 20);
+  EXPECT_NEAR(h->Value(), 0.5f, 1e-6);
+  Move(*h, 110, 20);
+  EXPECT_NEAR(h->Value(), 0.9f, 1e-6);
+  Release(*h, 110, 20);
+  Move(*h, 30, 20);
+  EXPECT_NEAR(h->Value(), 0.9f, 1e-6) << "no longer held";
+  EXPECT_EQ(fired, 2);
+  h->Value(0.5f);
+  Mouse(*h, EventType::MouseWheel, 30, 20, 0, {0, 1});
+  EXPECT_NEAR(h->Value(), 0.491f, 1e-6);
+
+  // No wider than the thumb: the value stays.
+  auto narrow = Place(std::make_shared<zindle::UXHorizontal>(), 200, 10, 24, 30);
+  narrow->Value(0.3f);
+  Press(*narrow, 205, 20);
+  EXPECT_NEAR(narrow->Value(), 0.3f, 1e-6);
+  Release(*narrow, 205, 20);
+}
+
+TEST_F(Horizontal, LightBar) {
+  // 124 x 30: inner (2, 2, 120, 26), InnerRight 122; t = thumb's left edge.
+  auto h = Place(std::make_shared<zindle::UXHorizontal>(), 0, 0, 124, 30);
+  h->CenterHole(0);
+  const auto light = [&] {
+    canvas.DiscardBatch();
+    h->OnRender(canvas);
+    auto f = marrow_test::Fills(canvas);
+    return f.empty() ? marrow_test::QuadRect{} : f.back();
+  };
+  h->Value(0.25f);
+  auto l = light();
+  EXPECT_EQ(l.color, PackedColor(Color::UIBlue));
+  EXPECT_EQ(l.x, 2 + 10);
+  EXPECT_EQ(l.w, 102 - 75) << "t pixels long";
+  EXPECT_EQ(l.h, 6);
+
+  // From the middle (62): to the thumb's centre, nothing at the middle, leftwards left of it.
+  h->LightToCenter(true);
+  const struct {
+    float value, width;
+  } cases[] = {{0.75f, 87 - 62}, {0.5f, 0}, {0.25f, 37 - 62}};
+  for (const auto& c : cases) {
+    h->Value(c.value);
+    l = light();
+    if (c.width == 0) {
+      EXPECT_EQ(l.w, 0) << c.value;
+      continue;
+    }
+    EXPECT_EQ(l.x, 62) << c.value;
+    EXPECT_EQ(l.w, c.width) << c.value;
+  }
+  h->CenterLight(0);
+  h->Hover = true;
+  canvas.DiscardBatch();
+  h->OnRender(canvas);
+  auto f = marrow_test::Fills(canvas);
+  ASSERT_EQ(f.size(), 1u) << "only the filled thumb";
+  EXPECT_EQ(f[0].x, 122 - 20 - 100 * 0.75f);
+  EXPECT_EQ(f[0].w, 20);
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// The vertical faders: value mapping from keys, mouse and wheel with their callbacks, the
+// centred kinds' translation and centre stops, the light colour, and what each draws.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "platform/image.h"
+#include "platform/pixmap.h"
+#include "support/batch.h"
+#include "widget_support.h"
+#include "zindle/ux/imagevertical.h"
+#include "zindle/ux/imageverticalc.h"
+#include "zindle/ux/verticalc.h"
+#include "zindle/ux/verticallight.h"
+
+namespace {
+
+using marrow_test::PackedColor;
+using marrow_test::QuadRect;
+using mojo::Color;
+using mojo::EventType;
+namespace K = mojo::Key;
+using mojo::Modifier;
+
+struct Sliders : ux_test::WidgetPage, ::testing::Test {
+  std::vector<QuadRect> Draw(zindle::UXControl& w, bool textured = false) {
+    canvas.DiscardBatch();
+    w.OnRender(canvas);
+    return marrow_test::Fills(canvas, textured);
+  }
+};
+
+TEST_F(Sliders, ValueSettersByKind) {
+  zindle::UXVertical plain;
+  zindle::UXVerticalC centred;
+  EXPECT_EQ(plain.Value(), 1);
+  EXPECT_EQ(centred.Value(), 0);
+  EXPECT_EQ(centred.value, 0.5f);
+  EXPECT_EQ(centred.FGColor(), Color::PicoBlack);
+  EXPECT_EQ(plain.ThumbColor(), Color::UIBlue);
+  int fired = 0;
+  plain.ValueChanged = centred.ValueChanged = [&] { ++fired; };
+  plain.Value(0.25f);
+  EXPECT_EQ(fired, 1);
+  plain.Value(3);
+  EXPECT_EQ(plain.value, 1) << "the plain setter clamps";
+  centred.Value(0.25f);
+  EXPECT_EQ(fired, 2) << "the centred setter fires nothing";
+  centred.Value(2);
+  EXPECT_EQ(centred.value, 1.5f) << "stored unclamped";
+  Key(centred, EventType::KeyDown, K::Up);
+  EXPECT_EQ(centred.value, 1) << "the next change clamps";
+  EXPECT_EQ(zindle::UXImageVertical().centerHole, 5);
+  EXPECT_EQ(zindle::UXImageVerticalC().Value(), 0);
+  EXPECT_EQ(zindle::UXVerticalLight().designText, "Vertical Light");
+}
+
+TEST_F(Sliders, ArrowKeys) {
+  struct Case {
+    bool centred;
+    float from;
+    int key, mods;
+    float to;
+  };
+  const Case cases[] = {
+      {false, 0.5f, K::Up, Modifier::LeftShift, 0.6f},    {false, 0.995f, K::Up, 0, 1},
+      {false, 0.5f, K::Left, 0, 0.49f},                   {false, 0.5f, K::Right, Modifier::RightShift, 0.6f},
+      {false, 0.7f, K::Down, Modifier::LeftGui, 0},       {false, 0.2f, K::Up, Modifier::LeftControl, 1},
+      {true, 0.3f, K::Up, Modifier::LeftGui, 0.5f},       {true, 0.5f, K::Up, Modifier::RightGui, 1},
+      {true, 0.7f, K::Down, Modifier::Control, 0.5f},     {true, 0.5f, K::Left, Modifier::Control, 0},
+      {true, 0.5f, K::Up, 0, 0.51f},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<zindle::UXVertical> s(c.centred ? new zindle::UXVerticalC : new zindle::UXVertical);
+    s->value = c.from;
+    int fired = 0;
+    s->ValueChanged = [&] { ++fired; };
+    Key(*s, EventType::KeyDown, c.key, c.mods);
+    EXPECT_NEAR(s->value, c.to, 1e-6) << c.centred << " " << c.from << " key " << c.key;
+    EXPECT_EQ(fired, 1);
+    Key(*s, EventType::KeyRepeat, c.key, c.mods);
+    Key(*s, EventType::KeyDown, 'a');
+    EXPECT_EQ(fired, 1) << "repeats and other keys do nothing";
+  }
+
+  // The light follows the user's changes: FGColor 0.5 grey at position 1 gives white.
+  zindle::UXVerticalLight light;
+  light.FGColor(Color(0.5f, 0.5f, 0.5f));
+  light.value = 1;
+  EXPECT_EQ(light.LightColor(), Color::PicoBlack) << "not before a change";
+  Key(light, EventType::KeyDown, K::Up);
+  EXPECT_EQ(light.LightColor(), Color(1, 1, 1));
+  light.Value(-1);
+  light.LightColor(Color(0.9f, 0.5f, 0.1f, 0.5f));
+  const Color dark = light.LightColor();
+  EXPECT_NEAR(dark.r, 0.05f, 1e-6) << "0.85 darker";
+  EXPECT_EQ(dark.g, 0);
+  EXPECT_EQ(dark.a, 1) << "alpha kept";
+}
+
+TEST_F(Sliders, MouseAndWheel) {
+  // 40 x 124 at (10, 10): inner height 120, track 100; level = 120 - (y - 10) - 10.
+  auto s = Place(std::make_shared<zindle::UXVertical>(), 10, 10, 40, 124);
+  EXPECT_EQ(s->Travel, 100);
+  std::string log;
+  s->Pressed = [&] { log += 'p'; };
+  s->ValueChanged = [&] { log += 'v'; };
+  s->Released = [&] { log += 'r'; };
+  Press(*s, 20, 70);
+  EXPECT_FLOAT_EQ(s->value, 0.5f);
+  Move(*s, 20, 20);
+  EXPECT_FLOAT_EQ(s->value, 1);
+  Move(*s, 20, 200);
+  EXPECT_FLOAT_EQ(s->value, 0) << "clamped below the track";
+  Release(*s, 20, 200);
+  Move(*s, 20, 70);
+  EXPECT_FLOAT_EQ(s->value, 0) << "no longer held";
+  EXPECT_EQ(log, "pvvvr");
+
+  log.clear();
+  s->value = 0.5f;
+  Mouse(*s, EventType::MouseWheel, 20, 70, 0, {0, 1});
+  EXPECT_NEAR(s->value, 0.489f, 1e-6);
+  EXPECT_EQ(log, "vr");
+
+  // A control exactly as tall as its thumb has no track to map onto.
+  auto flat = Place(std::make_shared<zindle::UXVertical>(), 100, 10, 40, 24);
+  flat->value = 0.3f;
+  Press(*flat, 110, 20);
+  Move(*flat, 110, 12);
+  EXPECT_FLOAT_EQ(flat->value, 0.3f);
+  Release(*flat, 110, 12);
+
+  s->isActive = false;
+  Press(*s, 20, 20);
+  EXPECT_NEAR(s->value, 0.489f, 1e-6) << "an inactive slider ignores the mouse";
+}
+
+TEST_F(Sliders, Drawing) {
+  // 40 x 124: inner (2, 2, 36, 120); the frame inset 0.05 of 36 gives the frame (3, 3, 32, 116).
+  auto s = Place(std::make_shared<zindle::UXVertical>(), 0, 0, 40, 124);
+  s->value = 0.5f;
+  auto f = Draw(*s);
+  // Groove and light (the thumb's outline is lines).
+  ASSERT_EQ(f.size(), 2u);
+  EXPECT_EQ(f[0].color, PackedColor(Color::PicoBlack));
+  EXPECT_EQ(f[0].x, 3 + (32 - 8) / 2);
+  EXPECT_EQ(f[0].y, 3 + 8);
+  EXPECT_EQ(f[0].h, 116 - 16);
+  EXPECT_EQ(f[1].color, PackedColor(Color::UIBlue));
+  EXPECT_EQ(f[1].y, 122 - 10 - 50) << "the light from the thumb's centre";
+  EXPECT_EQ(f[1].h, 50);
+  s->Hover = true;
+  f = Draw(*s);
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[2].y, 122 - 20 - 50) << "hovered: a filled thumb at T";
+  EXPECT_EQ(f[2].h, 20);
+  s->CenterLight(0);
+  s->CenterHole(0);
+  EXPECT_EQ(Draw(*s).size(), 1u) << "no light, no groove";
+
+  // The centred light runs from the thumb's centre to the middle line, upwards below it.
+  auto c = Place(std::make_shared<zindle::UXVerticalC>(), 0, 0, 40, 124);
+  c->value = 0.2f;
+  f = Draw(*c);
+  const QuadRect light = f.back();
+  EXPECT_EQ(light.color, PackedColor(Color::UIBlue));
+  EXPECT_EQ(light.y, 122 - 10 - 20);
+  EXPECT_EQ(light.h, (120 - 2) / 2 - (122 - 10 - 20));
+
+  // A picture thumb sets the thumb's height; a null one keeps it.
+  mojo::Pixmap pm(12, 16);
+  auto thumb = std::make_shared<mojo::Image>(pm);
+  auto p = Place(std::make_shared<zindle::UXImageVertical>(), 0, 0, 40, 124);
+  p->ThumbImage(thumb);
+  EXPECT_EQ(p->thumbSize, 16);
+  p->ThumbImage(nullptr);
+  EXPECT_EQ(p->thumbSize, 16);
+  EXPECT_FALSE(p->ThumbImage());
+  p->ThumbImage(thumb);
+  p->value = 0;
+  auto t = Draw(*p, true);
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].y, 122 - 16);
+  EXPECT_EQ(t[0].h, 16);
+  EXPECT_EQ(t[0].color, PackedColor(Color::White));
+
+  // The light slider always fills its frame (White when FGColor is unset).
+  auto l = Place(std::make_shared<zindle::UXVerticalLight>(), 0, 0, 40, 124);
+  l->FGColor(Color::None);
+  f = Draw(*l);
+  ASSERT_FALSE(f.empty());
+  EXPECT_EQ(f[0].color, PackedColor(Color::White));
+  EXPECT_EQ(f[0].w, 32);
+}
+
+}  // namespace

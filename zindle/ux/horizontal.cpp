@@ -1,0 +1,131 @@
+#include "zindle/ux/horizontal.h"
+
+#include <algorithm>
+
+#include "platform/canvas.h"
+#include "platform/image.h"
+#include "platform/mouse.h"
+#include "zindle/helpers.h"
+#include "zindle/ux/vertical.h"
+
+namespace zindle {
+
+using mojo::Color;
+
+UXHorizontal::UXHorizontal() {
+  OnInit();
+  DesignText("Horizontal");
+  ThumbColor(Color::UIBlue);
+}
+
+UXHorizontal::UXHorizontal(std::shared_ptr<mojo::Image> picture) : UXHorizontal() { FGImage(std::move(picture)); }
+
+void UXHorizontal::SetRange(int min, int max) {
+  RangeMin = min;
+  RangeSpan = max - min;
+  Position = 0;
+}
+
+void UXHorizontal::Range(int n) {
+  if (RangeSpan == 0) {
+    Value(0);
+    return;
+  }
+  const int end = RangeMin + RangeSpan;
+  const int c = mojo::Clamp(n, std::min(RangeMin, end), std::max(RangeMin, end));
+  Position = mojo::Clamp(1.0f - float(c - RangeMin) / float(RangeSpan), 0.0f, 1.0f);
+}
+
+int UXHorizontal::Range() {
+  const float span = float(RangeSpan);
+  return mojo::Trunc(float(RangeMin) + (span - Position * span));
+}
+
+void UXHorizontal::OnDrawBackground(mojo::Canvas& canvas) {
+  FillColor(canvas, bx, by, InnerWidth, InnerHeight, BGColor());
+  DrawFrameFill(canvas);
+}
+
+void UXHorizontal::OnDrawHole(mojo::Canvas& canvas) {
+  canvas.Color(Color::PicoBlack);
+  canvas.DrawRect(float(FrameX + HoleWidth), float(FrameY + 2) + float(FrameHeight - HoleWidth) * 0.5f,
+                  float(FrameWidth - 2 * HoleWidth), float(HoleWidth));
+}
+
+void UXHorizontal::OnDrawLight(mojo::Canvas& canvas) {
+  const int t = (InnerRight - thumbSize) - mojo::Trunc(float(Travel) * Position);
+  canvas.Color(ThumbColor());
+  const float y = float(FrameY + 2) + float(FrameHeight - LightWidth) * 0.5f;
+  const float half = float(thumbSize) * 0.5f;
+  if (!lightToCenter) {
+    canvas.DrawRect(float(bx) + half, y, float(t), float(LightWidth));
+  } else if (t > 0) {
+    // From the middle to the thumb's centre: leftwards (negative width) left of the middle.
+    const float c = float(bx + InnerRight) * 0.5f;
+    canvas.DrawRect(c, y, float(t) + half - c, float(LightWidth));
+  }
+}
+
+void UXHorizontal::OnRender(mojo::Canvas& canvas) {
+  canvas.Alpha(DrawAlpha());
+  OnDrawBackground(canvas);
+  if (centerHole > 0) OnDrawHole(canvas);
+  if (centerLight > 0) OnDrawLight(canvas);
+  canvas.Color(ThumbColor());
+  const float X = ThumbLeft();
+  if (Hover) canvas.DrawRect(X, float(by), float(thumbSize), float(InnerHeight));
+  else DrawFrame2(canvas, mojo::Trunc(X), by, thumbSize, InnerHeight);
+}
+
+void UXHorizontal::OnMouseEvent(mojo::MouseEvent& event) {
+  if (!Enabled() || !isActive) return;
+  const float level = float(InnerWidth - (event.Location().x - ControlX())) - float(thumbSize) * 0.5f;
+  const float y = float(event.Location().y - ControlY());
+  if (!mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) MouseHeld = false;
+  const bool wasHover = Hover;
+  // A control no wider than its thumb has no track: the value stays.
+  const int track = InnerWidth - thumbSize;
+  const auto follow = [&] {
+    if (track > 0) Position = mojo::Clamp(level / float(track), 0.0f, 1.0f);
+    OnClicked();
+    if (ValueChanged) ValueChanged();
+    RequestRender();
+  };
+  switch (event.Type()) {
+    case mojo::EventType::MouseDown:
+      MouseHeld = true;
+      follow();
+      break;
+    case mojo::EventType::MouseMove:
+      if (level != PointerLevel || y != PointerY) {
+        PointerLevel = level, PointerY = y;
+        Hover = level >= 0 && level <= float(ControlWidth) && y >= 0 && y <= float(ControlHeight);
+      }
+      if (MouseHeld) follow();
+      break;
+    case mojo::EventType::MouseWheel:
+      if (WheelStep(event, Position, 1, ValueChanged)) RequestRender();
+      break;
+    case mojo::EventType::MouseLeave:
+      Hover = false;
+      break;
+    default:
+      break;
+  }
+  if (Hover != wasHover) RequestRender();
+}
+
+void UXHorizontal::OnKeyEvent(mojo::KeyEvent& event) {
+  if (event.Type() != mojo::EventType::KeyDown) return;
+  const int dir = SliderKeyDirection(event.Key());
+  if (!dir) return;
+  const int mods = event.Modifiers();
+  // The position runs the other way from the value.
+  if (SliderKeyJump(mods)) Position = dir > 0 ? 0.0f : 1.0f;
+  else Position = mojo::Clamp(Position - float(dir) * SliderKeyStep(mods), 0.0f, 1.0f);
+  OnClicked();
+  if (ValueChanged) ValueChanged();
+  RequestRender();
+}
+
+}  // namespace zindle

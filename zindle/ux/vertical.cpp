@@ -1,0 +1,186 @@
+#include "zindle/ux/vertical.h"
+
+#include "platform/canvas.h"
+#include "platform/image.h"
+#include "platform/mouse.h"
+#include "zindle/helpers.h"
+
+namespace zindle {
+
+using mojo::Color;
+
+int SliderKeyDirection(int key) {
+  if (key == mojo::Key::Up || key == mojo::Key::Right) return 1;
+  if (key == mojo::Key::Down || key == mojo::Key::Left) return -1;
+  return 0;
+}
+
+float SliderKeyStep(int modifiers) { return (modifiers & mojo::Modifier::Shift) ? 0.1f : 0.01f; }
+
+bool SliderKeyJump(int modifiers) { return (modifiers & (mojo::Modifier::Gui | mojo::Modifier::Control)) != 0; }
+
+void UXSliderBase::OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) {
+  (void)w, (void)h;
+  canvas.DrawText(designText, float(x + 2), float(y + 2));
+  canvas.Alpha(ParentAlpha() * 0.3f);
+  DrawFrame(canvas, FrameX, FrameY, FrameWidth, FrameHeight);
+}
+
+void UXSliderBase::OnDrawFocus(mojo::Canvas& canvas) {
+  canvas.Color(TextColor());
+  canvas.Alpha(ParentAlpha() * 0.5f);
+  DrawFrame2(canvas, bx, by, InnerWidth, InnerHeight);
+}
+
+void UXSliderBase::DrawFrameFill(mojo::Canvas& canvas) {
+  FillColor(canvas, FrameX, FrameY, FrameWidth, FrameHeight, FGColor());
+  if (!fgImage) return;
+  canvas.Color(Color::White);
+  canvas.DrawRect(float(FrameX), float(FrameY), float(FrameWidth), float(FrameHeight), fgImage.get());
+}
+
+bool UXSliderBase::WheelStep(mojo::MouseEvent& event, float& position, float sign, const Callback& changed) {
+  if (event.Wheel().y == 0) return false;
+  const float wy = float(event.Wheel().y);
+  position -= 0.001f * wy;
+  position = mojo::Clamp(position + sign * 0.01f * wy, 0.0f, 1.0f);
+  OnClicked();
+  if (changed) changed();
+  return true;
+}
+
+UXVertical::UXVertical() {
+  OnInit();
+  DesignText("Vertical");
+  ThumbColor(Color::UIBlue);
+}
+
+UXVertical::UXVertical(std::shared_ptr<mojo::Image> picture) : UXVertical() { FGImage(std::move(picture)); }
+
+void UXVertical::Value(float v) {
+  value = mojo::Clamp(v, 0.0f, 1.0f);
+  if (ValueChanged) ValueChanged();
+}
+
+float UXVertical::Value() { return value; }
+
+void UXVertical::DrawBackPlate(mojo::Canvas& canvas) {
+  const Color bg = BGColor();
+  const float x = float(bx), y = float(by), w = float(InnerWidth), h = float(InnerHeight);
+  if (bg != Color::None) {
+    canvas.Color(bg);
+    if (bgImage) canvas.DrawRect(x, y, w, h, bgImage.get());
+    else canvas.DrawRect(x, y, w, h);
+  } else if (bgImage) {
+    canvas.Color(Color::White);
+    canvas.DrawRect(x, y, w, h, bgImage.get());
+  }
+}
+
+void UXVertical::OnDrawBackground(mojo::Canvas& canvas) {
+  DrawBackPlate(canvas);
+  DrawFrameFill(canvas);
+}
+
+void UXVertical::OnDrawHole(mojo::Canvas& canvas) {
+  canvas.Color(Color::PicoBlack);
+  canvas.DrawRect(float(FrameX) + float(FrameWidth - HoleWidth) * 0.5f, float(FrameY + HoleWidth), float(HoleWidth),
+                  float(FrameHeight - 2 * HoleWidth));
+}
+
+void UXVertical::OnDrawLight(mojo::Canvas& canvas) {
+  // From the thumb's centre down to where the centre sits at 0.
+  const int L = mojo::Trunc(float(Travel) * value);
+  const int y = mojo::Trunc(float(InnerBottom) - float(thumbSize) * 0.5f - float(L));
+  canvas.Color(ThumbColor());
+  canvas.DrawRect(float(FrameX) + float(FrameWidth - LightWidth) * 0.5f, float(y), float(LightWidth), float(L));
+}
+
+void UXVertical::DrawTrack(mojo::Canvas& canvas) {
+  canvas.Alpha(DrawAlpha());
+  OnDrawBackground(canvas);
+  if (centerHole > 0) OnDrawHole(canvas);
+  if (centerLight > 0) OnDrawLight(canvas);
+}
+
+void UXVertical::DrawThumb(mojo::Canvas& canvas) {
+  canvas.Color(ThumbColor());
+  const float T = ThumbTop();
+  if (Hover) canvas.DrawRect(float(bx), T, float(InnerWidth), float(thumbSize));
+  else DrawFrame2(canvas, bx, mojo::Trunc(T), InnerWidth, thumbSize);
+}
+
+void UXVertical::OnRender(mojo::Canvas& canvas) {
+  DrawTrack(canvas);
+  DrawThumb(canvas);
+}
+
+void UXVertical::OnMouseEvent(mojo::MouseEvent& event) {
+  if (!Enabled() || !isActive) return;
+  const float x = float(event.Location().x - ControlX());
+  const float level = float(InnerHeight - (event.Location().y - ControlY())) - float(thumbSize) * 0.5f;
+  if (!mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) MouseHeld = false;
+  const bool wasHover = Hover;
+  // A control no taller than its thumb has no track: the value stays.
+  const int track = InnerHeight - thumbSize;
+  const auto follow = [&] {
+    if (track > 0) value = mojo::Clamp(level / float(track), 0.0f, 1.0f);
+  };
+  switch (event.Type()) {
+    case mojo::EventType::MouseDown:
+      MouseHeld = true;
+      follow();
+      if (Pressed) Pressed();
+      OnClicked();
+      if (ValueChanged) ValueChanged();
+      RequestRender();
+      break;
+    case mojo::EventType::MouseUp:
+      if (Released) Released();
+      break;
+    case mojo::EventType::MouseMove:
+      if (x != PointerX || level != PointerLevel) {
+        PointerX = x, PointerLevel = level;
+        Hover = x >= 0 && x <= float(ControlWidth) && level >= 0 && level <= float(ControlHeight);
+      }
+      if (MouseHeld) {
+        follow();
+        OnClicked();
+        if (ValueChanged) ValueChanged();
+        RequestRender();
+      }
+      break;
+    case mojo::EventType::MouseWheel:
+      if (WheelStep(event, value, -1, ValueChanged)) {
+        if (Released) Released();
+        RequestRender();
+      }
+      break;
+    case mojo::EventType::MouseLeave:
+      Hover = false;
+      break;
+    default:
+      break;
+  }
+  if (Hover != wasHover) RequestRender();
+}
+
+void UXVertical::KeyMove(mojo::KeyEvent& event, bool centred) {
+  if (event.Type() != mojo::EventType::KeyDown) return;
+  const int dir = SliderKeyDirection(event.Key());
+  if (!dir) return;
+  const int mods = event.Modifiers();
+  if (SliderKeyJump(mods)) {
+    if (centred && (dir > 0 ? value < 0.5f : value > 0.5f)) value = 0.5f;
+    else value = dir > 0 ? 1.0f : 0.0f;
+  } else {
+    value = mojo::Clamp(value + float(dir) * SliderKeyStep(mods), 0.0f, 1.0f);
+  }
+  OnClicked();
+  if (ValueChanged) ValueChanged();
+  RequestRender();
+}
+
+void UXVertical::OnKeyEvent(mojo::KeyEvent& event) { KeyMove(event, false); }
+
+}  // namespace zindle
