@@ -1,4 +1,5 @@
-// The palette's step over a colour-tag (zt5lumo) file, on any bytes.
+// Colour-tag (zt5lumo) files on any bytes: the palette's step over one, and the store's
+// reader, which must take a file whole or leave the store as it was.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -6,6 +7,7 @@
 #include "fuzz_seeds.h"
 #include "platform/stream.h"
 #include "zindle/colorpalette.h"
+#include "zindle/ux/colorlumo.h"
 
 namespace {
 std::string U32(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
@@ -15,15 +17,24 @@ std::string Lumo(uint32_t n, uint32_t records) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  fuzzseeds::WriteOnce(argc, argv, {Lumo(2, 3), Lumo(0, 1), Lumo(300, 0), Lumo(5, 2)});
+  fuzzseeds::WriteOnce(argc, argv, {Lumo(2, 3), Lumo(0, 1), Lumo(300, 0), Lumo(5, 2), Lumo(255, 256)});
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  mojo::MemoryStream in(std::string(reinterpret_cast<const char*>(data), size));
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  mojo::MemoryStream in(bytes);
   const bool ok = zindle::ColorPalette::ReadLumo(in, "fuzz");
   if (in.Position() > in.Length()) std::abort();
   (void)ok;
+
+  zindle::ColorTags tags;
+  tags.AddTag();
+  const auto before = tags.ShadeRed;
+  mojo::MemoryStream again(bytes);
+  const bool read = tags.Read(again, "fuzz");
+  if (tags.LastTag < -1 || tags.LastTag > 255) std::abort();
+  if (!read && (tags.LastTag != 0 || tags.ShadeRed != before)) std::abort();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "platform/safesave.h"
 #include "platform/stream.h"
 #include "platform/strings.h"
+#include "zindle/ux/colorlumo.h"
 
 namespace zindle {
 
@@ -22,7 +23,6 @@ uint32_t ComponentByte(float c) {
 }
 
 const char kPaletteTag[] = "zt5palette";  // written with its zero byte: 11 bytes
-const char kLumoTag[] = "zt5lumo";
 constexpr int64_t kPaletteHeaderBytes = 11 + 3 * 4;
 
 // Reads a zero-terminated tag of at most maxLen characters; false when it is another text.
@@ -219,16 +219,16 @@ bool ColorPalette::LoadLumo(const std::string& file) {
 }
 
 bool ColorPalette::ReadLumo(mojo::Stream& s, const std::string& file) {
-  if (!ReadTag(s, kLumoTag)) {
+  if (!ReadTag(s, LUMO_TAG)) {
     mojo::Print(file + " is not a colour-tag file");
     return false;
   }
   uint32_t n = s.ReadUInt();
   uint32_t m1 = s.ReadUInt();
   uint32_t m2 = s.ReadUInt();
-  if (m1 != 9947 || m2 != 8873) return false;
+  if (m1 != LUMO_KIND_1 || m2 != LUMO_KIND_2) return false;
   if (n > 255) return true;
-  int64_t records = (int64_t(n) + 1) * 15;
+  int64_t records = (int64_t(n) + 1) * LUMO_RECORD_BYTES;
   if (s.Length() - s.Position() < records) {
     mojo::Print(file + " is cut short");
     return false;

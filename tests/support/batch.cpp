@@ -1,5 +1,7 @@
 #include "support/batch.h"
 
+#include <cmath>
+
 namespace marrow_test {
 
 std::vector<Quad> Quads(const mojo::Canvas& canvas) {
@@ -48,6 +50,32 @@ std::vector<QuadRect> Fills(const mojo::Canvas& canvas, bool textured) {
   std::vector<QuadRect> out;
   for (const Quad& q : Quads(canvas))
     if (q.textured == textured) out.push_back({q.x[0], q.y[0], q.x[2] - q.x[0], q.y[2] - q.y[0], q.color[0]});
+  return out;
+}
+
+std::vector<Disc> Discs(const mojo::Canvas& canvas) {
+  std::vector<Disc> out;
+  const auto& v = canvas.Vertices();
+  for (const mojo::DrawOp& op : canvas.DrawOps()) {
+    if (op.primSize != 3) continue;
+    int run = 0;
+    for (int k = 0; k <= op.count; ++k) {
+      const size_t at = size_t(op.firstVertex) + size_t(k) * 3;
+      const bool same = k < op.count && at + 2 < v.size() && run > 0 &&
+                        v[at].x == v[at - 3 * size_t(run)].x && v[at].y == v[at - 3 * size_t(run)].y &&
+                        v[at].color == v[at - 3 * size_t(run)].color;
+      if (same) {
+        ++run;
+        continue;
+      }
+      if (run >= 12) {
+        const mojo::Vertex2f& c = v[at - 3 * size_t(run)];
+        const mojo::Vertex2f& rim = v[at - 3 * size_t(run) + 1];
+        out.push_back({c.x, c.y, std::hypot(rim.x - c.x, rim.y - c.y), c.color});
+      }
+      run = k < op.count && at + 2 < v.size() ? 1 : 0;
+    }
+  }
   return out;
 }
 

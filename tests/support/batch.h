@@ -30,6 +30,15 @@ int Primitives(const mojo::Canvas& canvas, int primSize);
 std::vector<mojo::Vertex2f> Corners(const mojo::Canvas& canvas, int primSize, int corner);
 // The plain fills as rectangles, in drawing order; with `textured` the images and glyphs.
 std::vector<QuadRect> Fills(const mojo::Canvas& canvas, bool textured = false);
+// A filled circle or ellipse of the batch: its centre, its radius (to the first rim
+// vertex) and colour.
+struct Disc {
+  float x = 0, y = 0, r = 0;
+  uint32_t color = 0;
+};
+// The discs in drawing order: runs of at least 12 triangles that share their first vertex
+// (the centre) and colour, as Canvas::DrawCircle and DrawEllipse record them.
+std::vector<Disc> Discs(const mojo::Canvas& canvas);
 // The packed colour a colour drawn at an alpha gives.
 uint32_t PackedColor(const mojo::Color& c, float alpha = 1.0f);
 
