@@ -87,7 +87,7 @@ class UXVertical : public UXSliderBase {
   void OnKeyEvent(mojo::KeyEvent& event) override;
   void OnResize() override { Travel = InnerHeight - thumbSize; }
 
-  // --- shared drawing steps of the kinds-----------------------------------------------
+  // --- shared drawing steps of the kinds ----------------------------------------------
   // The thumb's top edge.
   float ThumbTop() const { return float(InnerBottom - thumbSize) - float(Travel) * value; }
   // The page alpha (dimmed when disabled), the background, the groove and the light.
