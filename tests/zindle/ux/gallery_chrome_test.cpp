@@ -1,0 +1,102 @@
+// The chrome page of the widget gallery rendered for real, and every gallery page behind a
+// tab strip: a press on a tab shows its page; one PNG per page.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gallery.h"
+#include "support/pixels.h"
+#include "zindle/ux/faux3dframes.h"
+#include "zindle/ux/piano.h"
+#include "zindle/ux/statusbar.h"
+#include "zindle/ux/tab.h"
+
+namespace {
+
+using marrow_test::Near;
+using marrow_test::RGBA;
+using mojo::Color;
+
+uint32_t Packed(const Color& c) {
+  auto ch = [](float v) { return uint32_t(v * 255.0f + 0.5f); };
+  return ch(c.r) << 24 | ch(c.g) << 16 | ch(c.b) << 8 | 255;
+}
+
+template <typename T>
+std::shared_ptr<T> First(zindle::UXPageView& page) {
+  for (int i = 0; i < page.Controls.Length(); ++i)
+    if (auto c = std::dynamic_pointer_cast<T>(page.Controls[i])) return c;
+  return nullptr;
+}
+
+TEST(GalleryChrome, RendersWithTheHoveredName) {
+  ASSERT_TRUE(marrow_test::HasGL());
+  marrow_test::GalleryStage s(GalleryChromePage(), 640, 480);
+  auto& page = *s.gallery;
+  auto piano = First<zindle::UXPiano>(page);
+  auto bar = First<zindle::UXStatusBar>(page);
+  auto viewer = First<zindle::UXFaux3dFrame>(page);
+  ASSERT_TRUE(piano && bar && viewer);
+  ASSERT_GT(viewer->Slice->Frames, 1);
+
+  s.ui.Move(piano->ControlX() + 30, piano->ControlY() + 40);
+  auto pm = s.Shot("chrome");
+  ASSERT_TRUE(pm);
+  EXPECT_EQ(bar->Message, "Over Piano");
+  // The status band, a white key low on the piano, and the held black key.
+  EXPECT_TRUE(Near(RGBA(*pm, 600, 470), Packed({0.1f, 0.3f, 0.6f, 1.0f}), 3));
+  EXPECT_TRUE(Near(RGBA(*pm, piano->ControlX() + 10, piano->ControlY() + 40), Packed(piano->WhiteKeyColor), 3));
+  const float w = float(piano->InnerWidth) / 5, k = w / 7;
+  const int fsharp = piano->ControlX() + piano->bx + int(3 * w + 4 * k);
+  EXPECT_TRUE(Near(RGBA(*pm, fsharp, piano->ControlY() + 6), Packed(Color::UIBlue), 3));
+
+  s.ui.Move(5, 470);  // over nothing that takes the mouse
+  s.Shot("chrome_ready");
+  EXPECT_EQ(bar->Message, "Ready");
+}
+
+// The pages behind one strip, each with the name of its shot.
+struct NamedPage {
+  const char* name;
+  std::shared_ptr<zindle::UXPageView> page;
+};
+
+TEST(GalleryTabs, StripSwitchesPages) {
+  ASSERT_TRUE(marrow_test::HasGL());
+  constexpr int STRIP = 28;
+  marrow_test::UiStage s(640, 480 + STRIP);
+  std::vector<NamedPage> pages = {{"tabs_buttons", GalleryButtonsPage()}, {"tabs_chrome", GalleryChromePage()}};
+  auto tabs = std::make_shared<zindle::UXTab>();
+  for (const auto& p : pages) tabs->AddTab(p.page->title, 0);
+  auto show = [&](int tab) {
+    for (size_t i = 0; i < pages.size(); ++i) pages[i].page->Visible(int(i) + 1 == tab);
+  };
+  tabs->TabChosen = [&] { show(tabs->TabSelected()); };
+  s.page->PageColor(Color(0.06f, 0.06f, 0.09f));
+  s.Put(tabs, 0, 0, 640, STRIP);
+  s.view.Top(STRIP);
+  for (const auto& p : pages) s.view.AddPage(p.page);
+  s.view.InitLayout();
+  tabs->TabSelected(1);
+  show(1);
+
+  int x = 1;
+  for (int t = 1; t <= tabs->TabCount; ++t) {
+    if (t > 1) {
+      s.ui.Click(x + tabs->TabWidth(t) / 2, STRIP / 2);
+      EXPECT_EQ(tabs->TabSelected(), t);
+    }
+    auto pm = marrow_test::GalleryShot(s, pages[t - 1].name);
+    ASSERT_TRUE(pm);
+    for (size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(pages[i].page->Visible(), int(i) + 1 == t);
+    // The selected tab is drawn in the strip's background colour.
+    EXPECT_TRUE(Near(RGBA(*pm, x + 3, 4), Packed(Color::UIBlue), 3)) << t;
+    x += tabs->TabWidth(t);
+  }
+  for (const auto& p : pages) {
+    s.view.RemovePage(p.page);
+    p.page->AppView = nullptr;
+  }
+}
+
+}  // namespace
