@@ -30,6 +30,7 @@ void UXTab::SetTab(int index, const std::string& name, int value) {
 }
 
 int UXTab::TabWidth(int t) const {
+  if (t < 1 || t > MAX_TABS) return 0;
   const float caption = textFont ? textFont->TextWidth(TabNames[t]) : 0.0f;
   return mojo::Trunc(caption + 3.0f * float(Margin()));
 }

@@ -39,7 +39,7 @@ class UXTab : public UXControl {
   mojo::Color BackColor() const { return backColor; }
   void ShowAddTab(bool flag) { showAddTab = flag; }
 
-  // The drawn width of tab t: its caption's width plus three margins.
+  // The drawn width of tab t: its caption's width plus three margins; 0 outside 1..29.
   int TabWidth(int t) const;
 
   void OnRender(mojo::Canvas& canvas) override;

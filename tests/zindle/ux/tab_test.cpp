@@ -77,6 +77,8 @@ TEST_F(Tabs, WidthsAndPlacement) {
   EXPECT_FLOAT_EQ(fills.back().y, 22);
   EXPECT_EQ(fills.size(), 3u);  // TabSelected 0: nothing drawn as selected
   EXPECT_EQ(t->TabWidth(5), 42);
+  EXPECT_EQ(t->TabWidth(0), 0);
+  EXPECT_EQ(t->TabWidth(30), 0);
 }
 
 TEST_F(Tabs, HoverAndPressUseStrictEdges) {
