@@ -362,15 +362,15 @@ void Voice::MixRSpread(double v) {
 void Voice::Wavetable(double v) {
   engine.tablePos = Unit(v);
   engine.tablePrevIndex = engine.tableIndex;
-  TableIndex();
+  engine.TableIndex();
 }
 void Voice::WavetableMinusMod(double v) {
   engine.tableMinus = Unit(v);
-  TableIndex();
+  engine.TableIndex();
 }
 void Voice::WavetablePlusMod(double v) {
   engine.tablePlus = Unit(v);
-  TableIndex();
+  engine.TableIndex();
 }
 void Voice::WavetableMix(double v) { engine.tableMix = Unit(v); }
 void Voice::ButterA(double v) { filter.butterA = Unit(v); }

@@ -1,13 +1,55 @@
 // State of the sample engine: the sample-reading kinds (11 Sample, 12 Sample R, 24 Granular,
-// 28 Wavetable64, 33 Vector; effects_sample.cpp) and the Torvo engine (34; torvoengine.cpp).
-// Each voice holds one.
+// 28 Wavetable64, 33 Vector; effects_sample.cpp) and the Torvo engine (34; torvoengine.cpp),
+// and the sample as they read it. Each voice holds one of each.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstring>
+
+#include "duzozarer/synth/voicemath.h"
 
 namespace audio {
 
 inline constexpr int HISTORY_CELLS = 128;
+
+// The voice's sample as the kinds read it, bound once per buffer. Reads give the 16-bit value
+// x 2^-16; a position outside the sample, or no readable 16-bit data, reads 0.
+struct SampleView {
+  const int16_t* data = nullptr;  // null: no readable 16-bit sample
+  int frames = 0;                 // frame count as the buffer reports it
+  bool stereo = false;
+  bool busy = false;
+
+  double ReadMono(int frame) const {
+    if (unsigned(frame) >= unsigned(frames) || !data) return 0.0;
+    int16_t v;
+    std::memcpy(&v, data + (stereo ? 2 * size_t(frame) : size_t(frame)), 2);
+    return double(v) * SAMPLE_SCALE;
+  }
+  void ReadFrame(int frame, double& l, double& r) const {
+    if (unsigned(frame) >= unsigned(frames) || !data) {
+      l = r = 0.0;
+      return;
+    }
+    if (stereo) {
+      int16_t v[2];
+      std::memcpy(v, data + 2 * size_t(frame), 4);
+      l = double(v[0]) * SAMPLE_SCALE;
+      r = double(v[1]) * SAMPLE_SCALE;
+    } else {
+      int16_t v;
+      std::memcpy(&v, data + size_t(frame), 2);
+      l = r = double(v) * SAMPLE_SCALE;
+    }
+  }
+  void ReadFrameAt(double position, double& l, double& r) const {
+    if (!(position >= 0.0) || position >= double(frames)) {
+      l = r = 0.0;
+      return;
+    }
+    ReadFrame(int(position), l, r);
+  }
+};
 
 struct SampleEngineState {
   // 11 Sample
@@ -52,9 +94,34 @@ struct SampleEngineState {
   int64_t echoFadeStart = 0, echoFadeLength = 0;
   std::array<double, HISTORY_CELLS> historyL{}, historyR{};
   int historyPos = 0;
+  // The segment tables of modes 0 and 3: each segment's gain, repeat count and repeats done.
+  std::array<float, 128> volumeTable = [] {
+    std::array<float, 128> a;
+    a.fill(1.0f);
+    return a;
+  }();
+  std::array<int, 128> tableCount{};
+  std::array<int, 128> segmentCounter{};
+  bool loopOn = false, loopXOn = false;  // the synth's switches at loopSource, loopXSource, per buffer
 
-  // A new note starts at the first segment, with no echo fade and the grain at its start.
+  // Kind 11's loop points for a sample of `sampleLength` frames, once per buffer.
+  void LoopPoints(int sampleLength) {
+    loopSpan = mojo::Trunc(double(float(sampleLength) * loopLength));
+    loopEndPoint = mojo::Trunc(double(float(sampleLength) * loopEndFrac));
+    xfadeStartPoint = loopEndPoint - xfadeFrames;
+    restartPoint = loopEndPoint - loopSpan + xfadeFrames;
+  }
+  // Kind 28's slice pair from its position and modulation, whenever one of them changes.
+  void TableIndex() {
+    float prod = ClampF(tablePos - tableMinus + tablePlus, 0, 1) * 63.0f;
+    tableIndex = int(prod);
+    tableFrac = double(prod - float(tableIndex));
+  }
+
+  // A new note starts at the first segment with no repeats done, with no echo fade and the
+  // grain at its start; the history and the noise carry over.
   void NoteReset() {
+    segmentCounter.fill(0);
     echoFadeGain = 1;
     echoFadeStep = 0;
     segment = 0;

@@ -56,7 +56,7 @@ inline int SegIndex(int s) { return std::clamp(s, 0, 127); }
 [[gnu::always_inline]] inline void Voice::TorvoStep() {
   if (playPos == 0.0 && engine.startSegment > 0) playPos += double(engine.startSegment) * segmentLength;
   if (tunedPos == 0.0 && engine.startSegment > 0) tunedPos += double(engine.startSegment) * segmentLength;
-  bool loopOn = loopOn_;
+  bool loopOn = engine.loopOn;
 
   if (view_.busy) {
     accL = accR = 0;
@@ -75,32 +75,32 @@ inline int SegIndex(int s) { return std::clamp(s, 0, 127); }
       x = FmodFast(playPos, L);
       if (x < engine.prevSegPos) {
         int si = SegIndex(engine.segment);
-        segmentCounter[size_t(si)] += 1;
-        int c = tableCount[size_t(si)];
+        engine.segmentCounter[size_t(si)] += 1;
+        int c = engine.tableCount[size_t(si)];
         // A count of 0 ends the segment below at once, so the cross-fade step is not needed.
         if (c > 0) engine.segmentXfade += double(0.97f / float(c));
-        if (segmentCounter[size_t(si)] >= c) {
-          segmentCounter[size_t(si)] = 0;
+        if (engine.segmentCounter[size_t(si)] >= c) {
+          engine.segmentCounter[size_t(si)] = 0;
           engine.segmentXfade = 0;
           engine.segment = std::clamp(engine.segment + 1, 0, 31);
           if (loopOn && engine.loopStart >= 0 && engine.segment > engine.loopEnd) engine.segment = engine.loopStart;
         }
       }
       double la, ra, lb, rb;
-      ReadFrameAt(double(engine.segment) * L + x, la, ra);
-      ReadFrameAt(double(std::clamp(engine.segment + 1, 0, 127)) * L + x, lb, rb);
+      view_.ReadFrameAt(double(engine.segment) * L + x, la, ra);
+      view_.ReadFrameAt(double(std::clamp(engine.segment + 1, 0, 127)) * L + x, lb, rb);
       l = LerpD(la, lb, engine.segmentXfade);
       r = LerpD(ra, rb, engine.segmentXfade);
-      if (loopOn && engine.segment == engine.loopEnd && loopXOn_) {
+      if (loopOn && engine.segment == engine.loopEnd && engine.loopXOn) {
         double t = x / L;
         if (t > 0) {
           double lc, rc;
-          ReadFrameAt(double(mojo::Trunc(double(std::clamp(engine.loopStart - 1, 0, 127)) * L + x)), lc, rc);
+          view_.ReadFrameAt(double(mojo::Trunc(double(std::clamp(engine.loopStart - 1, 0, 127)) * L + x)), lc, rc);
           l = LerpD(l, lc, t);
           r = LerpD(r, rc, t);
         }
       }
-      float g = volumeTable[size_t(SegIndex(engine.segment))];
+      float g = engine.volumeTable[size_t(SegIndex(engine.segment))];
       l *= g;
       r *= g;
       positionIndicator = float(engine.segment) / 127.0f;
@@ -120,13 +120,13 @@ inline int SegIndex(int s) { return std::clamp(s, 0, 127); }
       if (engine.segment < 0) engine.segment = 0;
       if (engine.segment2 < 0) engine.segment2 = 0;
       double la, ra, lb, rb;
-      ReadFrameAt(L * engine.segment + x, la, ra);
+      view_.ReadFrameAt(L * engine.segment + x, la, ra);
       if (engine.segment == before) {
-        ReadFrameAt(y + L * engine.segment2, lb, rb);
+        view_.ReadFrameAt(y + L * engine.segment2, lb, rb);
         l = LerpD(la, lb, engine.loopBlend);
         r = LerpD(ra, rb, engine.loopBlend);
       } else {
-        ReadFrameAt(y + L * engine.prevLoopStart, lb, rb);
+        view_.ReadFrameAt(y + L * engine.prevLoopStart, lb, rb);
         l = (la + lb) * 0.5;
         r = (ra + rb) * 0.5;
       }
@@ -143,24 +143,24 @@ inline int SegIndex(int s) { return std::clamp(s, 0, 127); }
           playPos = double(engine.loopStart) * S;
           jumped = true;
         }
-        if (mojo::Trunc(playPos / S) == engine.loopEnd && loopXOn_) {
+        if (mojo::Trunc(playPos / S) == engine.loopEnd && engine.loopXOn) {
           double inSeg = std::fmod(playPos, double(S));
           C = double(std::clamp(engine.loopStart - 1, 0, 127)) * segmentLength + inSeg;
           t = inSeg / S;
         }
       }
       x = FmodFast(playPos, double(sampleLength));
-      ReadFrameAt(x, l, r);
+      view_.ReadFrameAt(x, l, r);
       if (t > 0) {
         double lc, rc;
-        ReadFrameAt(C, lc, rc);
+        view_.ReadFrameAt(C, lc, rc);
         l = LerpD(l, lc, t);
         r = LerpD(r, rc, t);
       }
       if (!jumped && x < engine.prevSegPos) ReleaseNote();
       double q = x / S;
       int cell = q >= 0 ? (q < 127 ? int(q) : 127) : 0;
-      float g = volumeTable[size_t(cell)];
+      float g = engine.volumeTable[size_t(cell)];
       l *= g;
       r *= g;
       positionIndicator = float(x * invSampleLength_);
@@ -172,7 +172,7 @@ inline int SegIndex(int s) { return std::clamp(s, 0, 127); }
       float S = float(sampleLength) * (1.0f / 128.0f);
       x = double(subvoiceStart[size_t(z)]) * S + playPos;
       if (x > double(subvoiceEnd[size_t(z)]) * S) ReleaseNote();
-      ReadFrameAt(x, l, r);
+      view_.ReadFrameAt(x, l, r);
       positionIndicator = float(x * invSampleLength_);
       break;
     }
@@ -191,10 +191,10 @@ void Voice::FxTorvo() { TorvoStep(); }
 // path with the same arithmetic; any frame that needs more goes through the full step.
 int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double tunedStep) {
   bool uniform = true;
-  for (float g : volumeTable) uniform &= g == volumeTable[0];
-  const float g0 = volumeTable[0];
+  for (float g : engine.volumeTable) uniform &= g == engine.volumeTable[0];
+  const float g0 = engine.volumeTable[0];
   const double len = sampleLength;
-  const bool plain = int(engine.torvoMode) == 3 && !loopOn_ && !view_.busy && uniform && sampleLength > 0 &&
+  const bool plain = int(engine.torvoMode) == 3 && !engine.loopOn && !view_.busy && uniform && sampleLength > 0 &&
                      engine.startSegment <= 0 && engine.resonance <= 0;
   const uint8_t stereoByte = view_.stereo ? 1 : 0;
   // The short path works on local copies (the arrays could alias the members otherwise).

@@ -20,8 +20,6 @@ Voice::Voice(Synth* owner) : synth(owner) {
   chain.fill(0);
   chain[0] = FX_TORVO_IIZ;
   chainEnd = 0;
-  volumeTable.fill(1.0f);
-  tableCount.fill(0);
   subvoiceRef.fill(0);
   subvoiceRoot.fill(0);
   subvoiceStart.fill(0);
@@ -41,7 +39,6 @@ void Voice::NoteOn(std::shared_ptr<mojo::AudioData> s, std::shared_ptr<mojo::Aud
 
 void Voice::NoteReset() {
   playing = false;
-  segmentCounter.fill(0);
   modulation.NoteReset();
   level.NoteReset();
   delay.NoteReset();
@@ -146,13 +143,13 @@ int Voice::GetSubvoiceRoot(int i) const { return (i >= 0 && i <= 15) ? subvoiceR
 int Voice::GetSubvoiceRef(int k) const { return (k >= 0 && k <= 95) ? subvoiceRef[size_t(k)] : 0; }
 
 void Voice::SetTorvoVolumeTable(int i, float v) {
-  if (i >= 0 && i <= 127) volumeTable[size_t(i)] = v;
+  if (i >= 0 && i <= 127) engine.volumeTable[size_t(i)] = v;
 }
 void Voice::SetTorvoTableCount(int i, int v) {
-  if (i >= 0 && i <= 127) tableCount[size_t(i)] = v;
+  if (i >= 0 && i <= 127) engine.tableCount[size_t(i)] = v;
 }
-float Voice::GetTorvoVolumeTable(int i) const { return (i >= 0 && i <= 127) ? volumeTable[size_t(i)] : 0.0f; }
-int Voice::GetTorvoTableCount(int i) const { return (i >= 0 && i <= 127) ? tableCount[size_t(i)] : 0; }
+float Voice::GetTorvoVolumeTable(int i) const { return (i >= 0 && i <= 127) ? engine.volumeTable[size_t(i)] : 0.0f; }
+int Voice::GetTorvoTableCount(int i) const { return (i >= 0 && i <= 127) ? engine.tableCount[size_t(i)] : 0; }
 
 // ---------------------------------------------------------------- sample access
 
@@ -240,10 +237,7 @@ void Voice::ResolveControls() {
   invSampleLength_ = sampleLength > 0 ? 1.0 / sampleLength : 0.0;
   sliceLength = sampleLength / 64;
   segmentLength = sampleLength / 127;
-  engine.loopSpan = mojo::Trunc(double(float(sampleLength) * engine.loopLength));
-  engine.loopEndPoint = mojo::Trunc(double(float(sampleLength) * engine.loopEndFrac));
-  engine.xfadeStartPoint = engine.loopEndPoint - engine.xfadeFrames;
-  engine.restartPoint = engine.loopEndPoint - engine.loopSpan + engine.xfadeFrames;
+  engine.LoopPoints(sampleLength);
 
   meterL = meterR = 0;
   delay.storeL = 0;
@@ -264,8 +258,8 @@ void Voice::Mix(double* buffer, int frames) {
   nowTime = mojo::Microsecs();
   elapsedTime = nowTime - noteOnTime;
   ResolveControls();
-  loopOn_ = SwitchOn(engine.loopSource);
-  loopXOn_ = SwitchOn(engine.loopXSource);
+  engine.loopOn = SwitchOn(engine.loopSource);
+  engine.loopXOn = SwitchOn(engine.loopXSource);
   double tunedStep = bTuneFactor * pitch;
 
   float a = std::fabs(float(pan) - 0.5f);

@@ -408,9 +408,6 @@ class Voice {
   std::array<int, 16> subvoiceStart{};
   std::array<int, 16> subvoiceEnd{};
 
-  std::array<float, 128> volumeTable{};
-  std::array<int, 128> tableCount{};
-  std::array<int, 128> segmentCounter{};
 
   // Scratch of the sample-reading kinds.
   double sampleL = 0, sampleR = 0;
@@ -429,13 +426,6 @@ class Voice {
  private:
   friend struct FXCatalogue;  // its rows name the per-frame steps
   void DrawWave(mojo::Canvas& canvas, int x, int y, float width, float height, bool reverse) const;
-  // The sample as the effect kinds read it, bound once per buffer.
-  struct SampleView {
-    const int16_t* data = nullptr;  // null: no readable 16-bit sample
-    int frames = 0;                 // frame count as the buffer reports it
-    bool stereo = false;
-    bool busy = false;
-  };
   void BindSample();
   void ResolveControls();
   void UpdatePortamento();
@@ -454,11 +444,6 @@ class Voice {
   // Clears every recursive state after a value ran away (NaN or infinity).
   void ScrubState();
   bool SwitchOn(int index) const;
-
-  // Sample reads, 16-bit value x 2^-16; a position outside the sample reads 0.
-  double ReadMono(int frame) const;
-  void ReadFrame(int frame, double& l, double& r) const;
-  void ReadFrameAt(double position, double& l, double& r) const;
 
   // Effect kinds, by family.
   void FxNoise();
@@ -497,45 +482,10 @@ class Voice {
   // Runs the sample engine alone over the fragment; returns the frames it ran.
   int TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double tunedStep);
   void TorvoTail(double x);
-  void TableIndex();
 
   SampleView view_;
-  bool loopOn_ = false, loopXOn_ = false;  // the loop switches, read once a fragment
   double invSampleLength_ = 0;  // for the play-position display only
   bool ranAway_ = false;
 };
-
-// Sample reads, inline: the effect kinds make one or more per frame.
-inline double Voice::ReadMono(int frame) const {
-  if (unsigned(frame) >= unsigned(view_.frames) || !view_.data) return 0.0;
-  int16_t v;
-  std::memcpy(&v, view_.data + (view_.stereo ? 2 * size_t(frame) : size_t(frame)), 2);
-  return double(v) * SAMPLE_SCALE;
-}
-
-inline void Voice::ReadFrame(int frame, double& l, double& r) const {
-  if (unsigned(frame) >= unsigned(view_.frames) || !view_.data) {
-    l = r = 0.0;
-    return;
-  }
-  if (view_.stereo) {
-    int16_t v[2];
-    std::memcpy(v, view_.data + 2 * size_t(frame), 4);
-    l = double(v[0]) * SAMPLE_SCALE;
-    r = double(v[1]) * SAMPLE_SCALE;
-  } else {
-    int16_t v;
-    std::memcpy(&v, view_.data + size_t(frame), 2);
-    l = r = double(v) * SAMPLE_SCALE;
-  }
-}
-
-inline void Voice::ReadFrameAt(double position, double& l, double& r) const {
-  if (!(position >= 0.0) || position >= double(view_.frames)) {
-    l = r = 0.0;
-    return;
-  }
-  ReadFrame(int(position), l, r);
-}
 
 }  // namespace audio
