@@ -52,30 +52,6 @@ void WritePicture(const std::string& path, int w, int h) {
   pm.Save(path);
 }
 
-// Texels that are black (r + g + b below 0.02) are transparent: the main layer shows through.
-const char* KEYED_SHADER = R"(//@vertex
-attribute vec2 a_Position;
-attribute vec2 a_TexCoord0;
-attribute vec4 a_Color;
-uniform mat4 u_Matrix;
-varying vec2 v_TexCoord0;
-varying vec4 v_Color;
-void main() {
-  v_TexCoord0 = a_TexCoord0;
-  v_Color = a_Color;
-  gl_Position = u_Matrix * vec4(a_Position, 0.0, 1.0);
-}
-//@fragment
-uniform sampler2D u_Texture0;
-varying vec2 v_TexCoord0;
-varying vec4 v_Color;
-void main() {
-  vec4 t = texture2D(u_Texture0, v_TexCoord0);
-  if (t.r + t.g + t.b < 0.02) { gl_FragColor = vec4(0.0); return; }
-  gl_FragColor = %TEXEL% * v_Color;
-}
-)";
-
 void WriteText(const std::string& path, const std::string& text) {
   auto s = mojo::Stream::Open(path, "w");
   if (s) {
@@ -152,11 +128,9 @@ std::string WriteFixtureAssets(const std::string& dir, const FixtureAssets& what
   }
   if (wanted("map.zt5map")) WriteMap(dir + "map.zt5map");
   if (what.shaders) {
-    std::string tint = KEYED_SHADER, plain = KEYED_SHADER;
-    tint.replace(tint.find("%TEXEL%"), 7, "vec4(t.a)");  // the layer's shape in the current colour
-    plain.replace(plain.find("%TEXEL%"), 7, "t");
-    WriteText(dir + "basic2.glsl", tint);
-    WriteText(dir + "basic3.glsl", plain);
+    // The game's own shaders, as shipped.
+    WriteText(dir + "basic2.glsl", mojo::LoadString("asset::basic2.glsl"));
+    WriteText(dir + "basic3.glsl", mojo::LoadString("asset::basic3.glsl"));
   }
   WriteSound(dir, what, what.soundSet && wanted("sounds3.in"), what.song && wanted("tunes2.rs"));
   return dir;

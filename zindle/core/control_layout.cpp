@@ -45,6 +45,14 @@ void FillHorizontally(Dock& d) {
   d.R.maxX = d.R.minX + (sub ? a.SR - a.SL : a.FR - a.FL);
 }
 
+// The control's rectangle at (x, y), w by h.
+void Box(Dock& d, int x, int y, int w, int h) {
+  d.R.minX = x;
+  d.R.minY = y;
+  d.R.maxX = x + w;
+  d.R.maxY = y + h;
+}
+
 void CloseSubArea(Dock& d) { d.a.ST = 0, d.a.SL = 0, d.a.SR = d.W, d.a.SB = d.H; }
 
 struct DockRow {
@@ -71,31 +79,24 @@ constexpr std::array<DockRow, 20> kDockRows{{
     {"topfill", "filltop",
      [](Dock& d) {
        auto& a = d.a;
-       d.R.maxY = d.y0 + a.FT + d.PH;
-       d.R.minX = d.x0 + a.FL;
-       d.R.maxX = d.R.minX + (a.FR - a.FL);
-       d.R.minY = d.R.maxY - d.PH;
+       Box(d, d.x0 + a.FL, d.y0 + a.FT, a.FR - a.FL, d.PH);
        a.FT += d.PH, a.ST += d.PH, a.SL = 0, a.SR = d.W;
      }},
     {"subbottom", "",
      [](Dock& d) {
        auto& a = d.a;
-       if (a.SL > a.FL || a.SR < a.FR) d.R.minY = d.y0 + a.SB;
-       else if (d.pageH > float(a.FB)) d.R.minY = d.y0 + a.FB;
-       else d.R.minY = d.y0 + a.FB - d.PH;
-       d.R.minX = a.SL > 0 ? d.x0 + a.SL : d.x0 + a.FL;
-       d.R.maxX = d.R.minX + d.PW;
-       d.R.maxY = d.R.minY + d.PH;
+       int y;
+       if (a.SL > a.FL || a.SR < a.FR) y = d.y0 + a.SB;
+       else if (d.pageH > float(a.FB)) y = d.y0 + a.FB;
+       else y = d.y0 + a.FB - d.PH;
+       Box(d, a.SL > 0 ? d.x0 + a.SL : d.x0 + a.FL, y, d.PW, d.PH);
        a.SL = d.R.maxX - d.x0;
      }},
     {"bottom", "",
      [](Dock& d) {
        auto& a = d.a;
        const bool sub = a.SL > a.FL || a.SR < a.FR;
-       d.R.minY = sub ? d.y0 + a.SB - d.PH : d.y0 + a.FB - d.PH;
-       d.R.minX = a.SL > 0 ? d.x0 + a.SL : d.x0 + a.FL;
-       d.R.maxX = d.R.minX + d.PW;
-       d.R.maxY = d.R.minY + d.PH;
+       Box(d, a.SL > 0 ? d.x0 + a.SL : d.x0 + a.FL, sub ? d.y0 + a.SB - d.PH : d.y0 + a.FB - d.PH, d.PW, d.PH);
        if (sub) {
          a.SB = a.FB;
        } else {
@@ -115,131 +116,89 @@ constexpr std::array<DockRow, 20> kDockRows{{
     {"rightfill", "fillright",
      [](Dock& d) {
        auto& a = d.a;
-       d.R.minX = d.x0 + a.FR - d.PW;
-       d.R.minY = d.y0 + a.FT;
-       d.R.maxY = d.R.minY + (a.FB - a.FT);
-       d.R.maxX = d.R.minX + d.PW;
+       Box(d, d.x0 + a.FR - d.PW, d.y0 + a.FT, d.PW, a.FB - a.FT);
        a.FR -= d.PW, a.SR = a.FR, a.ST = 0, a.SB = d.H;
      }},
     {"rightdown", "",
      [](Dock& d) {
        auto& a = d.a;
-       d.R.minX = d.x0 + a.SR - d.PW;
-       d.R.minY = d.y0 + a.ST;
-       d.R.maxX = d.R.minX + d.PW;
-       d.R.maxY = d.R.minY + d.PH;
+       Box(d, d.x0 + a.SR - d.PW, d.y0 + a.ST, d.PW, d.PH);
        a.ST += d.PH;
        if (a.SR - d.PW < a.FR) a.FR = a.SR - d.PW;
      }},
     {"rightup", "",
      [](Dock& d) {
        auto& a = d.a;
-       d.R.minX = d.x0 + a.SR - d.PW;
-       d.R.maxX = d.R.minX + d.PW;
-       d.R.minY = a.SB < a.FB ? d.y0 + a.SB - d.PH : d.y0 + a.FB - d.PH;
-       d.R.maxY = d.R.minY + d.PH;
+       Box(d, d.x0 + a.SR - d.PW, a.SB < a.FB ? d.y0 + a.SB - d.PH : d.y0 + a.FB - d.PH, d.PW, d.PH);
        a.SB = d.R.minY - d.y0;
        if (a.SR - d.PW < a.FR) a.FR = a.SR - d.PW;
      }},
     {"rightbottom", "",
      [](Dock& d) {
        auto& a = d.a;
-       d.R.minX = d.x0 + a.SR - d.PW;
-       d.R.maxX = d.R.minX + d.PW;
-       d.R.minY = d.y0 + a.FB - d.PH;
-       d.R.maxY = d.R.minY + d.PH;
+       Box(d, d.x0 + a.SR - d.PW, d.y0 + a.FB - d.PH, d.PW, d.PH);
        a.SB = d.R.minY - d.y0;
        if (a.SR - d.PW < a.FR) a.FR = a.SR - d.PW;
      }},
     {"right", "righttop",
      [](Dock& d) {
        auto& a = d.a;
-       d.R.minX = d.x0 + a.FR - d.PW;
-       d.R.minY = d.y0 + a.FT;
-       d.R.maxX = d.R.minX + d.PW;
-       d.R.maxY = d.R.minY + d.PH;
+       Box(d, d.x0 + a.FR - d.PW, d.y0 + a.FT, d.PW, d.PH);
        a.SR = a.FR, a.FR = a.FR - d.PW, a.ST = a.FT, a.SB = a.FB;
      }},
     {"leftsubfill", "fillsubleft",
      [](Dock& d) {
        auto& a = d.a;
-       d.R.maxX = d.x0 + a.SL + d.PW;
-       d.R.minY = d.y0 + a.ST;
-       d.R.maxY = d.R.minY + (a.SB - a.ST);
-       d.R.minX = d.R.maxX - d.PW;
+       Box(d, d.x0 + a.SL, d.y0 + a.ST, d.PW, a.SB - a.ST);
        a.SL += d.PW, a.ST = a.FT, a.SB = a.FB;
      }},
     {"leftsubbottom", "",
      [](Dock& d) {
        auto& a = d.a;
-       d.R.maxX = d.x0 + a.SL + d.PW;
-       d.R.maxY = d.y0 + a.SB;
-       d.R.minY = d.R.maxY - d.PH;
-       d.R.minX = d.R.maxX - d.PW;
+       Box(d, d.x0 + a.SL, d.y0 + a.SB - d.PH, d.PW, d.PH);
        a.SB -= d.PH;
      }},
     {"leftsubtop", "",
      [](Dock& d) {
        auto& a = d.a;
-       d.R.maxX = d.x0 + a.SL + d.PW;
-       d.R.minY = d.y0 + a.ST;
-       d.R.maxY = d.R.minY + d.PH;
-       d.R.minX = d.R.maxX - d.PW;
+       Box(d, d.x0 + a.SL, d.y0 + a.ST, d.PW, d.PH);
        a.ST += d.PH;
      }},
     {"leftfill", "fillleft",
      [](Dock& d) {
        auto& a = d.a;
-       d.R.maxX = d.x0 + a.FL + d.PW;
-       d.R.minY = d.y0 + a.FT;
-       d.R.maxY = d.R.minY + (a.FB - a.FT);
-       d.R.minX = d.R.maxX - d.PW;
+       Box(d, d.x0 + a.FL, d.y0 + a.FT, d.PW, a.FB - a.FT);
        a.FL += d.PW, a.SL += d.PW, a.ST = 0, a.SB = d.H;
      }},
     {"left", "lefttop",
      [](Dock& d) {
        auto& a = d.a;
-       d.R.minX = d.x0 + a.FL;
-       d.R.minY = d.y0 + a.FT;
-       d.R.maxX = d.R.minX + d.PW;
-       d.R.maxY = d.R.minY + d.PH;
+       Box(d, d.x0 + a.FL, d.y0 + a.FT, d.PW, d.PH);
        a.SL = a.FL, a.FL = a.FL + d.PW, a.ST = a.FT + d.PH, a.SB = a.FB;
      }},
     {"pageleft", "pagelefttop",
      [](Dock& d) {
        auto& a = d.a;
-       d.R.minX = d.x0;
-       d.R.maxX = d.R.minX + d.PW;
-       d.R.minY = d.y0 + a.FT;
-       d.R.maxY = d.R.minY + d.PH;
+       Box(d, d.x0, d.y0 + a.FT, d.PW, d.PH);
        a.SL = d.PW, a.FL = d.PW, a.ST = a.FT + d.PH, a.SB = a.FB;
      }},
     {"leftbottom", "",
      [](Dock& d) {
        auto& a = d.a;
-       d.R.minX = d.x0 + a.FL;
-       d.R.minY = d.y0 + a.FB - d.PH;
-       d.R.maxX = d.R.minX + d.PW;
-       d.R.maxY = d.R.minY + d.PH;
+       Box(d, d.x0 + a.FL, d.y0 + a.FB - d.PH, d.PW, d.PH);
        a.SL = a.FL, a.FL = a.FL + d.PW, a.SB = a.FB - d.PH;
      }},
     {"leftdown", "",
      [](Dock& d) {
        auto& a = d.a;
-       d.R.minX = d.x0 + a.SL;
-       d.R.minY = d.y0 + a.ST;
-       d.R.maxX = d.R.minX + d.PW;
-       d.R.maxY = d.R.minY + d.PH;
+       Box(d, d.x0 + a.SL, d.y0 + a.ST, d.PW, d.PH);
        a.ST += d.PH;
        if (a.SL + d.PW > a.FL) a.FL = a.SL + d.PW;
      }},
     {"leftup", "",
      [](Dock& d) {
        auto& a = d.a;
-       d.R.minX = d.x0 + a.SL;
-       d.R.maxX = d.R.minX + d.PW;
-       d.R.minY = a.SB < a.FB ? d.y0 + a.SB - d.PH : d.y0 + a.FB - d.PH;
-       d.R.maxY = d.R.minY + d.PH;
+       Box(d, d.x0 + a.SL, a.SB < a.FB ? d.y0 + a.SB - d.PH : d.y0 + a.FB - d.PH, d.PW, d.PH);
        a.SB = d.R.minY - d.y0;
        if (a.SL + d.PW > a.FL) a.FL = a.SL + d.PW;
      }},
