@@ -1,0 +1,367 @@
+#include "zindle/ux/vector2ddraw.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/events.h"
+#include "platform/maths.h"
+#include "platform/mouse.h"
+#include "zindle/helpers.h"
+#include "zindle/ux/vector2dlist.h"
+
+namespace zindle {
+
+using mojo::Color;
+
+namespace {
+
+// The label beside the pointer, by status.
+constexpr std::array<const char*, 4> kStatusLabels = {"Start Line", "", "Select Points", "Move selected Points"};
+static_assert(kStatusLabels.size() == size_t(VectorStatus::Move) + 1);
+
+// One sweep of grid lines from the centre outwards (dir +1 or -1). Finds the cell under the
+// pointer: its line index k gives the cursor (k x 0.1 units) and its line the snapped position.
+template <typename DrawLineAt>
+void Sweep(float centre, float step, float limit, int dir, float pointer, float pa, float& cursor, int& snap,
+           DrawLineAt drawAt) {
+  float offset = dir > 0 ? 0.0f : step;
+  for (int k = dir > 0 ? 0 : 1;; ++k) {
+    const float pos = dir > 0 ? centre + offset : centre - offset;
+    const int at = mojo::Trunc(pos);
+    const float alpha = k % 10 == 0 ? pa * 0.3f : pa * 0.1f;
+    drawAt(at, alpha);
+    if (k == 10) drawAt(at, alpha);  // the lines at 1.0 stand out
+    if (static_cast<float>(at) <= pointer && pointer <= static_cast<float>(at) + step) {
+      cursor = static_cast<float>(dir * k) * 0.1f;
+      snap = at;
+    }
+    offset += step;
+    const float next = dir > 0 ? centre + offset : centre - offset;
+    if (dir > 0 ? next > limit : next < 0) break;
+  }
+}
+
+}  // namespace
+
+UXVector2dDraw::UXVector2dDraw() {
+  OnInit();
+  DesignText("Vector2dDraw");
+}
+
+void UXVector2dDraw::Zoom(float v) { zoom = mojo::Clamp(v, 0.0f, 1.0f); }
+
+void UXVector2dDraw::Reset() {
+  Zoom(0.1f);
+  PanX = PanY = PanStartX = PanStartY = 0;
+}
+
+void UXVector2dDraw::SetNew() {
+  Count = PointCount = 0;
+  if (NewShape) NewShape();
+}
+
+void UXVector2dDraw::Transfer(std::span<const float> points, int count, bool isFilled) {
+  if (count <= 1) return;
+  const int n = std::min({count, MAX_FLOATS, static_cast<int>(points.size())}) & ~1;
+  if (n < 2) return;
+  std::copy_n(points.begin(), n, Points.begin());
+  Count = n;
+  PointCount = n / 2;
+  PointSelected.fill(false);
+  filled = isFilled;
+  Status = VectorStatus::Drawing;
+  RequestRender();
+}
+
+void UXVector2dDraw::Undo() {
+  PointCount = std::max(0, PointCount - 1);
+  Count = std::max(0, Count - 2);
+  RequestRender();
+}
+
+void UXVector2dDraw::SelectAll() {
+  const bool all = std::all_of(PointSelected.begin(), PointSelected.begin() + PointCount, [](bool b) { return b; });
+  std::fill(PointSelected.begin(), PointSelected.begin() + PointCount, !all);
+  RequestRender();
+}
+
+void UXVector2dDraw::UnselectPoints() {
+  PointSelected.fill(false);
+  RequestRender();
+}
+
+void UXVector2dDraw::SelectPoints() {
+  const float x0 = std::min(SelectFromX, SelectToX), x1 = std::max(SelectFromX, SelectToX);
+  const float y0 = std::min(SelectFromY, SelectToY), y1 = std::max(SelectFromY, SelectToY);
+  bool any = false;
+  for (int i = 0; i < PointCount; ++i) {
+    const float x = Points[size_t(i) * 2], y = Points[size_t(i) * 2 + 1];
+    if (x0 <= x && x <= x1 && y0 <= y && y <= y1) {
+      PointSelected[size_t(i)] = !PointSelected[size_t(i)];
+      any = true;
+    }
+  }
+  if (!any) PointSelected.fill(false);
+  RequestRender();
+}
+
+void UXVector2dDraw::MovePoints() {
+  const float dx = SelectToX - SelectFromX, dy = SelectToY - SelectFromY;
+  for (int i = 0; i < PointCount; ++i) {
+    if (!PointSelected[size_t(i)]) continue;
+    Points[size_t(i) * 2] = Backup[size_t(i) * 2] + dx;
+    Points[size_t(i) * 2 + 1] = Backup[size_t(i) * 2 + 1] + dy;
+  }
+  RequestRender();
+}
+
+void UXVector2dDraw::DeleteSelected() {
+  int kept = 0;
+  for (int i = 0; i < PointCount; ++i) {
+    if (PointSelected[size_t(i)]) continue;
+    Points[size_t(kept) * 2] = Points[size_t(i) * 2];
+    Points[size_t(kept) * 2 + 1] = Points[size_t(i) * 2 + 1];
+    ++kept;
+  }
+  PointCount = kept;
+  Count = 2 * kept;
+  PointSelected.fill(false);
+  RequestRender();
+}
+
+float UXVector2dDraw::Step() const { return std::max(3.0f, zoom * 100.0f); }
+float UXVector2dDraw::ScreenX(float x) const { return x * 10.0f * Step() + HalfWidth + PanX; }
+float UXVector2dDraw::ScreenY(float y) const { return y * 10.0f * Step() + HalfHeight + PanY; }
+
+// --- pointer and keys --------------------------------------------------------------------
+
+bool UXVector2dDraw::PressedInPlace(float x, float y) const {
+  return DownX - 2 < x && x < DownX + 2 && DownY - 2 < y && y < DownY + 2;
+}
+
+void UXVector2dDraw::OnMouseEvent(mojo::MouseEvent& event) {
+  if (!Enabled() || !isActive) return;
+  WasPressed = MouseHeld;
+  const float px = static_cast<float>(event.Location().x - ControlRect.minX);
+  const float py = static_cast<float>(event.Location().y - ControlRect.minY);
+  MouseX = mojo::Trunc(px);
+  MouseY = mojo::Trunc(py);
+  if (!mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) MouseHeld = false;
+  const bool oldHover = Hover;
+  const bool drawing = Status == VectorStatus::Draw || Status == VectorStatus::Drawing;
+
+  switch (event.Type()) {
+    case mojo::EventType::MouseDown:
+      MouseHeld = true;
+      DownX = px, DownY = py;
+      PanStartX = PanX, PanStartY = PanY;
+      if (GrabPage) MovingPage = true;
+      RequestRender();
+      break;
+    case mojo::EventType::MouseUp:
+      if (MovingPage) {
+        MovingPage = false;
+        RequestRender();
+      }
+      if (WasPressed) {
+        // The arrays hold 30 points: a click beyond them adds nothing.
+        if (PressedInPlace(px, py) && drawing && PointCount < MAX_POINTS) {
+          Status = VectorStatus::Drawing;
+          Points[size_t(Count)] = CursorX;
+          Points[size_t(Count) + 1] = CursorY;
+          PointSelected[size_t(PointCount)] = false;
+          Count += 2;
+          ++PointCount;
+        }
+        MouseHeld = false;
+        RequestRender();
+      }
+      break;
+    case mojo::EventType::MouseMove:
+      if (px != PointerX || py != PointerY) {
+        PointerX = px, PointerY = py;
+        if (0 <= px && px <= PageWidth && 0 <= py && py <= PageHeight) {
+          Hover = true;
+          RequestRender();
+        } else {
+          Hover = false;
+        }
+      }
+      if (MouseHeld) {
+        if (!PressedInPlace(px, py) && (drawing || GrabPage)) {
+          PanX = mojo::Trunc(px + PanStartX - DownX);
+          PanY = mojo::Trunc(py + PanStartY - DownY);
+          MovingPage = true;
+        }
+        if (Clicked) Clicked();
+        RequestRender();
+      }
+      break;
+    case mojo::EventType::MouseWheel:
+      if (event.Wheel().y != 0) {
+        Zoom(zoom - static_cast<float>(event.Wheel().y) * 0.01f);
+        if (ZoomChanged) ZoomChanged();
+        if (Clicked) Clicked();
+        RequestRender();
+      }
+      break;
+    case mojo::EventType::MouseLeave: Hover = false; break;
+    default: break;
+  }
+  if (Hover != oldHover) RequestRender();
+}
+
+void UXVector2dDraw::OnKeyEvent(mojo::KeyEvent& event) {
+  const int key = event.Key();
+  // The desktop keeps the Super key for itself: Control serves as the command key too.
+  const bool command = (event.Modifiers() & (mojo::Modifier::Gui | mojo::Modifier::Control)) != 0;
+  if (event.Type() == mojo::EventType::KeyDown) {
+    if (key == mojo::Key::Backspace || key == mojo::Key::Delete) {
+      DeleteSelected();
+    } else if (key == mojo::Key::Escape) {
+      Status = VectorStatus::Draw;
+    } else if (key == mojo::Key::Space) {
+      GrabPage = true;
+      RequestRender();
+    } else if (key == 'a' && command) {
+      SelectAll();
+    } else if (key == 'z' && command) {
+      Undo();
+    }
+  } else if (event.Type() == mojo::EventType::KeyUp && key == mojo::Key::Space) {
+    GrabPage = false;
+    RequestRender();
+  }
+}
+
+// --- drawing -----------------------------------------------------------------------------
+
+void UXVector2dDraw::RenderGrid(mojo::Canvas& canvas, float pa) {
+  const float step = Step();
+  const float h = static_cast<float>(ControlHeight), w = static_cast<float>(ControlWidth);
+  auto column = [&](int x, float alpha) {
+    canvas.Alpha(alpha);
+    canvas.DrawLine(static_cast<float>(x), 0, static_cast<float>(x), h);
+  };
+  auto row = [&](int y, float alpha) {
+    canvas.Alpha(alpha);
+    canvas.DrawLine(0, static_cast<float>(y), w, static_cast<float>(y));
+  };
+  SnapX = SnapY = 0;
+  const float cx = static_cast<float>(PanX + HalfWidth), cy = static_cast<float>(PanY + HalfHeight);
+  Sweep(cx, step, static_cast<float>(PageWidth), 1, PointerX, pa, CursorX, SnapX, column);
+  Sweep(cx, step, static_cast<float>(PageWidth), -1, PointerX, pa, CursorX, SnapX, column);
+  Sweep(cy, step, static_cast<float>(PageHeight), 1, PointerY, pa, CursorY, SnapY, row);
+  Sweep(cy, step, static_cast<float>(PageHeight), -1, PointerY, pa, CursorY, SnapY, row);
+}
+
+void UXVector2dDraw::RenderGuides(mojo::Canvas& canvas) {
+  if (!ShapeList || ShapeList->Count() < 0) return;
+  canvas.Color(Color::White);
+  const int last = std::min(ShapeList->Count(), UXVector2dList::MAX_SHAPES - 1);
+  for (int row = 0; row <= last; ++row) {
+    const Vector2d* shape = ShapeList->Shape(row);
+    if (!shape || !shape->Points || (!ShapeList->Flags[size_t(row)] && row != ShapeList->ShownShape)) continue;
+    const std::vector<float>& p = *shape->Points;
+    const int n = static_cast<int>(std::min(p.size(), static_cast<size_t>(std::max(shape->Count, 0))) / 2);
+    for (int i = 1; i < n; ++i)
+      canvas.DrawLine(ScreenX(p[size_t(i - 1) * 2]), ScreenY(p[size_t(i - 1) * 2 + 1]), ScreenX(p[size_t(i) * 2]),
+                      ScreenY(p[size_t(i) * 2 + 1]));
+  }
+}
+
+void UXVector2dDraw::RenderDrag(mojo::Canvas& canvas) {
+  const bool press = !WasPressed && MouseHeld, held = WasPressed && MouseHeld, release = WasPressed && !MouseHeld;
+  if (Status == VectorStatus::Select) {
+    canvas.Color(Color::Yellow);
+    if (press) {
+      DragX = SnapX, DragY = SnapY;
+      SelectFromX = SelectToX = CursorX;
+      SelectFromY = SelectToY = CursorY;
+    } else if (held) {
+      SelectToX = CursorX, SelectToY = CursorY;
+      DrawFrame(canvas, DragX, DragY, SnapX - DragX, SnapY - DragY);
+    } else if (release) {
+      WasPressed = MouseHeld = false;
+      SelectPoints();
+    }
+  } else if (Status == VectorStatus::Move) {
+    if (press) {
+      Backup = Points;
+      SelectFromX = SelectToX = CursorX;
+      SelectFromY = SelectToY = CursorY;
+    } else if (held) {
+      SelectToX = CursorX, SelectToY = CursorY;
+      MovePoints();
+    } else if (release) {
+      WasPressed = MouseHeld = false;
+    }
+  }
+}
+
+void UXVector2dDraw::OnRender(mojo::Canvas& canvas) {
+  const float pa = ParentAlpha();
+  const float w = static_cast<float>(ControlWidth), h = static_cast<float>(ControlHeight);
+  canvas.Alpha(1.0f);
+  canvas.Color(Color::PicoBlue);
+  canvas.DrawRect(0, 0, static_cast<float>(PageWidth), static_cast<float>(PageHeight));
+
+  canvas.Alpha(pa * 0.7f);
+  canvas.Color(Color::QevSky);
+  const float ax = static_cast<float>(PanX + HalfWidth), ay = static_cast<float>(PanY + HalfHeight);
+  canvas.DrawLine(ax, 0, ax, h);
+  canvas.DrawLine(0, ay, w, ay);
+  RenderGrid(canvas, pa);
+
+  canvas.Alpha(1.0f);
+  for (int i = 0; i < PointCount; ++i) {
+    const float sx = static_cast<float>(mojo::Trunc(ScreenX(Points[size_t(i) * 2])));
+    const float sy = static_cast<float>(mojo::Trunc(ScreenY(Points[size_t(i) * 2 + 1])));
+    if (i > 0) {
+      canvas.Color(Color::White);
+      canvas.DrawLine(static_cast<float>(mojo::Trunc(ScreenX(Points[size_t(i - 1) * 2]))),
+                      static_cast<float>(mojo::Trunc(ScreenY(Points[size_t(i - 1) * 2 + 1]))), sx, sy);
+    }
+    canvas.Color(PointSelected[size_t(i)] ? Color::Yellow : Color::Red);
+    canvas.DrawRect(sx - 3, sy - 3, 7, 7);
+  }
+  if (filled && PointCount >= 3) {
+    std::vector<float> xy(static_cast<size_t>(PointCount) * 2);
+    for (int i = 0; i < PointCount; ++i) {
+      xy[size_t(i) * 2] = ScreenX(Points[size_t(i) * 2]);
+      xy[size_t(i) * 2 + 1] = ScreenY(Points[size_t(i) * 2 + 1]);
+    }
+    canvas.Color(Color::White);
+    canvas.DrawPoly(xy);
+  }
+  if (Status == VectorStatus::Drawing) {
+    float lx = 0, ly = 0;
+    if (PointCount > 0) {
+      lx = static_cast<float>(mojo::Trunc(ScreenX(Points[size_t(PointCount - 1) * 2])));
+      ly = static_cast<float>(mojo::Trunc(ScreenY(Points[size_t(PointCount - 1) * 2 + 1])));
+    }
+    canvas.Color(Color::LightGrey);
+    canvas.DrawLine(lx, ly, static_cast<float>(SnapX), static_cast<float>(SnapY));
+  }
+
+  canvas.Alpha(pa * 0.3f);
+  RenderGuides(canvas);
+
+  canvas.Alpha(0.7f);
+  canvas.Color(Color::Red);
+  canvas.DrawLine(static_cast<float>(SnapX), 0, static_cast<float>(SnapX), h);
+  canvas.DrawLine(0, static_cast<float>(SnapY), w, static_cast<float>(SnapY));
+  if (!GrabPage)
+    RenderDrag(canvas);
+  else if (WasPressed && !MouseHeld)
+    WasPressed = false;  // a release that panned: no later render may take it for a selection
+
+  canvas.Color(Color::LightGrey);
+  canvas.Alpha(0.7f);
+  const char* label = MovingPage ? "Moving Page" : GrabPage ? "Grab Page" : kStatusLabels[size_t(Status)];
+  if (*label) canvas.DrawText(label, PointerX + 8, PointerY + 8);
+  canvas.Alpha(pa);
+}
+
+}  // namespace zindle
