@@ -28,8 +28,8 @@ using zindle::VectorStatus;
 
 // An editor filling a 400 x 300 stage, zoomed to 100 pixels a unit; every event is followed
 // by a render onto a batch canvas, as the run loop would do.
-struct EditorTest : ::testing::Test {
-  EditorTest() {
+struct Vector2dEditorTest : ::testing::Test {
+  Vector2dEditorTest() {
     s.Put(editor, 0, 0, 400, 300);
     s.page->MakeKeyView();
     s.ui.Move(5, 5);  // keys go to the control under the pointer
@@ -67,7 +67,7 @@ struct EditorTest : ::testing::Test {
   mojo::Canvas canvas{target};
 };
 
-TEST_F(EditorTest, MappingGridAndCursor) {
+TEST_F(Vector2dEditorTest, MappingGridAndCursor) {
   EXPECT_EQ(editor->Status, VectorStatus::Select);
   EXPECT_FLOAT_EQ(editor->ScreenX(1.0f), 300);
   EXPECT_FLOAT_EQ(editor->ScreenY(-0.5f), 100);
@@ -96,7 +96,7 @@ TEST_F(EditorTest, MappingGridAndCursor) {
   EXPECT_FLOAT_EQ(editor->Step(), 3.0f);
 }
 
-TEST_F(EditorTest, ClicksAddPointsAndDragsPan) {
+TEST_F(Vector2dEditorTest, ClicksAddPointsAndDragsPan) {
   editor->SetDraw();
   Move(235, 171);
   Press(235, 171);
@@ -122,7 +122,7 @@ TEST_F(EditorTest, ClicksAddPointsAndDragsPan) {
   EXPECT_EQ(editor->Count, 60);
 }
 
-TEST_F(EditorTest, SelectDragsToggleClearOrPan) {
+TEST_F(Vector2dEditorTest, SelectDragsToggleClearOrPan) {
   const std::vector<float> three = {0, 0, 0.5f, 0, 1, 0};
   editor->Transfer(three, 6, false);
   EXPECT_EQ(editor->Status, VectorStatus::Drawing);
@@ -150,7 +150,7 @@ TEST_F(EditorTest, SelectDragsToggleClearOrPan) {
   EXPECT_FALSE(editor->PointSelected[0] || editor->PointSelected[1] || editor->PointSelected[2]);
 }
 
-TEST_F(EditorTest, MoveDragShiftsTheSelectedPoints) {
+TEST_F(Vector2dEditorTest, MoveDragShiftsTheSelectedPoints) {
   const std::vector<float> two = {0, 0, 0.5f, 0.5f};
   editor->Transfer(two, 4, false);
   editor->PointSelected[1] = true;
@@ -162,7 +162,7 @@ TEST_F(EditorTest, MoveDragShiftsTheSelectedPoints) {
   EXPECT_FALSE(editor->MouseHeld);
 }
 
-TEST_F(EditorTest, PointOperationsAndKeys) {
+TEST_F(Vector2dEditorTest, PointOperationsAndKeys) {
   std::vector<float> five;
   for (int i = 0; i < 5; ++i) five.insert(five.end(), {float(i), -float(i)});
   editor->Transfer(five, 10, true);
@@ -196,7 +196,7 @@ TEST_F(EditorTest, PointOperationsAndKeys) {
   EXPECT_EQ(editor->Status, VectorStatus::Drawing);
 }
 
-TEST_F(EditorTest, TransferTakesAnEvenCountWithinTheArrays) {
+TEST_F(Vector2dEditorTest, TransferTakesAnEvenCountWithinTheArrays) {
   std::vector<float> many(80, 0.5f);
   editor->Transfer(many, 59, false);
   EXPECT_EQ(editor->Count, 58);
@@ -215,7 +215,7 @@ TEST_F(EditorTest, TransferTakesAnEvenCountWithinTheArrays) {
   EXPECT_FLOAT_EQ(editor->Points[58], 0);
 }
 
-TEST_F(EditorTest, GuidesOfTheBoundList) {
+TEST_F(Vector2dEditorTest, GuidesOfTheBoundList) {
   zindle::UXVector2dList list;
   const std::vector<float> line = {-1, -1, 1, -1};
   const std::vector<float> vee = {-1, 0, 0, 1, 1, 0};
@@ -231,13 +231,13 @@ TEST_F(EditorTest, GuidesOfTheBoundList) {
   EXPECT_EQ(marrow_test::Primitives(canvas, 2), plain + 3);
 }
 
-struct ViewTest : ::testing::Test {
+struct Vector2dViewTest : ::testing::Test {
   marrow_test::UiStage s{400, 300};
   std::shared_ptr<mojo::Image> target = std::make_shared<mojo::Image>(400, 300, mojo::TextureFlags::Dynamic);
   mojo::Canvas canvas{target};
 };
 
-TEST_F(ViewTest, GridLinesLeaveTheLastCell) {
+TEST_F(Vector2dViewTest, GridLinesLeaveTheLastCell) {
   auto grid = std::make_shared<zindle::UXVector2dGrid>();
   s.Put(grid, 0, 0, 200, 130);
   grid->OnRender(canvas);
@@ -255,7 +255,7 @@ TEST_F(ViewTest, GridLinesLeaveTheLastCell) {
   EXPECT_EQ(marrow_test::Primitives(canvas, 4), 1);
 }
 
-TEST_F(ViewTest, PreviewDrawsAtFullAlphaWhileEnabled) {
+TEST_F(Vector2dViewTest, PreviewDrawsAtFullAlphaWhileEnabled) {
   s.page->PageAlpha(0.5f);
   const std::vector<float> pts = {-1, -1, 1, 1};
   auto view = std::make_shared<zindle::UXVector2dView>();
