@@ -150,6 +150,7 @@ void UXImage::OnRender(mojo::Canvas& canvas) {
 
   canvas.Color(FGColor());
   canvas.Alpha(a * fgAlpha);
+  const bool filtering = canvas.TextureFilteringEnabled();
   canvas.TextureFilteringEnabled(false);
   if (fit) canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight), image.get());
   else canvas.DrawImage(image.get(), float(x0), float(y0), 0, s, s);
@@ -165,6 +166,7 @@ void UXImage::OnRender(mojo::Canvas& canvas) {
     const int px = Trunc((PointerX - rx) / sx), py = Trunc((PointerY - ry) / sy);
     DrawPick(canvas, px, py);
   }
+  canvas.TextureFilteringEnabled(filtering);
 }
 
 }  // namespace zindle

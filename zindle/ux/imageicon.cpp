@@ -63,7 +63,12 @@ void UXImageIcon::OnRender(mojo::Canvas& canvas) {
     else
       canvas.DrawRect(float(bx + g), float(by + g), sq, sq, image.get());
   }
-  if (icon) canvas.DrawImageIcon(icon.get(), float(FrameX), float(FrameY + 2), iconNumber, iconCount, 0.0f);
+  if (icon) {
+    const bool filtering = canvas.TextureFilteringEnabled();
+    canvas.TextureFilteringEnabled(false);
+    canvas.DrawImageIcon(icon.get(), float(FrameX), float(FrameY + 2), iconNumber, iconCount, 0.0f);
+    canvas.TextureFilteringEnabled(filtering);
+  }
   canvas.Color(TextColor());
   OnDrawText(canvas, FrameX, FrameY, FrameWidth, FrameY + FrameHeight, text, TextAlign());
 }

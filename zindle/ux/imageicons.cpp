@@ -27,6 +27,7 @@ void UXImageIcons::OnRender(mojo::Canvas& canvas) {
   const float a = DrawAlpha();
   canvas.Alpha(a);
   if (!image) return;
+  const bool filtering = canvas.TextureFilteringEnabled();
   canvas.TextureFilteringEnabled(false);
   const int size = image->Height();
   const int count = IconCount();
@@ -57,6 +58,7 @@ void UXImageIcons::OnRender(mojo::Canvas& canvas) {
   }
   DrawCaption(canvas, "    " + mojo::Str(count) + " Icons");
   if (pickColors && pickX >= 0 && s > 0 && Hover) DrawPick(canvas, pickX, pickY);
+  canvas.TextureFilteringEnabled(filtering);
 }
 
 }  // namespace zindle

@@ -2,6 +2,8 @@
 // left end or from the middle.
 #include <gtest/gtest.h>
 
+#include "platform/image.h"
+#include "platform/pixmap.h"
 #include "support/batch.h"
 #include "widget_support.h"
 #include "zindle/ux/horizontal.h"
@@ -131,6 +133,18 @@ TEST_F(Horizontal, LightBar) {
   ASSERT_EQ(f.size(), 1u) << "only the filled thumb";
   EXPECT_EQ(f[0].x, 122 - 20 - 100 * 0.75f);
   EXPECT_EQ(f[0].w, 20);
+
+  // A picture given to the slider is its track, over the frame rectangle.
+  mojo::Pixmap pm(4, 4);
+  zindle::UXHorizontal pictured(std::make_shared<mojo::Image>(pm));
+  pictured.FrameX = 3, pictured.FrameY = 4, pictured.FrameWidth = 50, pictured.FrameHeight = 9;
+  canvas.DiscardBatch();
+  pictured.OnRender(canvas);
+  auto t = marrow_test::Fills(canvas, true);
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].x, 3);
+  EXPECT_EQ(t[0].w, 50);
+  EXPECT_EQ(t[0].h, 9);
 }
 
 }  // namespace

@@ -105,7 +105,11 @@ TEST_F(Viewers, PlacementCaptionAndZoom) {
   EXPECT_EQ(pic[0].x, 150 - 20 + 5);
   EXPECT_EQ(pic[0].w, 40);
   EXPECT_EQ(pic[0].h, 40);
-  EXPECT_FALSE(canvas.DrawOps().back().filter) << "nearest sampling";
+  for (const mojo::DrawOp& op : canvas.DrawOps()) {
+    if (op.material != small->image->Material()) continue;
+    EXPECT_FALSE(op.filter) << "nearest sampling";
+  }
+  EXPECT_TRUE(canvas.TextureFilteringEnabled()) << "and the canvas as it was";
   int squares = 0;
   for (const QuadRect& f : marrow_test::Fills(canvas))
     if (f.color == PackedColor(Color::LightGrey)) {

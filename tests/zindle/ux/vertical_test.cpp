@@ -195,4 +195,39 @@ TEST_F(Sliders, Drawing) {
   EXPECT_EQ(f[0].w, 32);
 }
 
+// The frame rectangle by kind: what fills it, and in which colour the track picture is.
+TEST_F(Sliders, BackgroundByKind) {
+  mojo::Pixmap pm(4, 4);
+  auto track = std::make_shared<mojo::Image>(pm);
+  const uint32_t white = PackedColor(Color::White), red = PackedColor(Color::Red);
+  struct Case {
+    const char* kind;
+    std::function<std::shared_ptr<zindle::UXVertical>()> make;
+    Color fg;
+    std::vector<std::pair<char, uint32_t>> frame;  // 'f' fill, 't' picture, in order
+  };
+  const Case cases[] = {
+      {"plain, no colour", [] { return std::make_shared<zindle::UXVertical>(); }, Color::None, {{'t', white}}},
+      {"plain", [] { return std::make_shared<zindle::UXVertical>(); }, Color::Red, {{'f', red}, {'t', white}}},
+      {"picture", [] { return std::make_shared<zindle::UXImageVertical>(); }, Color::Red, {{'t', red}}},
+      {"picture, no colour", [] { return std::make_shared<zindle::UXImageVerticalC>(); }, Color::None, {{'t', white}}},
+      {"light, no colour", [] { return std::make_shared<zindle::UXVerticalLight>(); }, Color::None,
+       {{'f', white}, {'t', white}}},
+  };
+  for (const Case& c : cases) {
+    auto s = Place(c.make(), 0, 0, 40, 124);
+    s->FGImage(track);
+    s->FGColor(c.fg);
+    s->CenterHole(0);
+    s->CenterLight(0);
+    canvas.DiscardBatch();
+    s->OnRender(canvas);
+    std::vector<std::pair<char, uint32_t>> got;
+    for (const auto& q : marrow_test::Quads(canvas))
+      if (q.x[0] == s->FrameX && q.y[0] == s->FrameY && q.x[2] - q.x[0] == s->FrameWidth)
+        got.push_back({q.textured ? 't' : 'f', q.color[0]});
+    EXPECT_EQ(got, c.frame) << c.kind;
+  }
+}
+
 }  // namespace
