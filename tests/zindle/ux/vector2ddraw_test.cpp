@@ -275,6 +275,19 @@ TEST_F(Vector2dViewTest, PreviewDrawsAtFullAlphaWhileEnabled) {
   EXPECT_EQ(marrow_test::Corners(canvas, 2, 0)[0].color, marrow_test::PackedColor(Color::UILeaf, 0.15f));
 }
 
+// A strip of 32 white icons of 32 x 32: a flag as icon 10 and a right-pointing chevron as 12.
+std::shared_ptr<mojo::Image> IconStrip() {
+  mojo::Pixmap pm(32 * 32, 32);
+  for (int y = 4; y < 28; ++y) {
+    pm.SetPixel(10 * 32 + 8, y, Color::White);  // the pole
+    pm.SetPixel(10 * 32 + 9, y, Color::White);
+    for (int x = 10; x < 10 + (y < 16 ? y - 4 : 0); ++x) pm.SetPixel(10 * 32 + x, y, Color::White);
+    const int d = y < 16 ? y - 4 : 27 - y;  // the chevron's two arms
+    for (int w = 0; w < 3; ++w) pm.SetPixel(12 * 32 + 8 + d + w, y, Color::White);
+  }
+  return std::make_shared<mojo::Image>(pm, 0);
+}
+
 // The shape page: grid backdrop, the editor over it with a bound list's guide, the list in
 // a scroller whose footer takes the drawn shape, and a preview; then an entity made from the
 // list saved and loaded again.
@@ -282,7 +295,7 @@ TEST(ShapePagePixels, EditorListPreviewAndEntity) {
   ASSERT_TRUE(marrow_test::HasGL());
   marrow_test::UiStage s(640, 400);
   s.page->PageColor(Color::DarkGrey);
-  auto list = std::make_shared<zindle::UXVector2dList>();
+  auto list = std::make_shared<zindle::UXVector2dList>(IconStrip());
   const std::vector<float> star = {0, -1, 0.3f, -0.3f, 1, -0.3f, 0.4f, 0.1f, 0.6f, 0.8f, 0, 0.4f,
                                    -0.6f, 0.8f, -0.4f, 0.1f, -1, -0.3f, -0.3f, -0.3f, 0, -1};
   const std::vector<float> arrow = {-1, 0, 1, 0, 0.5f, -0.5f, 1, 0, 0.5f, 0.5f};

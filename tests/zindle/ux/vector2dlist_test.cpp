@@ -145,7 +145,15 @@ TEST(Vector2dListTest, RowsOnTheBatch) {
   EXPECT_EQ(fills[0].color, marrow_test::PackedColor(list.RowColor));
   EXPECT_EQ(fills[1].x, 40);  // the thumbnail ground
   EXPECT_EQ(fills[1].y, 40);
-  EXPECT_EQ(marrow_test::Fills(canvas, true).size() >= 2, true);  // both icons
+  // The flag and end icons (2 x 2 each on a 64-pixel strip of 32) before the caption.
+  const auto icons = marrow_test::Fills(canvas, true);
+  ASSERT_GE(icons.size(), 2u);
+  EXPECT_EQ(icons[0].x, 4);
+  EXPECT_EQ(icons[0].y, 42);
+  EXPECT_EQ(icons[0].w, 2);
+  EXPECT_EQ(icons[0].color, marrow_test::PackedColor(mojo::Color::Grey));  // selected, not flagged
+  EXPECT_EQ(icons[1].x, 264);
+  EXPECT_EQ(icons[1].color, marrow_test::PackedColor(mojo::Color::LightGrey));
   // Two row lines and the thumbnail's three edges, fitted to (40, 40)-(80, 80).
   ASSERT_EQ(marrow_test::Primitives(canvas, 2), 5);
   EXPECT_FLOAT_EQ(marrow_test::Corners(canvas, 2, 0)[2].x, 60);
