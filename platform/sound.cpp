@@ -128,6 +128,16 @@ std::vector<uint8_t> Sound::MakeWave(int wave, int sizeIndex, int stepPeriod, in
       default: d[size_t(i)] = store(Rnd(255.0)); break;
     }
   }
+  std::vector<uint8_t> out(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) out[size_t(i)] = uint8_t(d[size_t(i)] & 255);
+  return ShapeWave(out, stepPeriod, stepAmount, smoothing, roughness);
+}
+
+std::vector<uint8_t> Sound::ShapeWave(const std::vector<uint8_t>& wave, int stepPeriod, int stepAmount,
+                                      int smoothing, int roughness) {
+  const int n = int(wave.size());
+  if (n == 0) return {};
+  std::vector<int> d(wave.begin(), wave.end());
   int passes = smoothing > 0 ? smoothing / 2 + 1 : 0;
   for (int p = 0; p < passes; ++p) SmoothPass(d);
   if (stepPeriod > 0 && stepAmount > 0)

@@ -42,6 +42,10 @@ class Sound : public std::enable_shared_from_this<Sound> {
   // The bytes of a waveform sound (what the waveform constructor gives OpenAL).
   static std::vector<uint8_t> MakeWave(int wave, int sizeIndex, int stepPeriod, int stepAmount, int smoothing,
                                        int roughness);
+  // The shaping MakeWave gives a wave after building it: smoothing passes, stairs, noise
+  // on the even samples, the smoothing again.
+  static std::vector<uint8_t> ShapeWave(const std::vector<uint8_t>& wave, int stepPeriod, int stepAmount,
+                                        int smoothing, int roughness);
   static const char* WaveName(int wave);
 
   // Sample index of data as -1..1 by its format (8-bit v/128 - 1, 16-bit v/32767).

@@ -61,10 +61,12 @@ void Oscillator::CreateWave(SampleBank* bank, int kind, int sizeIndex, int stepL
     return;
   }
   int n = 2048 >> sizeIndex;
-  // The platform builds the five generated kinds; any other kind is silence.
-  std::vector<uint8_t> d = kind >= 0 && kind <= 4
-                               ? mojo::Sound::MakeWave(kind, sizeIndex, stepLength, stepHeight, smoothing, noise)
-                               : std::vector<uint8_t>(size_t(n), 0);
+  // The platform builds the five generated kinds; any other kind starts from silence and
+  // takes the same shaping (stairs and noise are all that show on it).
+  std::vector<uint8_t> d =
+      kind >= 0 && kind <= 4
+          ? mojo::Sound::MakeWave(kind, sizeIndex, stepLength, stepHeight, smoothing, noise)
+          : mojo::Sound::ShapeWave(std::vector<uint8_t>(size_t(n), 0), stepLength, stepHeight, smoothing, noise);
   AudioData data(n, AudioFormat::Mono8, 44100, d.data());
   Sound = std::make_shared<mojo::Sound>(data);
   float step = float(n - 1) / 255.0f;

@@ -46,10 +46,19 @@ TEST(BankOscillator, GeneratedWavesAndTheirDisplayCopy) {
   EXPECT_GT(sine.Points[64], 0.9f);
   EXPECT_LT(sine.Points[192], -0.9f);
 
-  // An unknown kind is silence (0 bytes read as -1); a size index outside 0..4 builds nothing.
+  // An unknown kind is silence (0 bytes read as -1), shaped only by the stairs and the
+  // noise; a size index outside 0..4 builds nothing.
   Oscillator seven(nullptr, 7, 3);
   ASSERT_TRUE(seven.Sound);
   for (float p : seven.Points) ASSERT_FLOAT_EQ(p, -1.0f);
+  seven.CreateWave(nullptr, 7, 4, 32, 64, 0, 0);  // 128 samples, a stair of 64 every 32
+  for (int k : {0, 60, 130, 250})                   // samples 0, 29, 65, 124
+    EXPECT_FLOAT_EQ(seven.Points[size_t(k)], float(64 * (k * 127 / 255 / 32)) / 128.0f - 1.0f) << k;
+  seven.CreateWave(nullptr, 7, 4, 64, 0, 0, 5);
+  float loudest = -1;
+  for (float p : seven.Points) loudest = std::max(loudest, p);
+  EXPECT_GT(loudest, -1.0f) << "noise shows on the silence";
+  EXPECT_LE(loudest, 10.0f / 128.0f - 1.0f) << "by at most twice the noise value";
   Oscillator bad(nullptr, 0, 5);
   EXPECT_FALSE(bad.Sound);
   EXPECT_FALSE(bad.GetStereo());

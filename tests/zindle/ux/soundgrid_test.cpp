@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/canvas.h"
 #include "platform/colors.h"
 #include "support/batch.h"
@@ -55,4 +57,54 @@ TEST(SoundGrid, CellsShowSlots) {
   grid.Bank.ColorCode[3] = 10;
   EXPECT_EQ(fills(3).first[0].color, marrow_test::PackedColor(mojo::Color::Grey));
   EXPECT_TRUE(fills(55).first.empty());
+}
+
+TEST(SoundGrid, IconByWaveKindOrOneForAll) {
+  auto target = std::make_shared<mojo::Image>(200, 200, mojo::TextureFlags::Dynamic);
+  auto strip = std::make_shared<mojo::Image>(96, 4, mojo::TextureFlags::Dynamic);  // 24 icons
+  UXSoundGrid grid(10, 5, strip, 24, 7);
+  grid.CellWidth = 40;
+  grid.CellHeight = 30;
+  grid.Value(0);
+  // The icon drawn in cell 0: its number from the strip's texture span, and its rectangle.
+  auto icon = [&](marrow_test::Quad* quad = nullptr) {
+    mojo::Canvas canvas(target);
+    grid.OnRenderCell(canvas, 10, 20, 40, 30, 0, 0, 0, 0, 0);
+    for (const marrow_test::Quad& q : marrow_test::Quads(canvas))
+      if (q.textured) {
+        if (quad) *quad = q;
+        return int(std::lround(q.s[0] / (strip->TexCoords().maxX / 24)));
+      }
+    return -1;
+  };
+  struct Case {
+    int kind;
+    bool flag2, useIcons;
+    int icon;
+  } cases[] = {
+      {0, false, true, 0}, {4, true, true, 4},  {5, false, true, 20}, {5, true, true, 22},
+      {9, true, true, 22}, {2, false, false, 7}, {5, true, false, 7},
+  };
+  for (const Case& c : cases) {
+    grid.Add(0, int8_t(c.kind), 0, 0, 0, 0, 0);
+    grid.Bank.PathFlag2[0] = c.flag2;
+    grid.UseIcons(c.useIcons);
+    EXPECT_EQ(icon(), c.icon) << "kind " << c.kind << " flag2 " << c.flag2 << " icons " << c.useIcons;
+  }
+  // Three pixels in from the left and above the top, six smaller than the cell, in LightGrey.
+  marrow_test::Quad q{};
+  icon(&q);
+  EXPECT_FLOAT_EQ(q.x[0], 13);
+  EXPECT_FLOAT_EQ(q.y[0], 17);
+  EXPECT_FLOAT_EQ(q.x[2], 13 + 34);
+  EXPECT_FLOAT_EQ(q.y[2], 17 + 24);
+  EXPECT_EQ(q.color[0], marrow_test::PackedColor(mojo::Color::LightGrey));
+  auto textured = [&] {
+    mojo::Canvas canvas(target);
+    grid.OnRenderCell(canvas, 10, 20, 40, 30, 0, 0, 0, 0, 0);
+    return marrow_test::Fills(canvas, true).size();
+  };
+  const size_t withStrip = textured();
+  grid.IconImage.reset();
+  EXPECT_EQ(textured(), withStrip - 1) << "no strip, no icon: only the number";
 }
