@@ -65,7 +65,8 @@ TEST(GalleryTabs, StripSwitchesPages) {
   ASSERT_TRUE(marrow_test::HasGL());
   constexpr int STRIP = 28;
   marrow_test::UiStage s(640, 480 + STRIP);
-  std::vector<NamedPage> pages = {{"tabs_buttons", GalleryButtonsPage()}, {"tabs_chrome", GalleryChromePage()}};
+  std::vector<NamedPage> pages = {
+      {"tabs_buttons", GalleryButtonsPage()}, {"tabs_images", GalleryImagesPage()}, {"tabs_chrome", GalleryChromePage()}};
   auto tabs = std::make_shared<zindle::UXTab>();
   for (const auto& p : pages) tabs->AddTab(p.page->title, 0);
   auto show = [&](int tab) {
