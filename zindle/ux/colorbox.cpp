@@ -1,0 +1,44 @@
+#include "zindle/ux/colorbox.h"
+
+#include "platform/canvas.h"
+#include "platform/maths.h"
+
+namespace zindle {
+
+using mojo::Color;
+
+UXColorBox::UXColorBox() {
+  DesignText("Color");
+  isActive = false;
+}
+
+void UXColorBox::OnRender(mojo::Canvas& canvas) {
+  const float a = ParentAlpha() * (Enabled() ? 1.0f : 0.3f);
+  canvas.Alpha(a);
+  if (!(bgColor == Color::None)) {
+    canvas.Color(bgColor);
+    canvas.DrawRect(0, 0, float(ControlWidth), float(ControlHeight));
+  }
+  canvas.Color(Color::White);
+  canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
+
+  // A square cut at the inner rectangle's right and bottom edges; nothing when cut away.
+  auto square = [&](int x, int y) {
+    const int w = mojo::Min(SQUARE, InnerRight - x), h = mojo::Min(SQUARE, InnerBottom - y);
+    if (w > 0 && h > 0) canvas.DrawRect(float(x), float(y), float(w), float(h));
+  };
+  canvas.Color(Color::LightGrey);
+  for (int j = 0; 2 * SQUARE * j < InnerHeight; ++j) {
+    for (int i = 0; 2 * SQUARE * i < InnerWidth; ++i) {
+      const int x = bx + 2 * SQUARE * i, y = by + 2 * SQUARE * j;
+      square(x, y);
+      square(x + SQUARE, y + SQUARE);
+    }
+  }
+
+  canvas.Color(boxColor);
+  canvas.Alpha(a * boxAlpha);
+  canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
+}
+
+}  // namespace zindle
