@@ -1,8 +1,10 @@
-// Helpers for the grid-kind tests: the lines on the batch, and a grid that records the texts
-// it draws instead of drawing them.
+// Helpers for the grid-kind tests: the lines and fills on the batch, colour comparison, and a
+// grid that records the texts it draws instead of drawing them.
 #pragma once
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "support/batch.h"
 
@@ -30,6 +32,14 @@ inline int CountFills(const mojo::Canvas& canvas, uint32_t color) {
   int n = 0;
   for (const auto& f : marrow_test::Fills(canvas)) n += f.color == color;
   return n;
+}
+
+// All four components to float precision.
+inline void ExpectColor(const mojo::Color& got, const mojo::Color& want) {
+  EXPECT_NEAR(got.r, want.r, 1e-5f);
+  EXPECT_NEAR(got.g, want.g, 1e-5f);
+  EXPECT_NEAR(got.b, want.b, 1e-5f);
+  EXPECT_NEAR(got.a, want.a, 1e-5f);
 }
 
 struct DrawnText {

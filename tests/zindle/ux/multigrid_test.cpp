@@ -12,17 +12,11 @@ namespace {
 
 using marrow_test::PackedColor;
 using mojo::Color;
+using ux_test::ExpectColor;
 using ux_test::CountFills;
 using ux_test::CountLines;
 using ux_test::WidgetPage;
 using zindle::UXMultiGrid;
-
-void ExpectColor(const Color& got, const Color& want) {
-  EXPECT_NEAR(got.r, want.r, 1e-5f);
-  EXPECT_NEAR(got.g, want.g, 1e-5f);
-  EXPECT_NEAR(got.b, want.b, 1e-5f);
-  EXPECT_NEAR(got.a, want.a, 1e-5f);
-}
 
 struct MultiGridTest : WidgetPage, ::testing::Test {
   void Render(UXMultiGrid& g) {
