@@ -17,9 +17,7 @@ namespace {
 
 // A mono 8-bit WAV of `frames` rising bytes.
 std::string WriteWav(const std::string& name, int frames) {
-  using marrow_test::LE16, marrow_test::LE32;
-  std::string wav = "RIFF" + LE32(36 + frames) + "WAVEfmt " + LE32(16) + LE16(1) + LE16(1) + LE32(44100) +
-                    LE32(44100) + LE16(1) + LE16(8) + "data" + LE32(frames);
+  std::string wav = marrow_test::WavHeader(1, 8, 44100, frames);
   for (int i = 0; i < frames; ++i) wav += char(i);
   return marrow_test::WriteScratch("bank_osc", name, wav);
 }

@@ -81,14 +81,11 @@ std::vector<std::vector<float>> Render(Voice& voice, const Source& src, int note
 }
 
 void WriteWav(const std::string& name, const std::vector<std::vector<float>>& lanes) {
-  using marrow_test::LE16, marrow_test::LE32;
   const int channels = int(lanes.size()), frames = int(lanes[0].size());
-  const int bytes = frames * channels * 2;
-  std::string wav = "RIFF" + LE32(36 + bytes) + "WAVEfmt " + LE32(16) + LE16(1) + LE16(int16_t(channels)) +
-                    LE32(OUT_HZ) + LE32(OUT_HZ * channels * 2) + LE16(int16_t(channels * 2)) + LE16(16) + "data" +
-                    LE32(bytes);
+  std::string wav = marrow_test::WavHeader(channels, 16, OUT_HZ, frames * channels * 2);
   for (int f = 0; f < frames; ++f)
-    for (const auto& lane : lanes) wav += LE16(int16_t(std::lround(std::clamp(lane[size_t(f)], -1.0f, 1.0f) * 32767)));
+    for (const auto& lane : lanes)
+      wav += marrow_test::LE16(int(std::lround(std::clamp(lane[size_t(f)], -1.0f, 1.0f) * 32767)));
   marrow_test::WriteScratch("bank_render", name, wav);
 }
 
@@ -146,10 +143,8 @@ TEST_F(Rendered, GeneratedWavesSoundAtTheirNote) {
 
 TEST_F(Rendered, SampleSlotsPlayTheirFile) {
   // A 440 Hz sine as an 8-bit mono WAV, at rate 1 (note 41) it keeps its pitch.
-  using marrow_test::LE16, marrow_test::LE32;
   const int frames = OUT_HZ / 2;
-  std::string wav = "RIFF" + LE32(36 + frames) + "WAVEfmt " + LE32(16) + LE16(1) + LE16(1) + LE32(OUT_HZ) +
-                    LE32(OUT_HZ) + LE16(1) + LE16(8) + "data" + LE32(frames);
+  std::string wav = marrow_test::WavHeader(1, 8, OUT_HZ, frames);
   for (int i = 0; i < frames; ++i) wav += char(uint8_t(std::lround(128 + 100 * std::sin(2 * M_PI * 440 * i / OUT_HZ))));
   const std::string wavPath = marrow_test::WriteScratch("bank_render", "a440_source.wav", wav);
   const std::string oggPath = marrow_test::WriteScratch(
@@ -168,7 +163,9 @@ TEST_F(Rendered, SampleSlotsPlayTheirFile) {
       EXPECT_GT(Peak(lane, 100, 700), 0.3f) << name;
       EXPECT_EQ(Peak(lane, 905, 1000), 0.0f) << name;
     }
-    if (path == wavPath) EXPECT_NEAR(Crossings(lanes[0], 100, 450), 2 * 440 * 0.35, 4);
+    if (path == wavPath) {
+      EXPECT_NEAR(Crossings(lanes[0], 100, 450), 2 * 440 * 0.35, 4);
+    }
   }
 }
 

@@ -14,6 +14,7 @@ std::shared_ptr<zindle::UXPageView> GalleryButtonsPage();  // gallery_buttons.cp
 std::shared_ptr<zindle::UXPageView> GalleryGridsPage();    // gallery_grids.cpp
 std::shared_ptr<zindle::UXPageView> GalleryImagesPage();   // gallery_images.cpp
 std::shared_ptr<zindle::UXPageView> GalleryChromePage();   // gallery_chrome.cpp
+// The sound-bank page, with its voice, is GalleryBankPage() of gallery_bank.h.
 
 namespace marrow_test {
 
