@@ -18,7 +18,9 @@ UXHorizontal::UXHorizontal() {
   ThumbColor(Color::UIBlue);
 }
 
-UXHorizontal::UXHorizontal(std::shared_ptr<mojo::Image> picture) : UXHorizontal() { FGImage(std::move(picture)); }
+UXHorizontal::UXHorizontal(std::shared_ptr<mojo::Image> picture) : UXHorizontal() {
+  FGImage(std::move(picture));
+}
 
 void UXHorizontal::SetRange(int min, int max) {
   RangeMin = min;
@@ -106,11 +108,8 @@ void UXHorizontal::OnMouseEvent(mojo::MouseEvent& event) {
     case mojo::EventType::MouseWheel:
       if (WheelStep(event, Position, 1, ValueChanged)) RequestRender();
       break;
-    case mojo::EventType::MouseLeave:
-      Hover = false;
-      break;
-    default:
-      break;
+    case mojo::EventType::MouseLeave: Hover = false; break;
+    default: break;
   }
   if (Hover != wasHover) RequestRender();
 }

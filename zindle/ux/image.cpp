@@ -65,7 +65,8 @@ void UXImageViewer::DrawCaption(mojo::Canvas& canvas, const std::string& extra) 
 
 void UXImageViewer::DrawPick(mojo::Canvas& canvas, int px, int py) {
   // Without a pixmap (a viewer given an Image) the colour stays.
-  if (ImagePixels && ImagePixels->Contains(px, py)) HoverColor = Color::FromARGB(ImagePixels->GetPixelARGB(px, py));
+  if (ImagePixels && ImagePixels->Contains(px, py))
+    HoverColor = Color::FromARGB(ImagePixels->GetPixelARGB(px, py));
   static const int kOutline[4][2] = {{8, 9}, {8, 7}, {7, 8}, {9, 8}};
   canvas.Color(Color::White);
   for (const auto& o : kOutline)
@@ -111,11 +112,8 @@ void UXImageViewer::OnMouseEvent(mojo::MouseEvent& event) {
         RequestRender();
       }
       break;
-    case mojo::EventType::MouseLeave:
-      Hover = false;
-      break;
-    default:
-      break;
+    case mojo::EventType::MouseLeave: Hover = false; break;
+    default: break;
   }
   if (Hover != wasHover) RequestRender();
 }

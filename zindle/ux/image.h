@@ -19,17 +19,17 @@ namespace zindle {
 // HoverChanged and the click on release never happen for them).
 class UXImageViewer : public UXControl {
  public:
-  Callback ColorPicked;  // a press in picking mode took the colour under the pointer
-  Callback ZoomChanged;  // after every vertical wheel step, once the zoom changed
+  Callback ColorPicked;                       // a press in picking mode took the colour under the pointer
+  Callback ZoomChanged;                       // after every vertical wheel step, once the zoom changed
   std::shared_ptr<mojo::Pixmap> ImagePixels;  // what picking reads; none for a given Image
   bool pickColors = false;
   mojo::Color pickedColor = mojo::Color::PicoBlack;
   mojo::Color HoverColor = mojo::Color::PicoBlack;  // under the pointer, refreshed while drawing
-  float DragX = 0, DragY = 0;  // the pointer at the last press
+  float DragX = 0, DragY = 0;                       // the pointer at the last press
   float PointerX = 0, PointerY = 0;
   bool checkered = false;
-  std::string imagePath;  // of the last picture that loaded; empty for a given Image
-  float zoom = 0;         // the drawing scale is zoom x 10: 0.1 shows the picture 1:1
+  std::string imagePath;   // of the last picture that loaded; empty for a given Image
+  float zoom = 0;          // the drawing scale is zoom x 10: 0.1 shows the picture 1:1
   int PanX = 0, PanY = 0;  // the picture centre's offset from the control centre
   int DragPanX = 0, DragPanY = 0;
   std::shared_ptr<mojo::Image> image;

@@ -60,8 +60,7 @@ void UXImageIcon::OnRender(mojo::Canvas& canvas) {
       canvas.DrawRect(float(bx) + float(InnerWidth - side) * 0.5f, float(by + g), sq, sq, image.get());
     else if (has(ALIGN_RIGHT))
       canvas.DrawRect(float(bx + InnerWidth - side - g), float(by + g), sq, sq, image.get());
-    else
-      canvas.DrawRect(float(bx + g), float(by + g), sq, sq, image.get());
+    else canvas.DrawRect(float(bx + g), float(by + g), sq, sq, image.get());
   }
   if (icon) {
     const bool filtering = canvas.TextureFilteringEnabled();

@@ -45,7 +45,8 @@ void UXImageIcons::OnRender(mojo::Canvas& canvas) {
       DrawBG(canvas, a, x, y, S, S);
       canvas.Color(Color::White);
       canvas.DrawImageIcon(image.get(), float(x), float(y), i, count, s, s);
-      if (PointerX >= float(x) && PointerY >= float(y) && PointerX <= float(x + S) && PointerY <= float(y + S)) {
+      if (PointerX >= float(x) && PointerY >= float(y) && PointerX <= float(x + S) &&
+          PointerY <= float(y + S)) {
         pickX = Trunc(float(i * size) + (PointerX - float(x)) / s);
         pickY = Trunc((PointerY - float(y)) / s);
       }

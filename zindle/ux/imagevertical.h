@@ -14,7 +14,8 @@ void RenderPictureSlider(UXVertical& slider, mojo::Canvas& canvas, mojo::Image* 
 // FGImage in White when FGColor is unset.
 void DrawPictureSliderBackground(UXVertical& slider, mojo::Canvas& canvas);
 // Stores the picture; its height becomes the thumb size (a null picture keeps the size).
-void SetThumbImage(UXVertical& slider, std::shared_ptr<mojo::Image>& field, std::shared_ptr<mojo::Image> image);
+void SetThumbImage(UXVertical& slider, std::shared_ptr<mojo::Image>& field,
+                   std::shared_ptr<mojo::Image> image);
 
 class UXImageVertical : public UXVertical {
  public:

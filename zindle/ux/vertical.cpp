@@ -17,7 +17,9 @@ int SliderKeyDirection(int key) {
 
 float SliderKeyStep(int modifiers) { return (modifiers & mojo::Modifier::Shift) ? 0.1f : 0.01f; }
 
-bool SliderKeyJump(int modifiers) { return (modifiers & (mojo::Modifier::Gui | mojo::Modifier::Control)) != 0; }
+bool SliderKeyJump(int modifiers) {
+  return (modifiers & (mojo::Modifier::Gui | mojo::Modifier::Control)) != 0;
+}
 
 void UXSliderBase::OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) {
   (void)w, (void)h;
@@ -84,8 +86,8 @@ void UXVertical::OnDrawBackground(mojo::Canvas& canvas) {
 
 void UXVertical::OnDrawHole(mojo::Canvas& canvas) {
   canvas.Color(Color::PicoBlack);
-  canvas.DrawRect(float(FrameX) + float(FrameWidth - HoleWidth) * 0.5f, float(FrameY + HoleWidth), float(HoleWidth),
-                  float(FrameHeight - 2 * HoleWidth));
+  canvas.DrawRect(float(FrameX) + float(FrameWidth - HoleWidth) * 0.5f, float(FrameY + HoleWidth),
+                  float(HoleWidth), float(FrameHeight - 2 * HoleWidth));
 }
 
 void UXVertical::OnDrawLight(mojo::Canvas& canvas) {
@@ -93,7 +95,8 @@ void UXVertical::OnDrawLight(mojo::Canvas& canvas) {
   const int L = mojo::Trunc(float(Travel) * value);
   const int y = mojo::Trunc(float(InnerBottom) - float(thumbSize) * 0.5f - float(L));
   canvas.Color(ThumbColor());
-  canvas.DrawRect(float(FrameX) + float(FrameWidth - LightWidth) * 0.5f, float(y), float(LightWidth), float(L));
+  canvas.DrawRect(float(FrameX) + float(FrameWidth - LightWidth) * 0.5f, float(y), float(LightWidth),
+                  float(L));
 }
 
 void UXVertical::DrawTrack(mojo::Canvas& canvas) {
@@ -156,11 +159,8 @@ void UXVertical::OnMouseEvent(mojo::MouseEvent& event) {
         RequestRender();
       }
       break;
-    case mojo::EventType::MouseLeave:
-      Hover = false;
-      break;
-    default:
-      break;
+    case mojo::EventType::MouseLeave: Hover = false; break;
+    default: break;
   }
   if (Hover != wasHover) RequestRender();
 }

@@ -71,7 +71,7 @@ class UXVertical : public UXSliderBase {
   Callback Pressed;       // a press set the value
   Callback ValueChanged;  // every change by mouse, wheel or keys, and the plain Value setter
   Callback Released;      // mouse-up, and after each wheel step
-  float value = 1.0f;  // the thumb's position 0..1, 0 at the bottom
+  float value = 1.0f;     // the thumb's position 0..1, 0 at the bottom
   float PointerX = 0;
   float PointerLevel = 0;
 

@@ -56,8 +56,8 @@ void Skull(mojo::Pixmap& pm, int x0, int y0, const Color& bone) {
 // palette's warm colours, inside a one-pixel blue frame.
 mojo::Pixmap ViewerPicture() {
   mojo::Pixmap pm(32, 24);
-  const Color band[] = {Color::PicoRed, Color::PicoOrange, Color::PicoYellow, Color::PicoGreen,
-                        Color::PicoBlue, Color::PicoPurple, Color::PicoPink, Color::PicoWhite};
+  const Color band[] = {Color::PicoRed,  Color::PicoOrange, Color::PicoYellow, Color::PicoGreen,
+                        Color::PicoBlue, Color::PicoPurple, Color::PicoPink,   Color::PicoWhite};
   for (int x = 0; x < 32; ++x) {
     pm.SetPixel(x, 0, Color::PicoBlue);
     pm.SetPixel(x, 23, Color::PicoBlue);
@@ -71,8 +71,8 @@ mojo::Pixmap ViewerPicture() {
 // Eight 16 x 16 icons: disc, square, triangle, diamond, heart, cross, ring, star.
 mojo::Pixmap IconStrip() {
   mojo::Pixmap pm(128, 16);
-  const Color ink[] = {Color::PicoRed,  Color::PicoGreen, Color::PicoYellow, Color::PicoCyan,
-                       Color::PicoPink, Color::PicoOrange, Color::PicoBlue,  Color::PicoWhite};
+  const Color ink[] = {Color::PicoRed,  Color::PicoGreen,  Color::PicoYellow, Color::PicoCyan,
+                       Color::PicoPink, Color::PicoOrange, Color::PicoBlue,   Color::PicoWhite};
   for (int i = 0; i < 8; ++i)
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 16; ++x) {
@@ -151,7 +151,8 @@ std::shared_ptr<T> Put(zindle::UXPageView& page, std::shared_ptr<T> control, int
   return control;
 }
 
-std::shared_ptr<zindle::UXLabel> Caption(zindle::UXPageView& page, const std::string& text, int x, int y, int w) {
+std::shared_ptr<zindle::UXLabel> Caption(zindle::UXPageView& page, const std::string& text, int x, int y,
+                                         int w) {
   auto label = Put(page, std::make_shared<zindle::UXLabel>(text, zindle::ALIGN_CENTERLEFT), x, y, w, 20);
   label->TextColor(BONE);
   return label;
@@ -196,8 +197,9 @@ std::shared_ptr<zindle::UXPageView> GalleryImagesPage() {
   auto pure = Put(*page, std::make_shared<zindle::UXImagePure>(skull), 170, 252, 140, 80);
   pure->ImageColor(Color::PicoOrange);
   pure->ImageAlpha(0.6f);
-  auto backdrop = Put(*page, std::make_shared<zindle::UXBackgroundImage>(Saved(Bricks(), "images_bricks.png")),
-                      330, 252, 140, 80);
+  auto backdrop =
+      Put(*page, std::make_shared<zindle::UXBackgroundImage>(Saved(Bricks(), "images_bricks.png")), 330, 252,
+          140, 80);
   backdrop->BGColor(Color::White);
   auto onBricks = Put(*page, std::make_shared<zindle::UXLabel>("ON BRICKS"), 330, 252, 140, 80);
   onBricks->TextColor(Color::White);
@@ -207,7 +209,8 @@ std::shared_ptr<zindle::UXPageView> GalleryImagesPage() {
     std::shared_ptr<mojo::Image> picture;
   } iconRows[] = {{"LIVES", 4, 252, landscape}, {"BONUS", 7, 294, skull}};
   for (const auto& row : iconRows) {
-    auto icon = Put(*page, std::make_shared<zindle::UXImageIcon>(row.text, row.number, strip), 490, row.y, 140, 38);
+    auto icon =
+        Put(*page, std::make_shared<zindle::UXImageIcon>(row.text, row.number, strip), 490, row.y, 140, 38);
     icon->image = row.picture;
     icon->ImageAlign(zindle::ALIGN_RIGHT);
     icon->TextColor(BONE);

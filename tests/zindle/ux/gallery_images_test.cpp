@@ -49,12 +49,14 @@ TEST(GalleryImages, RendersAndPicks) {
 
   // The picture 6 times its size, centred: picture pixel (px, py) covers 6 x 6 screen pixels
   // from (x0 + 6 px, y0 + 6 py). (15, 10) is bone, (26, 21) the pink of the band.
-  const int x0 = viewer->ControlX() + viewer->HalfWidth - 16 * 6, y0 = viewer->ControlY() + viewer->HalfHeight - 12 * 6;
+  const int x0 = viewer->ControlX() + viewer->HalfWidth - 16 * 6,
+            y0 = viewer->ControlY() + viewer->HalfHeight - 12 * 6;
   s.ui.Move(x0 + 26 * 6 + 3, y0 + 21 * 6 + 3);
   auto shot = s.Shot("images");
   ASSERT_TRUE(shot);
   const uint32_t bone = Opaque(viewer->ImagePixels->GetPixel(15, 10));
-  EXPECT_TRUE(Near(RGBA(*shot, x0 + 15 * 6 + 1, y0 + 10 * 6 + 1), bone, 3)) << Hex(RGBA(*shot, x0 + 91, y0 + 61));
+  EXPECT_TRUE(Near(RGBA(*shot, x0 + 15 * 6 + 1, y0 + 10 * 6 + 1), bone, 3))
+      << Hex(RGBA(*shot, x0 + 91, y0 + 61));
   const Color pink = viewer->ImagePixels->GetPixel(26, 21);
   EXPECT_TRUE(Near(Opaque(pink), Opaque(Color::PicoPink), 1));
   EXPECT_EQ(viewer->HoverColor, pink);
@@ -64,7 +66,8 @@ TEST(GalleryImages, RendersAndPicks) {
 
   // Clear picture pixels show the checkers: (14, 14) from the corner lies in a light square,
   // (15, 7) between two.
-  EXPECT_TRUE(Near(RGBA(*shot, x0 + 14, y0 + 14), Opaque(Color::LightGrey), 3)) << Hex(RGBA(*shot, x0 + 14, y0 + 14));
+  EXPECT_TRUE(Near(RGBA(*shot, x0 + 14, y0 + 14), Opaque(Color::LightGrey), 3))
+      << Hex(RGBA(*shot, x0 + 14, y0 + 14));
   EXPECT_TRUE(Near(RGBA(*shot, x0 + 15, y0 + 7), Opaque(Color(0.16f, 0.18f, 0.26f)), 3))
       << "between the squares the viewer's colour " << Hex(RGBA(*shot, x0 + 15, y0 + 7));
 
@@ -72,12 +75,14 @@ TEST(GalleryImages, RendersAndPicks) {
   const int S = 32, cols = 4;  // Int(sqrt(8) x 1.7)
   const int gx = icons->ControlX() + icons->HalfWidth + 10 - cols * (S + 10) / 2;
   const int gy = icons->ControlY() + icons->HalfHeight + 10 - 2 * (S + 40) / 2;
-  EXPECT_TRUE(Near(RGBA(*shot, gx + 16, gy + 16), Opaque(Color::PicoRed), 3)) << Hex(RGBA(*shot, gx + 16, gy + 16));
+  EXPECT_TRUE(Near(RGBA(*shot, gx + 16, gy + 16), Opaque(Color::PicoRed), 3))
+      << Hex(RGBA(*shot, gx + 16, gy + 16));
 
   // The range label follows the keys.
   std::shared_ptr<zindle::UXLabel> range;
   for (int i = 0; i < page.Controls.Length(); ++i)
-    if (auto l = std::dynamic_pointer_cast<zindle::UXLabel>(page.Controls[i]); l && l->text.rfind("RANGE", 0) == 0)
+    if (auto l = std::dynamic_pointer_cast<zindle::UXLabel>(page.Controls[i]);
+        l && l->text.rfind("RANGE", 0) == 0)
       range = l;
   ASSERT_TRUE(range);
   EXPECT_EQ(range->text, "RANGE 0..255: 180");

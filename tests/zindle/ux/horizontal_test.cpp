@@ -54,8 +54,10 @@ TEST_F(Horizontal, KeysMouseAndWheel) {
     float from;
     int key, mods;
     float to;
-  } keys[] = {{0.95f, K::Right, Modifier::LeftShift, 1}, {0.5f, K::Left, Modifier::LeftGui, 0},
-              {0.5f, K::Up, Modifier::RightControl, 1},  {0.5f, K::Down, 0, 0.49f},
+  } keys[] = {{0.95f, K::Right, Modifier::LeftShift, 1},
+              {0.5f, K::Left, Modifier::LeftGui, 0},
+              {0.5f, K::Up, Modifier::RightControl, 1},
+              {0.5f, K::Down, 0, 0.49f},
               {0.5f, K::Up, Modifier::RightShift, 0.6f}};
   for (const auto& c : keys) {
     zindle::UXHorizontal h;
@@ -112,9 +114,7 @@ TEST_F(Horizontal, LightBar) {
 
   // From the middle (62): to the thumb's centre, nothing at the middle, leftwards left of it.
   h->LightToCenter(true);
-  const struct {
-    float value, width;
-  } cases[] = {{0.75f, 87 - 62}, {0.5f, 0}, {0.25f, 37 - 62}};
+  const struct { float value, width; } cases[] = {{0.75f, 87 - 62}, {0.5f, 0}, {0.25f, 37 - 62}};
   for (const auto& c : cases) {
     h->Value(c.value);
     l = light();

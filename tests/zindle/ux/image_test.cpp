@@ -25,7 +25,8 @@ using mojo::EventType;
 std::shared_ptr<mojo::Pixmap> Gradient(int w, int h) {
   auto pm = std::make_shared<mojo::Pixmap>(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) pm->SetPixel(x, y, uint8_t((40 * x + 10) & 255), uint8_t((40 * y + 10) & 255), 200, 255);
+    for (int x = 0; x < w; ++x)
+      pm->SetPixel(x, y, uint8_t((40 * x + 10) & 255), uint8_t((40 * y + 10) & 255), 200, 255);
   return pm;
 }
 std::string SavedGradient(int w, int h) {
@@ -230,8 +231,7 @@ TEST_F(Viewers, IconStripGrid) {
     Draw(*v);
     auto icons = QuadsOf(canvas, v->image.get());
     ASSERT_EQ(int(icons.size()), c.count) << c.w;
-    const std::string caption =
-        zindle::ImageSizeText(c.w, c.h) + "    " + std::to_string(c.count) + " Icons";
+    const std::string caption = zindle::ImageSizeText(c.w, c.h) + "    " + std::to_string(c.count) + " Icons";
     EXPECT_EQ(CountColored(canvas, PackedColor(Color::UIBlue)), 2 * int(caption.size())) << caption;
     if (!c.count) continue;
     // Icon S = 16, column step 26, row step 56; the grid origin per the centring rule.

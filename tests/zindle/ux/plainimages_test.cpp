@@ -65,8 +65,9 @@ TEST_F(PlainImages, ShowAndPureStretchOverTheInnerRectangle) {
   EXPECT_EQ(Draw(*pure)[0].color[0], PackedColor(Color::Yellow, 0.15f)) << "dimmed when disabled";
 
   std::shared_ptr<zindle::UXImagePure> missing;
-  const std::string out = marrow_test::Printed(
-      [&] { missing = std::make_shared<zindle::UXImagePure>(marrow_test::ScratchDir("zindle_ux") + "/none.png"); });
+  const std::string out = marrow_test::Printed([&] {
+    missing = std::make_shared<zindle::UXImagePure>(marrow_test::ScratchDir("zindle_ux") + "/none.png");
+  });
   size_t lines = 0;
   for (size_t at = out.find("problem loading image"); at != std::string::npos;
        at = out.find("problem loading image", at + 1))
@@ -129,7 +130,8 @@ TEST_F(PlainImages, IconShowsItsPictureIconAndCaption) {
     int align;
     float x, y, w, h;
   };
-  for (const Align a : {Align{zindle::ALIGN_RIGHT, 2 + 116 - 28 - 6, 8, 28, 28}, Align{zindle::ALIGN_CENTER, 2 + 44, 8, 28, 28},
+  for (const Align a : {Align{zindle::ALIGN_RIGHT, 2 + 116 - 28 - 6, 8, 28, 28},
+                        Align{zindle::ALIGN_CENTER, 2 + 44, 8, 28, 28},
                         Align{zindle::ALIGN_FILL, float(ic->FrameX), float(ic->FrameY), float(ic->FrameWidth),
                               float(ic->FrameHeight)}}) {
     ic->ImageAlign(a.align);

@@ -64,11 +64,16 @@ TEST_F(Sliders, ArrowKeys) {
     float to;
   };
   const Case cases[] = {
-      {false, 0.5f, K::Up, Modifier::LeftShift, 0.6f},    {false, 0.995f, K::Up, 0, 1},
-      {false, 0.5f, K::Left, 0, 0.49f},                   {false, 0.5f, K::Right, Modifier::RightShift, 0.6f},
-      {false, 0.7f, K::Down, Modifier::LeftGui, 0},       {false, 0.2f, K::Up, Modifier::LeftControl, 1},
-      {true, 0.3f, K::Up, Modifier::LeftGui, 0.5f},       {true, 0.5f, K::Up, Modifier::RightGui, 1},
-      {true, 0.7f, K::Down, Modifier::Control, 0.5f},     {true, 0.5f, K::Left, Modifier::Control, 0},
+      {false, 0.5f, K::Up, Modifier::LeftShift, 0.6f},
+      {false, 0.995f, K::Up, 0, 1},
+      {false, 0.5f, K::Left, 0, 0.49f},
+      {false, 0.5f, K::Right, Modifier::RightShift, 0.6f},
+      {false, 0.7f, K::Down, Modifier::LeftGui, 0},
+      {false, 0.2f, K::Up, Modifier::LeftControl, 1},
+      {true, 0.3f, K::Up, Modifier::LeftGui, 0.5f},
+      {true, 0.5f, K::Up, Modifier::RightGui, 1},
+      {true, 0.7f, K::Down, Modifier::Control, 0.5f},
+      {true, 0.5f, K::Left, Modifier::Control, 0},
       {true, 0.5f, K::Up, 0, 0.51f},
   };
   for (const Case& c : cases) {
@@ -207,11 +212,22 @@ TEST_F(Sliders, BackgroundByKind) {
     std::vector<std::pair<char, uint32_t>> frame;  // 'f' fill, 't' picture, in order
   };
   const Case cases[] = {
-      {"plain, no colour", [] { return std::make_shared<zindle::UXVertical>(); }, Color::None, {{'t', white}}},
-      {"plain", [] { return std::make_shared<zindle::UXVertical>(); }, Color::Red, {{'f', red}, {'t', white}}},
+      {"plain, no colour",
+       [] { return std::make_shared<zindle::UXVertical>(); },
+       Color::None,
+       {{'t', white}}},
+      {"plain",
+       [] { return std::make_shared<zindle::UXVertical>(); },
+       Color::Red,
+       {{'f', red}, {'t', white}}},
       {"picture", [] { return std::make_shared<zindle::UXImageVertical>(); }, Color::Red, {{'t', red}}},
-      {"picture, no colour", [] { return std::make_shared<zindle::UXImageVerticalC>(); }, Color::None, {{'t', white}}},
-      {"light, no colour", [] { return std::make_shared<zindle::UXVerticalLight>(); }, Color::None,
+      {"picture, no colour",
+       [] { return std::make_shared<zindle::UXImageVerticalC>(); },
+       Color::None,
+       {{'t', white}}},
+      {"light, no colour",
+       [] { return std::make_shared<zindle::UXVerticalLight>(); },
+       Color::None,
        {{'f', white}, {'t', white}}},
   };
   for (const Case& c : cases) {
