@@ -35,7 +35,7 @@ bool ColorLumoCore::Read(mojo::Stream& s, const std::string& file) {
 
   mojo::ByteReader in(bytes);
   // A zero-terminated text other than the tag: not a colour-tag file, nothing read.
-  if (in.Str(sizeof LUMO_TAG) != std::string(LUMO_TAG, sizeof LUMO_TAG)) return true;
+  if (in.Str(sizeof LUMO_TAG) != std::string(LUMO_TAG, sizeof LUMO_TAG)) return false;
   const uint32_t last = uint32_t(in.I32());
   const uint32_t kind1 = uint32_t(in.I32()), kind2 = uint32_t(in.I32());
   if (!in.Ok() || kind1 != LUMO_KIND_1 || kind2 != LUMO_KIND_2) {

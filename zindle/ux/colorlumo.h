@@ -42,8 +42,8 @@ class ColorLumoCore {
   Table<uint8_t> ShadeGreen{};
   Table<uint8_t> ShadeBlue{};
 
-  // False when the file can't be opened, its kind constants differ or its tag records are
-  // cut short; true (reading nothing) when the header text is not "zt5lumo". A file is
+  // False, reading nothing, when the file can't be opened, is not a colour-tag file (its
+  // header text or kind constants differ) or its tag records are cut short. A file is
   // taken whole or not at all; tags past the loaded ones keep what they held.
   bool Load(const std::string& path);
   // The same on an open stream; `path` is what Path takes.

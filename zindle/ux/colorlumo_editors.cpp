@@ -110,7 +110,8 @@ void UXColorTag::OnRender(mojo::Canvas& canvas) {
 
 void UXColorTag::OnMouseDown(mojo::MouseEvent& event) {
   (void)event;
-  if (!tags || HoverShade == SelectedShade) return;
+  // No shade was under the pointer at the last render: keep the selection within 0..4.
+  if (!tags || HoverShade < 0 || HoverShade == SelectedShade) return;
   SelectedShade = HoverShade;
   if (Clicked) Clicked();
 }

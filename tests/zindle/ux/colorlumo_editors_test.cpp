@@ -42,6 +42,12 @@ TEST_F(Editors, TagShowsUsedShadesAndPicksUnderThePointer) {
 
   std::vector<Disc> d = Render(*w);
   EXPECT_EQ(w->HoverShade, -1);
+  Press(*w, 40, 10);  // no shade was under the pointer at the last render
+  Release(*w, 40, 10);
+  EXPECT_EQ(w->SelectedShade, 0);
+  clicks = 0;
+  Mouse(*w, mojo::EventType::MouseLeave, 200, 200);
+  d = Render(*w);
   // shade 0 selected: a blue ring of radius 10 under the shade at 8; then shades 1 and 2
   ASSERT_EQ(d.size(), 4u);
   EXPECT_EQ(d[0].color, marrow_test::PackedColor(mojo::Color::UIBlue));

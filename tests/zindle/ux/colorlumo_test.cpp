@@ -88,8 +88,8 @@ TEST(ColorTags, DamagedFilesLeaveTheStore) {
       {"header cut inside the kinds", Header(0).substr(0, 14), false, true, 1},
       {"records cut after 25 bytes", (Header(2) + records + records + records).substr(0, 25), false, false, 1},
       {"last index 300", Header(300) + records, true, true, -1},
-      {"another header text", std::string("zt5lumox", 8) + LE32(0) + LE32(9947) + LE32(8873) + records, true, false, 1},
-      {"empty file", "", true, false, 1},
+      {"another header text", std::string("zt5lumox", 8) + LE32(0) + LE32(9947) + LE32(8873) + records, false, false, 1},
+      {"empty file", "", false, false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
