@@ -25,7 +25,7 @@ uint32_t ComponentByte(float c) {
 const char kPaletteTag[] = "zt5palette";  // written with its zero byte: 11 bytes
 constexpr int64_t kPaletteHeaderBytes = 11 + 3 * 4;
 
-// Reads a zero-terminated tag of at most maxLen characters; false when it is another text.
+// Reads `tag` and its zero byte; false at the first byte that is missing or differs.
 bool ReadTag(mojo::Stream& s, const char* tag) {
   size_t n = std::strlen(tag);
   for (size_t i = 0; i <= n; ++i) {

@@ -205,6 +205,15 @@ constexpr std::array<DockRow, 20> kDockRows{{
 }};
 static_assert(kDockRows.size() == 20, "one row per dock keyword family");
 
+// The rectangle at (x, y), w by h, in units of sx by sy pixels from (x0, y0); each edge is
+// truncated, the far ones from the truncated near ones.
+void ScaledRect(mojo::Recti& R, int x0, int y0, float x, float y, float w, float h, float sx, float sy) {
+  R.minX = mojo::Trunc(x0 + x * sx);
+  R.minY = mojo::Trunc(y0 + y * sy);
+  R.maxX = mojo::Trunc(R.minX + w * sx);
+  R.maxY = mojo::Trunc(R.minY + h * sy);
+}
+
 const DockRow* FindDockRow(std::string_view keyword) {
   for (const DockRow& row : kDockRows)
     if (keyword == row.name || (!row.alias.empty() && keyword == row.alias)) return &row;
@@ -295,17 +304,10 @@ void UXControl::OnRecalcLayout(int x0, int y0, int right, int bottom, float page
   mojo::Recti& R = ControlRect;
   switch (layoutMode) {
     case LayoutMode::None: R = mojo::Recti(x0, y0, right, bottom); break;
-    case LayoutMode::Grid:
-      R.minX = mojo::Trunc(x0 + GridX * cellW);
-      R.minY = mojo::Trunc(y0 + GridY * cellH);
-      R.maxX = mojo::Trunc(R.minX + cellW * GridWidth);
-      R.maxY = mojo::Trunc(R.minY + cellH * GridHeight);
-      break;
+    case LayoutMode::Grid: ScaledRect(R, x0, y0, GridX, GridY, GridWidth, GridHeight, cellW, cellH); break;
     case LayoutMode::Percent:
-      R.minX = mojo::Trunc(x0 + PixelX * PercentScaleX);
-      R.minY = mojo::Trunc(y0 + PixelY * PercentScaleY);
-      R.maxX = mojo::Trunc(R.minX + PixelWidth * PercentScaleX);
-      R.maxY = mojo::Trunc(R.minY + PixelHeight * PercentScaleY);
+      ScaledRect(R, x0, y0, float(PixelX), float(PixelY), float(PixelWidth), float(PixelHeight), PercentScaleX,
+                 PercentScaleY);
       break;
     case LayoutMode::Pixel:
       R.minX = x0 + PixelX;

@@ -94,14 +94,14 @@ void Envelope::DrawEnvelope(mojo::Canvas& canvas, int x, int y, float w, float h
 
 namespace {
 
-int GraphLength(int ms) { return std::clamp(ms, 1, 10000); }
-
 void DrawInvite(mojo::Canvas& canvas, float x, float y, bool used) {
   canvas.Color(mojo::Color::DarkGrey);
   if (!used) canvas.DrawText("Draw On Me", x + 10, y + 5);
 }
 
 }  // namespace
+
+void Graph::Length(int ms) { length = std::clamp(ms, 1, 10000); }
 
 FGraph::FGraph(float value) { Points.fill(std::clamp(value, 0.0f, 1.0f)); }
 
@@ -119,8 +119,6 @@ void FGraph::Reset(int preset) {
   }
   if (preset == 0) used = false;
 }
-
-void FGraph::Length(int ms) { length = GraphLength(ms); }
 
 void FGraph::DrawGraph(mojo::Canvas& canvas, int x, int y, float w, float h) const {
   float fx = float(x), fy = float(y);
@@ -152,8 +150,6 @@ void MGraph::Reset(int preset) {
   }
   if (preset == 1) used = false;
 }
-
-void MGraph::Length(int ms) { length = GraphLength(ms); }
 
 void MGraph::Scale(float s) { scale = std::clamp(s, 0.01f, 1.0f); }
 

@@ -48,40 +48,38 @@ class Envelope {
   void DrawEnvelope(mojo::Canvas& canvas, int x, int y, float w, float h) const;
 };
 
-class FGraph {
+// What both curves share: 100 points read over `length` ms, and whether they were drawn on.
+class Graph {
  public:
   static constexpr int POINTS = 100;
+
+  std::array<float, POINTS> Points{};
+  int length = 250;
+  bool used = false;
+
+  void Used(bool flag) { used = flag; }
+  bool Used() const { return used; }
+  void Length(int ms);
+  int Length() const { return length; }
+};
+
+class FGraph : public Graph {
+ public:
   FGraph() = default;
   explicit FGraph(float value);
 
-  std::array<float, POINTS> Points{};
-  int length = 250;
-  bool used = false;
-
-  void Used(bool flag) { used = flag; }
-  bool Used() const { return used; }
   void Reset(int preset);
-  void Length(int ms);
-  int Length() const { return length; }
   void DrawGraph(mojo::Canvas& canvas, int x, int y, float w, float h) const;
 };
 
-class MGraph {
+class MGraph : public Graph {
  public:
-  static constexpr int POINTS = 100;
   MGraph() = default;
   explicit MGraph(float value);
 
-  std::array<float, POINTS> Points{};
-  int length = 250;
   float scale = 0.01f;
-  bool used = false;
 
-  void Used(bool flag) { used = flag; }
-  bool Used() const { return used; }
   void Reset(int preset);
-  void Length(int ms);
-  int Length() const { return length; }
   void Scale(float s);
   float Scale() const { return scale; }
   void DrawGraph(mojo::Canvas& canvas, int x, int y, float w, float h) const;

@@ -65,9 +65,14 @@ void DrawIconButton(UXImageButton& b, mojo::Canvas& canvas, mojo::Image* sheet, 
   b.OnDrawText(canvas, b.FrameX, b.FrameY, b.FrameWidth, b.FrameY + b.FrameHeight, b.text, b.TextAlign());
 }
 
+void UXImageIconBase::TakeSheet(int number, std::shared_ptr<mojo::Image> sheet) {
+  if (!sheet) return;
+  iconNumber = number;
+  iconCount = SheetIconCount(sheet.get());
+  icon = std::move(sheet);
+}
+
 UXImageIconButton::UXImageIconButton(const std::string& caption) {
-  icon.reset();
-  iconCount = iconNumber = 0;
   OnInit();
   DesignText("ImageIcon Button");
   DesignColor(Color::UIPurple);
@@ -76,10 +81,7 @@ UXImageIconButton::UXImageIconButton(const std::string& caption) {
 
 UXImageIconButton::UXImageIconButton(const std::string& caption, int number, std::shared_ptr<mojo::Image> sheet)
     : UXImageIconButton(caption) {
-  if (!sheet) return;
-  iconNumber = number;
-  iconCount = SheetIconCount(sheet.get());
-  icon = std::move(sheet);
+  TakeSheet(number, std::move(sheet));
 }
 
 UXImageIconButton::UXImageIconButton(int number, std::shared_ptr<mojo::Image> sheet)

@@ -17,13 +17,9 @@ int SheetIconCount(const mojo::Image* sheet);
 void DrawIconButton(UXImageButton& b, mojo::Canvas& canvas, mojo::Image* sheet, int count, int number,
                     bool showChecked, bool fitNoMargin);
 
-class UXImageIconButton : public UXImageButton {
+// The icon sheet, count and number the icon buttons share.
+class UXImageIconBase : public UXImageButton {
  public:
-  UXImageIconButton(int iconNumber, std::shared_ptr<mojo::Image> sheet);
-  UXImageIconButton(const std::string& caption, int iconNumber, std::shared_ptr<mojo::Image> sheet);
-  explicit UXImageIconButton(const std::string& caption);
-  UXImageIconButton();
-
   std::shared_ptr<mojo::Image> icon;
   int iconCount = 0;
   int iconNumber = 0;
@@ -33,6 +29,18 @@ class UXImageIconButton : public UXImageButton {
   std::shared_ptr<mojo::Image> Icon() const { return icon; }
   void IconCount(int count) { iconCount = count; }
   void IconNumber(int index) { iconNumber = index; }
+
+ protected:
+  // Shows icon `number` of `sheet`, counting its icons; no sheet leaves the button without one.
+  void TakeSheet(int number, std::shared_ptr<mojo::Image> sheet);
+};
+
+class UXImageIconButton : public UXImageIconBase {
+ public:
+  UXImageIconButton(int iconNumber, std::shared_ptr<mojo::Image> sheet);
+  UXImageIconButton(const std::string& caption, int iconNumber, std::shared_ptr<mojo::Image> sheet);
+  explicit UXImageIconButton(const std::string& caption);
+  UXImageIconButton();
 
   void OnRender(mojo::Canvas& canvas) override;
 };

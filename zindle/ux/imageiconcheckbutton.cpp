@@ -5,8 +5,6 @@
 namespace zindle {
 
 UXImageIconCheckButton::UXImageIconCheckButton(const std::string& caption) {
-  icon.reset();
-  iconCount = iconNumber = 0;
   OnInit();
   DesignText("ImageIcon CheckButton");
   DesignColor(mojo::Color::UIPurple);
@@ -16,10 +14,7 @@ UXImageIconCheckButton::UXImageIconCheckButton(const std::string& caption) {
 UXImageIconCheckButton::UXImageIconCheckButton(const std::string& caption, int number,
                                                std::shared_ptr<mojo::Image> sheet)
     : UXImageIconCheckButton(caption) {
-  if (!sheet) return;
-  iconNumber = number;
-  iconCount = SheetIconCount(sheet.get());
-  icon = std::move(sheet);
+  TakeSheet(number, std::move(sheet));
 }
 
 UXImageIconCheckButton::UXImageIconCheckButton(int number, std::shared_ptr<mojo::Image> sheet)

@@ -8,21 +8,12 @@
 
 namespace zindle {
 
-class UXImageIconCheckButton : public UXImageButton {
+class UXImageIconCheckButton : public UXImageIconBase {
  public:
   UXImageIconCheckButton(int iconNumber, std::shared_ptr<mojo::Image> sheet);
   UXImageIconCheckButton(const std::string& caption, int iconNumber, std::shared_ptr<mojo::Image> sheet);
   explicit UXImageIconCheckButton(const std::string& caption);
   UXImageIconCheckButton();
-
-  std::shared_ptr<mojo::Image> icon;
-  int iconCount = 0;
-  int iconNumber = 0;
-
-  void Icon(std::shared_ptr<mojo::Image> sheet) { icon = std::move(sheet); }
-  std::shared_ptr<mojo::Image> Icon() const { return icon; }
-  void IconCount(int count) { iconCount = count; }
-  void IconNumber(int index) { iconNumber = index; }
 
   void OnRender(mojo::Canvas& canvas) override;
 };

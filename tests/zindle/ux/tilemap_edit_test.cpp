@@ -36,15 +36,19 @@ struct TileMapEdit : WidgetPage, ::testing::Test {
     Hover(cx, cy);
     Release(*map, 7 + 10 * cx, 7 + 10 * cy);
   }
+  // The current tool with a w x h block from glyph `value`, at map cell (x, y).
+  void Stamp(int value, int w, int h, int x, int y) {
+    map->Value(value);
+    map->SetCharRes(w, h);
+    map->Interact(x, y);
+  }
   int G(int x, int y) const { return map->Char(0, x, y); }
   int C(int x, int y) const { return map->Colour(0, x, y); }
 };
 
 TEST_F(TileMapEdit, PencilAndBrushBlocks) {
   map->Tool(UXTileMap::TOOL_PENCIL);
-  map->Value(32);
-  map->SetCharRes(1, 1);
-  map->Interact(10, 5);
+  Stamp(32, 1, 1, 10, 5);
   EXPECT_EQ(G(10, 5), 32);
   EXPECT_EQ(G(11, 5), 33);
   EXPECT_EQ(G(10, 6), 48);
@@ -56,9 +60,7 @@ TEST_F(TileMapEdit, PencilAndBrushBlocks) {
   map->SelectX0 = map->SelectY0 = 4;
   map->SelectX1 = map->SelectY1 = 5;
   map->SelectWidth = map->SelectHeight = 2;
-  map->Value(0);
-  map->SetCharRes(3, 3);
-  map->Interact(3, 3);
+  Stamp(0, 3, 3, 3, 3);
   EXPECT_EQ(G(4, 4), 17);
   EXPECT_EQ(G(5, 4), 18);
   EXPECT_EQ(G(4, 5), 33);
@@ -78,9 +80,7 @@ TEST_F(TileMapEdit, PencilAndBrushBlocks) {
 
   // A block from glyph 250 stops at the sheet's last glyph.
   map->Tool(UXTileMap::TOOL_PENCIL);
-  map->Value(250);
-  map->SetCharRes(9, 1);
-  map->Interact(40, 20);
+  Stamp(250, 9, 1, 40, 20);
   EXPECT_EQ(G(45, 20), 255);
   EXPECT_EQ(C(46, 20), 0);
   EXPECT_EQ(C(40, 21), 0);
