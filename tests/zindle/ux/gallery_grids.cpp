@@ -6,6 +6,7 @@
 
 #include "gallery.h"
 #include "platform/image.h"
+#include "platform/mouse.h"
 #include "platform/pixmap.h"
 #include "zindle/arcadefont.h"
 #include "zindle/colorpalette.h"
@@ -265,12 +266,13 @@ std::shared_ptr<zindle::UXPageView> GalleryGridsPage() {
     n->Name(label);
     b->BoxColor(c);
   };
+  // A press on a header opens or closes its group; the arrow keys only move over it.
   list->Clicked = [l = list.get(), show] {
     if (l->ColorList->ItemSelected() < 0) return;
-    if (l->IsHeader())
-      l->CheckOpen();
-    else
+    if (!l->IsHeader())
       show(l->Col(), l->Name());
+    else if (mojo::Mouse.ButtonDown(mojo::MouseButton::Left))
+      l->CheckOpen();
   };
   rampGrid->Pressed = [r = rampGrid.get(), n = name.get(), b = box.get()] {
     n->Col(r->RampColor());

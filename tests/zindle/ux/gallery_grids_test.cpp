@@ -115,6 +115,11 @@ TEST(GalleryGrids, PickBlockPaintItAndPickAColour) {
 
   // A header row opens and closes its group (the page calls CheckOpen for headers).
   ASSERT_EQ(list->ColorList->Count(), 56);
+  s.ui.Click(lx, rowY(37));  // "PicoBlack"
+  s.gallery->MakeKeyView();
+  s.ui.Tap(mojo::Key::Up);   // onto the header: it stays open
+  ASSERT_EQ(list->ColorList->ItemSelected(), 36);
+  EXPECT_EQ(list->ColorList->Count(), 56);
   s.ui.Click(lx, rowY(36));
   EXPECT_EQ(list->ColorList->Count(), 40);
 }
