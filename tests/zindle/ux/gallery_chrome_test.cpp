@@ -64,9 +64,13 @@ struct NamedPage {
 TEST(GalleryTabs, StripSwitchesPages) {
   ASSERT_TRUE(marrow_test::HasGL());
   constexpr int STRIP = 28;
-  marrow_test::UiStage s(640, 480 + STRIP);
+  marrow_test::UiStage s(880, 600 + STRIP);  // room for the largest page
   std::vector<NamedPage> pages = {
-      {"tabs_buttons", GalleryButtonsPage()}, {"tabs_images", GalleryImagesPage()}, {"tabs_chrome", GalleryChromePage()}};
+      {"tabs_buttons", GalleryButtonsPage()},
+      {"tabs_grids", GalleryGridsPage()},
+      {"tabs_images", GalleryImagesPage()},
+      {"tabs_chrome", GalleryChromePage()},
+  };
   auto tabs = std::make_shared<zindle::UXTab>();
   for (const auto& p : pages) tabs->AddTab(p.page->title, 0);
   auto show = [&](int tab) {
@@ -74,7 +78,7 @@ TEST(GalleryTabs, StripSwitchesPages) {
   };
   tabs->TabChosen = [&] { show(tabs->TabSelected()); };
   s.page->PageColor(Color(0.06f, 0.06f, 0.09f));
-  s.Put(tabs, 0, 0, 640, STRIP);
+  s.Put(tabs, 0, 0, 880, STRIP);
   s.view.Top(STRIP);
   for (const auto& p : pages) s.view.AddPage(p.page);
   s.view.InitLayout();
