@@ -122,26 +122,24 @@ inline bool VectorValue(SampleEngineState& s, const SampleView& v, int sampleLen
 
 }  // namespace
 
-void Voice::FxSample() {
-  stereoRead = view_.stereo;
-  if (!SampleStep(engine, view_, sampleLength, playPos, sampleL, sampleR)) {
+inline void Voice::AddRead(bool read, float mix) {
+  if (!read) {
     positionIndicator = 0;
     return;
   }
-  accL += engine.loopMix * sampleL;
-  accR += engine.loopMix * sampleR;
+  accL += mix * sampleL;
+  accR += mix * sampleR;
   positionIndicator = view_.frames > 0 ? float(FmodFast(playPos, double(view_.frames))) : 0.0f;
+}
+
+void Voice::FxSample() {
+  stereoRead = view_.stereo;
+  AddRead(SampleStep(engine, view_, sampleLength, playPos, sampleL, sampleR), engine.loopMix);
 }
 
 void Voice::FxSampleReverse() {
   stereoRead = view_.stereo;
-  if (!ReverseStep(engine, view_, sampleLength, playPos, sampleL, sampleR)) {
-    positionIndicator = 0;
-    return;
-  }
-  accL += engine.reverseMix * sampleL;
-  accR += engine.reverseMix * sampleR;
-  positionIndicator = view_.frames > 0 ? float(FmodFast(playPos, double(view_.frames))) : 0.0f;
+  AddRead(ReverseStep(engine, view_, sampleLength, playPos, sampleL, sampleR), engine.reverseMix);
 }
 
 void Voice::FxGranular() { GranularStep(engine, view_, sampleLength, pitch, accL, accR); }

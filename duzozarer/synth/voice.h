@@ -472,6 +472,8 @@ class Voice {
   void FxComb();
   void FxButter();
   void FxLowpass();
+  // A forward or reverse read into the accumulators at the kind's mix, with the position shown.
+  void AddRead(bool read, float mix);
   void FxSample();
   void FxSampleReverse();
   void FxGranular();
