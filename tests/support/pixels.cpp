@@ -1,5 +1,6 @@
 #include "support/pixels.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/image.h"
@@ -22,6 +23,11 @@ uint32_t RGBA(const mojo::Pixmap& pm, int x, int y) {
   if (!pm.Contains(x, y)) return 0;
   const uint8_t* p = pm.PixelPtr(x, y);
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+uint32_t OpaqueRGBA(const mojo::Color& c) {
+  auto ch = [](float v) { return uint32_t(std::lround(v * 255.0f)); };
+  return ch(c.r) << 24 | ch(c.g) << 16 | ch(c.b) << 8 | 255;
 }
 
 bool Near(uint32_t a, uint32_t b, int tolerance) {

@@ -19,5 +19,7 @@ std::shared_ptr<mojo::Pixmap> RenderOffscreen(int w, int h, const std::function<
 // 0 outside the pixmap.
 uint32_t RGBA(const mojo::Pixmap& pm, int x, int y);
 bool Near(uint32_t a, uint32_t b, int tolerance = 2);
+// An opaque colour as RGBA() reads it back: 0xRRGGBBFF, channels rounded.
+uint32_t OpaqueRGBA(const mojo::Color& c);
 
 }  // namespace marrow_test

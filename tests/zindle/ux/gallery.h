@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "platform/pixmap.h"
 #include "support/ui_stage.h"
@@ -21,6 +22,17 @@ namespace marrow_test {
 // Renders the stage's app view off-screen at the window's size, saves it as
 // <scratch>/gallery/<name>.png and returns the pixels (null without GL).
 std::shared_ptr<mojo::Pixmap> GalleryShot(UiStage& stage, const std::string& name);
+
+// The n-th control on the page that is a T (exactly a T, not a kind derived from it, when
+// exact is set); null when there is none.
+template <typename T>
+std::shared_ptr<T> PageControl(zindle::UXPageView& page, int n = 0, bool exact = false) {
+  for (int i = 0; i < page.Controls.Length(); ++i) {
+    auto c = std::dynamic_pointer_cast<T>(page.Controls[i]);
+    if (c && (!exact || typeid(*c) == typeid(T)) && n-- == 0) return c;
+  }
+  return nullptr;
+}
 
 // A stage showing one gallery page in place of the stage's own (which is hidden).
 struct GalleryStage : UiStage {

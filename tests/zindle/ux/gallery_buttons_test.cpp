@@ -32,13 +32,6 @@ std::string Hex(uint32_t v) {
 }
 
 // The nth control of type T on the page.
-template <typename T>
-std::shared_ptr<T> Nth(zindle::UXPageView& page, int n = 0) {
-  for (int i = 0; i < page.Controls.Length(); ++i)
-    if (auto c = std::dynamic_pointer_cast<T>(page.Controls[i]); c && typeid(*c) == typeid(T) && n-- == 0) return c;
-  return nullptr;
-}
-
 void ForEach(zindle::UXPageView& page, const std::function<void(zindle::UXControl&)>& f) {
   for (int i = 0; i < page.Controls.Length(); ++i) f(*page.Controls[i]);
 }
@@ -47,10 +40,10 @@ TEST(GalleryButtons, RendersInFourStates) {
   ASSERT_TRUE(marrow_test::HasGL());
   marrow_test::GalleryStage s(GalleryButtonsPage(), 640, 360);
   zindle::UXPageView& page = *s.gallery;
-  auto push = Nth<zindle::UXButton>(page);
-  auto check = Nth<zindle::UXCheckButton>(page);
-  auto icon = Nth<zindle::UXImageIconButton>(page);
-  auto letter = Nth<zindle::UXBitmapFontButton>(page);
+  auto push = marrow_test::PageControl<zindle::UXButton>(page, 0, true);
+  auto check = marrow_test::PageControl<zindle::UXCheckButton>(page, 0, true);
+  auto icon = marrow_test::PageControl<zindle::UXImageIconButton>(page, 0, true);
+  auto letter = marrow_test::PageControl<zindle::UXBitmapFontButton>(page, 0, true);
   ASSERT_TRUE(push && check && icon && letter);
   const Color pageColor = page.PageColor();
   const Color face = Color::DarkGrey;

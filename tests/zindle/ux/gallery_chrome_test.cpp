@@ -17,25 +17,13 @@ using marrow_test::Near;
 using marrow_test::RGBA;
 using mojo::Color;
 
-uint32_t Packed(const Color& c) {
-  auto ch = [](float v) { return uint32_t(v * 255.0f + 0.5f); };
-  return ch(c.r) << 24 | ch(c.g) << 16 | ch(c.b) << 8 | 255;
-}
-
-template <typename T>
-std::shared_ptr<T> First(zindle::UXPageView& page) {
-  for (int i = 0; i < page.Controls.Length(); ++i)
-    if (auto c = std::dynamic_pointer_cast<T>(page.Controls[i])) return c;
-  return nullptr;
-}
-
 TEST(GalleryChrome, RendersWithTheHoveredName) {
   ASSERT_TRUE(marrow_test::HasGL());
   marrow_test::GalleryStage s(GalleryChromePage(), 640, 480);
   auto& page = *s.gallery;
-  auto piano = First<zindle::UXPiano>(page);
-  auto bar = First<zindle::UXStatusBar>(page);
-  auto viewer = First<zindle::UXFaux3dFrame>(page);
+  auto piano = marrow_test::PageControl<zindle::UXPiano>(page);
+  auto bar = marrow_test::PageControl<zindle::UXStatusBar>(page);
+  auto viewer = marrow_test::PageControl<zindle::UXFaux3dFrame>(page);
   ASSERT_TRUE(piano && bar && viewer);
   ASSERT_GT(viewer->Slice->Frames, 1);
 
@@ -44,11 +32,11 @@ TEST(GalleryChrome, RendersWithTheHoveredName) {
   ASSERT_TRUE(pm);
   EXPECT_EQ(bar->Message, "Over Piano");
   // The status band, a white key low on the piano, and the held black key.
-  EXPECT_TRUE(Near(RGBA(*pm, 600, 470), Packed({0.1f, 0.3f, 0.6f, 1.0f}), 3));
-  EXPECT_TRUE(Near(RGBA(*pm, piano->ControlX() + 10, piano->ControlY() + 40), Packed(piano->WhiteKeyColor), 3));
+  EXPECT_TRUE(Near(RGBA(*pm, 600, 470), marrow_test::OpaqueRGBA({0.1f, 0.3f, 0.6f, 1.0f}), 3));
+  EXPECT_TRUE(Near(RGBA(*pm, piano->ControlX() + 10, piano->ControlY() + 40), marrow_test::OpaqueRGBA(piano->WhiteKeyColor), 3));
   const float w = float(piano->InnerWidth) / 5, k = w / 7;
   const int fsharp = piano->ControlX() + piano->bx + int(3 * w + 4 * k);
-  EXPECT_TRUE(Near(RGBA(*pm, fsharp, piano->ControlY() + 6), Packed(Color::UIBlue), 3));
+  EXPECT_TRUE(Near(RGBA(*pm, fsharp, piano->ControlY() + 6), marrow_test::OpaqueRGBA(Color::UIBlue), 3));
 
   s.ui.Move(5, 470);  // over nothing that takes the mouse
   s.Shot("chrome_ready");
@@ -95,7 +83,7 @@ TEST(GalleryTabs, StripSwitchesPages) {
     ASSERT_TRUE(pm);
     for (size_t i = 0; i < pages.size(); ++i) EXPECT_EQ(pages[i].page->Visible(), int(i) + 1 == t);
     // The selected tab is drawn in the strip's background colour.
-    EXPECT_TRUE(Near(RGBA(*pm, x + 3, 4), Packed(Color::UIBlue), 3)) << t;
+    EXPECT_TRUE(Near(RGBA(*pm, x + 3, 4), marrow_test::OpaqueRGBA(Color::UIBlue), 3)) << t;
     x += tabs->TabWidth(t);
   }
   for (const auto& p : pages) {

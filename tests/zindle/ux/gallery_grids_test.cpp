@@ -20,28 +20,16 @@ using marrow_test::Near;
 using marrow_test::RGBA;
 using mojo::Color;
 
-template <typename T>
-std::shared_ptr<T> Find(zindle::UXPageView& page) {
-  for (int i = 0; i < page.Controls.Length(); ++i)
-    if (auto c = std::dynamic_pointer_cast<T>(page.Controls[i])) return c;
-  return nullptr;
-}
-
-uint32_t Packed(const Color& c) {
-  auto ch = [](float v) { return uint32_t(std::lround(v * 255.0f)); };
-  return ch(c.r) << 24 | ch(c.g) << 16 | ch(c.b) << 8 | 255;
-}
-
 TEST(GalleryGrids, PickBlockPaintItAndPickAColour) {
   ASSERT_TRUE(marrow_test::HasGL());
   marrow_test::GalleryStage s(GalleryGridsPage(), 880, 600);
   zindle::UXPageView& page = *s.gallery;
-  auto glyphs = Find<zindle::UXArcadeFontGrid>(page);
-  auto map = Find<zindle::UXTileMap>(page);
-  auto list = Find<zindle::UXColorListView>(page);
-  auto ramp = Find<zindle::UXColorRamp>(page);
-  auto name = Find<zindle::UXColorName>(page);
-  auto box = Find<zindle::UXColorBox>(page);
+  auto glyphs = marrow_test::PageControl<zindle::UXArcadeFontGrid>(page);
+  auto map = marrow_test::PageControl<zindle::UXTileMap>(page);
+  auto list = marrow_test::PageControl<zindle::UXColorListView>(page);
+  auto ramp = marrow_test::PageControl<zindle::UXColorRamp>(page);
+  auto name = marrow_test::PageControl<zindle::UXColorName>(page);
+  auto box = marrow_test::PageControl<zindle::UXColorBox>(page);
   ASSERT_TRUE(glyphs && map && list && ramp && name && box);
   ASSERT_TRUE(s.Shot("grids_start"));  // lays out and sizes the map's cells
 
@@ -90,22 +78,22 @@ TEST(GalleryGrids, PickBlockPaintItAndPickAColour) {
   const Color yellow = map->Palette->GetRGBA(3);
   const int cw = int(map->CellWidth), ch = int(map->CellHeight);  // drawn in whole pixels
   const int hx = map->ControlX() + 2 * cw + cw / 2, hy = map->ControlY() + 11 * ch + ch - 2;
-  EXPECT_TRUE(Near(RGBA(*pm, hx, hy), Packed(yellow), 8)) << std::hex << RGBA(*pm, hx, hy);
+  EXPECT_TRUE(Near(RGBA(*pm, hx, hy), marrow_test::OpaqueRGBA(yellow), 8)) << std::hex << RGBA(*pm, hx, hy);
   // The ramp's lightest cell: the colour lifted by 0.6, clamped.
   const uint32_t top = RGBA(*pm, ramp->ControlX() + ramp->InnerRight - 3, ramp->ControlY() + ramp->by + 3);
-  EXPECT_TRUE(Near(top, Packed(zindle::UXColorRamp::GetColor(picked.r, picked.g, picked.b, 0.6f)), 8))
+  EXPECT_TRUE(Near(top, marrow_test::OpaqueRGBA(zindle::UXColorRamp::GetColor(picked.r, picked.g, picked.b, 0.6f)), 8))
       << std::hex << top;
   // The box: the colour at 0.6 over its white ground, between two grey squares.
   const uint32_t boxed = RGBA(*pm, box->ControlX() + box->bx + 15, box->ControlY() + box->by + 5);
   const Color over = Color::White * 0.4f + picked * 0.6f;
-  EXPECT_TRUE(Near(boxed, Packed(over), 8)) << std::hex << boxed;
+  EXPECT_TRUE(Near(boxed, marrow_test::OpaqueRGBA(over), 8)) << std::hex << boxed;
   // Each cell of the glyph block is outlined in the select colour.
   // Each cell of the glyph block is outlined in the select colour, the cells outside not.
   auto outlined = [&](int col, int row) {
     const int ox = glyphs->ControlX() + glyphs->bx + int(col * glyphs->CellWidth);
     const int oy = glyphs->ControlY() + glyphs->by + int((row + 0.5) * glyphs->CellHeight);
     for (int x = ox - 2; x <= ox + 2; ++x)
-      if (Near(RGBA(*pm, x, oy), Packed(Color::UIBlue), 8)) return true;
+      if (Near(RGBA(*pm, x, oy), marrow_test::OpaqueRGBA(Color::UIBlue), 8)) return true;
     return false;
   };
   EXPECT_TRUE(outlined(3, 2));

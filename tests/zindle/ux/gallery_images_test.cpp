@@ -30,20 +30,13 @@ uint32_t Opaque(const Color& c) {
   return b(c.r) << 24 | b(c.g) << 16 | b(c.b) << 8 | 255;
 }
 
-template <typename T>
-std::shared_ptr<T> First(zindle::UXPageView& page) {
-  for (int i = 0; i < page.Controls.Length(); ++i)
-    if (auto c = std::dynamic_pointer_cast<T>(page.Controls[i])) return c;
-  return nullptr;
-}
-
 TEST(GalleryImages, RendersAndPicks) {
   ASSERT_TRUE(marrow_test::HasGL());
   marrow_test::GalleryStage s(GalleryImagesPage(), 640, 480);
   zindle::UXPageView& page = *s.gallery;
-  auto viewer = First<zindle::UXImage>(page);
-  auto icons = First<zindle::UXImageIcons>(page);
-  auto fader = First<zindle::UXHorizontal>(page);
+  auto viewer = marrow_test::PageControl<zindle::UXImage>(page);
+  auto icons = marrow_test::PageControl<zindle::UXImageIcons>(page);
+  auto fader = marrow_test::PageControl<zindle::UXHorizontal>(page);
   ASSERT_TRUE(viewer && icons && fader);
   ASSERT_TRUE(viewer->ImagePixels);
 
