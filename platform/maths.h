@@ -31,8 +31,19 @@ constexpr T Abs(T v) { return v < T(0) ? -v : v; }
 template <typename T>
 constexpr int Sgn(T v) { return (T(0) < v) - (v < T(0)); }
 
-int Trunc(double v);
-int64_t TruncLong(double v);
+// Inline: these sit on per-sample and per-pixel paths.
+inline int Trunc(double v) {
+  if (v != v) return 0;
+  if (v >= 2147483647.0) return 2147483647;
+  if (v <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
+inline int64_t TruncLong(double v) {
+  if (v != v) return 0;
+  if (v >= 9223372036854775807.0) return INT64_MAX;
+  if (v <= -9223372036854775808.0) return INT64_MIN;
+  return static_cast<int64_t>(v);
+}
 
 // Magnitudes.
 float Length(float x, float y);

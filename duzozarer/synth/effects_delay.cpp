@@ -47,7 +47,7 @@ inline void StereoStep(DelayState& s, double& l, double& r, bool stereo, int& po
 }
 
 inline void PhaseStep(DelayState& s, double& l, double& r) {
-  int i = int(s.flangePos);
+  int i = mojo::Trunc(s.flangePos);
   if (i < 0 || i >= FLANGE_CELLS) i = 0;
   double tL = s.flangeLineL[size_t(i)];
   s.flangeLineL[size_t(i)] = l;

@@ -61,7 +61,7 @@ inline double FilterAverage(const std::array<double, FILTER_CELLS>& line, int e,
       x = j + 32;
       t += res;
     }
-    int index = int(Mod32(float(t) + float(x))) & (FILTER_CELLS - 1);
+    int index = mojo::Trunc(Mod32(float(t) + float(x))) & (FILTER_CELLS - 1);
     t += Phase(0.01) * res;
     sum += line[size_t(index)] * inv;
   }

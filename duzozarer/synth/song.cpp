@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/maths.h"
 #include "platform/strings.h"
 
 namespace audio {
@@ -108,7 +109,7 @@ void Track::SetNotePitch(int step, int octave, int note, float pitch) {
 void Track::SetNoteLength(int step, int length) {
   if (!ValidStep(step)) return;
   mojo::Print(std::to_string(step));
-  RecordNote(step, Octave[step], Note[step], Pitch[step], static_cast<int>(Velocity[step]), Pan[step], length);
+  RecordNote(step, Octave[step], Note[step], Pitch[step], mojo::Trunc(Velocity[step]), Pan[step], length);
 }
 
 void Track::Copy(const Track& source) {
@@ -263,8 +264,8 @@ void SongModel::FillNotes(int p, int t, int octave, int note, double pitch, floa
   Pattern& pat = MakePattern(p);
   interval = static_cast<int8_t>(interval);
   if (interval <= 0) return;
-  int v = static_cast<int8_t>(static_cast<int>(velocity * 127));
-  int q = static_cast<int8_t>(static_cast<int>(pan * 127));
+  int v = static_cast<int8_t>(mojo::Trunc(velocity * 127));
+  int q = static_cast<int8_t>(mojo::Trunc(pan * 127));
   for (int step = 0; step <= PATTERN_STEPS; step += interval) pat.RecordNote(t, step, octave, note, pitch, v, q, interval);
 }
 
@@ -317,7 +318,7 @@ const Track* SongModel::NoteTrack(int p, int t, int step) const {
 
 int SongModel::GetNoteVelocity(int p, int t, int step) const {
   const Track* tr = NoteTrack(p, t, step);
-  return tr ? static_cast<int8_t>(static_cast<int>(tr->Velocity[step])) : 0;
+  return tr ? static_cast<int8_t>(mojo::Trunc(tr->Velocity[step])) : 0;
 }
 float SongModel::GetNotePitch(int p, int t, int step) const {
   const Track* tr = NoteTrack(p, t, step);

@@ -5,6 +5,7 @@
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/songfile.h"
 #include "duzozarer/synth/synth.h"
+#include "duzozarer/synth/voicemath.h"
 #include "platform/safesave.h"
 
 namespace audio {
@@ -31,7 +32,7 @@ void Synth::VoiceStepNote(int i, int key, float pan, float velocity, bool zoneFr
   int shift = zone >= 0 && zone <= 15 ? v->subvoiceRoot[size_t(zone)] : 0;
   v->Note(std::clamp(k + shift, 0, 127));
   v->stepPan = pan;
-  v->velocity = std::clamp(double(velocity), 0.0, 1.0);
+  v->velocity = ClampD(double(velocity), 0.0, 1.0);
 }
 
 void Synth::VoiceStart(int i, int slot, int layerSlot) {

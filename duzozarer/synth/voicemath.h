@@ -32,8 +32,9 @@ inline float ClampUnit(float v) {
 #endif
 }
 
-inline double ClampD(double v, double lo, double hi) { return v <= lo ? lo : (v >= hi ? hi : v); }
-inline float ClampF(float v, float lo, float hi) { return v <= lo ? lo : (v >= hi ? hi : v); }
+// NaN gives lo, so a bad setter value or file value cannot reach a float-to-int cast.
+inline double ClampD(double v, double lo, double hi) { return !(v > lo) ? lo : (v >= hi ? hi : v); }
+inline float ClampF(float v, float lo, float hi) { return !(v > lo) ? lo : (v >= hi ? hi : v); }
 inline double LerpD(double a, double b, double t) { return (1.0 - t) * a + t * b; }
 
 // fmod with a fast path for the common case of a position already inside the period.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "duzozarer/synth/songfile.h"
@@ -171,4 +172,39 @@ TEST(SongFile, AFileLargerThanAnySongIsRefusedUnread) {
   ASSERT_TRUE(marrow_test::MakeSparseFile(path, int64_t(good.size()), good));
   EXPECT_TRUE(LoadSong(kept, path));
   EXPECT_EQ(Save(kept), good);
+}
+
+// Velocities are floats in the file and come in through FillNotes as floats: NaN and values
+// past any integer load and read back as a byte, never as undefined behaviour.
+TEST(SongFile, HostileVelocitiesAndPansStayInRange) {
+  const float kHuge = 1e30f;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  SongModel source;
+  source.SongRecord(true);
+  source.RecordNote(0, 0, 0, 4, 0, 1.0, 77, 30, 3);
+  const std::string good = Save(source);
+  const float seventySeven = 77.0f;
+  const std::string mark(reinterpret_cast<const char*>(&seventySeven), 4);
+  const size_t at = good.find(mark);
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(good.find(mark, at + 1), std::string::npos);
+  for (float bad : {nan, kHuge, -kHuge, inf, -inf, 3e9f}) {
+    std::string bytes = good;
+    bytes.replace(at, 4, std::string(reinterpret_cast<const char*>(&bad), 4));
+    SongModel m;
+    ASSERT_TRUE(Load(m, bytes)) << bad;
+    const int v = m.GetNoteVelocity(0, 0, 0);
+    EXPECT_GE(v, -128) << bad;
+    EXPECT_LE(v, 127) << bad;
+    m.SetNoteLength(0, 0, 0, 2);
+    EXPECT_EQ(m.GetNoteStatus(0, 0, 0), NOTE_ON) << bad;
+  }
+  for (float bad : {nan, kHuge, -inf}) {
+    SongModel m;
+    m.FillNotes(1, 2, 3, 4, 1.0, bad, bad, 16);
+    ASSERT_NE(m.GetNoteStatus(1, 2, 0), NOTE_NULL) << bad;
+    EXPECT_GE(m.GetNoteVelocity(1, 2, 0), -128) << bad;
+    EXPECT_LE(m.GetNotePan(1, 2, 0), 127) << bad;
+  }
 }

@@ -166,6 +166,39 @@ TEST(Voice, NoChainOrInputLetsNaNOrInfinityOut) {
   }
 }
 
+// Setters and effect inputs take NaN, infinities and values past any integer: every
+// float-to-int step inside saturates, so the render stays defined and finite.
+TEST(Voice, HostileSetterValuesRenderFinite) {
+  mojo::ScopedManualClock clock;
+  const double nan = std::nan("");
+  const double inf = HUGE_VAL;
+  Synth synth(1, SynthOutput::None);
+  auto mono = MakeSine(3000, 300, 30000);
+  for (double bad : {nan, inf, -inf, 1e30, -1e30, 3e9}) {
+    Voice& v = *synth.Voices[0];
+    while (v.chainEnd >= 0) v.RemoveChain(0);
+    for (int c = 0; c < 36; ++c) {
+      v.InsertFXIntoChain(c, 0);
+      for (int input = 1; input <= 9; ++input) v.SetFXInput(c, input, bad);
+    }
+    v.TorvoMode(bad);
+    EXPECT_GE(v.TorvoMode(), 0) << bad;
+    EXPECT_LE(v.TorvoMode(), 4) << bad;
+    v.Velocity(bad);
+    v.Pan(bad);
+    v.AfterTouch(bad);
+    for (int c = 0; c < TORVO_CONTROL_COUNT; ++c) SetTorvoControl(v, TorvoControl(c), bad);
+    v.NoteOn(mono, nullptr);
+    v.Pitch(bad);
+    for (int f = 0; f < 4; ++f) {
+      double* b = synth.FillAudioBuffer(512);
+      for (int i = 0; i < 1024; ++i) ASSERT_TRUE(std::isfinite(b[i])) << bad;
+      clock->Advance(11610);
+    }
+    v.NoteOff();
+  }
+}
+
 TEST(Voice, RecoversOnTheNextNoteAfterARunaway) {
   mojo::ScopedManualClock clock;
   Synth synth(1, SynthOutput::None);
