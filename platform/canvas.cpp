@@ -21,10 +21,7 @@ float DegreesToRadian(float d) { return float(double(d) * Pi180); }
 
 namespace {
 
-uint32_t ToByte(float v) {
-  v = std::clamp(v, 0.0f, 1.0f);
-  return uint32_t(v * 255.0f + 0.5f);
-}
+uint32_t ToByte(float v) { return ChannelByte(v); }
 
 Recti Intersect(const Recti& a, const Recti& b) {
   Recti r(std::max(a.minX, b.minX), std::max(a.minY, b.minY), std::min(a.maxX, b.maxX),
@@ -303,7 +300,7 @@ void Canvas::DrawRect(const Rectf& r, Image* image, Shader* shader) {
 
 void Canvas::DrawEllipse(float cx, float cy, float rx, float ry) {
   float extent = std::fabs(rx) + std::fabs(ry);
-  int segs = std::clamp(int(extent), 12, 256);
+  int segs = std::clamp(Trunc(extent), 12, 256);
   AddDrawOp(nullptr, nullptr, blend_, 3, segs);
   const double step = TwoPi / segs;
   float px = cx + rx, py = cy;

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/maths.h"
+
 namespace mojo {
 
 namespace {
@@ -29,6 +31,6 @@ ScopedManualClock::~ScopedManualClock() { SetClock(previous_); }
 
 int Millisecs() { return static_cast<int>(static_cast<uint32_t>(gClock->Micros() / 1000)); }
 int64_t Microsecs() { return gClock->Micros(); }
-void Sleep(double seconds) { gClock->SleepMicros(static_cast<int64_t>(seconds * 1e6)); }
+void Sleep(double seconds) { gClock->SleepMicros(TruncLong(seconds * 1e6)); }
 
 }  // namespace mojo

@@ -103,7 +103,7 @@ void Joystick::DetachVirtual(int deviceIndex) {
 
 bool Joystick::SetVirtualAxis(int axis, float value) {
   if (!joy_) return false;
-  value = std::clamp(value, -1.0f, 1.0f);
+  value = value == value ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
   return SDL_JoystickSetVirtualAxis(J(joy_), axis, Sint16(value < 0 ? value * 32768 : value * 32767)) == 0;
 }
 

@@ -15,10 +15,6 @@
 
 namespace mojo {
 
-namespace {
-uint8_t ToByte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-}  // namespace
-
 Pixmap::Pixmap(int width, int height) {
   if (width < 0 || height < 0 || width > MAX_SIDE || height > MAX_SIDE) width = height = 0;
   width_ = width;
@@ -53,10 +49,10 @@ uint32_t Pixmap::GetPixelARGB(int x, int y) const {
 void Pixmap::SetPixel(int x, int y, const Color& c) {
   if (!Contains(x, y)) return;
   uint8_t* p = PixelPtr(x, y);
-  p[0] = ToByte(c.r);
-  p[1] = ToByte(c.g);
-  p[2] = ToByte(c.b);
-  p[3] = ToByte(c.a);
+  p[0] = ChannelByte(c.r);
+  p[1] = ChannelByte(c.g);
+  p[2] = ChannelByte(c.b);
+  p[3] = ChannelByte(c.a);
 }
 
 void Pixmap::SetPixel(int x, int y, float r, float g, float b, float a) {
@@ -83,7 +79,7 @@ void Pixmap::SetPixelARGB(int x, int y, uint32_t argb) {
 }
 
 void Pixmap::Clear(const Color& c) {
-  uint8_t v[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+  uint8_t v[4] = {ChannelByte(c.r), ChannelByte(c.g), ChannelByte(c.b), ChannelByte(c.a)};
   for (size_t i = 0; i < data_.size(); i += 4) std::memcpy(&data_[i], v, 4);
 }
 

@@ -352,7 +352,7 @@ double Channel::Playhead() const {
 
 void Channel::Playhead(double position) {
   if (!source_) return;
-  position = std::clamp(position, 0.0, 1.0);
+  position = position == position ? std::clamp(position, 0.0, 1.0) : 0.0;
   alSourcei(source_, AL_SAMPLE_OFFSET, ALint(position * length_));
 }
 

@@ -5,7 +5,7 @@
 namespace mojo {
 
 uint32_t Color::ToARGB() const {
-  auto byte = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  auto byte = [](float v) { return uint32_t(ChannelByte(v)); };
   return (byte(a) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
 }
 

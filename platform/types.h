@@ -4,6 +4,11 @@
 
 namespace mojo {
 
+// A colour channel (0..1) as a rounded byte; out of range clamps and NaN gives 0.
+constexpr uint8_t ChannelByte(float v) {
+  return !(v > 0.0f) ? uint8_t(0) : v >= 1.0f ? uint8_t(255) : uint8_t(v * 255.0f + 0.5f);
+}
+
 struct Color {
   float r = 0, g = 0, b = 0, a = 1;
   constexpr Color() = default;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 
@@ -53,4 +54,18 @@ TEST(Colors, ColorIDividesWithoutClamping) {
   Color over = ColorI(510, -255, 0, 0);
   EXPECT_FLOAT_EQ(over.r, 2.0f);
   EXPECT_FLOAT_EQ(over.g, -1.0f);
+}
+
+// Channels reach bytes through one conversion: rounded, clamped, NaN as 0, so colours from
+// setters or files cannot take a float-to-int cast out of range.
+TEST(Colors, ChannelBytesSaturate) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float v;
+    uint8_t byte;
+  } cases[] = {{0.0f, 0},   {0.5f, 128}, {1.0f, 255}, {0.499f / 255.0f, 0}, {-0.25f, 0}, {1e30f, 255},
+               {-1e30f, 0}, {inf, 255},  {-inf, 0},   {nan, 0}};
+  for (const Case& c : cases) EXPECT_EQ(ChannelByte(c.v), c.byte) << c.v;
+  EXPECT_EQ(Color(nan, 1e30f, -inf, 0.5f).ToARGB(), 0x8000FF00u);
 }

@@ -169,6 +169,26 @@ TEST_F(CanvasBatch, PackedColourPremultipliedAndSetColRaw) {
   EXPECT_EQ(canvas.PackedColor(), 0x80808080u);  // white at alpha 0.5, premultiplied
 }
 
+// Colours and sizes from setters may be NaN or past any integer: the packed colour and the
+// ellipse's segment count saturate instead.
+TEST_F(CanvasBatch, HostileColourAndEllipseSizesSaturate) {
+  const float nan = std::nanf("");
+  canvas.Color(Color(nan, 1e30f, -1e30f, 1e30f));
+  canvas.Alpha(nan);
+  EXPECT_EQ(canvas.PackedColor(), 0u);
+  canvas.Alpha(1.0f);
+  EXPECT_EQ(canvas.PackedColor(), 0xFF00FF00u);
+  const struct {
+    float r;
+    size_t segments;
+  } cases[] = {{nan, 12}, {1e30f, 256}, {-HUGE_VALF, 256}};
+  for (const auto& c : cases) {
+    const size_t before = canvas.Vertices().size();
+    canvas.DrawEllipse(10, 10, c.r, 4);
+    EXPECT_EQ(canvas.Vertices().size() - before, 3 * c.segments) << c.r;
+  }
+}
+
 TEST_F(CanvasBatch, TangentGoesIntoEveryVertex) {
   canvas.Tangent(Vec2f(0.25f, -2));
   canvas.DrawImageQuadPure(0, 0, 1, 0, 1, 1, 0, 1, sheet.get(), 0, 0, 8, 8);
