@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/canvas.h"
+#include "platform/maths.h"
 #include "platform/strings.h"
 #include "zindle/ux/vector2dlist.h"
 
@@ -94,8 +95,8 @@ void Vector2dZn1Entity::RenderPoints(mojo::Canvas& canvas, int x, int y) {
   const int n = static_cast<int>(Points.size() / 2);
   for (int i = 0; i < n; ++i) {
     const size_t k = static_cast<size_t>(i) * 2;
-    canvas.DrawPoint(static_cast<float>(static_cast<int>(Points[k] + x)),
-                     static_cast<float>(static_cast<int>(Points[k + 1] + y)));
+    canvas.DrawPoint(static_cast<float>(mojo::Trunc(Points[k] + x)),
+                     static_cast<float>(mojo::Trunc(Points[k + 1] + y)));
   }
 }
 

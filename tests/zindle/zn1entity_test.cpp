@@ -190,6 +190,19 @@ TEST_F(Zn1CanvasTest, RenderPointsTruncatesAndLinesStayOpen) {
   EXPECT_FLOAT_EQ(canvas.Vertices()[3].x, 9.5f);
 }
 
+// Shape points come from files: NaN and values past any integer saturate on the way to pixels.
+TEST_F(Zn1CanvasTest, RenderPointsSaturatesHostileCoordinates) {
+  PutShape(list, 0, {std::nanf(""), 1e30f, -HUGE_VALF, 3e9f});
+  Vector2dZn1Entity e(list, 0);
+  e.Recalc(0, 1, 1);
+  e.RenderPoints(canvas, 10, 20);
+  ASSERT_EQ(canvas.Vertices().size(), 2u);
+  for (const auto& v : canvas.Vertices()) {
+    EXPECT_TRUE(std::isfinite(v.x));
+    EXPECT_TRUE(std::isfinite(v.y));
+  }
+}
+
 TEST_F(Zn1CanvasTest, DrawLinesDrawsLinesThenPointsAtFullAlpha) {
   PutShape(list, 0, kSquare5);
   Vector2dZn1Entity e(list, 0);

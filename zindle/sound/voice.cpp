@@ -103,7 +103,7 @@ void Voice::NoteOn(int note, float pan, float volume) {
 }
 
 void Voice::Note(float note) {
-  note = std::clamp(note, 0.0f, float(NOTE_COUNT - 1));
+  note = note == note ? std::clamp(note, 0.0f, float(NOTE_COUNT - 1)) : 0.0f;
   Octave = int(note / 12.0f);
   Semitone = int(std::fmod(note, 12.0f));
   Rate = BaseRate = NoteRate(Octave, Semitone);
@@ -169,7 +169,7 @@ void Voice::ChipEffect() {
       break;
     }
     case 4: {
-      int limit = int(float(pitchRate + 1) * 2.5f);
+      int limit = mojo::Trunc((float(pitchRate) + 1.0f) * 2.5f);
       int c = FXCounter++;
       if (c < limit) {
         Rate += float(pitchVal) * 0.04f;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/clock.h"
 
 using Tonequirk::Voice;
@@ -138,4 +140,8 @@ TEST_F(VoiceClock, NotesOutsideTheTableAreClamped) {
   EXPECT_FLOAT_EQ(voice.Rate, Tonequirk::_notes[0][0]);
   voice.Note(41.0f);
   EXPECT_FLOAT_EQ(voice.BaseRate, 1.0f);
+  voice.Note(std::nanf(""));
+  EXPECT_FLOAT_EQ(voice.BaseRate, Tonequirk::_notes[0][0]);
+  voice.Note(1e30f);
+  EXPECT_FLOAT_EQ(voice.BaseRate, Tonequirk::_notes[8][11]);
 }
