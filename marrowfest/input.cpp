@@ -5,6 +5,7 @@
 #include "marrowfest/mywindow.h"
 #include "platform/app.h"
 #include "platform/keyboard.h"
+#include "platform/maths.h"
 #include "platform/strings.h"
 
 namespace my2dApp {
@@ -235,7 +236,8 @@ void MyWindow::OnMouseDown() {
       }
       if (x == 0 && y == 0) x = y = 50;
       const float scale = PixelScale() > 0 ? PixelScale() : 1.0f;
-      WindowResize(int(float(x) / scale), int(float(y) / scale), int(float(w) / scale), int(float(h) / scale));
+      WindowResize(mojo::Trunc(float(x) / scale), mojo::Trunc(float(y) / scale), mojo::Trunc(float(w) / scale),
+                   mojo::Trunc(float(h) / scale));
       mojo::Print("end fullscreen dx= " + mojo::Str(x) + " dy= " + mojo::Str(y) + "  _ww= " + mojo::Str(w) +
                   " _wh= " + mojo::Str(h) + "  fc= no");
       Keys.InFullscreen = false;

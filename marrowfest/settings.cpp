@@ -3,6 +3,7 @@
 
 #include "marrowfest/mywindow.h"
 #include "platform/filesystem.h"
+#include "platform/maths.h"
 #include "platform/strings.h"
 
 namespace my2dApp {
@@ -38,7 +39,8 @@ void MyWindow::LoadIni() {
     // The saved frames are in drawable pixels; the window is placed in window units.
     const float scale = PixelScale() > 0 ? PixelScale() : 1.0f;
     auto place = [&](int x, int y, int w, int h) {
-      WindowResize(int(float(x) / scale), int(float(y) / scale), int(float(w) / scale), int(float(h) / scale));
+      WindowResize(mojo::Trunc(float(x) / scale), mojo::Trunc(float(y) / scale), mojo::Trunc(float(w) / scale),
+                   mojo::Trunc(float(h) / scale));
     };
     if (!Keys.InFullscreen) {
       mojo::Print("not fullscreen");
