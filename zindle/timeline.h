@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/maths.h"
 #include "platform/types.h"
 
 namespace mojo {
@@ -77,7 +78,7 @@ class Timeline {
   float Value() const { return Current * Range + Min; }
   float OutputRev() const { return 1.0f - Current; }
   float CurrentRev() const { return 1.0f - Current; }
-  int Position() const { return int(Progress * 100.0f); }
+  int Position() const { return mojo::Trunc(Progress * 100.0f); }
   float GetOutput(float position) const { return GetTimelineOutput(Kind, position, Current); }
 
   // This table becomes the shorter curve laid over the start of the longer one, summed

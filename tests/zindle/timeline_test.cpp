@@ -66,6 +66,11 @@ TEST(Timeline, BackwardAndOffsetRuns) {
   EXPECT_EQ(t.Length(), 2000);
   EXPECT_EQ(t.EndTime, 2000u);
   EXPECT_FLOAT_EQ(t.Update(1500), t.Table[25]);
+
+  // An offset far past the table on a 1 ms run: the position saturates.
+  t.TriggerOffset(1e9f, 1);
+  t.Update(1000 + 500'000'000);
+  EXPECT_EQ(t.Position(), 2147483647);
 }
 
 TEST(Timeline, EndTimeExactLongAfterStart) {
