@@ -19,11 +19,11 @@ void UXBaseButton::OnInit() {
 void UXBaseButton::OnKeyEvent(mojo::KeyEvent& event) {
   if (event.Key() != mojo::Key::Enter) return;
   if (event.Type() == mojo::EventType::KeyDown) {
-    KeyPressed = true;
+    KeyPressed = returnDown_ = true;
     RequestRender();
   } else if (event.Type() == mojo::EventType::KeyUp) {
-    const bool held = KeyPressed;
-    KeyPressed = false;
+    const bool held = returnDown_;
+    KeyPressed = returnDown_ = false;
     if (held && Clicked) Clicked();
     RequestRender();
   }

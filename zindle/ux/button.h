@@ -22,6 +22,11 @@ class UXBaseButton : public UXControl {
   // so a Return that moved the focus onto the button does not click it on release.
   void OnKeyEvent(mojo::KeyEvent& event) override;
   void OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) override;
+
+ private:
+  // The down seen, apart from KeyPressed: a kind may clear KeyPressed while drawing (the
+  // glyph button hides Return's highlight) and the release must still click.
+  bool returnDown_ = false;
 };
 
 class UXButton : public UXBaseButton {

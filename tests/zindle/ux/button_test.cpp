@@ -2,10 +2,26 @@
 // background and face rules, and activation by the mouse and by Return.
 #include <gtest/gtest.h>
 
-#include "support/fonts.h"
+#include <functional>
+
+#include "platform/image.h"
+#include "platform/keyboard.h"
 #include "support/batch.h"
+#include "support/fonts.h"
+#include "support/ui_stage.h"
 #include "widget_support.h"
+#include "zindle/arcadefont.h"
+#include "zindle/ux/bitmapfontbutton.h"
+#include "zindle/ux/bitmapfontcheckbutton.h"
 #include "zindle/ux/button.h"
+#include "zindle/ux/checkbutton.h"
+#include "zindle/ux/colorbutton.h"
+#include "zindle/ux/imagebutton.h"
+#include "zindle/ux/imagecheckbutton.h"
+#include "zindle/ux/imageiconbutton.h"
+#include "zindle/ux/imageiconcheckbutton.h"
+#include "zindle/ux/imageiconduobutton.h"
+#include "zindle/ux/togglebutton.h"
 
 namespace {
 
@@ -115,6 +131,47 @@ TEST_F(ButtonBatch, ActivationByMouseAndReturn) {
   Key(*b, EventType::KeyDown, mojo::Key::Space);
   Key(*b, EventType::KeyUp, mojo::Key::Space);
   EXPECT_EQ(clicks, 2);
+}
+
+// Return through the real dispatch, with the frame the key-down asked for rendered before
+// the key-up, as the run loop does: every kind clicks once and keeps Selected.
+TEST(ButtonReturn, ClicksEveryKind) {
+  using Make = std::function<std::shared_ptr<zindle::UXButton>()>;
+  auto glyphs = std::make_shared<zindle::ArcadeFont>(std::make_shared<mojo::Image>(128, 128, mojo::TextureFlags::Dynamic));
+  auto sheet = std::make_shared<mojo::Image>(64, 16, mojo::TextureFlags::Dynamic);
+  const struct {
+    const char* kind;
+    Make make;
+  } kinds[] = {
+      {"push", [] { return std::make_shared<UXButton>("OK"); }},
+      {"toggle", [] { return std::make_shared<zindle::UXToggleButton>("T"); }},
+      {"check", [] { return std::make_shared<zindle::UXCheckButton>("C"); }},
+      {"colour", [] { return std::make_shared<zindle::UXColorButton>("C"); }},
+      {"image", [] { return std::make_shared<zindle::UXImageButton>("I"); }},
+      {"image check", [] { return std::make_shared<zindle::UXImageCheckButton>("I"); }},
+      {"icon", [=] { return std::make_shared<zindle::UXImageIconButton>(1, sheet); }},
+      {"icon check", [=] { return std::make_shared<zindle::UXImageIconCheckButton>(1, sheet); }},
+      {"icon duo", [=] { return std::make_shared<zindle::UXImageIconDuoButton>("L", "R", 0, 1, sheet); }},
+      {"glyph", [=] { return std::make_shared<zindle::UXBitmapFontButton>(glyphs, 65, 1, 1); }},
+      {"glyph block", [=] { return std::make_shared<zindle::UXBitmapFontButton>(glyphs, 0, 2, 2); }},
+      {"glyph check", [=] { return std::make_shared<zindle::UXBitmapFontCheckButton>(65, glyphs); }},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    marrow_test::UiStage s;
+    auto b = k.make();
+    int clicks = 0;
+    b->Clicked = [&] { ++clicks; };
+    s.Put(b, 10, 10, 100, 30);
+    s.page->MakeKeyView();
+    b->ForceFocus();
+    s.ui.KeyDown(mojo::Key::Enter);
+    s.app.UpdateWindows();
+    s.ui.KeyUp(mojo::Key::Enter);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(b->selected);
+    EXPECT_FALSE(b->KeyPressed);
+  }
 }
 
 }  // namespace
