@@ -1,7 +1,7 @@
 // UXColorGrid: a palette editor's swatch grid. Cell k shows Colors[k] (cells past 255 show
 // nothing); a one-colour clipboard and the editing operations of a palette tool work on
-// palette indices; it reads and writes the zt5palette file itself, with grids up to
-// 16 x 16:
+// palette indices; it reads and writes the zt5palette file itself, with grids of any
+// shape it takes (up to 32 x 32):
 //
 //   "zt5palette" + 0, UInt32 count, UInt32 width, UInt32 height, count x RGBA floats.
 //
@@ -27,7 +27,8 @@ class ColorPalette;
 class UXColorGrid : public UXBaseGrid {
  public:
   static constexpr int COLORS = 256;
-  static constexpr int MAX_FILE_GRID = 16;
+  // Every shape the grid takes loads back.
+  static constexpr int MAX_FILE_GRID = MAX_SIDE;
 
   UXColorGrid();
   explicit UXColorGrid(int gridX);

@@ -29,13 +29,13 @@ void UXBaseGrid::Setup(bool sized, int gx, int gy) {
 }
 
 void UXBaseGrid::GridX(int v) {
-  gridX = Clamp(v, 1, 32);
+  gridX = Clamp(v, 1, MAX_SIDE);
   Cells = gridX * gridY;
   OnResize();
 }
 
 void UXBaseGrid::GridY(int v) {
-  gridY = Clamp(v, 1, 32);
+  gridY = Clamp(v, 1, MAX_SIDE);
   Cells = gridX * gridY;
   OnResize();
 }
@@ -43,8 +43,8 @@ void UXBaseGrid::GridY(int v) {
 void UXBaseGrid::SetGridXY(int x, int y) {
   ScrollCells = 0;
   LastDrawnCell = 0;
-  gridX = Clamp(x, 1, 32);
-  gridY = Clamp(y, 1, 32);
+  gridX = Clamp(x, 1, MAX_SIDE);
+  gridY = Clamp(y, 1, MAX_SIDE);
   Cells = gridX * gridY;
   OnResize();
 }

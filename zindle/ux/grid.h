@@ -15,6 +15,7 @@ namespace zindle {
 class UXBaseGrid : public UXBaseButton {
  public:
   static constexpr int MAX_CELLS = 1024;
+  static constexpr int MAX_SIDE = 32;  // columns or rows
 
   UXBaseGrid();
   UXBaseGrid(int gx, int gy);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -141,6 +142,28 @@ TEST(ColorGrid, PaletteFilesLoadBack) {
   EXPECT_EQ(f2.Cells, 256);
   EXPECT_EQ(f2.Colors[255], Color::Green);
 
+  // Every shape the grid takes loads back, here and into the toolkit's palette.
+  const struct {
+    int w, h;
+  } shapes[] = {{17, 1}, {32, 2}, {8, 32}, {32, 32}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.w) + " x " + std::to_string(shape.h));
+    UXColorGrid out(shape.w, shape.h);
+    const int last = std::min(shape.w * shape.h, 256) - 1;
+    out.Colors[size_t(last)] = Color(0, 1, 0, 1);
+    ASSERT_TRUE(out.SavePalette(Scratch("shape.zt5palette")));
+    UXColorGrid in(4, 5);
+    EXPECT_TRUE(in.LoadPalette(Scratch("shape.zt5palette")));
+    EXPECT_EQ(in.gridX, shape.w);
+    EXPECT_EQ(in.gridY, shape.h);
+    EXPECT_EQ(in.Colors[size_t(last)], out.Colors[size_t(last)]);
+    zindle::ColorPalette palette;
+    EXPECT_TRUE(palette.LoadPalette(Scratch("shape.zt5palette")));
+    EXPECT_EQ(palette.GridX(), shape.w);
+    EXPECT_EQ(palette.GridY(), shape.h);
+    EXPECT_EQ(palette.GetRGBA(last), Color(0, 1, 0, 1));
+  }
+
   // A grid without a size writes no colours (count 0), and that loads too.
   UXColorGrid none;
   ASSERT_TRUE(none.SavePalette(Scratch("none.zt5palette")));
@@ -155,8 +178,8 @@ TEST(ColorGrid, PaletteFilesLoadBack) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"width 17", head + LE32(1) + LE32(17) + LE32(1) + colour},
-      {"height 17", head + LE32(1) + LE32(1) + LE32(17) + colour},
+      {"width 33", head + LE32(1) + LE32(33) + LE32(1) + colour},
+      {"height 33", head + LE32(1) + LE32(1) + LE32(33) + colour},
       {"count 257", head + LE32(257) + LE32(16) + LE32(16) + colour},
       {"cut after the header", head + LE32(2) + LE32(2) + LE32(1)},
       {"one colour short", head + LE32(2) + LE32(2) + LE32(1) + colour},
