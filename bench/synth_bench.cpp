@@ -1,11 +1,14 @@
 // Rendering speed of the synthesizer: 512-frame fragments with 1, 8 and 16 playing voices, on the
-// default chains and on the heaviest chains, reported as a multiple of real time (44100 frames a
-// second; xRealTime = how many seconds of audio one second of one core renders), and the game's
-// case of a song section on 16 voices with the sequencer running.
+// default chains and on the heaviest chains, and the game's case of a song section on 16 voices
+// with the sequencer running; beside them, as the yardstick, a plain sampler voice loop. Every
+// case reports xRealTime (how many seconds of audio one second of one core renders, at 44100
+// frames a second) and perVoiceFrame (the time one voice takes for one frame).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/synth.h"
@@ -37,6 +40,51 @@ void MakeHeavy(Voice& v) {
   v.Comb(0.5);
 }
 
+void Report(benchmark::State& state, int64_t frames, int voices) {
+  state.counters["xRealTime"] = benchmark::Counter(double(frames) / 44100.0, benchmark::Counter::kIsRate);
+  state.counters["perVoiceFrame"] = benchmark::Counter(double(frames) * voices,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The yardstick: a plain sampler voice per voice, reading 16-bit frames with linear
+// interpolation, applying volume and pan and mixing into an interleaved float buffer.
+void PlainVoiceLoop(benchmark::State& state) {
+  struct Plain {
+    double pos, step;
+    float volume, left, right;
+  };
+  const int voices = int(state.range(0));
+  auto sample = Sine(44100 * 2, 220);
+  const int16_t* data = reinterpret_cast<const int16_t*>(sample->Samples());
+  const double end = double(sample->Length() - 1);
+  std::vector<Plain> plain;
+  for (int i = 0; i < voices; ++i) {
+    float pan = float(i) / 15.0f;
+    plain.push_back({0.0, std::pow(2.0, (2 * i - 20) / 12.0), 0.8f, 1.0f - pan, pan});
+  }
+  std::vector<float> mix(1024);
+  int64_t frames = 0;
+  for (auto _ : state) {
+    std::fill(mix.begin(), mix.end(), 0.0f);
+    for (Plain& v : plain) {
+      for (int i = 0; i < 512; ++i) {
+        int f = int(v.pos);
+        float t = float(v.pos - f);
+        float a = float(data[f]), b = float(data[f + 1]);
+        float s = (a + (b - a) * t) * (1.0f / 32768.0f) * v.volume;
+        mix[size_t(2 * i)] += s * v.left;
+        mix[size_t(2 * i + 1)] += s * v.right;
+        v.pos += v.step;
+        if (v.pos >= end) v.pos -= end;
+      }
+    }
+    benchmark::DoNotOptimize(mix.data());
+    benchmark::ClobberMemory();
+    frames += 512;
+  }
+  Report(state, frames, voices);
+}
+
 void Render(benchmark::State& state, bool heavy) {
   mojo::ScopedManualClock clock;
   int voices = int(state.range(0));
@@ -58,7 +106,7 @@ void Render(benchmark::State& state, bool heavy) {
       if (!v.playing) v.NoteOn(sample, nullptr);
     }
   }
-  state.counters["xRealTime"] = benchmark::Counter(double(frames) / 44100.0, benchmark::Counter::kIsRate);
+  Report(state, frames, voices);
 }
 
 void DefaultChains(benchmark::State& state) { Render(state, false); }
@@ -86,12 +134,13 @@ void SongSectionOn16Voices(benchmark::State& state) {
     benchmark::DoNotOptimize(synth.FillAudioBuffer(512));
     ++fragments;
   }
-  state.counters["xRealTime"] = benchmark::Counter(double(fragments) * 512.0 / 44100.0, benchmark::Counter::kIsRate);
+  Report(state, fragments * 512, 16);
   for (auto& s : sound) s.reset();
 }
 
 }  // namespace
 
+BENCHMARK(PlainVoiceLoop)->Arg(1)->Arg(8)->Arg(16);
 BENCHMARK(DefaultChains)->Arg(1)->Arg(8)->Arg(16);
 BENCHMARK(HeaviestChains)->Arg(1)->Arg(8)->Arg(16);
 BENCHMARK(SongSectionOn16Voices);

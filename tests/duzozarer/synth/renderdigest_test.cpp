@@ -1,0 +1,311 @@
+// Digests of many renders, pinned: varied controls, mono and stereo samples with silent
+// stretches, every effect kind, the heaviest chain at several cutoff and resonance pairs,
+// sixteen voices with their tails, runaway values and a song section. Every bit of the mix and
+// of each voice's meters, output, draw buffers and play position goes in, so a faster way of
+// rendering has to give exactly what the plain frame-by-frame render gives.
+// MARROW_DIGEST_PRINT=1 prints the digest of every render.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "duzozarer/sampledata/sampledata.h"
+#include "duzozarer/synth/synth.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "render_support.h"
+
+using namespace audio;
+
+namespace {
+
+struct Digest {
+  uint64_t h = 1469598103934665603ull;
+  void Add(uint64_t bits) {
+    for (int b = 0; b < 8; ++b) {
+      h ^= (bits >> (8 * b)) & 0xFF;
+      h *= 1099511628211ull;
+    }
+  }
+  void Add(double d) {
+    uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    Add(bits);
+  }
+};
+
+bool Printing() { return std::getenv("MARROW_DIGEST_PRINT") != nullptr; }
+
+// Samples: 0 mono, 1 stereo, both with silent stretches (exact zeros, one side only too), and
+// 2 a mono sample too short for the slices and segments.
+std::shared_ptr<mojo::AudioData> TestSample(int kind) {
+  if (kind == 2) return audio_test::MakeSine(50, 900, 14000);
+  const bool stereo = kind == 1;
+  const int frames = 20000;
+  std::vector<int> values(size_t(frames) * (stereo ? 2 : 1), 0);
+  for (int i = 0; i < frames; ++i) {
+    bool silent = (i >= 3000 && i < 5000) || (i >= 12000 && i < 12400) || i >= 19000;
+    int l = silent ? 0 : int(14000 * std::sin(i * 0.043) + 5000 * std::sin(i * 0.71));
+    int r = silent || (i >= 8000 && i < 9000) ? 0 : int(11000 * std::sin(i * 0.027 + 1.0));
+    if (stereo) {
+      values[size_t(2 * i)] = l;
+      values[size_t(2 * i + 1)] = r;
+    } else {
+      values[size_t(i)] = l;
+    }
+  }
+  return audio_test::MakeSamples(values, stereo);
+}
+
+void AddVoice(Digest& d, const Voice& v) {
+  for (double x : {double(v.meterL), double(v.meterR), v.accL, v.accR, v.outL, v.outR,
+                   double(v.positionIndicator), v.playPos, double(v.playing)})
+    d.Add(x);
+  for (int i = 0; i < DRAW_POINTS; ++i) {
+    d.Add(v.drawL[size_t(i)]);
+    d.Add(v.drawR[size_t(i)]);
+  }
+}
+
+// Fragment lengths of a render: mostly full fragments, some short ones.
+constexpr int FRAGMENTS[] = {512, 512, 512, 300, 512, 512, 1, 512, 512, 77, 512, 512, 512, 512};
+constexpr int RELEASE_AT = 8;
+
+struct RenderSetup {
+  int voices = 1;
+  std::vector<int> chain;  // empty: the voice's default chain
+  std::vector<std::array<double, 3>> inputs;  // kind, input, value
+  std::vector<std::pair<TorvoControl, double>> controls;
+  int sample = 0;
+  int mode = 3;
+  bool frameByFrame = false;
+  uint64_t seed = 1;
+  std::vector<std::pair<int, int>> switches;  // synth switch, value
+  bool tables = false;                        // uneven segment tables and key zones
+};
+
+void Configure(Voice& v, const RenderSetup& s, int index) {
+  v.blockRendering = !s.frameByFrame;
+  if (!s.chain.empty()) {
+    while (v.chainEnd >= 0) v.RemoveChain(0);
+    for (size_t i = 0; i < s.chain.size(); ++i) v.InsertFXIntoChain(s.chain[i], int(i));
+  }
+  for (const auto& in : s.inputs) v.SetFXInput(int(in[0]), int(in[1]), in[2]);
+  for (const auto& [c, code] : s.controls) SetTorvoControl(v, c, code);
+  v.TorvoMode(s.mode);
+  if (s.tables) {
+    for (int i = 0; i < 128; ++i) {
+      v.SetTorvoVolumeTable(i, 0.3f + 0.7f * float((i * 37) % 11) / 10.0f);
+      v.SetTorvoTableCount(i, (i * 5) % 4);
+    }
+    for (int k = 0; k < 96; ++k) v.SetSubvoiceRef(k, (k / 7) % 17);
+    for (int z = 0; z < 16; ++z) {
+      v.SetSubvoiceStart(z, (z * 9) % 60);
+      v.SetSubvoiceEnd(z, 60 + (z * 13) % 68);
+    }
+  }
+  v.key = 30 + 3 * index;
+  v.Note(38 + 5 * index % 40);
+}
+
+uint64_t Render(const RenderSetup& s) {
+  mojo::ScopedManualClock clock(5000);
+  mojo::SeedRnd(s.seed);
+  Synth synth(s.voices, SynthOutput::None);
+  for (const auto& [sw, value] : s.switches) synth.Switches[size_t(sw)] = int8_t(value);
+  auto sample = TestSample(s.sample);
+  for (int i = 0; i < s.voices; ++i) {
+    Voice& v = *synth.Voices[size_t(i)];
+    Configure(v, s, i);
+    v.NoteOn(sample, nullptr);
+  }
+  Digest d;
+  for (size_t f = 0; f < std::size(FRAGMENTS); ++f) {
+    for (int i = 0; i < s.voices; ++i) {
+      Voice& v = *synth.Voices[size_t(i)];
+      if (int(f) == RELEASE_AT - i % 3) v.NoteOff();
+      if (s.voices > 1 && int(f) == 4 + i % 5 && i % 2 == 1) v.NoteStop();
+      if (s.voices > 1 && int(f) == 11 && i % 4 == 0) v.NoteOn(sample, nullptr);
+    }
+    const int frames = FRAGMENTS[f];
+    double* b = synth.FillAudioBuffer(frames);
+    for (int i = 0; i < 2 * frames; ++i) d.Add(b[i]);
+    for (int i = 0; i < s.voices; ++i) AddVoice(d, *synth.Voices[size_t(i)]);
+    clock->Advance(frames * 1000000 / 44100);
+  }
+  return d.h;
+}
+
+// Renders every set-up and folds their digests into one.
+uint64_t RenderAll(const char* group, const std::vector<RenderSetup>& setups) {
+  Digest all;
+  for (size_t i = 0; i < setups.size(); ++i) {
+    uint64_t h = Render(setups[i]);
+    if (Printing()) std::printf("%s %zu %016llx\n", group, i, (unsigned long long)h);
+    all.Add(h);
+  }
+  if (Printing()) std::printf("%s all %llu\n", group, (unsigned long long)all.h);
+  return all.h;
+}
+
+// The chain with the most work per frame: the 62-tap filter, the lowpass with enhance, tan,
+// the grains, sin and fmod.
+const std::vector<int> HEAVIEST = {34, 10, 32, 29, 24, 15, 19, 20, 14, 33};
+
+}  // namespace
+
+TEST(RenderDigest, ControlsVaried) {
+  using C = TorvoControl;
+  const C controls[] = {C::Volume, C::Volume2, C::Pan, C::Filter, C::Enhance, C::Stereo, C::Mix,
+                        C::Bitz, C::Noise, C::NoiseTune, C::Boost, C::Res, C::Portamento,
+                        C::PortamentoSpeed, C::Delay, C::DelayIn, C::DelayOut, C::Echo, C::Feedback,
+                        C::PitchBend, C::RootNote, C::Tuning, C::LoopStart, C::LoopMix, C::LoopEnd,
+                        C::StartSegment, C::BTune, C::Loop, C::LoopX};
+  std::mt19937_64 rng(2024);
+  std::vector<RenderSetup> setups;
+  for (int round = 0; round < 48; ++round) {
+    RenderSetup s;
+    s.seed = 100 + uint64_t(round);
+    s.sample = round % 2;
+    s.mode = int(rng() % 5);
+    s.frameByFrame = round % 6 == 5;
+    s.tables = round % 4 == 2;
+    for (C c : controls) {
+      uint64_t r = rng() % 8;
+      if (r < 3) continue;  // left as it is
+      double code;
+      if (c == C::Portamento || c == C::Loop || c == C::LoopX)
+        code = double(rng() % 8);
+      else if (c == C::Volume || c == C::Volume2)
+        code = double(40 + rng() % 88);  // audible
+      else if (c == C::Bitz)
+        code = double(rng() % 12);  // coarser steps quantise the whole signal to 0
+      else if (r == 7 && c != C::Echo)
+        code = double(128 + rng() % 86);  // a routed code: switches, functions, velocity, LFOs
+      else
+        code = double(rng() % 128);
+      s.controls.push_back({c, code});
+    }
+    for (int sw = 0; sw < 8; ++sw) s.switches.push_back({sw, int(rng() % 2)});
+    setups.push_back(s);
+  }
+  EXPECT_EQ(RenderAll("controls", setups), 17762314428892185734ull);
+}
+
+TEST(RenderDigest, EveryKindAloneAndInTheDefaultChain) {
+  std::vector<RenderSetup> setups;
+  for (int kind = 0; kind < FX_KINDS; ++kind) {
+    for (int variant = 0; variant < 4; ++variant) {
+      RenderSetup s;
+      s.seed = 300 + uint64_t(kind * 4 + variant);
+      s.sample = variant % 2;
+      if (variant < 2) {
+        s.chain = {34, kind};
+      } else {
+        s.chain = {34, 1, kind, 16, 4, 5, 32, 30};  // a default chain with the kind inside
+        s.inputs.push_back({30, 1, 0.7});
+        s.inputs.push_back({30, 2, 0.7});
+      }
+      if (kind != 34 && kind != 25)
+        for (int input = 1; input <= Voice::GetFXInputCount(kind); ++input)
+          s.inputs.push_back({double(kind), double(input), std::fmod(0.31 + 0.29 * input + 0.017 * kind * (variant + 1), 1.0)});
+      if (kind == 25) s.inputs.push_back({25, 3, 0.7});
+      s.controls = {{TorvoControl::Feedback, variant == 3 ? 50.0 : 0.0},
+                    {TorvoControl::Delay, 20.0 + variant},
+                    {TorvoControl::Filter, variant == 1 ? 0.0 : 40.0},
+                    {TorvoControl::Enhance, variant == 2 ? 30.0 : 0.0},
+                    {TorvoControl::Stereo, variant == 0 ? 63.0 : 90.0}};
+      s.mode = kind == 34 ? variant : 3;
+      setups.push_back(s);
+    }
+  }
+  EXPECT_EQ(RenderAll("kinds", setups), 2021012842148193513ull);
+}
+
+TEST(RenderDigest, HeaviestChainAtCutoffsAndResonances) {
+  const double pairs[][2] = {{0, 0.1}, {0.1, 0.1}, {0.33, 0.5}, {0.5, 1}, {0.77, 0.25}, {1, 0.5}, {1, 1}};
+  std::vector<RenderSetup> setups;
+  int n = 0;
+  for (const auto& p : pairs) {
+    for (int sample = 0; sample < 2; ++sample) {
+      RenderSetup s;
+      s.seed = 700 + uint64_t(n++);
+      s.sample = sample;
+      s.chain = HEAVIEST;
+      s.inputs = {{10, 2, p[0]}, {10, 1, p[1]}, {10, 3, 0.5}, {32, 1, 0.5}, {32, 2, 0.5},
+                  {29, 3, 0.5}, {24, 1, 0.2}, {14, 1, 0.5}};
+      s.controls = {{TorvoControl::Filter, 64}, {TorvoControl::Enhance, 64}};
+      setups.push_back(s);
+    }
+  }
+  EXPECT_EQ(RenderAll("heaviest", setups), 5768546948344557321ull);
+}
+
+TEST(RenderDigest, SixteenVoicesWithTails) {
+  std::vector<RenderSetup> setups;
+  for (int variant = 0; variant < 6; ++variant) {
+    RenderSetup s;
+    s.voices = 16;
+    s.seed = 900 + uint64_t(variant);
+    s.sample = variant % 3;  // the short sample ends its notes at once
+    s.controls = {{TorvoControl::Delay, variant % 2 ? 0.0 : 40.0},
+                  {TorvoControl::Feedback, variant >= 4 ? 30.0 : 0.0},
+                  {TorvoControl::Pan, 20.0 * variant},
+                  {TorvoControl::Volume, 127.0 - 10 * variant},
+                  {TorvoControl::Stereo, variant == 3 ? 110.0 : 63.0},
+                  {TorvoControl::Filter, variant == 5 ? 70.0 : 0.0}};
+    s.frameByFrame = variant == 2;
+    setups.push_back(s);
+  }
+  EXPECT_EQ(RenderAll("voices", setups), 916127154506415645ull);
+}
+
+TEST(RenderDigest, RunawayValuesAreScrubbed) {
+  std::vector<RenderSetup> setups;
+  for (int variant = 0; variant < 4; ++variant) {
+    RenderSetup s;
+    s.seed = 1100 + uint64_t(variant);
+    s.sample = variant % 2;
+    // Drive on full feedback grows past any double; the shaper near its pole gives infinities.
+    s.chain = variant < 2 ? std::vector<int>{34, 13, 13, 13, 4, 5} : std::vector<int>{34, 9, 9, 29, 32};
+    s.inputs = {{13, 1, 1.0}, {9, 1, 0.02}, {29, 1, 1.0}, {29, 2, 1.0}, {29, 3, 1.0}, {32, 1, 0.4}};
+    s.controls = {{TorvoControl::Feedback, 127}, {TorvoControl::Delay, 10}};
+    s.frameByFrame = variant == 3;
+    setups.push_back(s);
+  }
+  EXPECT_EQ(RenderAll("runaway", setups), 6045240766285555485ull);
+}
+
+TEST(RenderDigest, SongSectionOnSixteenVoices) {
+  mojo::ScopedManualClock clock(0);
+  mojo::SeedRnd(5);
+  Synth synth(16, SynthOutput::None);
+  for (int i = 0; i < 16; ++i)
+    sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(22050, 110 + 20 * i, 12000));
+  synth.SongRecord(true);
+  for (int t = 0; t < 16; ++t)
+    for (int step = 0; step < 96; step += 6) synth.RecordNote(0, t, (step + t) % 96, 3 + t % 3, t % 12, 1.0, 100, 64, 5);
+  synth.SectionOverwrite(0, 0, 0, 1);
+  synth.SongBPM(62);
+  synth.SetSectionPos(0);
+  synth.SectionPlay(true);
+  Digest d;
+  int64_t now = 0;
+  for (int f = 0; f < 400; ++f) {
+    now += 512 * 1000000 / 44100;
+    clock->Set(now);
+    synth.UpdateSong();
+    if (f % 7 == 0) synth.UpdateControls();
+    double* b = synth.FillAudioBuffer(512);
+    for (int i = 0; i < 1024; ++i) d.Add(b[i]);
+    for (int i = 0; i < 16; ++i) AddVoice(d, *synth.Voices[size_t(i)]);
+  }
+  for (auto& s : sound) s.reset();
+  if (Printing()) std::printf("song all %llu\n", (unsigned long long)d.h);
+  EXPECT_EQ(d.h, 3483235469631539855ull);
+}
