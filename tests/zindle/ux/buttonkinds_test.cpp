@@ -2,6 +2,9 @@
 // lines, glyphs with their colours and alphas), and the few behaviours of their own.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "platform/pixmap.h"
 #include "support/batch.h"
 #include "support/fonts.h"
@@ -129,6 +132,31 @@ TEST_F(Kinds, ToggleSwitchByState) {
   for (const Shape& sh : s) {
     const float alpha = (sh.color >> 24) / 255.0f;
     EXPECT_NEAR(alpha, sh.kind == 'l' ? 0.5f * 0.3f * 0.5f : 0.5f * 0.3f, 0.01f) << sh.kind;
+  }
+}
+
+// Tall toggles: the knob keeps the box's height up to half the box's width, then stops
+// growing and sits centred, so On and Off differ and the track keeps its width.
+TEST_F(Kinds, ToggleKnobFitsTheBox) {
+  struct Case {
+    int frameH, toggleW;
+    float knob;
+  } cases[] = {{30, 80, 20}, {40, 80, 30}, {60, 80, 30}, {120, 80, 30}, {60, 200, 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("frame height " + std::to_string(c.frameH) + ", toggle width " + std::to_string(c.toggleW));
+    auto t = Put(std::make_shared<zindle::UXToggleButton>("AB"), 10, 5, 300, c.frameH);
+    t->ToggleWidth(c.toggleW);
+    const float boxX = 310 - c.toggleW + 20, boxW = c.toggleW - 20, boxH = c.frameH - 10;
+    const float knobY = 10 + std::floor((boxH - c.knob) / 2);
+    const auto off = Only(Draw(*t), 'f');
+    t->selected = true;
+    const auto on = Only(Draw(*t), 'f');
+    ASSERT_EQ(off.size(), 1u);
+    ASSERT_EQ(on.size(), 2u);
+    ExpectRect(off[0], boxX, knobY, c.knob, c.knob, PackedColor(Color::LightGrey), "off knob");
+    ExpectRect(on[0], 310 - c.knob, knobY, c.knob, c.knob, PackedColor(Color::LightGrey), "on knob");
+    ExpectRect(on[1], boxX + 4, knobY + 4, boxW - c.knob - 4, c.knob - 8, PackedColor(Color::DarkGrey), "track");
+    EXPECT_GT(on[1].w, 0);
   }
 }
 
