@@ -58,6 +58,8 @@ float ToRadian(float degrees);
 // Unfocused: the text and its selection, no caret.
 void DrawEditTextOff(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& text, int cursor,
                      int anchor, const mojo::Color& color, const std::shared_ptr<mojo::Font>& font);
+// The caret's blink period in milliseconds of the platform clock, bright for the first half.
+constexpr int CARET_BLINK_MS = 800;
 // Focused: the text with a blinking block caret on the cursor's cell, or the selection.
 void DrawEditTextOn(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& text, int cursor,
                     int anchor, const mojo::Color& color, const std::shared_ptr<mojo::Font>& font);

@@ -12,9 +12,8 @@ namespace {
 
 const mojo::Color kSelection(0, 0.25f, 0.75f, 1);
 
-// The caret blinks with an 800 ms period, bright for the first half.
 mojo::Color CaretColor() {
-  return mojo::Millisecs() % 800 < 400 ? mojo::Color::UIBlue : mojo::Color::UIBlue * 0.5f;
+  return mojo::Millisecs() % CARET_BLINK_MS < CARET_BLINK_MS / 2 ? mojo::Color::UIBlue : mojo::Color::UIBlue * 0.5f;
 }
 
 int CharWidth(const mojo::Font* font, const std::string& text, size_t i) {

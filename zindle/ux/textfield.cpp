@@ -8,6 +8,7 @@
 #include "platform/font.h"
 #include "platform/maths.h"
 #include "platform/mouse.h"
+#include "platform/timer.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -48,6 +49,8 @@ UXTextField::UXTextField(const std::string& caption) {
   OnInit();
   Text(caption);
 }
+
+UXTextField::~UXTextField() = default;
 
 void UXTextField::OnInit() {
   DesignText("TextField");
@@ -126,6 +129,8 @@ void UXTextField::OnRender(mojo::Canvas& canvas) {
   DrawFrame(canvas, bx, by, InnerWidth, InnerHeight);
   canvas.Alpha(a);
   if (focus) {
+    if (!blink_ || blink_->Cancelled())
+      blink_ = std::make_unique<mojo::Timer>(2000.0 / CARET_BLINK_MS, [this] { Blink(); });
     Cursor = mojo::Clamp(Cursor, 0, int(FieldText.size()));
     DrawEditTextOn(canvas, bx + 10, by - 5, InnerWidth, InnerHeight + 10, FieldText, Cursor, SelectionAnchor,
                    textColor, FieldFont);
@@ -133,6 +138,11 @@ void UXTextField::OnRender(mojo::Canvas& canvas) {
     DrawEditTextOff(canvas, bx + 10, by - 5, InnerWidth, InnerHeight + 10, FieldText, Cursor, SelectionAnchor,
                     textColor, FieldFont);
   }
+}
+
+void UXTextField::Blink() {
+  if (focus) RequestRender();
+  else blink_->Cancel();  // replaced by the next focused render, not freed inside its own tick
 }
 
 // --- mouse -----------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 namespace mojo {
 class Font;
+class Timer;
 }
 
 namespace zindle {
@@ -25,6 +26,7 @@ class UXTextField : public UXControl {
 
   UXTextField();                               // caption "Label"
   explicit UXTextField(const std::string& caption);  // the caption is not the edited text
+  ~UXTextField() override;
 
   Callback EnterPressed;  // Enter while the field has the focus
   std::shared_ptr<mojo::Font> FieldFont;
@@ -47,6 +49,10 @@ class UXTextField : public UXControl {
   void OnKeyEvent(mojo::KeyEvent& event) override;
 
  private:
+  // While the field has the focus, a render every half blink period, so the caret blinks;
+  // started by the first focused render, stopped at the first tick without the focus.
+  std::unique_ptr<mojo::Timer> blink_;
+  void Blink();
   // The selection replaced by insert (or insert put at the caret), then no selection.
   void Replace(const std::string& insert);
   bool HasRange() const { return SelectionAnchor != -1 && SelectionAnchor != Cursor; }

@@ -8,11 +8,14 @@
 
 #include "platform/app.h"
 #include "platform/canvas.h"
+#include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/image.h"
+#include "platform/timer.h"
 #include "support/batch.h"
 #include "support/fonts.h"
 #include "support/ui_stage.h"
+#include "zindle/helpers.h"
 #include "zindle/ux/textfield.h"
 
 namespace {
@@ -35,6 +38,32 @@ struct Field {
     f->ForceFocus();
   }
 };
+
+// The run loop renders a focused field every half blink period, and not once it has lost
+// the focus: the loop then has nothing to wait for.
+TEST(TextField, CaretBlinksOnlyWhileFocused) {
+  mojo::ScopedManualClock clock(1'000'000);
+  Field t;
+  t.s.app.Step(0);  // the focused frame; it starts the blink
+  const int frames = t.s.app.RenderCount();
+  const int start = mojo::Millisecs();
+  for (int i = 1; i <= 4; ++i) t.s.app.Step(-1);
+  EXPECT_EQ(t.s.app.RenderCount() - frames, 4);
+  EXPECT_EQ(mojo::Millisecs() - start, 4 * zindle::CARET_BLINK_MS / 2);
+
+  t.s.page->FocusOff();
+  t.s.app.Step(-1);  // the tick that finds the focus gone asks for nothing
+  const int after = t.s.app.RenderCount();
+  for (int i = 0; i < 3; ++i) t.s.app.Step(-1);
+  EXPECT_EQ(t.s.app.RenderCount(), after);
+  EXPECT_EQ(mojo::TimerQueue::Get().NextDeadline(), -1);
+
+  t.f->ForceFocus();  // the page asks for a frame; that frame starts the blink again
+  t.s.app.Step(0);
+  const int again = t.s.app.RenderCount();
+  t.s.app.Step(-1);
+  EXPECT_EQ(t.s.app.RenderCount(), again + 1);
+}
 
 TEST(TextField, Defaults) {
   UXTextField f;
