@@ -32,11 +32,12 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 (cd build-asan && ctest --output-on-failure -j "$JOBS") 2>&1 | tee build-asan/ctest.log; [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
-echo "== thread sanitizer build (the audio thread's tests)"
-TSAN_PROGRAMS=(tests_duzozarer_synth tests_platform_audio)
+echo "== thread sanitizer build (the tests around the audio threads)"
+TSAN_PROGRAMS=(tests_duzozarer_synth tests_platform_audio tests_zindle_sound)
+TSAN_SUPP="$PWD/tools/tsan.supp"  # races inside uninstrumented OpenAL
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_TSAN=ON >/dev/null || exit 1
 cmake --build build-tsan -j "$JOBS" --target "${TSAN_PROGRAMS[@]}" || exit 1
-(cd build-tsan && TSAN_OPTIONS="halt_on_error=1" ctest --output-on-failure -j "$JOBS" \
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1:suppressions=$TSAN_SUPP" ctest --output-on-failure -j "$JOBS" \
   -R "^($(IFS='|'; echo "${TSAN_PROGRAMS[*]}"))\.") 2>&1 | tee build-tsan/ctest.log; [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
 echo "== fuzz targets"
