@@ -44,15 +44,26 @@ int64_t TimerQueue::NextDeadline() const {
   return best;
 }
 
-int TimerQueue::FireDue() {
-  int count = 0;
-  const int64_t now = Microsecs();
-  // A callback may create or cancel timers: walk a snapshot and re-check membership.
-  std::vector<Timer*> snapshot = timers_;
-  for (Timer* t : snapshot) {
-    if (std::find(timers_.begin(), timers_.end(), t) == timers_.end()) continue;
+// The live timer due earliest by now, its backlog first cut to the bound. Searched afresh
+// for every firing, as a callback may create, cancel, suspend or destroy timers.
+Timer* TimerQueue::EarliestDue(int64_t now) {
+  Timer* best = nullptr;
+  for (Timer* t : timers_) {
     if (t->suspended_ || t->nextDue_ > now) continue;
-    t->nextDue_ += t->periodMicros_;  // one step per turn: a late timer catches up gradually
+    const int64_t late = now - t->nextDue_;
+    if (late >= MAX_BACKLOG_MICROS)
+      t->nextDue_ += ((late - MAX_BACKLOG_MICROS) / t->periodMicros_ + 1) * t->periodMicros_;
+    if (!best || t->nextDue_ < best->nextDue_) best = t;
+  }
+  return best;
+}
+
+int TimerQueue::FireDue() {
+  // Only what is due at the start of the turn: a slow callback cannot keep the turn going.
+  const int64_t now = Microsecs();
+  int count = 0;
+  while (Timer* t = EarliestDue(now)) {
+    t->nextDue_ += t->periodMicros_;
     ++count;
     if (t->fired_) t->fired_();
   }

@@ -1,5 +1,6 @@
 // Main-thread timers. The run loop pumps the queue: it asks for the next deadline,
-// waits for it (or for an event), then fires what is due. No extra thread.
+// waits for it (or for an event), then fires what is due. No extra thread. A late timer
+// catches up within the turn, up to MAX_BACKLOG_MICROS of missed periods.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -37,10 +38,14 @@ class TimerQueue {
  public:
   static TimerQueue& Get();
 
+  // Periods missed beyond this are dropped, so a pause or a stopped debugger does not
+  // replay seconds of ticks. Timers keep their phase.
+  static constexpr int64_t MAX_BACKLOG_MICROS = 250000;
+
   // The Microsecs() time at which the earliest live timer is due, or -1 when there is none.
   int64_t NextDeadline() const;
-  // Fires every due timer once, in creation order; a late timer catches up one period per call.
-  // Returns how many fired.
+  // Fires every period that has fallen due by now, earliest first (creation order on a
+  // tie), so a late timer runs each one it missed. Returns how many fired.
   int FireDue();
   size_t Count() const { return timers_.size(); }
 
@@ -48,6 +53,7 @@ class TimerQueue {
   friend class Timer;
   void Add(Timer* t);
   void Remove(Timer* t);
+  Timer* EarliestDue(int64_t now);
   std::vector<Timer*> timers_;  // creation order
 };
 

@@ -79,14 +79,16 @@ TEST_F(Loop, TimersFireInOrderAndCatchUpWithoutBusyTurns) {
   // Every turn waited for a deadline and fired something: no idle spinning.
   EXPECT_LE(turns, n60 + n200 + 1);
   EXPECT_EQ(app.WaitCount() - waitsBefore, turns);
-  // Late: a timer called at once again and again, without waiting, until it has caught up.
+  // Late: one turn runs every missed period of both, without waiting.
   order.clear();
   clock->Advance(50000);  // 10 periods of the 200 Hz timer, 3 of the 60 Hz one
   int64_t t = clock->Micros();
-  for (int i = 0; i < 10; ++i) app.Step(0);
+  app.Step(0);
   EXPECT_EQ(clock->Micros(), t);
   EXPECT_EQ(std::count(order.begin(), order.end(), 200), 10);
   EXPECT_EQ(std::count(order.begin(), order.end(), 60), 3);
+  app.Step(0);
+  EXPECT_EQ(order.size(), 13u);
 }
 
 TEST_F(Loop, IdleLoopWaitsOnceAndRenderRequestRendersOnce) {
