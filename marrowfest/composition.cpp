@@ -15,6 +15,7 @@ constexpr int FLASH_COLOUR = 2;
 
 void MyWindow::OnRender(mojo::Canvas& canvas) {
   if (!ready_) return;
+  Stats.Frame();
   canvas.TextureFilteringEnabled(false);
   MainCanvas->TextureFilteringEnabled(false);
   SpriteCanvas->TextureFilteringEnabled(false);

@@ -130,6 +130,7 @@ bool MyWindow::LoadAssets() {
 }
 
 void MyWindow::OnUpdate60() {
+  Stats.Tick();
   Flow.ElapsedMs = mojo::Millisecs() - Flow.StartMs;
   Flow.PageTicks += 1;
   RequestRender();
@@ -181,6 +182,7 @@ void MyWindow::OnClose(mojo::Window* window) {
 
 void MyWindow::Quit() {
   mojo::Print("audio underruns: " + mojo::Str(Synth ? Synth->Underruns() : 0u));
+  mojo::Print(Stats.Line());
   if (mojo::App) mojo::App->Terminate();
 }
 

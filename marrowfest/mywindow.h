@@ -9,6 +9,7 @@
 #include <string>
 
 #include "duzozarer/synth/synth.h"
+#include "marrowfest/framestats.h"
 #include "marrowfest/gamestate.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
@@ -112,7 +113,8 @@ class MyWindow : public mojo::Window {
 
   // ---- start-up and window (mywindow.cpp) ----
   void init();
-  // Saves nothing: prints the output's underrun count and ends the application.
+  // Saves nothing: prints the output's underrun count and the frame and tick counts, and
+  // ends the application.
   void Quit();
   void OnUpdate60();
   void OnWindowEvent(mojo::WindowEvent& event) override;
@@ -197,6 +199,7 @@ class MyWindow : public mojo::Window {
   std::unique_ptr<audio::Synth> Synth;  // null without the synthesizer
   std::unique_ptr<zindle::UXIni> Settings;
   std::unique_ptr<mojo::Timer> UpdateTimer;
+  FrameStats Stats;  // printed at exit
   std::string AssetRoot = "asset::";
 
   FlowState Flow;

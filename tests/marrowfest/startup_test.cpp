@@ -188,3 +188,33 @@ TEST(Startup, CloseAndSignalsSaveTheSettingsAndQuit) {
     EXPECT_NE(text.find("Fire1=32"), std::string::npos);
   }
 }
+
+// The exit line counts drawn frames, 60 Hz ticks and the longest gap between two frames on
+// the platform clock. Frames of 50 ms still tick 60 times a second; a long stall does not
+// replay its ticks.
+TEST(Startup, ExitLineReportsTheFramesTicksAndSlowestFrame) {
+  GameHarness h(marrow_test::Named("pace", false));
+  MyWindow& w = h.Game();
+  h.Tick(10);
+  auto turn = [&](int64_t micros) {
+    h.Clock().Advance(micros);
+    marrow_test::TestApp().Step(0);
+  };
+  const int64_t ticks0 = w.Stats.Ticks(), frames0 = w.Stats.Frames();
+  for (int i = 0; i < 60; ++i) turn(50000);
+  EXPECT_NEAR(w.Stats.Ticks() - ticks0, 180, 1);  // 3 s
+  EXPECT_EQ(w.Stats.Frames() - frames0, 60);
+  turn(120000);
+  EXPECT_EQ(w.Stats.SlowestMicros(), 120000);
+  const int64_t ticks1 = w.Stats.Ticks();
+  turn(10000000);
+  EXPECT_EQ(w.Stats.Ticks() - ticks1, 15);  // a quarter second's worth
+  EXPECT_EQ(w.Stats.Frames(), h.W().frames);
+
+  testing::internal::CaptureStdout();
+  marrow_test::TestApp().DispatchWindow(&w, mojo::EventType::WindowClose);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string line = "frames: " + mojo::Str(w.Stats.Frames()) + ", ticks: " + mojo::Str(w.Stats.Ticks()) +
+                           ", slowest frame: 10000 ms\n";
+  EXPECT_NE(out.find("audio underruns: 0\n" + line), std::string::npos) << out;
+}
