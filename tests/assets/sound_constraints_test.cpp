@@ -140,6 +140,21 @@ TEST_F(SoundAssets, EffectSamplesFitTheirUses) {
   EXPECT_LE(seconds(8, 20), 8.0);
 }
 
+// The title reveal starts slot 0 once and holds it on voice 0 for 550 frames at note 83 and
+// 36 at note 60: at 60 frames a second the beep must sound to the end, and not fade away.
+TEST_F(SoundAssets, TheTitleRevealBeepsToItsEnd) {
+  const SampleData& beep = *sound[0];
+  const double reveal = (550 * Ratio(83) + 36 * Ratio(60)) / 60;  // seconds of the sample
+  EXPECT_GE(Measure(beep).sounding / kRate, reveal);
+  auto rms = [&](double from) {
+    const int first = int(from * kRate), n = int(0.1 * kRate);
+    double sum = 0;
+    for (int i = first; i < std::min(first + n, beep.Data->Length()); ++i) sum += std::pow(beep.Data->GetSample(i), 2);
+    return std::sqrt(sum / n);
+  };
+  EXPECT_GE(rms(reveal - 0.1), 0.5 * rms(0.05));
+}
+
 TEST_F(SoundAssets, TracksTheGameReleasesEveryFrameCarryShortSounds) {
   // Tracks 4-6 under the intro, rune and fiesta pages, and 15 during the fiesta.
   for (int s : {2, 3, 4})

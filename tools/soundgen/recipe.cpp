@@ -38,8 +38,8 @@ constexpr LayerKey kLayerKeys[] = {{"freq", &Layer::freq},         {"freq2", &La
                                    {"sustain", &Layer::sustain},   {"fade", &Layer::fade},
                                    {"release", &Layer::release},   {"lowpass", &Layer::lowpass},
                                    {"lowpass2", &Layer::lowpass2}, {"q", &Layer::q},
-                                   {"highpass", &Layer::highpass}};
-static_assert(std::size(kLayerKeys) == 21);
+                                   {"highpass", &Layer::highpass}, {"fadeto", &Layer::fadeTo}};
+static_assert(std::size(kLayerKeys) == 22);
 
 // The voice controls a recipe may set, by their lower-case names.
 struct ControlRow {
@@ -75,7 +75,7 @@ double Envelope(const Layer& l, double t, double dur) {
   } else {
     double u = t - l.attack;
     e = l.decay > 0 ? l.sustain + (1 - l.sustain) * std::exp(-u / l.decay) : 1.0;
-    if (l.fade > 0) e *= std::exp(-u / l.fade);
+    if (l.fade > 0) e *= std::max(std::exp(-u / l.fade), l.fadeTo);
   }
   if (t > dur) e *= l.release > 0 ? std::max(0.0, 1 - (t - dur) / l.release) : 0.0;
   return e;
@@ -219,7 +219,7 @@ bool ParseRecipes(const std::string& text, const std::string& file, RecipeSet& o
       for (auto& [key, value] : opts) {
         double v;
         if (!ParseNumber(value, v)) return Fail(message, "bad number \"" + value + "\"");
-        if (key == "length" && v >= 0 && v <= 30) open->length = v;
+        if (key == "length" && v >= 0 && v <= 120) open->length = v;
         else if (key == "tail" && v >= 0 && v <= 30) open->tail = v;
         else if (key == "peak" && v > 0 && v <= 1) open->peak = v;
         else return Fail(message, "unknown or out-of-range voice option \"" + key + "\"");
