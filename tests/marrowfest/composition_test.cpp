@@ -6,7 +6,6 @@
 
 using namespace my2dApp;
 using marrow_test::GameHarness;
-using marrow_test::HarnessOptions;
 using marrow_test::RGBA;
 
 namespace {
@@ -16,11 +15,7 @@ constexpr uint32_t BLACK = 0x000000ff, RED = 0xcc0000ff, BRIGHT_RED = 0xff0000ff
 
 // A harness on a page that draws nothing, so the test paints the layers itself.
 struct Composition : ::testing::Test {
-  GameHarness h{[] {
-    HarnessOptions o;
-    o.name = "composition";
-    return o;
-  }()};
+  GameHarness h{marrow_test::Named("composition")};
   MyWindow& w = h.Game();
 
   void SetUp() override {

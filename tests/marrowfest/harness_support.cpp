@@ -149,6 +149,12 @@ HarnessOptions Named(const std::string& name, bool useSynth) {
   return o;
 }
 
+HarnessOptions Quiet(const std::string& name, bool realAssets) {
+  HarnessOptions o = Named(name, false);
+  o.realAssets = realAssets;
+  return o;
+}
+
 GameHarness::GameHarness(HarnessOptions options) : clock_(1000000) {
   TestApp();
   const std::string scratch = HarnessDir(options.name);

@@ -51,6 +51,9 @@ struct HarnessOptions {
 
 // The options of a harness with its own scratch folder, with or without the synthesizer.
 HarnessOptions Named(const std::string& name, bool useSynth = true);
+// A quiet harness: its own scratch folder and no synthesizer, on the fixture set or, with
+// realAssets, on the build's assets.
+HarnessOptions Quiet(const std::string& name, bool realAssets = false);
 
 class GameHarness {
  public:

@@ -12,19 +12,13 @@
 
 using namespace my2dApp;
 using marrow_test::GameHarness;
-using marrow_test::HarnessOptions;
 
 namespace {
 
 constexpr int ESCAPE = 27;
 
 struct Input : ::testing::Test {
-  GameHarness h{[] {
-    HarnessOptions o;
-    o.name = "input";
-    o.useSynth = false;
-    return o;
-  }()};
+  GameHarness h{marrow_test::Quiet("input")};
   MyWindow& w = h.Game();
   void SetUp() override { ASSERT_TRUE(w.Ready()); }
 };
@@ -121,13 +115,7 @@ TEST_F(Input, ThePointerOnTheScreenRectangle) {
 // Through rooms of the real world by the keys: at each room the hero is set before a
 // doorway and walks on with the key held until he is in the next room.
 TEST(InputReal, WalkingThroughRoomsWithMonstersPickupsAndShots) {
-  GameHarness h{[] {
-    HarnessOptions o;
-    o.name = "inputreal";
-    o.useSynth = false;
-    o.realAssets = true;
-    return o;
-  }()};
+  GameHarness h{marrow_test::Quiet("inputreal", true)};
   MyWindow& w = h.Game();
   ASSERT_TRUE(w.Ready());
   w.GameInit(true);

@@ -6,17 +6,11 @@
 
 using namespace my2dApp;
 using marrow_test::GameHarness;
-using marrow_test::HarnessOptions;
 
 namespace {
 
 struct Minimap : ::testing::Test {
-  GameHarness h{[] {
-    HarnessOptions o;
-    o.name = "minimap";
-    o.useSynth = false;
-    return o;
-  }()};
+  GameHarness h{marrow_test::Quiet("minimap")};
   MyWindow& w = h.Game();
   ProgressState& p = w.Game.Progress;
   RoomState& r = w.Game.Room;

@@ -10,17 +10,11 @@
 using namespace my2dApp;
 using marrow_test::Blocks;
 using marrow_test::GameHarness;
-using marrow_test::HarnessOptions;
 
 namespace {
 
 struct Monsters : ::testing::Test {
-  GameHarness h{[] {
-    HarnessOptions o;
-    o.name = "monsters";
-    o.useSynth = false;
-    return o;
-  }()};
+  GameHarness h{marrow_test::Quiet("monsters")};
   MyWindow& w = h.Game();
   SpriteTable& s = w.Game.Sprites;
   mojo::Canvas& canvas = *w.SpriteCanvas;

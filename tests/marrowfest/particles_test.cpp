@@ -8,17 +8,11 @@
 
 using namespace my2dApp;
 using marrow_test::GameHarness;
-using marrow_test::HarnessOptions;
 
 namespace {
 
 struct Particles : ::testing::Test {
-  GameHarness h{[] {
-    HarnessOptions o;
-    o.name = "particles";
-    o.useSynth = false;
-    return o;
-  }()};
+  GameHarness h{marrow_test::Quiet("particles")};
   MyWindow& w = h.Game();
   ParticleState& p = w.Game.Particles;
   SpriteTable& s = w.Game.Sprites;

@@ -15,20 +15,14 @@
 
 using namespace my2dApp;
 using marrow_test::GameHarness;
-using marrow_test::HarnessOptions;
 
 namespace {
 
 constexpr int ESCAPE = 27;
 
 struct RealGame : ::testing::Test {
-  GameHarness h{[] {
-    HarnessOptions o;
-    o.name = "realgame";
-    o.realAssets = true;
-    o.useSynth = false;  // the intro-tune page then ends by itself, after a tune's length
-    return o;
-  }()};
+  // Silent: the intro-tune page then ends by itself, after a tune's length.
+  GameHarness h{marrow_test::Quiet("realgame", true)};
   MyWindow& w = h.Game();
   ProgressState& p = w.Game.Progress;
   RoomState& r = w.Game.Room;

@@ -9,18 +9,12 @@
 
 using namespace my2dApp;
 using marrow_test::GameHarness;
-using marrow_test::HarnessOptions;
 using marrow_test::RGBA;
 
 namespace {
 
 struct RealMap : ::testing::Test {
-  GameHarness h{[] {
-    HarnessOptions o;
-    o.name = "realmap";
-    o.useSynth = false;
-    return o;
-  }()};
+  GameHarness h{marrow_test::Quiet("realmap")};
   MyWindow& w = h.Game();
 
   void SetUp() override {

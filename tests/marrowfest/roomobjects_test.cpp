@@ -12,17 +12,11 @@ using namespace my2dApp;
 using marrow_test::Block;
 using marrow_test::Blocks;
 using marrow_test::GameHarness;
-using marrow_test::HarnessOptions;
 
 namespace {
 
 struct RoomObjects : ::testing::Test {
-  GameHarness h{[] {
-    HarnessOptions o;
-    o.name = "roomobjects";
-    o.useSynth = false;
-    return o;
-  }()};
+  GameHarness h{marrow_test::Quiet("roomobjects")};
   MyWindow& w = h.Game();
   mojo::Canvas& canvas = *w.SpriteCanvas;
 

@@ -8,18 +8,13 @@
 
 using namespace my2dApp;
 using marrow_test::GameHarness;
-using marrow_test::HarnessOptions;
 
 namespace {
 
 constexpr int ESCAPE = 27;
 
 struct Scenes : ::testing::Test {
-  GameHarness h{[] {
-    HarnessOptions o;
-    o.name = "scenes";
-    return o;
-  }()};
+  GameHarness h{marrow_test::Named("scenes")};
   MyWindow& w = h.Game();
   ProgressState& p = w.Game.Progress;
   RoomState& r = w.Game.Room;

@@ -8,17 +8,11 @@
 
 using namespace my2dApp;
 using marrow_test::GameHarness;
-using marrow_test::HarnessOptions;
 
 namespace {
 
 struct Screen : ::testing::Test {
-  GameHarness h{[] {
-    HarnessOptions o;
-    o.name = "screen";
-    o.useSynth = false;
-    return o;
-  }()};
+  GameHarness h{marrow_test::Quiet("screen")};
   MyWindow& w = h.Game();
   ProgressState& p = w.Game.Progress;
 

@@ -11,17 +11,11 @@
 
 using namespace my2dApp;
 using marrow_test::GameHarness;
-using marrow_test::HarnessOptions;
 
 namespace {
 
 struct Settings : ::testing::Test {
-  GameHarness h{[] {
-    HarnessOptions o;
-    o.name = "settings";
-    o.useSynth = false;
-    return o;
-  }()};
+  GameHarness h{marrow_test::Quiet("settings")};
   MyWindow& w = h.Game();
 
   void SetUp() override { ASSERT_TRUE(w.Ready()); }

@@ -12,17 +12,11 @@ using namespace my2dApp;
 using marrow_test::Block;
 using marrow_test::Blocks;
 using marrow_test::GameHarness;
-using marrow_test::HarnessOptions;
 
 namespace {
 
 struct Pass : ::testing::Test {
-  GameHarness h{[] {
-    HarnessOptions o;
-    o.name = "spritepass";
-    o.useSynth = false;
-    return o;
-  }()};
+  GameHarness h{marrow_test::Quiet("spritepass")};
   MyWindow& w = h.Game();
   SpriteTable& s = w.Game.Sprites;
   mojo::Canvas& canvas = *w.SpriteCanvas;
@@ -42,13 +36,7 @@ struct Pass : ::testing::Test {
 };
 
 struct RealRooms : ::testing::Test {
-  GameHarness h{[] {
-    HarnessOptions o;
-    o.name = "realrooms";
-    o.useSynth = false;
-    o.realAssets = true;
-    return o;
-  }()};
+  GameHarness h{marrow_test::Quiet("realrooms", true)};
   MyWindow& w = h.Game();
 };
 

@@ -12,14 +12,7 @@
 using namespace my2dApp;
 using marrow_test::GameHarness;
 using marrow_test::HarnessOptions;
-
-namespace {
-HarnessOptions Named(const std::string& name) {
-  HarnessOptions o;
-  o.name = name;
-  return o;
-}
-}  // namespace
+using marrow_test::Named;
 
 TEST(Startup, BuildsTheGameAndShowsTheFirstIntroPage) {
   testing::internal::CaptureStdout();
