@@ -6,6 +6,7 @@
 #include "platform/app.h"
 #include "platform/bytecursor.h"
 #include "platform/filesystem.h"
+#include "platform/safesave.h"
 #include "platform/stream.h"
 #include "platform/strings.h"
 
@@ -104,14 +105,20 @@ bool SoundBank::Load(const std::string& path) {
     return false;
   }
   mojo::Print("reading... " + mojo::StripDir(path));
-  std::string bytes = stream->ReadAll();
-  stream->Close();
-  mojo::ByteReader in(bytes);
-  if (in.I32() != DESIGNATOR) {
+  // The designator first, then no more than the largest bank the writer makes: bytes beyond
+  // that are never part of one.
+  std::string bytes = stream->ReadString(4);
+  mojo::ByteReader tag(bytes);
+  if (tag.I32() != DESIGNATOR) {
+    stream->Close();
     mojo::Print("designator error");
     RequestRender();
     return false;
   }
+  bytes += stream->ReadString(int(std::min<int64_t>(stream->Length() - stream->Position(), MAX_FILE_BYTES - 4)));
+  stream->Close();
+  mojo::ByteReader in(bytes);
+  in.I32();
   // Read into a fresh bank and keep it only when the whole file made sense.
   SoundBank next;
   auto fail = [&](const std::string& why) {
@@ -184,48 +191,53 @@ bool SoundBank::Save(const SampleBank* sampleBank, const std::string& path) {
   (void)sampleBank;
   int count = int(std::count(Used.begin(), Used.end(), true));
   mojo::Print("count " + std::to_string(count));
-  auto out = mojo::FileStream::Open(path, "w");
-  if (!out || !out->IsOpen()) {
-    mojo::Print("savefile not opened");
-    return false;
-  }
-  mojo::Print("saving...");
-  out->WriteInt(DESIGNATOR);
-  out->WriteInt(count);
-  auto graph = [&](bool used, const std::array<float, GRAPH_POINTS>& points) {
-    out->WriteByte(used ? 1 : 0);
-    if (used)
-      for (float p : points) out->WriteFloat(p);
-  };
+  // An empty bank writes nothing: a bank file already there stays as it is.
+  if (count == 0) return false;
   for (size_t s = 0; s < SLOTS; ++s) {
-    if (!Used[s]) continue;
-    for (int8_t b : {int8_t(s), int8_t(2), ColorCode[s], Kind[s], WaveParam1[s], WaveParam2[s], WaveParam3[s],
-                     WaveParam4[s]})
-      out->WriteByte(b);
-    if (Kind[s] >= 5) {
-      out->WriteByte(int8_t(SampleIndex[s] & 255));
-      out->WriteByte(PathFlag1[s] ? 1 : 0);
-      out->WriteByte(PathFlag2[s] ? 1 : 0);
+    if (Kind[s] >= 5 && SamplePath[s].size() > MAX_PATH_BYTES) {
+      mojo::Print("savefile not written: sample path of slot " + std::to_string(s) + " too long");
+      return false;
     }
-    for (int8_t b : {ChipFX1[s], ChipFX2[s], ChipFX3[s], PitchEnv1[s], PitchEnv2[s], PitchEnv3[s], PanEnv1[s],
-                     PanEnv2[s], PanEnv3[s], Attack[s], Decay[s], SustainLevel[s], SustainLength[s], Release[s],
-                     VolumeEnv1[s], VolumeEnv2[s], Portamento[s]})
-      out->WriteByte(b);
-    graph(PitchGraphUsed[s], PitchGraph[s]);
-    graph(PanGraphUsed[s], PanGraph[s]);
-    graph(VolumeGraphUsed[s], VolumeGraph[s]);
   }
-  // Every sample slot's path, so that kinds above 5 keep theirs too.
-  int m = 0;
-  for (size_t s = 0; s < SLOTS; ++s) m += Kind[s] >= 5;
-  out->WriteInt(m);
-  for (size_t s = 0; s < SLOTS; ++s) {
-    if (Kind[s] < 5) continue;
-    out->WriteInt(int(s));
-    out->WriteSizedString(SamplePath[s]);
-  }
-  out->Close();
-  if (out->WriteFailed()) {
+  auto write = [&](mojo::Stream& out) {
+    mojo::Print("saving...");
+    out.WriteInt(DESIGNATOR);
+    out.WriteInt(count);
+    auto graph = [&](bool used, const std::array<float, GRAPH_POINTS>& points) {
+      out.WriteByte(used ? 1 : 0);
+      if (used)
+        for (float p : points) out.WriteFloat(p);
+    };
+    for (size_t s = 0; s < SLOTS; ++s) {
+      if (!Used[s]) continue;
+      for (int8_t b : {int8_t(s), int8_t(2), ColorCode[s], Kind[s], WaveParam1[s], WaveParam2[s], WaveParam3[s],
+                       WaveParam4[s]})
+        out.WriteByte(b);
+      if (Kind[s] >= 5) {
+        out.WriteByte(int8_t(SampleIndex[s] & 255));
+        out.WriteByte(PathFlag1[s] ? 1 : 0);
+        out.WriteByte(PathFlag2[s] ? 1 : 0);
+      }
+      for (int8_t b : {ChipFX1[s], ChipFX2[s], ChipFX3[s], PitchEnv1[s], PitchEnv2[s], PitchEnv3[s], PanEnv1[s],
+                       PanEnv2[s], PanEnv3[s], Attack[s], Decay[s], SustainLevel[s], SustainLength[s], Release[s],
+                       VolumeEnv1[s], VolumeEnv2[s], Portamento[s]})
+        out.WriteByte(b);
+      graph(PitchGraphUsed[s], PitchGraph[s]);
+      graph(PanGraphUsed[s], PanGraph[s]);
+      graph(VolumeGraphUsed[s], VolumeGraph[s]);
+    }
+    // Every sample slot's path, so that kinds above 5 keep theirs too.
+    int m = 0;
+    for (size_t s = 0; s < SLOTS; ++s) m += Kind[s] >= 5;
+    out.WriteInt(m);
+    for (size_t s = 0; s < SLOTS; ++s) {
+      if (Kind[s] < 5) continue;
+      out.WriteInt(int(s));
+      out.WriteSizedString(SamplePath[s]);
+    }
+  };
+  // Whole or not at all: a failed save leaves the old bank byte for byte and no file behind.
+  if (!mojo::SaveFile(path, write)) {
     mojo::Print("savefile not written");
     return false;
   }

@@ -20,6 +20,12 @@ class SoundBank {
   static constexpr int SLOTS = 50;
   static constexpr int GRAPH_POINTS = 100;
   static constexpr int DESIGNATOR = 968;
+  // The longest sample path a bank keeps (the OS's own limit on a path), and so the largest
+  // file the writer makes: 50 records of at most 28 bytes and three 401-byte graphs, 50 path
+  // entries of a slot, a count and the path as UTF-8 (at most two bytes a character).
+  static constexpr int MAX_PATH_BYTES = 4096;
+  static constexpr int64_t MAX_FILE_BYTES =
+      8 + int64_t(SLOTS) * (28 + 3 * (1 + 4 * GRAPH_POINTS)) + 4 + int64_t(SLOTS) * (8 + 2 * MAX_PATH_BYTES);
   template <typename T>
   using Slots = std::array<T, SLOTS>;
   using Graphs = Slots<std::array<float, GRAPH_POINTS>>;
@@ -60,7 +66,10 @@ class SoundBank {
   std::string GetPath(int slot) const;
 
   // Replaces the bank only with a whole, valid file; otherwise false and the bank as it was.
+  // Reads the designator, then at most MAX_FILE_BYTES.
   bool Load(const std::string& path);
+  // Whole or not at all. False when nothing was written: no slot used (a file already at
+  // path is left alone), a sample path longer than MAX_PATH_BYTES, or a failed write.
   bool Save(const SampleBank* sampleBank, const std::string& path);
   bool Reload() const;
   void Collect(mojo::Stream* stream) const;

@@ -7,7 +7,9 @@
 #include "platform/stream.h"
 #include "support/bytes.h"
 #include "support/printed.h"
+#include "support/save_checks.h"
 #include "support/scratch.h"
+#include "support/sparse_file.h"
 
 using Tonequirk::SoundBank;
 using marrow_test::Bytes;
@@ -86,14 +88,32 @@ TEST(SoundBankFile, SamplesGraphsAndEmptyBanksRoundTrip) {
   EXPECT_TRUE(back.VolumeGraphUsed[3]);
   EXPECT_FLOAT_EQ(back.VolumeGraph[3][50], 0.5f);
 
-  // A bank with nothing used still saves a file that loads back.
+  // A bank with nothing used writes nothing: the bank already on disk stays as it was.
   SoundBank empty;
-  std::string emptyPath = Scratch("empty.bank");
-  marrow_test::Printed([&] { empty.Save(nullptr, emptyPath); });
-  EXPECT_EQ(marrow_test::ReadScratch(emptyPath), LE32(968) + LE32(0) + LE32(0));
-  EXPECT_TRUE(Quiet([&] { return back.Load(emptyPath); }));
-  EXPECT_FALSE(back.Used[3]);
-  EXPECT_TRUE(back.SamplePath[3].empty());
+  std::string printed = marrow_test::Printed([&] { EXPECT_FALSE(empty.Save(nullptr, path)); });
+  EXPECT_NE(printed.find("count 0"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("saving"), std::string::npos) << printed;
+  EXPECT_EQ(marrow_test::ReadScratch(path), bytes);
+  std::string none = Scratch("never-written.bank");
+  std::filesystem::remove(none);
+  EXPECT_FALSE(Quiet([&] { return empty.Save(nullptr, none); }));
+  EXPECT_FALSE(std::filesystem::exists(none));
+  EXPECT_EQ(empty.FileTime, 0);
+}
+
+TEST(SoundBankFile, SavesWholeOrNotAtAll) {
+  SoundBank bank;
+  bank.Add(3, 1, 5, 0, 0, 0, 0, 0);
+  bank.SetPath(3, "/x/kick.wav", false, true);
+  float ramp[100] = {};
+  bank.SetPitchEnv(3, 1, 2, 3, true, ramp);
+  marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("soundbank-save"), "whole.bank",
+                                    [&](const std::string& p) { return Quiet([&] { return bank.Save(nullptr, p); }); });
+  // A failed save does not count as a save of the file.
+  const int64_t before = bank.FileTime;
+  mojo::ScopedSaveFault fault(10);
+  EXPECT_FALSE(Quiet([&] { return bank.Save(nullptr, Scratch("fault.bank")); }));
+  EXPECT_EQ(bank.FileTime, before);
 }
 
 TEST(SoundBankFile, DamagedFilesLeaveTheBankAsItWas) {
@@ -167,4 +187,50 @@ TEST(SoundBankSlots, SettersAndPaths) {
             "' Auto import of sound assets\r\r#import \"assets/my.bank\"\r\r#import \"assets/loop.wav\"\r"
             "#import \"assets/loop.wav\"\r");
   bank.Collect(nullptr);
+}
+
+TEST(SoundBankFile, LargestBankLoadsAndHugeFilesAnswerAtOnce) {
+  // Every slot used, every graph in use, every path as long as a path gets and made of
+  // characters that take two bytes in the file: the largest bank the writer makes.
+  SoundBank big;
+  float ramp[100];
+  for (int i = 0; i < 100; ++i) ramp[i] = float(i);
+  for (int s = 0; s < SoundBank::SLOTS; ++s) {
+    big.Add(s, 1, 5, 0, 0, 0, 0, 0);
+    big.SetPitchEnv(s, 0, 0, 0, true, ramp);
+    big.SetPanEnv(s, 0, 0, 0, true, ramp);
+    big.SetVolumeEnv(s, 0, 0, true, ramp);
+    big.SamplePath[size_t(s)] = std::string(SoundBank::MAX_PATH_BYTES, char(0xE9));
+  }
+  const std::string path = Scratch("largest.bank");
+  ASSERT_TRUE(Quiet([&] { return big.Save(nullptr, path); }));
+  EXPECT_EQ(int64_t(marrow_test::ReadScratch(path).size()), SoundBank::MAX_FILE_BYTES);
+  SoundBank back;
+  ASSERT_TRUE(Quiet([&] { return back.Load(path); }));
+  EXPECT_EQ(back.SamplePath[49], big.SamplePath[49]);
+  big.SamplePath[3] += "x";  // one more would not load back: not saved
+  EXPECT_FALSE(Quiet([&] { return big.Save(nullptr, Scratch("too-long.bank")); }));
+
+  const std::string good = LE32(968) + LE32(1) + Slot7Record() + LE32(0);
+  struct Case {
+    const char* name;
+    std::string head;
+    bool loads;
+  } cases[] = {
+      {"no designator", "", false},
+      {"a bank, then zeros", good, true},
+      {"a huge record count", LE32(968) + LE32(0x7fffffff), false},
+  };
+  const std::string huge = marrow_test::SaveScratchDir("soundbank-huge") + "huge.bank";
+  for (const Case& c : cases) {
+    ASSERT_TRUE(marrow_test::MakeSparseFile(huge, int64_t(2) << 30, c.head)) << c.name;
+    SoundBank bank;
+    bank.Add(2, 3, 1, 0, 0, 0, 0, 0);
+    bool loaded = false;
+    EXPECT_LT(marrow_test::Seconds([&] { loaded = Quiet([&] { return bank.Load(huge); }); }), 1.0) << c.name;
+    EXPECT_EQ(loaded, c.loads) << c.name;
+    EXPECT_EQ(bank.Used[2], !c.loads) << c.name;
+    EXPECT_EQ(bank.Used[7], c.loads) << c.name;
+  }
+  std::filesystem::remove(huge);
 }
