@@ -58,16 +58,10 @@ void SampleData::ReadVC(const std::string& path, mojo::Stream& stream) {
 
 void SampleData::ReadTKVC(mojo::Stream& stream, const std::string& path) {
   // The rest of a voice block, read by the sound-set's own voice-block reader: every frame the
-  // block holds, as the writer wrote it.
-  mojo::ByteWriter w;
-  w.Str("TKVC");
-  w.Str(std::string(VOICE_NAME_BYTES, ' '));
-  const std::vector<uint8_t> bytes = samplefile::ReadBytes(stream, Remaining(stream));
-  w.bytes.append(bytes.begin(), bytes.end());
-  mojo::ByteReader r(w.bytes);
+  // block holds, as the writer wrote it, and no byte after them.
   VoiceBlock block;
   std::string error;
-  if (!block.Read(r, error)) return Refuse(path, error);
+  if (!block.ReadAfterName(stream, error)) return Refuse(path, error);
   if (block.Frames() <= 0) return Refuse(path, "voice block holds no frames");
   Data = block.Buffer();
 }

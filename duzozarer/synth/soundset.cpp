@@ -1,6 +1,10 @@
 #include "duzozarer/synth/soundset.h"
-#include "platform/strings.h"
 
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+#include "platform/strings.h"
 
 namespace audio {
 
@@ -10,7 +14,55 @@ std::string VoiceBlock::BlockName(const std::string& name) {
   return n;
 }
 
+namespace {
+
+constexpr char kTag[] = "TKVC";
+
+// The frame count and channels of a block, checked against the bytes that follow it; the
+// reason in `error` when they cannot be a block.
+bool FramesFit(int32_t frames, int channels, int64_t held, std::string& error) {
+  if (frames < 0 || frames > VOICE_BLOCK_MAX_FRAMES) {
+    error = "voice block frame count out of range";
+    return false;
+  }
+  if (held < int64_t(frames) * channels * 2) {
+    error = "voice block holds fewer frames than it counts";
+    return false;
+  }
+  return true;
+}
+
+int64_t Remaining(const mojo::Stream& stream) { return std::max<int64_t>(0, stream.Length() - stream.Position()); }
+
+// Moves the stream past the next tag found within VOICE_BLOCK_MAX_SKIP bytes of its position.
+bool SkipToTag(mojo::Stream& stream) {
+  const int64_t start = stream.Position();
+  const int64_t end = start + std::min<int64_t>(Remaining(stream), VOICE_BLOCK_MAX_SKIP + 4);
+  std::vector<char> chunk(size_t(std::min<int64_t>(end - start, 1 << 16)));
+  for (int64_t at = start; end - at >= 4;) {
+    stream.Seek(at);
+    const int64_t got = stream.Read(chunk.data(), std::min<int64_t>(int64_t(chunk.size()), end - at));
+    if (got < 4) break;
+    auto hit = std::search(chunk.begin(), chunk.begin() + got, kTag, kTag + 4);
+    if (hit != chunk.begin() + got) {
+      stream.Seek(at + (hit - chunk.begin()) + 4);
+      return true;
+    }
+    at += got - 3;  // a tag may straddle two chunks
+  }
+  stream.Seek(start);
+  return false;
+}
+
+}  // namespace
+
+int VoiceBlock::Frames() const {
+  if (loaded) return loaded->Length();
+  return int(samples.size()) / (channels == 2 ? 2 : 1);
+}
+
 std::shared_ptr<mojo::AudioData> VoiceBlock::Buffer() const {
+  if (loaded) return loaded;
   const bool stereo = channels == 2;
   const int frames = Frames();
   auto data = std::make_shared<mojo::AudioData>(frames, stereo ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16,
@@ -27,23 +79,34 @@ std::shared_ptr<mojo::AudioData> VoiceBlock::Buffer() const {
 }
 
 void VoiceBlock::Write(mojo::ByteWriter& w) const {
-  w.Str("TKVC");
+  w.Str(kTag);
   w.Str(BlockName(name));
   w.U8(channels == 2 ? 2 : 1);
   w.I32(Frames());
-  for (int16_t s : samples) w.I16(s);
+  if (!loaded) {
+    for (int16_t s : samples) w.I16(s);
+    return;
+  }
+  for (int f = 0; f < loaded->Length(); ++f) {
+    if (channels == 2) {
+      w.I16(loaded->GetSampleStereo16(f, 0));
+      w.I16(loaded->GetSampleStereo16(f, 1));
+    } else {
+      w.I16(loaded->GetSampleMono16(f));
+    }
+  }
 }
 
 bool VoiceBlock::Read(mojo::ByteReader& r, std::string& error) {
   // The tag, found whole: bytes in front of it are skipped.
-  static const char kTag[] = "TKVC";
-  size_t matched = 0;
+  size_t matched = 0, skipped = 0;
   while (matched < 4) {
-    if (r.AtEnd()) {
+    if (r.AtEnd() || skipped > size_t(VOICE_BLOCK_MAX_SKIP) + 3) {
       error = "no voice block";
       return false;
     }
     char c = char(r.U8());
+    ++skipped;
     if (c == kTag[matched]) {
       ++matched;
     } else {
@@ -58,18 +121,50 @@ bool VoiceBlock::Read(mojo::ByteReader& r, std::string& error) {
   int stored = r.U8();
   int32_t frames = r.I32();
   channels = stored == 2 ? 2 : 1;  // any other value reads as mono
-  if (frames < 0 || frames > VOICE_BLOCK_MAX_FRAMES) {
-    error = "voice block frame count out of range";
-    return false;
-  }
-  size_t values = size_t(frames) * size_t(channels);
-  if (r.Remaining() < values * 2) {
-    error = "voice block holds fewer frames than it counts";
-    return false;
-  }
-  samples.resize(values);
+  if (!FramesFit(frames, channels, int64_t(r.Remaining()), error)) return false;
+  loaded.reset();
+  samples.resize(size_t(frames) * size_t(channels));
   for (int16_t& s : samples) s = r.I16();
   return r.Ok();
+}
+
+bool VoiceBlock::Read(mojo::Stream& stream, std::string& error) {
+  if (!SkipToTag(stream)) {
+    error = "no voice block";
+    return false;
+  }
+  if (Remaining(stream) < VOICE_NAME_BYTES + 1 + 4) {
+    error = "voice block cut short";
+    return false;
+  }
+  name = stream.ReadString(VOICE_NAME_BYTES);
+  return ReadAfterName(stream, error);
+}
+
+bool VoiceBlock::ReadAfterName(mojo::Stream& stream, std::string& error) {
+  if (Remaining(stream) < 1 + 4) {
+    error = "voice block cut short";
+    return false;
+  }
+  int stored = stream.ReadUByte();
+  int32_t frames = stream.ReadInt();
+  channels = stored == 2 ? 2 : 1;  // any other value reads as mono
+  if (!FramesFit(frames, channels, Remaining(stream), error)) return false;
+  // Straight into the buffer: the file's 16-bit little-endian frames are its memory.
+  auto data = std::make_shared<mojo::AudioData>(frames, channels == 2 ? mojo::AudioFormat::Stereo16
+                                                                      : mojo::AudioFormat::Mono16, 44100);
+  const int64_t bytes = int64_t(frames) * channels * 2;
+  if (data->Length() != frames || stream.Read(data->Samples(), bytes) != bytes) {
+    error = "voice block not read";
+    return false;
+  }
+  if constexpr (std::endian::native == std::endian::big) {
+    uint8_t* p = data->Samples();
+    for (int64_t i = 0; i + 1 < bytes; i += 2) std::swap(p[i], p[i + 1]);
+  }
+  samples.clear();
+  loaded = std::move(data);
+  return true;
 }
 
 void SoundSetFile::Write(mojo::ByteWriter& w) const {
@@ -79,26 +174,57 @@ void SoundSetFile::Write(mojo::ByteWriter& w) const {
     if (v) v->Write(w);
 }
 
-bool SoundSetFile::Read(mojo::ByteReader& r, std::string& error) {
+namespace {
+
+bool ReadControl(mojo::ByteReader& r, ControlBlock& b, std::string& error) { return b.Read(r, error); }
+
+bool ReadControl(mojo::Stream& stream, ControlBlock& b, std::string& error) {
+  const int64_t at = stream.Position();
+  const std::string bytes = stream.ReadString(CONTROL_BLOCK_BYTES);
+  mojo::ByteReader r(bytes);
+  if (!b.Read(r, error)) return false;
+  stream.Seek(at + int64_t(r.Position()));
+  return true;
+}
+
+bool ReadPresence(mojo::ByteReader& r, std::array<uint8_t, SOUNDSET_VOICES>& present) {
+  if (!r.Has(SOUNDSET_VOICES)) return false;
+  for (auto& p : present) p = r.U8();
+  return true;
+}
+
+bool ReadPresence(mojo::Stream& stream, std::array<uint8_t, SOUNDSET_VOICES>& present) {
+  if (Remaining(stream) < SOUNDSET_VOICES) return false;
+  return stream.Read(present.data(), SOUNDSET_VOICES) == SOUNDSET_VOICES;
+}
+
+// The one reading of a set, from memory or from a stream.
+template <class In>
+bool ReadSet(SoundSetFile& set, In& in, std::string& error) {
   mojo::Print("controls");
-  for (ControlBlock& b : controls)
-    if (!b.Read(r, error)) return false;
-  if (!r.Has(SOUNDSET_VOICES)) {
+  for (ControlBlock& b : set.controls)
+    if (!ReadControl(in, b, error)) return false;
+  std::array<uint8_t, SOUNDSET_VOICES> present{};
+  if (!ReadPresence(in, present)) {
     error = "voice table cut short";
     return false;
   }
-  std::array<uint8_t, SOUNDSET_VOICES> present{};
-  for (auto& p : present) p = r.U8();
   mojo::Print("voices");
   for (int i = 0; i < SOUNDSET_VOICES; ++i) {
-    voices[size_t(i)].reset();
+    set.voices[size_t(i)].reset();
     if (present[size_t(i)] != 1) continue;  // present only when exactly 1
     mojo::Print("LOADVC " + std::to_string(i));
     VoiceBlock block;
-    if (!block.Read(r, error)) return false;
-    voices[size_t(i)] = std::move(block);
+    if (!block.Read(in, error)) return false;
+    set.voices[size_t(i)] = std::move(block);
   }
   return true;
 }
+
+}  // namespace
+
+bool SoundSetFile::Read(mojo::ByteReader& r, std::string& error) { return ReadSet(*this, r, error); }
+
+bool SoundSetFile::Read(mojo::Stream& stream, std::string& error) { return ReadSet(*this, stream, error); }
 
 }  // namespace audio

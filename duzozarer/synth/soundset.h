@@ -12,6 +12,7 @@
 #include "platform/bytecursor.h"
 #include "duzozarer/synth/controlblock.h"
 #include "platform/audiodata.h"
+#include "platform/stream.h"
 
 namespace audio {
 
@@ -20,6 +21,9 @@ inline constexpr int VOICE_NAME_BYTES = 8;
 // No voice block holds more than this many frames (about 6 minutes at 44100 Hz); a count
 // beyond it is refused before anything is allocated.
 inline constexpr int VOICE_BLOCK_MAX_FRAMES = 1 << 24;
+// A block's tag is looked for in no more than this many bytes in front of it (the unread last
+// frame of the block before, or a little padding).
+inline constexpr int VOICE_BLOCK_MAX_SKIP = 1 << 20;
 
 // The name each voice's block had in the last sound set loaded by path (8 characters).
 extern std::array<std::string, SOUNDSET_VOICES> _voiceName;
@@ -28,19 +32,27 @@ struct VoiceBlock {
   std::string name = std::string(VOICE_NAME_BYTES, ' ');  // 8 bytes, space padded
   int channels = 1;                                      // 2 stereo, 1 mono
   std::vector<int16_t> samples;                          // interleaved for stereo
+  // A block read from a stream keeps its frames here, in the buffer they are played from,
+  // and leaves `samples` empty.
+  std::shared_ptr<mojo::AudioData> loaded;
 
-  int Frames() const { return int(samples.size()) / (channels == 2 ? 2 : 1); }
+  int Frames() const;
   // The name a block is written with: padded with spaces, cut to 8 characters.
   static std::string BlockName(const std::string& name);
 
-  // The block's frames as a 16-bit buffer at 44100 Hz.
+  // The block's frames as a 16-bit buffer at 44100 Hz (`loaded` itself when there is one).
   std::shared_ptr<mojo::AudioData> Buffer() const;
 
   void Write(mojo::ByteWriter& w) const;
-  // Finds the next "TKVC" tag (bytes before it are skipped) and reads the block after it,
-  // every frame the block holds. False, with the reason, for no tag, a negative or oversized
-  // frame count, or a block cut short.
+  // Finds the next "TKVC" tag (at most VOICE_BLOCK_MAX_SKIP bytes before it are skipped) and
+  // reads the block after it, every frame the block holds. False, with the reason, for no
+  // tag, a negative or oversized frame count, or a block cut short.
   bool Read(mojo::ByteReader& r, std::string& error);
+  // The same from a stream, into `loaded`: the counts are checked against what the stream
+  // still holds before anything is allocated, and only the block's own bytes are read.
+  bool Read(mojo::Stream& stream, std::string& error);
+  // What follows the tag and the name: channels, frame count, frames (a .vc file's body).
+  bool ReadAfterName(mojo::Stream& stream, std::string& error);
 };
 
 struct SoundSetFile {
@@ -49,6 +61,9 @@ struct SoundSetFile {
 
   void Write(mojo::ByteWriter& w) const;
   bool Read(mojo::ByteReader& r, std::string& error);
+  // From a stream, block by block: reads no byte past the last voice block, and never more
+  // than the blocks count. The stream is left after what was read.
+  bool Read(mojo::Stream& stream, std::string& error);
 };
 
 }  // namespace audio

@@ -18,12 +18,6 @@ std::array<std::string, SOUNDSET_VOICES> _voiceName;
 
 namespace {
 
-// The most a sound set can hold: the control blocks, the voice table and sixteen of the
-// largest voice blocks.
-constexpr int64_t kMaxSoundSetBytes =
-    int64_t{SOUNDSET_VOICES} * CONTROL_BLOCK_BYTES + SOUNDSET_VOICES +
-    int64_t{SOUNDSET_VOICES} * (17 + int64_t{VOICE_BLOCK_MAX_FRAMES} * 4);
-
 // The rest of the stream (up to `limit` bytes) in memory.
 std::vector<uint8_t> ReadRest(mojo::Stream& stream, int64_t limit) {
   int64_t n = std::clamp<int64_t>(stream.Length() - stream.Position(), 0, limit);
@@ -103,16 +97,13 @@ bool Synth::LoadVCCore(int voice, mojo::Stream* stream) {
   if (voice < 0 || voice >= int(sound.size()) || !stream) return false;
   mojo::Print("LOADVC " + std::to_string(voice));
   int64_t start = stream->Position();
-  std::vector<uint8_t> bytes = ReadRest(*stream, 17 + int64_t{VOICE_BLOCK_MAX_FRAMES} * 4 + (1 << 20));
-  mojo::ByteReader r(bytes.data(), bytes.size());
   VoiceBlock block;
   std::string error;
-  if (!block.Read(r, error)) {
+  if (!block.Read(*stream, error)) {
     mojo::Print("voice block " + std::to_string(voice) + " refused: " + error);
     stream->Seek(start);
     return false;
   }
-  stream->Seek(start + int64_t(r.Position()));
   LoadedName = block.name;
   mojo::Print("loadvc #:" + std::to_string(voice) + " name:" + LoadedName + " stereo:" + std::to_string(block.channels) +
                 " length:" + std::to_string(block.Frames()));
@@ -171,16 +162,13 @@ bool Synth::LoadIN(mojo::Stream& stream) {
     mojo::Print("sound set refused: Not a valid .co file");
     return false;
   }
-  std::vector<uint8_t> bytes = ReadRest(stream, kMaxSoundSetBytes);
-  mojo::ByteReader r(bytes.data(), bytes.size());
   SoundSetFile set;
   std::string error;
-  if (!set.Read(r, error)) {
+  if (!set.Read(stream, error)) {
     mojo::Print("sound set refused: " + error);
     stream.Seek(start);
     return false;
   }
-  stream.Seek(start + int64_t(r.Position()));
   return ApplySoundSet(set, false);
 }
 
@@ -196,12 +184,11 @@ bool Synth::LoadIN(const std::string& path) {
     return false;
   }
   Paused = true;
-  std::vector<uint8_t> bytes = ReadRest(*stream, kMaxSoundSetBytes);
-  stream->Close();
-  mojo::ByteReader r(bytes.data(), bytes.size());
+  // Block by block, each read straight into its buffer: no more is read than the blocks hold.
   SoundSetFile set;
   std::string error;
-  bool ok = set.Read(r, error);
+  bool ok = set.Read(*stream, error);
+  stream->Close();
   if (ok) {
     ApplySoundSet(set, true);
   } else {

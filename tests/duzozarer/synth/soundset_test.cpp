@@ -122,14 +122,27 @@ TEST(VoiceBlock, ReadingOddBlocks) {
       {"huge frame count", head + std::string("\x01\xFF\xFF\xFF\x7F", 5), false, 0, 0},
       {"no tag at all", std::string(100, 'K'), false, 0, 0},
       {"cut in the name", "TKVCnam", false, 0, 0},
+      {"the most junk before a tag", std::string(VOICE_BLOCK_MAX_SKIP, 'K') + head + std::string("\x01\x01\x00\x00\x00\x05\x00", 7), true, 1, 1},
+      {"one byte more", std::string(VOICE_BLOCK_MAX_SKIP + 1, 'K') + head + std::string("\x01\x01\x00\x00\x00\x05\x00", 7), false, 0, 0},
   };
+  // From memory and from a stream the same bytes read the same.
   for (const Case& c : cases) {
     mojo::ByteReader r(c.bytes);
     VoiceBlock v;
     EXPECT_EQ(v.Read(r, error), c.ok) << c.what;
+    mojo::MemoryStream stream(c.bytes);
+    VoiceBlock s;
+    EXPECT_EQ(s.Read(stream, error), c.ok) << c.what << " (stream)";
     if (!c.ok) continue;
     EXPECT_EQ(v.channels, c.channels) << c.what;
     EXPECT_EQ(v.Frames(), c.frames) << c.what;
+    EXPECT_EQ(s.channels, c.channels) << c.what;
+    EXPECT_EQ(s.Frames(), c.frames) << c.what;
+    EXPECT_EQ(stream.Position(), int64_t(r.Position())) << c.what;
+    mojo::ByteWriter a, b;
+    v.Write(a);
+    s.Write(b);
+    EXPECT_EQ(a.bytes, b.bytes) << c.what;
   }
 }
 

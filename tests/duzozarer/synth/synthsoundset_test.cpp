@@ -2,6 +2,8 @@
 // and a bad file leaves the loaded set as it was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/synth.h"
 #include "platform/clock.h"
@@ -83,6 +85,42 @@ TEST_F(SetFixture, BadSetsAreRefusedAndTheLoadedSetKept) {
   EXPECT_LT(marrow_test::Seconds([&] { EXPECT_FALSE(synth.LoadIN(big)); }), 0.5);
   EXPECT_NE(testing::internal::GetCapturedStdout().find("Not a valid .co file; the sound set is kept"), std::string::npos);
   EXPECT_EQ(sound[3], keep);
+}
+
+TEST_F(SetFixture, HugeFilesReadOnlyTheBlocksTheyCount) {
+  sound[3] = std::make_shared<SampleData>(MakeSamples({7, 7, 7}, false));
+  const std::string good = SaveSet();
+  const std::string head = good.substr(0, 16 * 4833 + 16);  // voice 3 present
+  auto block = [](int channels, int32_t frames) {
+    std::string b = "TKVCbig     " + std::string(1, char(channels));
+    for (int i = 0; i < 4; ++i) b += char(uint32_t(frames) >> (8 * i));
+    return b;
+  };
+  struct Case {
+    const char* name;
+    std::string head;
+    bool loads;
+    int frames;  // of voice 3 after the load
+  } cases[] = {
+      {"a set, then zeros", good, true, 3},
+      {"a block of the most frames, then zeros", head + block(2, VOICE_BLOCK_MAX_FRAMES), true, VOICE_BLOCK_MAX_FRAMES},
+      {"one frame more", head + block(2, VOICE_BLOCK_MAX_FRAMES + 1), false, 1},
+      {"no block where one is counted", head, false, 1},
+      {"zeros after the first tag", "TKCO", false, 1},
+  };
+  const std::string path = marrow_test::SaveScratchDir("synth-huge") + "huge.in";
+  for (const Case& c : cases) {
+    ASSERT_TRUE(marrow_test::MakeSparseFile(path, int64_t(2) << 30, c.head)) << c.name;
+    sound[3] = std::make_shared<SampleData>(MakeSamples({1}, false));
+    bool loaded = false;
+    testing::internal::CaptureStdout();
+    EXPECT_LT(marrow_test::Seconds([&] { loaded = synth.LoadIN(path); }), 1.0) << c.name;
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(loaded, c.loads) << c.name;
+    ASSERT_TRUE(sound[3] && sound[3]->Data) << c.name;
+    EXPECT_EQ(sound[3]->Data->Length(), c.frames) << c.name;
+  }
+  std::filesystem::remove(path);
 }
 
 TEST_F(SetFixture, ControlBlocksThroughStreams) {
