@@ -16,6 +16,13 @@ using samplefile::ReadBE32;
 using samplefile::Refuse;
 using samplefile::Remaining;
 
+namespace {
+// The sizes of the files this reader serves count 24 bits: no chunk, and no headerless body
+// either, holds more sample data than this. More is refused whole, not cut.
+constexpr int64_t kMaxChunkBytes = 0xFFFFFF;
+constexpr const char* kTooLarge = "more sample data than an IFF chunk holds";
+}  // namespace
+
 void SampleData::ReadAmigaIFF(const std::string& path, mojo::Stream& stream) { LoadIFF(path, stream); }
 
 void SampleData::LoadIFFRaw(const std::string& path, mojo::Stream& stream) {
@@ -30,8 +37,11 @@ void SampleData::LoadIFFData(const std::string& path, mojo::Stream& stream, int 
                              bool stereo) {
   if (!stream.IsOpen() || count < 128 || start >= stream.Length()) return Refuse(path, "fewer than 128 samples");
   stream.Seek(start);
-  // A BODY larger than the rest of the file gives the frames the file holds.
-  const std::vector<uint8_t> bytes = samplefile::ReadBytes(stream, count);
+  // A BODY larger than the rest of the file gives the frames the file holds; more than a
+  // chunk holds is refused before it is read.
+  const int64_t held = std::min<int64_t>(count, Remaining(stream));
+  if (held > kMaxChunkBytes) return Refuse(path, kTooLarge);
+  const std::vector<uint8_t> bytes = samplefile::ReadBytes(stream, held);
   const int n = int(bytes.size());
   auto convert = [](int b) { return b < 128 ? b * 256 : b * 256 - 65535; };
   if (stereo) {
@@ -64,11 +74,14 @@ void SampleData::LoadIFFData(const std::string& path, mojo::Stream& stream, int 
 void SampleData::LoadIFF16Data(const std::string& path, mojo::Stream& stream, int count) {
   const int n = int(count * 0.5);
   if (n < 128) return Refuse(path, "fewer than 128 samples");
-  const int held = int(std::min<int64_t>(n, Remaining(stream) / 2));
+  const int64_t held = std::min<int64_t>(n, Remaining(stream) / 2);
   if (held <= 0) return Refuse(path, "no sample data");
-  auto data = std::make_shared<mojo::AudioData>(held, mojo::AudioFormat::Mono16, 44100);
-  for (int i = 0; i < held; ++i) {
-    const int w = samplefile::ReadBE16(stream);
+  if (held * 2 > kMaxChunkBytes) return Refuse(path, kTooLarge);
+  const std::vector<uint8_t> bytes = samplefile::ReadBytes(stream, held * 2);
+  const int frames = int(bytes.size() / 2);
+  auto data = std::make_shared<mojo::AudioData>(frames, mojo::AudioFormat::Mono16, 44100);
+  for (int i = 0; i < frames; ++i) {
+    const int w = bytes[size_t(2 * i)] << 8 | bytes[size_t(2 * i + 1)];
     data->SetSampleMono16(i, int16_t(w >= 32768 ? w - 65535 : w));
   }
   Data = data;

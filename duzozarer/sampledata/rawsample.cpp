@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "duzozarer/sampledata/imagedisk.h"
+#include "duzozarer/sampledata/samplefile_io.h"
 #include "platform/databuffer.h"
 #include "platform/strings.h"
 
@@ -11,16 +12,10 @@ namespace audio {
 
 namespace {
 
+using samplefile::FitsBuffer;
+
 std::shared_ptr<mojo::AudioData> NewMono(int64_t frames) {
   return std::make_shared<mojo::AudioData>(int(frames), mojo::AudioFormat::Mono16, 44100);
-}
-
-// A sample too long for a 16-bit buffer is refused before the file is read or anything
-// allocated, so the sample loaded before stays.
-bool FitsBuffer(const std::string& path, int64_t frames) {
-  if (frames <= INT32_MAX / 2) return true;
-  mojo::Print("Sample " + path + " too long (" + std::to_string(frames) + " frames)");
-  return false;
 }
 
 int16_t Word(unsigned w) { return static_cast<int16_t>(w < 32768 ? int(w) : int(w) - 65535); }

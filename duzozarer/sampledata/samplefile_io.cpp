@@ -27,6 +27,12 @@ std::vector<uint8_t> ReadBytes(mojo::Stream& stream, int64_t count) {
 
 void Refuse(const std::string& path, const std::string& why) { mojo::Print("Sample " + path + ": " + why); }
 
+bool FitsBuffer(const std::string& path, int64_t frames, int channels) {
+  if (frames <= INT32_MAX / (2 * int64_t(channels))) return true;
+  mojo::Print("Sample " + path + " too long (" + std::to_string(frames) + " frames)");
+  return false;
+}
+
 int Width(Encoding encoding) {
   // In the order of Encoding.
   static constexpr int kWidths[] = {1, 2, 2, 3, 4, 4};

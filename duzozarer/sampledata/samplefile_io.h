@@ -29,6 +29,11 @@ std::vector<uint8_t> ReadBytes(mojo::Stream& stream, int64_t count);
 // The one line a reader prints when it refuses a file: "Sample <path>: <why>".
 void Refuse(const std::string& path, const std::string& why);
 
+// Whether `frames` 16-bit frames of `channels` fit one buffer (whose size is an Int); when
+// not, prints "Sample <path> too long (<frames> frames)". Asked before a byte is read, so a
+// file too long for any buffer is refused at once and the sample loaded before stays.
+bool FitsBuffer(const std::string& path, int64_t frames, int channels = 1);
+
 enum class Encoding { Unsigned8, Signed16LE, Signed16BE, Signed24LE, Signed32LE, Float32LE };
 
 // Bytes per sample of an encoding.

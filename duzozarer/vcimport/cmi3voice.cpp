@@ -1,12 +1,13 @@
 // Import of a CMI Series III voice file into a sample container: a listing of the voice and its
 // subvoices on standard output, and the samples of every accepted subvoice, one after the other,
 // as one 16-bit 44100 Hz buffer (mono or stereo after the voice's mode).
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "duzozarer/sampledata/samplefile_io.h"
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/vcimport/cmi3format.h"
-#include "platform/databuffer.h"
 #include "platform/strings.h"
 
 namespace audio {
@@ -136,17 +137,21 @@ bool SampleData::voice3_info(const std::string& path, mojo::Stream* stream, int6
   if (total <= 0) return stop(("Sample " + path + ": no subvoice with samples").c_str());
   const int64_t frames = total / (stereo ? 4 : 2);
   if (frames > kMaxVoiceFrames) return stop(("Sample " + path + ": voice too large").c_str());
-  auto file = mojo::DataBuffer::Load(path);
-  if (!file) return stop(("Sample " + path + " not read").c_str());
   const int count = int(frames);
   Print(stereo ? "Stereo" : "Mono");
   auto data = std::make_shared<mojo::AudioData>(count, stereo ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16,
                                                 CMI3_SV_SAMPRATE_DEF);
   data->Clear();
 
-  const int64_t have = file->Length();
-  auto inside = [have](int64_t at) { return at >= 0 && at + 2 <= have; };
-  auto value = [&file](int64_t at) { return cmi3_sample_value(file->PeekUByte(at), file->PeekUByte(at + 1)); };
+  // Only the waves are read, each from its place in the file, and no more of each than the
+  // buffer still takes: the rest of the file is never touched.
+  auto wave = [&](int64_t at, int64_t words) {
+    stream->Seek(std::clamp<int64_t>(at, 0, length));
+    return at < 0 ? std::vector<uint8_t>() : samplefile::ReadBytes(*stream, std::min(words * 2, length - at));
+  };
+  auto value = [](const std::vector<uint8_t>& w, int64_t i) {
+    return cmi3_sample_value(w[size_t(2 * i)], w[size_t(2 * i + 1)]);
+  };
   int k = 0;
   for (int n = CMI3_SV_MIN; n <= CMI3_SV_MAX; ++n) {
     const cmi3_sv_index_s& slot = index[size_t(n)];
@@ -157,18 +162,18 @@ bool SampleData::voice3_info(const std::string& path, mojo::Stream* stream, int6
       Print("m INSERT READ DATA HERE " + Num(n));
       Print(Num(slot.start));
     }
-    for (int64_t i = 0; i < slot.size / 2 && k < count; ++i) {
-      const int64_t at = slot.start + 2 * i;
-      if (!inside(at)) break;
+    const int64_t words = std::min<int64_t>(slot.size / 2, count - k);
+    const std::vector<uint8_t> left = wave(slot.start, words);
+    const std::vector<uint8_t> right = stereo ? wave(slot.rstart, words) : std::vector<uint8_t>();
+    int64_t held = int64_t(left.size() / 2);
+    if (stereo) held = std::min<int64_t>(held, int64_t(right.size() / 2));
+    for (int64_t i = 0; i < held; ++i, ++k) {
       if (stereo) {
-        const int64_t rat = slot.rstart + 2 * i;
-        if (!inside(rat)) break;
-        data->SetSampleStereo16(k, value(at), 0);
-        data->SetSampleStereo16(k, value(rat), 1);
+        data->SetSampleStereo16(k, value(left, i), 0);
+        data->SetSampleStereo16(k, value(right, i), 1);
       } else {
-        data->SetSampleMono16(k, value(at));
+        data->SetSampleMono16(k, value(left, i));
       }
-      ++k;
     }
   }
   Data = data;

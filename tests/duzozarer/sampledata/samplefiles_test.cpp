@@ -12,6 +12,7 @@
 #include "support/bytes.h"
 #include "support/printed.h"
 #include "support/scratch.h"
+#include "support/sparse_file.h"
 
 using audio::SampleData;
 
@@ -443,4 +444,46 @@ TEST(SampleFiles, SaveIsWholeOrNothing) {
     marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("wav-faults"), "tone.wav",
                                       [&](const std::string& p) { return s.Save(p); });
   });
+}
+
+// 2 GiB files that take no disk: each reader looks at the sizes first, reads no more than its
+// format holds, and answers at once; what it refuses leaves the loaded sample as it was.
+TEST(SampleFiles, HugeFilesAnswerAtOnce) {
+  const std::string tkvc = "TKVC" + std::string("big     ") + char(1);
+  std::string cmi(20 * 256 + 64, '\0');  // a Series III voice: one subvoice, a 16 MiB wave
+  cmi[0] = 3;
+  cmi.replace(256, 4, std::string("\x00\x00\x14\x01", 4));
+  cmi.replace(20 * 256 + 18, 4, BE32(1 << 24));
+  struct Case {
+    const char* name;
+    std::string head;
+    int frames;  // after the load; 7 = the old sample kept
+    int64_t size = int64_t(2) << 30;
+  } cases[] = {
+      {"headerless.8svx", "", 7},
+      {"headerless.16sv", "", 7},
+      {"headerless.iff", "", 7},
+      {"most-a-chunk-holds.iff", "", 0xFFFFFF, 16 + 0xFFFFFF},
+      {"one-byte-more.iff", "", 7, 16 + 0x1000000},
+      {"body-past-any-buffer.8svx", "FORM" + BE32(0xFFFFFFF0u) + "8SVXBODY" + BE32(0x7FFFFFF0u), 7},
+      {"stereo-body.8svx", "FORM" + BE32(0xFFFFFFF0u) + "8SVXCHAN" + BE32(4) + BE32(6) + "BODY" + BE32(0xFFFFFFF0u), 7},
+      {"body-past-any-buffer.16sv", "FORM" + BE32(0xFFFFFFF0u) + "16SVBODY" + BE32(0xFFFFFFF0u), 7},
+      {"most-frames.vc", tkvc + LE32(1 << 24), 1 << 24},
+      {"one-frame-more.vc", tkvc + LE32((1 << 24) + 1), 7},
+      {"series-three.vc", cmi, 1 << 23},
+  };
+  const std::string dir = marrow_test::SaveScratchDir("samplefiles-huge");
+  for (const Case& c : cases) {
+    const std::string path = dir + c.name;
+    ASSERT_TRUE(marrow_test::MakeSparseFile(path, c.size, c.head)) << c.name;
+    SampleData s(7);
+    auto before = s.Data;
+    EXPECT_LT(marrow_test::Seconds([&] { Printed([&] { s.Load(path); }); }), 1.0) << c.name;
+    ASSERT_TRUE(s.Data) << c.name;
+    EXPECT_EQ(s.Data->Length(), c.frames) << c.name;
+    if (c.frames == 7) {
+      EXPECT_EQ(s.Data, before) << c.name;
+    }
+    std::filesystem::remove(path);
+  }
 }

@@ -207,18 +207,21 @@ TEST(Cmi3Voice, BadFiles) {
   }
 }
 
-TEST(Cmi3Voice, NoStreamOrNoFile) {
+TEST(Cmi3Voice, NoStreamAndAStreamWithoutAFile) {
   SampleData s(4);
   auto before = s.Data;
   EXPECT_EQ(Printed([&] { s.voice3_info("", nullptr, 0); }), "invalid stream\n");
-  // The stream is there but the path names no file: the old sample stays.
+  // The waves are read from the stream, at their places, not from the file by its path.
   Bytes f = Voice(20000, 0);
   Entry(f, 1, 20);
   SubvoiceId(f, 20, 0x1000, 0);
+  f.replace(7424, 2, "\x12\x34");
   mojo::MemoryStream stream(f);
   const std::string out = Printed([&] { s.voice3_info("/nonexistent/voice.vc", &stream, 20000); });
   EXPECT_NE(out.find("Total bytes of all samples is: 4096"), std::string::npos);
-  EXPECT_EQ(s.Data, before);
+  ASSERT_NE(s.Data, before);
+  ASSERT_EQ(s.Data->Length(), 2048);
+  EXPECT_EQ(s.Data->GetSampleMono16(0), 0x1234);
   EXPECT_FALSE(stream.IsOpen());
 }
 
