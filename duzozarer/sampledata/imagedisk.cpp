@@ -32,16 +32,40 @@ std::string ReadLine(mojo::Stream& stream) {
 }
 
 namespace {
+
+// No floppy disk holds this much (the largest hold under 3 MB, a CMI disk 256 KB): neither an
+// image nor the dump of its sectors may be larger.
 constexpr size_t kMaxDumpBytes = size_t(16) << 20;
+constexpr int64_t kMaxImageBytes = int64_t(kMaxDumpBytes);
+// One record per cylinder (a byte) and head (six bits) at most.
+constexpr int64_t kMaxTracks = 256 * 64;
+constexpr const char* kTooLarge = "Image larger than any floppy disk";
+
 void Skip(mojo::Stream& stream, int count) { stream.Seek(stream.Position() + count); }
+
+// The image, in memory, once its size is known to be a floppy's: null when it cannot be
+// opened (`notOpened` printed) or is too large (a line saying so), before a byte is read.
+std::shared_ptr<mojo::Stream> OpenImage(const std::string& path, const std::string& notOpened) {
+  auto file = mojo::Stream::Open(path, "r");
+  if (!file || !file->IsOpen()) {
+    mojo::Print(notOpened);
+    return nullptr;
+  }
+  if (file->Length() > kMaxImageBytes) {
+    mojo::Print(std::string(kTooLarge) + ": " + path);
+    file->Close();
+    return nullptr;
+  }
+  auto image = std::make_shared<mojo::MemoryStream>(file->ReadAll());
+  file->Close();
+  return image;
+}
+
 }  // namespace
 
 bool ConvertIMDToBinary(const std::string& path) {
-  auto in = mojo::Stream::Open(path, "r");
-  if (!in || !in->IsOpen()) {
-    mojo::Print("Binary can't open");
-    return false;
-  }
+  auto in = OpenImage(path, "Binary can't open");
+  if (!in) return false;
   // The dump is gathered first: a file of that name with other contents is never replaced.
   std::string dump;
   bool tooLarge = false;
@@ -57,7 +81,11 @@ bool ConvertIMDToBinary(const std::string& path) {
   int64_t totalSectors = 0, written = 0, maxTrack = 0;
   int rates = 0, maxCyl = 0, maxHead = 0;
   std::string sector;
-  while (!in->Eof() && !tooLarge) {
+  for (int64_t track = 0; !in->Eof() && !tooLarge; ++track) {
+    if (track == kMaxTracks) {
+      mojo::Print("More tracks than a disk has");
+      break;
+    }
     int mode = in->ReadUByte();
     if (mode >= 6) {
       mojo::Print("Bad MODE value");
@@ -100,7 +128,7 @@ bool ConvertIMDToBinary(const std::string& path) {
       if (type == 0) continue;
       // Fill records stand for whole sectors: a damaged image could ask for gigabytes.
       if (dump.size() + size_t(size) > kMaxDumpBytes) {
-        mojo::Print("Image larger than any floppy disk");
+        mojo::Print(kTooLarge);
         tooLarge = true;
         break;
       }
@@ -144,11 +172,8 @@ bool ConvertIMDToBinary(const std::string& path) {
 }
 
 bool xConvertIMDToBinary(const std::string& path) {
-  auto in = mojo::Stream::Open(path, "r");
-  if (!in || !in->IsOpen()) {
-    mojo::Print("Binary can't open");
-    return false;
-  }
+  auto in = OpenImage(path, "Binary can't open");
+  if (!in) return false;
   auto fail = [&](const char* message) {
     mojo::Print(message);
     in->Close();
@@ -200,11 +225,8 @@ bool xConvertIMDToBinary(const std::string& path) {
 }
 
 void LoadIMD(const std::string& path) {
-  auto in = mojo::Stream::Open(path, "r");
-  if (!in || !in->IsOpen()) {
-    mojo::Print("IMD " + path + " not opened");
-    return;
-  }
+  auto in = OpenImage(path, "IMD " + path + " not opened");
+  if (!in) return;
   auto stop = [&](const char* message) {
     if (message) mojo::Print(message);
     in->Close();

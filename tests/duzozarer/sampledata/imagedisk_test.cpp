@@ -13,6 +13,7 @@
 #include "platform/stream.h"
 #include "support/printed.h"
 #include "support/scratch.h"
+#include "support/sparse_file.h"
 
 using namespace audio;
 
@@ -275,4 +276,53 @@ TEST(ImageDisk, ReadLineStopsAtControlAndHighBytes) {
   EXPECT_EQ(IMDByte, int8_t(0xC1));
   EXPECT_EQ(ReadStr(s, 5), "Z");
   EXPECT_EQ(ReadStr(s, -1), "");
+}
+
+// Images larger than any floppy are refused by their size, unread: the catalogue, the RAM disk
+// and any ".raw" stay as they were. At the largest size taken, an image of empty tracks is
+// read to its cap of tracks in well under a second.
+TEST(ImageDisk, HugeImagesAnswerAtOnce) {
+  for (auto& slot : CMIFileStructure) slot.reset();
+  CMIFileStructure[0] = std::make_shared<TCMISample>();
+  CMIFileStructure[0]->name = "KEPT";
+  CMIRamDisk.fill(0x55);
+  CMIRamDiskLoaded = true;
+  const std::string dir = marrow_test::SaveScratchDir("imagedisk-huge");
+  const std::string huge = dir + "huge.imd";
+  ASSERT_TRUE(marrow_test::MakeSparseFile(huge, int64_t(2) << 30, Header()));
+  struct Case {
+    const char* what;
+    std::function<bool()> run;
+    bool result;
+  } cases[] = {
+      {"catalogue", [&] { LoadIMD(huge); return false; }, false},
+      {"sector dump", [&] { return ConvertIMDToBinary(huge); }, false},
+      {"RAM disk", [&] { return xConvertIMDToBinary(huge); }, false},
+  };
+  for (const Case& c : cases) {
+    bool result = true;
+    std::string out;
+    EXPECT_LT(marrow_test::Seconds([&] { out = Printed([&] { result = c.run(); }); }), 1.0) << c.what;
+    EXPECT_EQ(result, c.result) << c.what;
+    EXPECT_NE(out.find("Image larger than any floppy disk"), std::string::npos) << c.what << "\n" << out;
+  }
+  EXPECT_EQ(CMIFileStructure[0]->name, "KEPT");
+  EXPECT_EQ(CMIRamDisk[1000], 0x55);
+  EXPECT_TRUE(CMIRamDiskLoaded);
+  EXPECT_FALSE(std::filesystem::exists(dir + "huge.raw"));
+
+  const std::string largest = dir + "largest.imd";
+  ASSERT_TRUE(marrow_test::MakeSparseFile(largest, int64_t(16) << 20, Header()));
+  std::string out;
+  bool result = false;
+  EXPECT_LT(marrow_test::Seconds([&] { out = Printed([&] { result = ConvertIMDToBinary(largest); }); }), 1.0);
+  EXPECT_TRUE(result);
+  EXPECT_NE(out.find("More tracks than a disk has"), std::string::npos);
+  EXPECT_NE(out.find("Required cylinders: 1\n"), std::string::npos);
+  EXPECT_EQ(FileSize(dir + "largest.raw"), 0);
+  EXPECT_LT(marrow_test::Seconds([&] { Printed([&] { result = xConvertIMDToBinary(largest); }); }), 1.0);
+  EXPECT_LT(marrow_test::Seconds([&] { out = Printed([&] { LoadIMD(largest); }); }), 1.0);
+  EXPECT_NE(out.find("CMI catalogue not found"), std::string::npos) << out;
+  std::filesystem::remove(huge);
+  std::filesystem::remove(largest);
 }
