@@ -102,7 +102,11 @@ std::FILE* OpenCFile(const std::string& path, const std::string& cmode) {
   return f;
 }
 
-bool LoadBytes(const std::string& path, std::vector<uint8_t>& out, int64_t maxBytes) {
+namespace {
+
+// A whole file into `out` (a byte vector or a string), read once, with no copy after.
+template <class Bytes>
+bool LoadWhole(const std::string& path, Bytes& out, int64_t maxBytes) {
   std::FILE* f = OpenCFile(ResolvePath(path), "rb");
   if (!f) return false;
   // Ask the size first: a file too large is refused without reading a byte of it.
@@ -114,10 +118,10 @@ bool LoadBytes(const std::string& path, std::vector<uint8_t>& out, int64_t maxBy
           std::to_string(maxBytes) + ")");
     return false;
   }
-  std::vector<uint8_t> bytes;
+  Bytes bytes;
   if (regular) bytes.reserve(size_t(st.st_size));
   // A pipe or device has no size to ask: read on until the limit.
-  uint8_t buf[65536];
+  char buf[65536];
   size_t n;
   bool tooBig = false;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
@@ -138,12 +142,17 @@ bool LoadBytes(const std::string& path, std::vector<uint8_t>& out, int64_t maxBy
   return true;
 }
 
+}  // namespace
+
+bool LoadBytes(const std::string& path, std::vector<uint8_t>& out, int64_t maxBytes) {
+  return LoadWhole(path, out, maxBytes);
+}
+
 std::string LoadString(const std::string& path) { return LoadString(path, LOAD_MAX_BYTES); }
 
 std::string LoadString(const std::string& path, int64_t maxBytes) {
-  std::vector<uint8_t> bytes;
-  if (!LoadBytes(path, bytes, maxBytes)) return {};
-  return std::string(bytes.begin(), bytes.end());
+  std::string text;
+  return LoadWhole(path, text, maxBytes) ? text : std::string();
 }
 
 bool SaveString(const std::string& text, const std::string& path) { return SaveBytes(text, path); }

@@ -42,8 +42,9 @@ int64_t GetFileSize(const std::string& path);
 bool IsFile(const std::string& path);
 bool IsDir(const std::string& path);
 
-// Whole-file reads refuse files larger than this unless given their own limit.
-constexpr int64_t LOAD_MAX_BYTES = int64_t(1) << 30;
+// LoadString refuses files larger than this unless given its own limit: it is the loader
+// of texts (descriptions, settings, test fixtures), none of which comes near it.
+constexpr int64_t LOAD_MAX_BYTES = int64_t(64) << 20;
 
 std::string LoadString(const std::string& path);
 std::string LoadString(const std::string& path, int64_t maxBytes);

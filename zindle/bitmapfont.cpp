@@ -27,7 +27,12 @@ std::string BitmapFont::GetString(const std::string& line, const std::string& ke
 
 bool BitmapFont::LoadFont(const std::string& path) {
   std::string base = mojo::StripExt(path);
-  std::string text = mojo::LoadString(base + ".fnt");
+  const std::string description = base + ".fnt";
+  if (mojo::GetFileSize(description) > MAX_DESCRIPTION_BYTES) {
+    mojo::Print("unable to load text: " + description + " is too large; the font is kept");
+    return false;
+  }
+  std::string text = mojo::LoadString(description, MAX_DESCRIPTION_BYTES);
   bool ok = !text.empty();
   if (!ok) mojo::Print("unable to load text");
   FontImage = mojo::Image::Load(base + ".png", nullptr, mojo::TextureFlags::FilterMipmap);

@@ -2,6 +2,7 @@
 // height, texture size, page file and one record per character, measured and drawn glyph
 // by glyph with separate horizontal and vertical scales.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,12 +29,16 @@ class BitmapFont {
   // Page slots beyond this are not made, whatever the common line claims (only slot 0
   // is ever filled).
   static constexpr int MAX_PAGES = 256;
+  // The largest description read: a line of up to 256 bytes for each of the 65536 character
+  // codes, with room left for the info, common, page and kerning lines.
+  static constexpr int64_t MAX_DESCRIPTION_BYTES = int64_t(65536) * 256;
 
   BitmapFont() = default;
   explicit BitmapFont(const std::string& path);
 
   // Reads path (extension replaced by ".fnt") and the picture path + ".png". False, with
-  // "unable to load text" printed, when the description is missing or empty.
+  // "unable to load text" printed, when the description is missing or empty. A description
+  // larger than MAX_DESCRIPTION_BYTES is refused unread: false, and the font as it was.
   bool LoadFont(const std::string& path);
   // Reads the lines of a description already in memory; pages are loaded from "asset::"
   // only when loadPages is set.

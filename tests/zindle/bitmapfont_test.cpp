@@ -12,6 +12,7 @@
 #include "platform/image.h"
 #include "platform/pixmap.h"
 #include "support/scratch.h"
+#include "support/sparse_file.h"
 #include "zindle/bitmapfont.h"
 
 using zindle::BitmapFont;
@@ -166,4 +167,35 @@ TEST(BitmapFont, HugeAdvancesAndScalesSaturate) {
   EXPECT_EQ(f.TextWidth("A", std::nanf("")), 0);
   EXPECT_EQ(f.TextHeight(4), 2147483647);
   EXPECT_EQ(f.TextHeight(-4), -2147483647 - 1);
+}
+
+TEST(BitmapFont, DescriptionsPastTheLargestAreRefusedAndTheFontKept) {
+  const std::string dir = marrow_test::SaveScratchDir("bitmapfont-huge");
+  std::ofstream(dir + "font.fnt", std::ios::binary) << kGlyphA << "\n";
+  BitmapFont f;
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(f.LoadFont(dir + "font"));
+  testing::internal::GetCapturedStdout();
+  struct Case {
+    const char* what;
+    int64_t size;
+    bool loads;
+  } cases[] = {
+      {"the largest description", BitmapFont::MAX_DESCRIPTION_BYTES, true},
+      {"one byte more", BitmapFont::MAX_DESCRIPTION_BYTES + 1, false},
+      {"2 GiB", int64_t(2) << 30, false},
+  };
+  for (const Case& c : cases) {
+    const std::string glyphB = "char id=66 x=1 y=1 width=1 height=1 xadvance=3\n";
+    ASSERT_TRUE(marrow_test::MakeSparseFile(dir + "big.fnt", c.size, glyphB)) << c.what;
+    bool loaded = !c.loads;
+    testing::internal::CaptureStdout();
+    EXPECT_LT(marrow_test::Seconds([&] { loaded = f.LoadFont(dir + "big"); }), 1.0) << c.what;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(loaded, c.loads) << c.what << "\n" << out;
+    EXPECT_EQ(f.Glyphs.count(65), 1u) << c.what;
+    EXPECT_EQ(f.Glyphs.count(66), c.loads ? 1u : 0u) << c.what;
+    f.Glyphs.erase(66);
+  }
+  fs::remove(dir + "big.fnt");
 }
