@@ -1,5 +1,5 @@
-// Sound-set files (.in): any bytes are refused or read; what is read writes back unchanged,
-// and its control blocks apply to a voice without harm.
+// Sound-set files (.in): any bytes are refused or read, from memory and from a stream alike;
+// what is read writes back unchanged, and its control blocks apply to a voice without harm.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -36,8 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mojo::ByteReader r(data, size);
   audio::SoundSetFile set;
   std::string error;
-  if (!set.Read(r, error)) return 0;
+  const bool ok = set.Read(r, error);
+  // Read block by block from a stream, the same bytes give the same set.
+  mojo::MemoryStream stream(std::string(reinterpret_cast<const char*>(data), size));
+  audio::SoundSetFile streamed;
+  if (streamed.Read(stream, error) != ok) std::abort();
+  if (!ok) return 0;
   std::string first = Bytes(set);
+  if (Bytes(streamed) != first || stream.Position() != int64_t(r.Position())) std::abort();
   mojo::ByteReader r2(first);
   audio::SoundSetFile again;
   if (!again.Read(r2, error) || Bytes(again) != first) std::abort();
