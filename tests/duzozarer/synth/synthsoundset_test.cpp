@@ -103,7 +103,7 @@ TEST_F(SetFixture, HugeFilesReadOnlyTheBlocksTheyCount) {
     int frames;  // of voice 3 after the load
   } cases[] = {
       {"a set, then zeros", good, true, 3},
-      {"a block of the most frames, then zeros", head + block(2, VOICE_BLOCK_MAX_FRAMES), true, VOICE_BLOCK_MAX_FRAMES},
+      {"a block of the most frames, then zeros", head + block(1, VOICE_BLOCK_MAX_FRAMES), true, VOICE_BLOCK_MAX_FRAMES},
       {"one frame more", head + block(2, VOICE_BLOCK_MAX_FRAMES + 1), false, 1},
       {"no block where one is counted", head, false, 1},
       {"zeros after the first tag", "TKCO", false, 1},
