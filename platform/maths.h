@@ -1,6 +1,7 @@
 // Maths helpers: constants, clamping, truncation, lengths and point-in-shape tests.
 //
 //   Pi, TwoPi, HalfPi           doubles
+//   ToRadian(degrees)           degrees to radians, worked in double
 //   Clamp(v, lo, hi)            v <= lo gives lo, else v >= hi gives hi, else v; so when the
 //                               bounds cross, Clamp(v, 0, -1) is 0 for v <= 0 and -1 above
 //   Min, Max, Abs, Sgn
@@ -15,6 +16,8 @@ namespace mojo {
 inline constexpr double Pi = 3.14159265358979323846;
 inline constexpr double TwoPi = Pi * 2.0;
 inline constexpr double HalfPi = Pi * 0.5;
+
+inline float ToRadian(float degrees) { return float(double(degrees) * Pi / 180.0); }
 
 template <typename T>
 constexpr T Clamp(T v, T lo, T hi) {

@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# Layer rules, checked on every #include line:
+# What the linker cannot see. The layers are static libraries that link only the layers
+# below them (CMakeLists.txt), so a call that points up fails to link; two rules are left:
 # - only platform/ includes SDL, OpenGL or OpenAL (the synthesizer's audio device is the
 #   one exception);
-# - platform/ includes only platform/; zindle/ includes neither duzozarer/ nor marrowfest/;
-# - duzozarer/ includes no view-framework or widget header;
-# - marrowfest/ uses the toolkit, the settings and file-kind files of zindle/ux and the
-#   sound engine, but no view framework, widget or sound-bank engine.
+# - a header-only header (no .cpp beside it: constants, inline code, plain types) is never
+#   included from a layer below its own.
 cd "$(dirname "$0")/.."
 status=0
 
@@ -13,34 +12,45 @@ report() {  # report <title> <matches>
   if [ -n "$2" ]; then echo "$1"; echo "$2"; status=1; fi
 }
 
-includes() {  # includes <folders...>: every project #include line below them
-  grep -rnE '^\s*#\s*include\s*[<"]' --include='*.cpp' --include='*.h' --include='*.inc' "$@" 2>/dev/null
-}
-
-# Headers of the view framework (core/, with its drawing helpers and alignment constants),
-# the widgets and the sound-bank engine. The settings,
-# file-kind and colour-tag files of zindle/ux are toolkit files and stay usable.
-UI='[<"]zindle/(core/|ux/|sound/)'
-UI_OR_HELPERS='[<"]zindle/(core/|ux/|sound/|helpers\.h|defines\.h)'
-UI_ALLOWED='[<"]zindle/ux/(ini|files|colorlumo)\.h'
-
 report "Platform headers included outside platform/:" "$(
   grep -rnE '#include\s*[<"](SDL|GL/|AL/|al\.h|alc\.h|SDL2/)' --include='*.cpp' --include='*.h' \
     zindle duzozarer marrowfest tests bench fuzz tools 2>/dev/null | grep -v '^duzozarer/synth/audiodevice\.')"
 
-report "platform/ includes a higher layer:" "$(includes platform | grep -E '[<"](zindle|duzozarer|marrowfest)/')"
+# The library a file belongs to, as CMakeLists.txt lists them (the ux models go with the
+# toolkit); nothing for tests, fuzz targets and benchmarks, which may use every layer.
+layer() {
+  case "$1" in
+    platform/*) echo mojo ;;
+    zindle/sound/*) echo zindle_sound ;;
+    zindle/core/* | zindle/helpers* | zindle/defines.h) echo zindle_core ;;
+    zindle/ux/ini.* | zindle/ux/files.* | zindle/ux/colorlumo.* | zindle/ux/vector2d.* | zindle/ux/vector2dshapes.*) echo zindle ;;
+    zindle/ux/*) echo zindle_ux ;;
+    zindle/*) echo zindle ;;
+    duzozarer/*) echo duzozarer ;;
+    marrowfest/* | tools/*) echo game ;;
+  esac
+}
+uses() {  # uses <layer>: the layers it may include
+  case "$1" in
+    mojo) echo "mojo" ;;
+    zindle | zindle_core | zindle_sound | duzozarer) echo "$1 mojo" ;;
+    zindle_ux) echo "zindle_ux zindle_core zindle_sound zindle mojo" ;;
+    game) echo "game duzozarer zindle mojo" ;;
+  esac
+}
 
-report "zindle/ includes the sound engine or the game:" "$(includes zindle | grep -E '[<"](duzozarer|marrowfest)/')"
-
-# The vector-shape entity reads the shape list: the one toolkit-to-widget include allowed.
-report "a toolkit file includes a widget:" "$(includes zindle --exclude-dir=ux --exclude-dir=core --exclude-dir=sound \
-  | grep -E "$UI" | grep -vE "$UI_ALLOWED" | grep -v '^zindle/zn1entity\.cpp:.*zindle/ux/vector2dlist\.h')"
-
-report "duzozarer/ includes the view framework or a widget:" "$(includes duzozarer | grep -E "$UI_OR_HELPERS" | grep -vE "$UI_ALLOWED")"
-report "duzozarer/ includes the game:" "$(includes duzozarer | grep -E '[<"]marrowfest/')"
-
-report "marrowfest/ includes the view framework, a widget or the sound-bank engine:" "$(
-  includes marrowfest | grep -E "$UI_OR_HELPERS" | grep -vE '[<"]zindle/ux/(ini|files)\.h')"
+# Header-only headers: only their include lines are walked.
+header_only=$(find platform zindle duzozarer marrowfest -name '*.h' | while read -r h; do
+  [ -e "${h%.h}.cpp" ] || echo "#include \"$h\""; done)
+up=$(grep -rnoF --include='*.cpp' --include='*.h' --include='*.inc' "$header_only" \
+    platform zindle duzozarer marrowfest tools 2>/dev/null |
+  while IFS=: read -r file line inc; do
+    header=${inc#*\"}; header=${header%\"}
+    from=$(layer "$file"); to=$(layer "$header")
+    [ -n "$from" ] && [ -n "$to" ] || continue
+    case " $(uses "$from") " in *" $to "*) ;; *) echo "$file:$line: $header ($from may not use $to)" ;; esac
+  done)
+report "A header-only header included from a layer below it:" "$up"
 
 [ $status -eq 0 ] && echo "layers: ok"
 exit $status

@@ -8,7 +8,6 @@
 #include "platform/safesave.h"
 #include "platform/stream.h"
 #include "platform/strings.h"
-#include "zindle/ux/colorlumo.h"
 
 namespace zindle {
 

@@ -13,6 +13,14 @@ namespace mojo { class Stream; }
 
 namespace zindle {
 
+// The colour-tag file's header and record size, shared with ColorTags (ux/colorlumo.h).
+inline constexpr char LUMO_TAG[] = "zt5lumo";  // written with its zero byte
+inline constexpr uint32_t LUMO_KIND_1 = 9947;
+inline constexpr uint32_t LUMO_KIND_2 = 8873;
+inline constexpr int LUMO_HEADER_BYTES = 20;
+inline constexpr int LUMO_RECORD_BYTES = 15;  // five shades of red, green, blue
+inline constexpr char LUMO_EXTENSION[] = ".zt5lumo";
+
 class ColorPalette {
  public:
   static constexpr int COLORS = 256;

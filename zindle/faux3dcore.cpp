@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "platform/maths.h"
-#include "zindle/helpers.h"
 
 namespace zindle {
 
@@ -59,6 +58,6 @@ void Faux3dCore::SetCore() {
   DepthStep = (1.0f - YAngle) * Scale * -1.5f;
 }
 
-float Faux3dCore::ToRadian(float degrees) { return zindle::ToRadian(degrees); }
+float Faux3dCore::ToRadian(float degrees) { return mojo::ToRadian(degrees); }
 
 }  // namespace zindle

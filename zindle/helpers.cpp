@@ -83,6 +83,4 @@ void DrawTextOffset(mojo::Canvas& canvas, const std::string& text, int x, int y)
   canvas.DrawText(text, float(x + g_TextLeft), float(y + g_TextTop), 0, 0);
 }
 
-float ToRadian(float degrees) { return float(double(degrees) * mojo::Pi / 180.0); }
-
 }  // namespace zindle

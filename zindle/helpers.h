@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/maths.h"
 #include "zindle/defines.h"
 
 namespace mojo {
@@ -47,7 +48,7 @@ void DrawTextBold(mojo::Canvas& canvas, const std::string& text, int x, int y);
 // At (x, y) moved by the origin of the last SetTextAlign.
 void DrawTextOffset(mojo::Canvas& canvas, const std::string& text, int x, int y);
 
-float ToRadian(float degrees);
+using mojo::ToRadian;  // platform/maths.h
 
 // --- one line of editable text (helpers_edittext.cpp) -----------------------------------
 // The text is drawn a character at a time, left-aligned and vertically centred in the box,

@@ -7,7 +7,6 @@
 #include "platform/canvas.h"
 #include "platform/maths.h"
 #include "platform/strings.h"
-#include "zindle/ux/vector2dlist.h"
 
 namespace zindle {
 
@@ -34,20 +33,6 @@ void Zn1Entity::DrawLines(mojo::Canvas& canvas, int x, int y, float angle, float
   RenderLines(canvas, x, y);
   canvas.Alpha(1.0f);
   RenderPoints(canvas, x, y);
-}
-
-Vector2dZn1Entity::Vector2dZn1Entity(const UXVector2dList& list, int index) {
-  const Vector2d* shape = list.Shape(index);
-  if (!shape) {
-    mojo::Print("Vector2dZn1Entity: no shape in slot " + std::to_string(index));
-    SourcePoints = std::make_shared<const std::vector<float>>();
-    return;
-  }
-  SourcePoints = shape->Points ? shape->Points : std::make_shared<const std::vector<float>>();
-  Filled = shape->Filled;
-  Segments = shape->Segments;
-  FloatCount = std::max(0, shape->Count);
-  Points.assign(static_cast<size_t>(FloatCount), 0.0f);
 }
 
 // A damaged shape may claim more Floats than its array holds, an odd count or more edges

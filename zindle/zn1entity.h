@@ -14,7 +14,7 @@ class Canvas;
 
 namespace zindle {
 
-class UXVector2dList;
+class Vector2dShapes;
 
 class Zn1Entity {
  public:
@@ -40,7 +40,7 @@ class Vector2dZn1Entity : public Zn1Entity {
  public:
   // Takes the shape in slot index of the list. An empty slot or a bad index gives an
   // entity with no points (and a printed line).
-  Vector2dZn1Entity(const UXVector2dList& list, int index);
+  Vector2dZn1Entity(const Vector2dShapes& shapes, int index);  // ux/vector2dshapes.cpp
 
   void Recalc(float angle, float scaleX, float scaleY) override;
   void RenderPoints(mojo::Canvas& canvas, int x, int y) override;

@@ -9,11 +9,11 @@
 
 #include "platform/canvas.h"
 #include "platform/image.h"
-#include "zindle/ux/vector2dlist.h"
+#include "zindle/ux/vector2dshapes.h"
 #include "zindle/zn1entity.h"
 
 using namespace mojo;
-using zindle::UXVector2dList;
+using zindle::Vector2dShapes;
 using zindle::Vector2d;
 using zindle::Vector2dZn1Entity;
 
@@ -22,7 +22,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 // Puts a shape built from the pairs into the slot, as the editor does for an array.
-void PutShape(UXVector2dList& list, int slot, std::vector<float> xy, bool filled = false) {
+void PutShape(Vector2dShapes& list, int slot, std::vector<float> xy, bool filled = false) {
   auto shape = std::make_unique<Vector2d>();
   shape->Count = static_cast<int>(xy.size());
   shape->Segments = Vector2d::SegmentsWhenBuilt(shape->Count);
@@ -46,7 +46,7 @@ struct CountingEntity : Vector2dZn1Entity {
 struct Zn1CanvasTest : ::testing::Test {
   std::shared_ptr<Image> target = std::make_shared<Image>(64, 64, TextureFlags::Dynamic);
   Canvas canvas{target};
-  UXVector2dList list;
+  Vector2dShapes list;
 };
 
 TEST(Vector2dTest, SegmentRulesAgreeOnPointsMinusOne) {
@@ -59,7 +59,7 @@ TEST(Vector2dTest, SegmentRulesAgreeOnPointsMinusOne) {
 }
 
 TEST(Zn1EntityTest, ConstructorSharesTheShapeAndZeroesItsOwnCopy) {
-  UXVector2dList list;
+  Vector2dShapes list;
   PutShape(list, 7, {3, 4, 5, 6, 7, 8}, true);
   Vector2dZn1Entity e(list, 7);
   EXPECT_EQ(e.SourcePoints.get(), list.Shapes[7]->Points.get());
@@ -74,7 +74,7 @@ TEST(Zn1EntityTest, ConstructorSharesTheShapeAndZeroesItsOwnCopy) {
 }
 
 TEST(Zn1EntityTest, EmptySlotOrBadIndexGivesAnEmptyEntity) {
-  UXVector2dList list;
+  Vector2dShapes list;
   PutShape(list, 0, kSquare5);
   for (int index : {1, -1, 100, 1000}) {
     testing::internal::CaptureStdout();
@@ -89,7 +89,7 @@ TEST(Zn1EntityTest, EmptySlotOrBadIndexGivesAnEmptyEntity) {
 }
 
 TEST(Zn1EntityTest, SquareHitTests) {
-  UXVector2dList list;
+  Vector2dShapes list;
   PutShape(list, 0, kSquare5);
   PutShape(list, 1, kSquare4);
   Vector2dZn1Entity closed(list, 0), open(list, 1);
@@ -120,7 +120,7 @@ TEST(Zn1EntityTest, SquareHitTests) {
 }
 
 TEST(Zn1EntityTest, RecalcRotatesScalesAndKeepsTheFirstPointInTheBox) {
-  UXVector2dList list;
+  Vector2dShapes list;
   PutShape(list, 0, {10, 10, 12, 10});
   Vector2dZn1Entity e(list, 0);
   e.Recalc(kPi, 1, 1);

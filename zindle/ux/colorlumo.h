@@ -7,26 +7,18 @@
 //
 // The used flags are not stored; every shade read back is marked used. ColorLumoCore is the
 // store and its reader, ColorTags adds the editing operations and the writer. The palette's
-// step over the format (ColorPalette::ReadLumo) shares the constants below.
+// step over the format (ColorPalette::ReadLumo) owns the format's constants (colorpalette.h).
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "platform/types.h"
+#include "zindle/colorpalette.h"
 
 namespace mojo { class Stream; }
 
 namespace zindle {
-
-class ColorPalette;
-
-inline constexpr char LUMO_TAG[] = "zt5lumo";  // written with its zero byte
-inline constexpr uint32_t LUMO_KIND_1 = 9947;
-inline constexpr uint32_t LUMO_KIND_2 = 8873;
-inline constexpr int LUMO_HEADER_BYTES = 20;
-inline constexpr int LUMO_RECORD_BYTES = 15;  // five shades of red, green, blue
-inline constexpr char LUMO_EXTENSION[] = ".zt5lumo";
 
 class ColorLumoCore {
  public:

@@ -89,18 +89,7 @@ void UXVector2dList::Remove() {
 
 // --- the shape file ----------------------------------------------------------------------
 
-void UXVector2dList::Save(mojo::Stream& stream) const {
-  const int last = LastRow();
-  stream.WriteInt(last + 1);
-  for (int i = 0; i <= last; ++i) {
-    if (const Vector2d* shape = Shape(i)) {
-      shape->Save(stream);
-    } else {
-      stream.WriteUByte(0);
-      stream.WriteInt(0);
-    }
-  }
-}
+void UXVector2dList::Save(mojo::Stream& stream) const { WriteShapes(stream, LastRow()); }
 
 bool UXVector2dList::Save(const std::string& path) const {
   if (Count() < 0) return false;
@@ -125,26 +114,8 @@ bool UXVector2dList::Load(const std::string& path) {
 }
 
 bool UXVector2dList::Read(mojo::Stream& stream) {
-  if (stream.Length() - stream.Position() < 4) return false;
-  stream.ReadInt();  // the slot count: the records say how many rows there are
-  std::array<std::unique_ptr<Vector2d>, MAX_SHAPES> rows;
-  int n = 0;
-  while (!stream.Eof()) {
-    if (n == MAX_SHAPES) {
-      mojo::Print("only the first " + std::to_string(MAX_SHAPES) + " shapes are read; " +
-                  std::to_string(stream.Length() - stream.Position()) + " bytes left");
-      break;
-    }
-    mojo::Print("vector " + std::to_string(n));
-    auto shape = std::make_unique<Vector2d>();
-    if (!shape->Load(stream)) return false;
-    if (shape->Count > 0) rows[static_cast<size_t>(n)] = std::move(shape);
-    ++n;
-  }
-  for (int i = 0; i < n; ++i) {
-    Shapes[static_cast<size_t>(i)] = std::move(rows[static_cast<size_t>(i)]);
-    Flags[static_cast<size_t>(i)] = false;
-  }
+  const int n = ReadShapes(stream);
+  if (n < 0) return false;
   Count(n - 1);
   RequestListRender();
   return true;

@@ -1,13 +1,7 @@
 // The shape library of the vector-shape editor: a list model (shown by a UXVerticalScroller)
-// of up to 100 shapes, one user flag per row, rows drawn with a thumbnail and two icons,
-// three click zones (flag icon, body, end icon) and the shape file:
-//
-//   slots   int32          rows at saving (Count + 1); ignored on reading
-//   shapes  one shape record per row, in row order, to the end of the file
-//
-// An empty row is written as an empty record (not filled, count 0) and a count-0 record
-// reads back as an empty row, so rows keep their places through a save and a load: the
-// vector-shape entity takes its shape by slot.
+// over the shape slots (vector2dshapes.h), one row per slot, rows drawn with a thumbnail
+// and two icons, three click zones (flag icon, body, end icon) and the shape file, saved
+// with Count + 1 rows.
 #pragma once
 #include <array>
 #include <functional>
@@ -17,7 +11,7 @@
 
 #include "platform/types.h"
 #include "zindle/ux/list.h"
-#include "zindle/ux/vector2d.h"
+#include "zindle/ux/vector2dshapes.h"
 
 namespace mojo {
 class Image;
@@ -26,9 +20,8 @@ class Stream;
 
 namespace zindle {
 
-class UXVector2dList : public UXList {
+class UXVector2dList : public UXList, public Vector2dShapes {
  public:
-  static constexpr int MAX_SHAPES = 100;
   static constexpr int ICONS = 32;  // the icon sheet is a strip of 32
   static constexpr int FLAG_ICON = 10, END_ICON = 12;
   static constexpr int ZONE = 40;  // width of the flag and end-icon zones
@@ -37,12 +30,6 @@ class UXVector2dList : public UXList {
 
   UXVector2dList();
   explicit UXVector2dList(std::shared_ptr<mojo::Image> icons);
-
-  // The shape in a slot, or null for an empty slot or an index outside 0..99.
-  Vector2d* Shape(int index) const {
-    if (index < 0 || index >= MAX_SHAPES) return nullptr;
-    return Shapes[static_cast<size_t>(index)].get();
-  }
 
   // A new row at the selection (row 0 when none) holding a copy of the shape; the rows from
   // there on move down. Nothing on a full list or for a shape Transfer would not take.
@@ -79,8 +66,6 @@ class UXVector2dList : public UXList {
   Callback EndIconClicked;   // a click on a row's end icon
   Callback FlagToggled;      // a click on a row's flag icon flipped the flag
   std::shared_ptr<mojo::Image> Icons;
-  std::array<std::unique_ptr<Vector2d>, MAX_SHAPES> Shapes;
-  std::array<bool, MAX_SHAPES> Flags{};
   int ShownShape = -1;      // the row last drawn as the selected one
   int PressSelection = 0;   // the selection before a press in the flag zone; -1 otherwise
   mojo::Color RowColor{0.1f, 0.3f, 0.6f, 1.0f};
