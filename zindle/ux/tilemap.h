@@ -197,9 +197,10 @@ class UXTileMap : public UXControl {
   void StampMove();
   const ArcadeFont* Font() const { return Fonts[size_t(FontSet)].get(); }
   void CellColour(mojo::Canvas& canvas, int index) const;
-  void DrawGrid(mojo::Canvas& canvas, int W, int H, int cw, int ch) const;
-  void DrawSelection(mojo::Canvas& canvas, int cw, int ch) const;
-  void DrawCursor(mojo::Canvas& canvas, int cw, int ch) const;
+  // Cell sizes and positions in 64 bits (see tilemap_draw.cpp).
+  void DrawGrid(mojo::Canvas& canvas, int W, int H, int64_t cw, int64_t ch) const;
+  void DrawSelection(mojo::Canvas& canvas, int64_t cw, int64_t ch) const;
+  void DrawCursor(mojo::Canvas& canvas, int64_t cw, int64_t ch) const;
 };
 
 }  // namespace zindle

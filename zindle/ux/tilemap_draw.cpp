@@ -1,5 +1,8 @@
 // The tile map's drawing: visible layers, grid lines and masks, the selection with the
 // block being moved, and the cursor with a preview of the current glyph.
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/canvas.h"
 #include "platform/maths.h"
 #include "zindle/arcadefont.h"
@@ -10,6 +13,17 @@ namespace zindle {
 
 using mojo::Color;
 using mojo::Trunc;
+
+namespace {
+
+// Pixel positions are cell counts times whole-pixel cell sizes, worked out in 64 bits and
+// kept within a range far outside any widget: a huge Scale neither overflows nor makes a
+// loop step wrap, and every loop below ends within the widget's size.
+constexpr int64_t kFar = int64_t(1) << 24;
+int64_t Far(int64_t v) { return std::clamp(v, -kFar, kFar); }
+int64_t FarTrunc(double v) { return Far(mojo::TruncLong(v)); }
+
+}  // namespace
 
 void UXTileMap::CellColour(mojo::Canvas& canvas, int index) const {
   canvas.Color(Palette ? Palette->GetRGBA(index) : Color::White);
@@ -24,7 +38,10 @@ void UXTileMap::OnRender(mojo::Canvas& canvas) {
   CellWidth = float(W) / float(XRes()) * scale;
   CellHeight = float(H) / float(YRes()) * scale;
   if (squareCells) CellWidth = CellHeight = mojo::Min(CellWidth, CellHeight);
-  const int cw = Trunc(CellWidth), ch = Trunc(CellHeight);
+  // A cell wider than any widget looks the same at every larger size.
+  CellWidth = std::min(CellWidth, float(kFar));
+  CellHeight = std::min(CellHeight, float(kFar));
+  const int64_t cw = FarTrunc(CellWidth), ch = FarTrunc(CellHeight);
   // The loops below advance by whole pixels: cells under a pixel (a zero, negative or
   // undefined scale, a small widget over a wide layer) draw only the background and masks.
   const bool whole = cw >= 1 && ch >= 1;
@@ -34,14 +51,17 @@ void UXTileMap::OnRender(mojo::Canvas& canvas) {
     const float lx = layerCells ? 2.0f : 1.0f;
     for (int layer = 0; layer < LAYERS; ++layer) {
       if (!LayerVisible[size_t(layer)]) continue;
-      for (int r = offsetY, y = 0; y <= H && r < GRID; ++r, y += ch)
-        for (int c = offsetX, x = 0; x <= W && c < GRID; ++c, x += cw) {
+      int r = offsetY;
+      for (int64_t y = 0; y <= H && r < GRID; ++r, y += ch) {
+        int c = offsetX;
+        for (int64_t x = 0; x <= W && c < GRID; ++c, x += cw) {
           const int colour = Colour(layer, c, r);
           if (colour <= 0) continue;
           CellColour(canvas, colour);
           const float gy = offsetCells && (c & 1) ? float(y) + CellHeight * 0.5f : float(y);
           font->DrawCharSizeWH(canvas, Char(layer, c, r), float(x) * lx, gy, CellWidth * lx, CellHeight * lx);
         }
+      }
     }
   }
 
@@ -50,9 +70,9 @@ void UXTileMap::OnRender(mojo::Canvas& canvas) {
     if (whole) DrawGrid(canvas, W, H, cw, ch);
     canvas.Alpha(1);
     canvas.Color(Color::PicoBlack);
-    const int right = (XRes() * (layerCells ? 2 : 1) - offsetX) * cw;
+    const int64_t right = Far((int64_t(XRes()) * (layerCells ? 2 : 1) - offsetX) * cw);
     if (right < W) canvas.DrawRect(float(right), 0, float(W - right), float(H));
-    const int below = (YRes() - offsetY) * ch;
+    const int64_t below = Far((int64_t(YRes()) - offsetY) * ch);
     if (below < H) canvas.DrawRect(0, float(below), float(W), float(H - below));
   }
 
@@ -60,23 +80,23 @@ void UXTileMap::OnRender(mojo::Canvas& canvas) {
   DrawCursor(canvas, cw, ch);
 }
 
-void UXTileMap::DrawGrid(mojo::Canvas& canvas, int W, int H, int cw, int ch) const {
+void UXTileMap::DrawGrid(mojo::Canvas& canvas, int W, int H, int64_t cw, int64_t ch) const {
   const float fw = float(W), fh = float(H);
-  const int step = layerCells ? 4 * cw : 2 * cw;
+  const int64_t step = layerCells ? 4 * cw : 2 * cw;
   const float second = layerCells ? 2 * CellWidth : CellWidth;
-  for (int x = 0; x <= W; x += step) {
+  for (int64_t x = 0; x <= W; x += step) {
     canvas.Color(Color::LightGrey);
     canvas.DrawLine(float(x), 0, float(x), fh);
     canvas.Color(Color::Grey);
     canvas.DrawLine(float(x) + second, 0, float(x) + second, fh);
   }
-  const float m = float((XRes() / 2 - offsetX) * cw);
+  const float m = float(Far((int64_t(XRes() / 2) - offsetX) * cw));
   canvas.Color(Color::Grey);
   canvas.DrawLine(m, 0, m, fh);
 
   canvas.Color(Color::LightGrey);
   if (!offsetCells) {
-    for (int y = 0; y <= H; y += 2 * ch) {
+    for (int64_t y = 0; y <= H; y += 2 * ch) {
       canvas.DrawLine(0, float(y), fw, float(y));
       canvas.DrawLine(0, float(y) + CellHeight, fw, float(y) + CellHeight);
     }
@@ -84,37 +104,37 @@ void UXTileMap::DrawGrid(mojo::Canvas& canvas, int W, int H, int cw, int ch) con
   }
   // Staggered columns: each pair of an even and an odd map column steps down half a cell.
   const int p = offsetX % 2;
-  int a, b, e;
+  int64_t a, b, e;
   if (layerCells) {
-    const int c2 = Trunc(2 * CellWidth);
+    const int64_t c2 = FarTrunc(2.0 * CellWidth);
     a = -p * c2;
     b = c2 - p * c2;
     e = c2 + b;
   } else {
-    a = Trunc(-p * CellWidth);
-    b = Trunc(float(a) + CellWidth);
-    e = Trunc(float(b) + CellWidth);
+    a = FarTrunc(-p * double(CellWidth));
+    b = FarTrunc(double(float(a) + CellWidth));
+    e = FarTrunc(double(float(b) + CellWidth));
   }
-  const int k = Trunc(CellHeight * 0.5f);
+  const int64_t k = FarTrunc(CellHeight * 0.5f);
   while (a < W) {
-    for (int y = p; y <= H; y += 2 * ch) {
-      const int y2 = Trunc(float(y) + CellHeight);
-      for (int yy : {y, y2}) {
+    for (int64_t y = p; y <= H; y += 2 * ch) {
+      const int64_t y2 = FarTrunc(double(float(y) + CellHeight));
+      for (int64_t yy : {y, y2}) {
         canvas.DrawLine(float(a), float(yy), float(b), float(yy));
         canvas.DrawLine(float(b), float(yy + k), float(e), float(yy + k));
       }
     }
-    const int d = e - a;
+    const int64_t d = e - a;
     a += d, b += d, e += d;
   }
 }
 
-void UXTileMap::DrawSelection(mojo::Canvas& canvas, int cw, int ch) const {
+void UXTileMap::DrawSelection(mojo::Canvas& canvas, int64_t cw, int64_t ch) const {
   if (SelectX1 < 0) return;
-  const int x = (SelectX0 - offsetX) * cw, y = (SelectY0 - offsetY) * ch;
-  const int w = SelectWidth * cw, h = SelectHeight * ch;
-  const int tx = Trunc(CellWidth * 0.4f), ty = Trunc(CellHeight * 0.4f);
-  auto bars = [&](int dx, int dy) {
+  const int64_t x = Far((int64_t(SelectX0) - offsetX) * cw), y = Far((int64_t(SelectY0) - offsetY) * ch);
+  const int64_t w = Far(int64_t(SelectWidth) * cw), h = Far(int64_t(SelectHeight) * ch);
+  const int64_t tx = FarTrunc(CellWidth * 0.4f), ty = FarTrunc(CellHeight * 0.4f);
+  auto bars = [&](int64_t dx, int64_t dy) {
     canvas.DrawRect(float(x + dx), float(y + dy), float(w), float(ty));
     canvas.DrawRect(float(x + dx), float(y + dy), float(tx), float(h));
     canvas.DrawRect(float(x + dx), float(y + dy + h - ty), float(w), float(ty));
@@ -124,30 +144,33 @@ void UXTileMap::DrawSelection(mojo::Canvas& canvas, int cw, int ch) const {
   canvas.Color(Color::Yellow);
   bars(0, 0);
   if (!MouseHeld) return;
-  const int dx = Trunc(MoveX * CellWidth), dy = Trunc(MoveY * CellHeight);
+  const int64_t dx = FarTrunc(double(MoveX * CellWidth)), dy = FarTrunc(double(MoveY * CellHeight));
   bars(dx, dy);
   const ArcadeFont* font = Font();
   if (cw < 1 || ch < 1 || !font) return;
   canvas.Alpha(0.5f);
-  const int lastRow = (SelectY1 - offsetY) * ch, lastCol = (SelectX1 - offsetX) * cw;
-  for (int py = y, sj = SelectAnchorY; py <= lastRow; py += ch, ++sj)
-    for (int px = x, sk = SelectAnchorX; px <= lastCol; px += cw, ++sk) {
+  const int64_t lastRow = Far((int64_t(SelectY1) - offsetY) * ch), lastCol = Far((int64_t(SelectX1) - offsetX) * cw);
+  int sj = SelectAnchorY;
+  for (int64_t py = y; py <= lastRow; py += ch, ++sj) {
+    int sk = SelectAnchorX;
+    for (int64_t px = x; px <= lastCol; px += cw, ++sk) {
       if (!InGrid(sk, sj) || StoreColors[size_t(sk)][size_t(sj)] <= 0) continue;
       CellColour(canvas, StoreColors[size_t(sk)][size_t(sj)]);
       font->DrawCharSizeWH(canvas, StoreChars[size_t(sk)][size_t(sj)], float(px + dx), float(py + dy), CellWidth,
                            CellHeight);
     }
+  }
 }
 
-void UXTileMap::DrawCursor(mojo::Canvas& canvas, int cw, int ch) const {
-  int cy = ch * HoverY;
-  if (offsetCells && ((offsetX + HoverX) & 1)) cy += Trunc(CellHeight * 0.5f);
+void UXTileMap::DrawCursor(mojo::Canvas& canvas, int64_t cw, int64_t ch) const {
+  int64_t cy = Far(ch * HoverY);
+  if (offsetCells && ((offsetX + HoverX) & 1)) cy += FarTrunc(CellHeight * 0.5f);
   const float size = layerCells ? 2.0f : 1.0f;
-  const int x = layerCells ? cw * HoverX * 2 : cw * HoverX;
+  const int64_t x = Far(layerCells ? cw * HoverX * 2 : cw * HoverX);
   canvas.Color(Color::UIBlue);
   if (layerCells && TextX >= 0) {
     canvas.Alpha(0.6f);
-    canvas.DrawRect(float(cw * TextX * 2), float(cy), 2 * CellWidth, 2 * CellHeight);
+    canvas.DrawRect(float(Far(cw * TextX * 2)), float(cy), 2 * CellWidth, 2 * CellHeight);
   }
   canvas.Alpha(0.3f);
   canvas.DrawRect(float(x), float(cy), CellWidth * size, CellHeight * size);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "support/batch.h"
 #include "support/printed.h"
@@ -113,6 +115,46 @@ TEST_F(TileMapDraw, CellsUnderAPixelNeitherLoopNorDivide) {
   Render();
   Move(*map, 50, 50);
   EXPECT_EQ(map->HoverX, 0);
+}
+
+// Huge scales: every loop ends at once, and what the grid, masks, selection and cursor
+// draw stays at finite places near the widget.
+TEST_F(TileMapDraw, HugeScalesDrawInBoundedTime) {
+  Make(100, 80);
+  map->Colour(0, 0, 0) = 1;
+  map->GridLines = true;
+  map->SelectX0 = map->SelectY0 = 0, map->SelectX1 = map->SelectY1 = 3;
+  map->SelectWidth = map->SelectHeight = 4;
+  map->MoveX = map->MoveY = 2;
+  map->MouseHeld = true;
+  map->HoverX = 3, map->HoverY = 2;
+  const struct {
+    float scale;
+    bool offsetCells, layerCells;
+    int offsetX;
+  } cases[] = {
+      {1e9f, false, false, 0},
+      {1e9f, true, false, 1},
+      {1e9f, true, true, 1},
+      {3e38f, false, true, 0},
+      {std::numeric_limits<float>::infinity(), true, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.scale) + (c.offsetCells ? " staggered" : "") + (c.layerCells ? " double" : ""));
+    map->Scale(c.scale);
+    map->offsetCells = c.offsetCells;
+    map->layerCells = c.layerCells;
+    map->offsetX = c.offsetX;
+    Render();
+    EXPECT_LT(canvas.Vertices().size(), 400u);
+    for (const auto& v : canvas.Vertices()) {
+      ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
+      EXPECT_LE(std::abs(v.x), 1e8f);
+      EXPECT_LE(std::abs(v.y), 1e8f);
+    }
+    Move(*map, 50, 40);
+    EXPECT_EQ(map->HoverX, 0);
+  }
 }
 
 }  // namespace
