@@ -205,13 +205,19 @@ constexpr std::array<DockRow, 20> kDockRows{{
 }};
 static_assert(kDockRows.size() == 20, "one row per dock keyword family");
 
+// Positions and sizes a control is given are kept within this many pixels either way, far
+// beyond any window, so an edge plus a size (and a size plus a change) stays an int.
+constexpr int kFarPixels = 1 << 24;
+int Far(int v) { return mojo::Clamp(v, -kFarPixels, kFarPixels); }
+int FarTrunc(double v) { return Far(mojo::Trunc(v)); }
+
 // The rectangle at (x, y), w by h, in units of sx by sy pixels from (x0, y0); each edge is
 // truncated, the far ones from the truncated near ones.
 void ScaledRect(mojo::Recti& R, int x0, int y0, float x, float y, float w, float h, float sx, float sy) {
-  R.minX = mojo::Trunc(x0 + x * sx);
-  R.minY = mojo::Trunc(y0 + y * sy);
-  R.maxX = mojo::Trunc(R.minX + w * sx);
-  R.maxY = mojo::Trunc(R.minY + h * sy);
+  R.minX = FarTrunc(x0 + x * sx);
+  R.minY = FarTrunc(y0 + y * sy);
+  R.maxX = FarTrunc(R.minX + w * sx);
+  R.maxY = FarTrunc(R.minY + h * sy);
 }
 
 const DockRow* FindDockRow(std::string_view keyword) {
@@ -236,12 +242,14 @@ constexpr std::string_view kResetPrefix = "reset";
 // --- setters ---------------------------------------------------------------------------
 
 void UXControl::SetPixelLayout(int x, int y, int w, int h) {
+  x = Far(x), y = Far(y), w = Far(w), h = Far(h);
   if (w + PixelWidth < minWidth || h + PixelHeight < minHeight) return;
   layoutMode = LayoutMode::Pixel;
   PixelX = x, PixelY = y, PixelWidth = w, PixelHeight = h;
 }
 
 void UXControl::SetPercentLayout(int x, int y, int w, int h) {
+  x = Far(x), y = Far(y), w = Far(w), h = Far(h);
   if (w + PixelWidth < minWidth || h + PixelHeight < minHeight) return;
   layoutMode = LayoutMode::Percent;
   PixelX = x, PixelY = y, PixelWidth = w, PixelHeight = h;
@@ -254,7 +262,7 @@ void UXControl::SetGridLayout(float x, float y, float w, float h) {
 }
 
 void UXControl::SetPixelLayout(const std::string& keyword, int w, int h) {
-  const int nw = w + PixelWidth, nh = h + PixelHeight;
+  const int nw = Far(Far(w) + PixelWidth), nh = Far(Far(h) + PixelHeight);
   if (nh < minHeight || nw < minWidth) return;
   layoutMode = LayoutMode::Dock;
   DockKeyword = mojo::ToLower(keyword);
@@ -272,11 +280,13 @@ void UXControl::SetPixelLayout(const std::string& keyword, int size) {
 void UXControl::SetPixelLayout(const std::string& keyword) { SetPixelLayout(keyword, 100, 40); }
 
 void UXControl::SetPixelWidth(int dw) {
-  if (dw + PixelWidth >= minWidth) PixelWidth += dw;
+  const int w = Far(Far(dw) + PixelWidth);
+  if (w >= minWidth) PixelWidth = w;
 }
 
 void UXControl::SetPixelHeight(int dh) {
-  if (dh + PixelHeight >= minHeight) PixelHeight += dh;
+  const int h = Far(Far(dh) + PixelHeight);
+  if (h >= minHeight) PixelHeight = h;
 }
 
 // --- placement -------------------------------------------------------------------------

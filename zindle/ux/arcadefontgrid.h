@@ -26,7 +26,7 @@ class UXArcadeFontGrid : public UXBaseGrid {
 
   // Restarts the numbering at glyph 0; the block stays.
   void SetArcadeFont(std::shared_ptr<zindle::ArcadeFont> font);
-  void GridStart(int v) { gridStart = v; }
+  void GridStart(int v) { gridStart = StartFor(v); }
   // The size from the four corners; the selection frame to the block's first cell.
   void SetCharWidth();
   void Init() {}

@@ -6,6 +6,7 @@
 // than it shows. A grid kind only draws one cell at a time.
 #pragma once
 #include <array>
+#include <climits>
 #include <string>
 
 #include "zindle/ux/button.h"
@@ -16,6 +17,9 @@ class UXBaseGrid : public UXBaseButton {
  public:
   static constexpr int MAX_CELLS = 1024;
   static constexpr int MAX_SIDE = 32;  // columns or rows
+  // A first number (or glyph, or icon) for cell 0, kept low enough that every cell's
+  // start + cell is still an int.
+  static constexpr int StartFor(int v) { return v < INT_MAX - MAX_CELLS ? v : INT_MAX - MAX_CELLS; }
 
   UXBaseGrid();
   UXBaseGrid(int gx, int gy);

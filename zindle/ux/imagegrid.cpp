@@ -27,11 +27,12 @@ UXImageGrid::UXImageGrid(int gx, int gy, std::shared_ptr<mojo::Image> sheet, int
 }
 
 void UXImageGrid::IconStart(int start) {
-  iconStart = start;
-  CreateIconRefs(start);
+  iconStart = StartFor(start);
+  CreateIconRefs(iconStart);
 }
 
 void UXImageGrid::CreateIconRefs(int start) {
+  start = StartFor(start);
   for (int k = 0; k < REFS; ++k) IconRefs[size_t(k)] = start + k;
 }
 

@@ -59,7 +59,10 @@ class UXList {
   int ItemHeight() const { return itemHeight; }
   void HeaderText(const std::string& text) { headerText = text; }
   void HeaderHeight(int pixels) { headerHeight = pixels; }
-  void Count(int index) { count = index; }
+  // The last row index a list can hold: the scroller's heights stay ints.
+  static constexpr int MAX_INDEX = 65535;
+  // Clamped to -1..MAX_INDEX.
+  void Count(int index) { count = index < -1 ? -1 : index > MAX_INDEX ? MAX_INDEX : index; }
   int Count() const { return count; }
   // No rows; the stored selection stays (it reads back as -1).
   void Clear() { count = -1; }

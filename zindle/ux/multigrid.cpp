@@ -126,7 +126,7 @@ UXMultiGrid::UXMultiGrid() { Setup(); }
 UXMultiGrid::UXMultiGrid(int gx, int gy, int start) : UXMultiGrid() {
   GridX(gx);
   GridY(gy);
-  gridStart = start;
+  GridStart(start);
 }
 
 UXMultiGrid::UXMultiGrid(int gx, int gy, int start, std::shared_ptr<mojo::Image> sheet, int count)

@@ -90,7 +90,7 @@ class UXMultiGrid : public UXBaseGrid {
   mojo::Color GetRGBColorSat() const { return RGBColorSat; }
   mojo::Color GetRGBColorWhite() const { return RGBColorWhite; }
 
-  void GridStart(int v) { gridStart = v; }
+  void GridStart(int v) { gridStart = StartFor(v); }
   void Icon(std::shared_ptr<mojo::Image> image) { icon = std::move(image); }
   std::shared_ptr<mojo::Image> Icon() const { return icon; }
   void IconCount(int n) { iconCount = n; }

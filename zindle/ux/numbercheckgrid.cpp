@@ -18,7 +18,7 @@ UXNumberCheckGrid::UXNumberCheckGrid(int gx, int gy, int start) {
   DesignColor(mojo::Color::UIGreen);
   GridX(gx);
   GridY(gy);
-  gridStart = start;
+  GridStart(start);
   Init();
 }
 

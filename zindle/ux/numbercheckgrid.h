@@ -11,7 +11,7 @@ class UXNumberCheckGrid : public UXCheckGrid {
 
   int gridStart = 0;  // the number in cell 0
 
-  void GridStart(int v) { gridStart = v; }
+  void GridStart(int v) { gridStart = StartFor(v); }
   void OnRenderCell(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row, int selX, int selY,
                     int cell) override;
 };

@@ -16,7 +16,7 @@ UXNumberGrid::UXNumberGrid(int gx, int gy) : UXNumberGrid(gx, gy, 1) {}
 UXNumberGrid::UXNumberGrid(int gx, int gy, int start) : UXNumberGrid() {
   GridX(gx);
   GridY(gy);
-  gridStart = start;
+  GridStart(start);
 }
 
 void UXNumberGrid::OnRenderCell(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row, int selX,

@@ -21,7 +21,7 @@ class UXNumberGrid : public UXBaseGrid {
   std::shared_ptr<mojo::Image> icon;  // kept for the owner; not drawn
 
   void Init() {}
-  void GridStart(int v) { gridStart = v; }
+  void GridStart(int v) { gridStart = StartFor(v); }
   void Icon(std::shared_ptr<mojo::Image> image) { icon = std::move(image); }
   std::shared_ptr<mojo::Image> Icon() const { return icon; }
   void OnRenderCell(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row, int selX, int selY,

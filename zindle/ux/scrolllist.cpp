@@ -1,5 +1,8 @@
 #include "zindle/ux/scrolllist.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/canvas.h"
 #include "platform/maths.h"
 #include "platform/mouse.h"
@@ -71,7 +74,9 @@ void UXVerticalScroller::OnRender(mojo::Canvas& canvas) {
     return;
   }
 
-  const int contentH = hh + (n + 1) * ih + fh;
+  // Row and header heights are the owner's: the sum is kept an int.
+  const int contentH =
+      int(std::clamp<int64_t>(int64_t(hh) + int64_t(n + 1) * ih + fh, -(int64_t(1) << 30), int64_t(1) << 30));
   const int visibleH = PageHeight;
   int r = contentH - visibleH, s = 0;
   if (r <= 0) {
