@@ -17,6 +17,14 @@ void FillColor(mojo::Canvas& canvas, int x, int y, int w, int h, const mojo::Col
   canvas.DrawRect(float(x), float(y), float(w), float(h));
 }
 
+mojo::Rectf VisibleRect(const mojo::Canvas& canvas) {
+  const mojo::AffineMat3f m = canvas.Matrix();
+  if (m.ix <= 0 || m.jy <= 0 || m.iy != 0 || m.jx != 0) return {-1e30f, -1e30f, 1e30f, 1e30f};
+  const mojo::Recti c = canvas.Clip(), v = canvas.Viewport();
+  return {(float(c.minX - v.minX) - m.tx) / m.ix, (float(c.minY - v.minY) - m.ty) / m.jy,
+          (float(c.maxX - v.minX) - m.tx) / m.ix, (float(c.maxY - v.minY) - m.ty) / m.jy};
+}
+
 void Draw3dFrame(mojo::Canvas& canvas, int x, int y, int w, int h) {
   canvas.Color(mojo::Color::White);
   canvas.DrawLine(float(x), float(y + h - 1), float(x), float(y));

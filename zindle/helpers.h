@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/maths.h"
+#include "platform/types.h"
 #include "zindle/defines.h"
 
 namespace mojo {
@@ -22,6 +23,10 @@ extern std::string g_hintText;
 extern int g_TextLeft;
 extern int g_TextTop;
 
+// The part of the target the canvas draws into (its clip), in the current drawing
+// coordinates; a huge rectangle when the matrix turns or flips. Large content draws only
+// what meets it.
+mojo::Rectf VisibleRect(const mojo::Canvas& canvas);
 // Fills the rectangle in the colour, unless the colour is unset (all zero); leaves the
 // canvas colour at it.
 void FillColor(mojo::Canvas& canvas, int x, int y, int w, int h, const mojo::Color& color);

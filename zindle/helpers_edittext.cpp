@@ -40,13 +40,17 @@ void DrawCells(mojo::Canvas& canvas, int x, int y, int w, int h, const std::stri
   const float top = float(g_TextTop);
   int pen = g_TextLeft;
   const int length = int(text.size());
-  for (int i = 0; i <= length; ++i) {
+  // Characters starting beyond the clip show nothing; a line height of slack covers a
+  // glyph drawn left of its pen.
+  const float right = VisibleRect(canvas).maxX + f->Height();
+  for (int i = 0; i <= length && float(pen) <= right; ++i) {
     const int cw = CharWidth(f.get(), text, size_t(i));
     cell(i, pen, cw);
     canvas.Color(color);
     if (i < length) canvas.DrawText(text.substr(size_t(i), 1), float(pen), top);
     pen += cw;
   }
+  canvas.Color(color);
 }
 
 void Cell(mojo::Canvas& canvas, const mojo::Color& c, int pen, int top, int cw, int h) {

@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "platform/maths.h"
+#include "zindle/helpers.h"
 
 namespace zindle {
 
@@ -28,8 +29,12 @@ void UXColorBox::OnRender(mojo::Canvas& canvas) {
     if (w > 0 && h > 0) canvas.DrawRect(float(x), float(y), float(w), float(h));
   };
   canvas.Color(Color::LightGrey);
-  for (int j = 0; 2 * SQUARE * j < InnerHeight; ++j) {
-    for (int i = 0; 2 * SQUARE * i < InnerWidth; ++i) {
+  // Only the pairs of squares that meet the clip: a huge box costs what it shows.
+  const mojo::Rectf seen = VisibleRect(canvas);
+  const int pair = 2 * SQUARE;
+  const auto first = [&](float edge, int origin) { return mojo::Max(0, mojo::Trunc((edge - float(origin)) / float(pair))); };
+  for (int j = first(seen.minY, by); pair * j < InnerHeight && float(by + pair * j) < seen.maxY; ++j) {
+    for (int i = first(seen.minX, bx); pair * i < InnerWidth && float(bx + pair * i) < seen.maxX; ++i) {
       const int x = bx + 2 * SQUARE * i, y = by + 2 * SQUARE * j;
       square(x, y);
       square(x + SQUARE, y + SQUARE);

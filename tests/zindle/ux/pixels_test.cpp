@@ -3,6 +3,8 @@
 // frame is saved as text_widgets.png in the scratch folder.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/font.h"
@@ -11,6 +13,7 @@
 #include "support/pixels.h"
 #include "support/scratch.h"
 #include "support/ui_stage.h"
+#include "zindle/ux/colorbox.h"
 #include "zindle/ux/list.h"
 #include "zindle/ux/scrolllist.h"
 #include "zindle/ux/text.h"
@@ -64,6 +67,52 @@ TEST(TextWidgetPixels, FieldBlockAndScroller) {
   ASSERT_GT(scroller->ScrollRange, 0);
   EXPECT_TRUE(Near(RGBA(*pm, 340 + 111, 20 + scroller->ThumbTop + 5), 0x535353FF));
   EXPECT_TRUE(Near(RGBA(*pm, 340 + 111, 20 + scroller->ThumbBottom + 5), 0x262626FF));
+}
+
+// Large content draws only what meets the window: a 200,000-character field and an
+// 8000 x 8000 colour box give the pixels, and the batch, of a field and a box that just
+// run past it.
+TEST(LargeContentPixels, DrawsOnlyWhatShows) {
+  ASSERT_TRUE(marrow_test::HasGL());
+  mojo::ScopedManualClock clock;
+  struct Frame {
+    std::shared_ptr<mojo::Pixmap> pixels;
+    size_t vertices = 0;
+  };
+  const auto frame = [](size_t characters, int box, bool focused) {
+    marrow_test::UiStage s(400, 300);
+    auto field = std::make_shared<zindle::UXTextField>();
+    auto colours = std::make_shared<zindle::UXColorBox>();
+    colours->BoxColor(Color(0.5f, 0, 0, 1));
+    colours->BoxAlpha(0.5f);
+    s.Put(field, 20, 20, 300, 40);
+    s.Put(colours, 10, 80, box, box);
+    field->FieldText = std::string(characters, 'm');
+    field->Cursor = 2;
+    if (focused) {
+      s.page->MakeKeyView();
+      field->ForceFocus();
+    }
+    Frame f;
+    mojo::Canvas recorded(std::make_shared<mojo::Image>(400, 300, mojo::TextureFlags::Dynamic));
+    s.view.OnRender(recorded);
+    f.vertices = recorded.Vertices().size();
+    recorded.DiscardBatch();
+    f.pixels = marrow_test::RenderOffscreen(400, 300, [&](mojo::Canvas& canvas) { s.view.OnRender(canvas); });
+    return f;
+  };
+  for (bool focused : {false, true}) {
+    SCOPED_TRACE(focused ? "focused" : "unfocused");
+    const Frame small = frame(100, 420, focused), large = frame(200000, 8000, focused);
+    ASSERT_TRUE(small.pixels && large.pixels);
+    EXPECT_EQ(large.vertices, small.vertices);
+    EXPECT_LT(large.vertices, 20000u);
+    int differing = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) differing += RGBA(*small.pixels, x, y) != RGBA(*large.pixels, x, y);
+    EXPECT_EQ(differing, 0);
+    if (focused) large.pixels->Save(marrow_test::ScratchDir("zindle_ux") + "/large_content.png");
+  }
 }
 
 }  // namespace
