@@ -255,6 +255,9 @@ void GameState::CreateMap(int x, int y, bool placeHero) {
   s.FlapSlotLeft = s.FlapSlotRight = -1;
   r.MapX = x;
   r.MapY = y;
+  // A shot still in flight ends with the room it flew in, and its tone with it: the shot's
+  // sample is long enough to drone on for minutes otherwise.
+  if (s.ShotSlot != -1 && Hooks.ShotSoundOff) Hooks.ShotSoundOff();
   s.ShotSlot = -1;
   s.MonsterCount = 0;
   s.PinataSlot = -1;

@@ -363,6 +363,19 @@ TEST_F(NewGame, MapsWithoutRoomForStartOrRunesStillStart) {
   EXPECT_EQ(g.Room.MapX, 0);
 }
 
+TEST_F(World, ARoomBuildEndsTheShotInFlightWithItsSound) {
+  int soundsOff = 0;
+  g.Hooks.ShotSoundOff = [&] { ++soundsOff; };
+  FloorEverywhere();
+  SetRoom(5, 5, 100, 4);
+  g.CreateMap(5, 5, false);
+  EXPECT_EQ(soundsOff, 0);  // no shot, no note off
+  g.Sprites.ShotSlot = g.AddSprite(40, 40, ClassShot, g.Defs.DefSmall, 10, 3, 0);
+  g.CreateMap(5, 5, false);
+  EXPECT_EQ(soundsOff, 1);
+  EXPECT_EQ(g.Sprites.ShotSlot, -1);
+}
+
 TEST_F(World, NoMapBuildsAnEmptyRoom) {
   g.WorldMap = nullptr;
   g.GameInit(true);
