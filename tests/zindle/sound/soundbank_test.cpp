@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/stream.h"
 #include "support/bytes.h"
@@ -109,11 +110,26 @@ TEST(SoundBankFile, SavesWholeOrNotAtAll) {
   bank.SetPitchEnv(3, 1, 2, 3, true, ramp);
   marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("soundbank-save"), "whole.bank",
                                     [&](const std::string& p) { return Quiet([&] { return bank.Save(nullptr, p); }); });
-  // A failed save does not count as a save of the file.
+  // A failed save to a new name leaves no file, and does not count as a save.
   const int64_t before = bank.FileTime;
-  mojo::ScopedSaveFault fault(10);
-  EXPECT_FALSE(Quiet([&] { return bank.Save(nullptr, Scratch("fault.bank")); }));
+  const std::string fresh = Scratch("fault.bank");
+  std::filesystem::remove(fresh);
+  {
+    mojo::ScopedSaveFault fault(10);
+    EXPECT_FALSE(Quiet([&] { return bank.Save(nullptr, fresh); }));
+  }
+  EXPECT_FALSE(std::filesystem::exists(fresh));
   EXPECT_EQ(bank.FileTime, before);
+
+  // A folder that refuses new files (where permissions bind: not for root).
+  const std::string locked = marrow_test::SaveScratchDir("soundbank-locked");
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const bool binds = !std::ofstream(locked + "probe");
+  if (binds) {
+    EXPECT_FALSE(Quiet([&] { return bank.Save(nullptr, locked + "locked.bank"); }));
+    EXPECT_FALSE(std::filesystem::exists(locked + "locked.bank"));
+  }
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
 }
 
 TEST(SoundBankFile, DamagedFilesLeaveTheBankAsItWas) {
