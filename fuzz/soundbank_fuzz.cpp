@@ -2,6 +2,7 @@
 // read one holds colour codes within 0..10 and saves again.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -71,7 +72,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   for (int8_t c : bank.ColorCode)
     if (c < 0 || c > 10) std::abort();
+  // What loads saves and loads back; a bank with no slot used writes no file.
+  std::remove(out.c_str());
+  const bool any = std::count(bank.Used.begin(), bank.Used.end(), true) > 0;
+  if (bank.Save(nullptr, out) != any) std::abort();
+  if (!any) {
+    if (std::ifstream(out)) std::abort();
+    return 0;
+  }
   Tonequirk::SoundBank again;
-  if (!bank.Save(nullptr, out) || !again.Load(out) || again.Used != bank.Used) std::abort();
+  if (!again.Load(out) || again.Used != bank.Used) std::abort();
+  for (size_t s = 0; s < bank.Used.size(); ++s)
+    if (bank.Kind[s] >= 5 && again.SamplePath[s] != bank.SamplePath[s]) std::abort();
   return 0;
 }

@@ -175,6 +175,7 @@ bool SoundBank::Load(const std::string& path) {
       if (length < 0 || size_t(length) > in.Remaining()) return fail("bad sample path");
       std::string name = mojo::Utf8ToLatin1(in.Str(size_t(length)));
       if (!in.Ok()) return fail("file cut short");
+      if (name.size() > size_t(MAX_PATH_BYTES)) return fail("sample path too long");
       mojo::Print(std::to_string(slot) + " " + name);
       if (Valid(slot)) next.SamplePath[size_t(slot)] = name;
     }

@@ -149,6 +149,7 @@ TEST(SoundBankFile, DamagedFilesLeaveTheBankAsItWas) {
       {"huge count", LE32(968) + LE32(0x7fffffff) + Bytes({1, 2, 3})},
       {"huge samples", LE32(968) + LE32(0) + LE32(0x7fffffff) + LE32(1)},
       {"huge path", LE32(968) + LE32(0) + LE32(1) + LE32(2) + LE32(0x7fffffff) + "ab"},
+      {"path longer than a path gets", LE32(968) + LE32(0) + LE32(1) + LE32(2) + LE32(4097) + std::string(4097, 'a')},
   };
   for (const Case& c : cases) {
     SoundBank bank;
