@@ -454,6 +454,9 @@ TEST(SampleFiles, HugeFilesAnswerAtOnce) {
   cmi[0] = 3;
   cmi.replace(256, 4, std::string("\x00\x00\x14\x01", 4));
   cmi.replace(20 * 256 + 18, 4, BE32(1 << 24));
+  std::string roland(0x11E00 + 16, '\0');  // one directory entry of ten segments
+  roland.replace(4, 4, "S550");
+  roland[0x11E00 + 15] = 10;
   struct Case {
     const char* name;
     std::string head;
@@ -471,6 +474,8 @@ TEST(SampleFiles, HugeFilesAnswerAtOnce) {
       {"most-frames.vc", tkvc + LE32(1 << 24), 1 << 24},
       {"one-frame-more.vc", tkvc + LE32((1 << 24) + 1), 7},
       {"series-three.vc", cmi, 1 << 23},
+      {"data-to-the-end.wav", Wav(1, 16, "", "", 0), 7},
+      {"ten-segments.s50", roland, 10 * 12288},
   };
   const std::string dir = marrow_test::SaveScratchDir("samplefiles-huge");
   for (const Case& c : cases) {
