@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/batchplan.h"
 #include "platform/font.h"
 #include "platform/gl_canvas.h"
 #include "platform/gl_context.h"
@@ -31,12 +32,16 @@ Recti Intersect(const Recti& a, const Recti& b) {
   return r;
 }
 
+bool joinDraws = false;
+
+int PlanUnits() { return gl::Current() ? GLBatchUnits() : BATCH_TEXTURE_UNITS; }
+
 // Rounds to the nearest integer, halves away from zero.
 float RoundHalfAway(float v) { return float(std::round(double(v))); }
 
 }  // namespace
 
-Canvas::Canvas(std::shared_ptr<Image> target) : target_(std::move(target)) {
+Canvas::Canvas(std::shared_ptr<Image> target) : target_(std::move(target)), plan_(std::make_unique<BatchPlan>()) {
   if (target_) {
     width_ = target_->Width();
     height_ = target_->Height();
@@ -45,7 +50,7 @@ Canvas::Canvas(std::shared_ptr<Image> target) : target_(std::move(target)) {
   Repack();
 }
 
-Canvas::Canvas(int width, int height) {
+Canvas::Canvas(int width, int height) : plan_(std::make_unique<BatchPlan>()) {
   Resize(width, height);
   Repack();
 }
@@ -183,12 +188,20 @@ void Canvas::Flush() {
     DiscardBatch();
     return;
   }
-  for (const DrawOp& op : ops_)
-    if (op.primSize > 0) ++drawCalls_;
+  PlanBatch(vertices_, ops_, PlanUnits(), joinDraws, *plan_);
+  drawCalls_ += plan_->Draws();
   ++flushCount_;
-  if (gl::Current()) GLSubmitBatch(target_.get(), width_, height_, vertices_, ops_);
+  if (gl::Current()) GLSubmitBatch(target_.get(), width_, height_, *plan_);
   DiscardBatch();
 }
+
+int Canvas::BatchDrawCalls() const {
+  BatchPlan plan;
+  PlanBatch(vertices_, ops_, PlanUnits(), joinDraws, plan);
+  return plan.Draws();
+}
+
+void Canvas::JoinDraws(bool on) { joinDraws = on; }
 
 void Canvas::Clear(const mojo::Color& c) {
   DrawOp op;

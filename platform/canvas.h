@@ -12,6 +12,7 @@
 
 namespace mojo {
 
+struct BatchPlan;
 class Font;
 class ImageSlice;
 class Pixmap;
@@ -133,10 +134,14 @@ class Canvas {
   void Flush();
   // Throws the batch away unseen.
   void DiscardBatch();
-  // Counters for tests: flushes that had work, and GL draw calls issued by them.
+  // Counters for tests: flushes that had work, and the GL draws their batches cost.
   int FlushCount() const { return flushCount_; }
   int DrawCallCount() const { return drawCalls_; }
   void ResetCounters() { flushCount_ = drawCalls_ = 0; }
+  // The GL draws the batch recorded so far will cost when flushed.
+  int BatchDrawCalls() const;
+  // Off: every op is a GL draw of its own (for measuring what joining gains).
+  static void JoinDraws(bool on);
 
   // Clears the clip rectangle to the colour (recorded in order with the drawing).
   void Clear(const mojo::Color& c);
@@ -231,6 +236,7 @@ class Canvas {
   std::vector<Vertex2f> vertices_;
   std::vector<DrawOp> ops_;
   std::vector<std::shared_ptr<Texture>> heldTextures_;  // the batch's textures, until flushed
+  std::unique_ptr<BatchPlan> plan_;  // reused from flush to flush
   size_t writeIndex_ = 0;  // next vertex AddVertex fills
   float boldWeight_ = 0;
   int flushCount_ = 0, drawCalls_ = 0;

@@ -1,8 +1,10 @@
 #include "platform/gl_canvas.h"
 
-#include <cmath>
-#include <cstdio>
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "platform/gl_api.h"
 #include "platform/gl_context.h"
@@ -13,19 +15,85 @@ namespace mojo {
 
 namespace {
 
+uint64_t drawCalls = 0;
+
+// A GL object name that belongs to one context: made again under a new one.
+struct PerContext {
+  GLuint name = 0;
+  uint64_t serial = 0;
+  bool Valid() const { return name && serial == gl::Serial(); }
+};
+
 GLuint WhiteTexture() {
-  static GLuint tex = 0;
-  static uint64_t serial = 0;
-  if (serial != gl::Serial() || !tex) {
-    serial = gl::Serial();
+  static PerContext tex;
+  if (!tex.Valid()) {
+    tex.serial = gl::Serial();
     const uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
+    glGenTextures(1, &tex.name);
+    glBindTexture(GL_TEXTURE_2D, tex.name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   }
-  return tex;
+  return tex.name;
+}
+
+GLuint VertexBuffer() {
+  static PerContext vbo;
+  if (!vbo.Valid()) {
+    vbo.serial = gl::Serial();
+    glGenBuffers(1, &vbo.name);
+  }
+  return vbo.name;
+}
+
+// The default shader reading n texture units, each vertex naming its unit (n >= 2; one unit
+// is the default shader itself). Its arithmetic is the default shader's, so a texel comes
+// out the same whichever unit it was read from.
+std::string MultiTextureShaderText(int n) {
+  std::string text = R"(//@vertex
+attribute vec2 a_Position;
+attribute vec2 a_TexCoord0;
+attribute vec4 a_Color;
+attribute float a_Unit;
+uniform mat4 u_Matrix;
+varying vec2 v_TexCoord0;
+varying vec4 v_Color;
+varying float v_Unit;
+void main() {
+  v_TexCoord0 = a_TexCoord0;
+  v_Color = a_Color;
+  v_Unit = a_Unit;
+  gl_Position = u_Matrix * vec4(a_Position, 0.0, 1.0);
+}
+//@fragment
+)";
+  for (int k = 0; k < n; ++k) text += "uniform sampler2D u_Texture" + std::to_string(k) + ";\n";
+  text += "varying vec2 v_TexCoord0;\nvarying vec4 v_Color;\nvarying float v_Unit;\nvoid main() {\n  vec4 texel;\n";
+  for (int k = 0; k < n; ++k) {
+    const std::string sample = "texel = texture2D(u_Texture" + std::to_string(k) + ", v_TexCoord0);\n";
+    if (k == 0)
+      text += "  if (v_Unit < 0.5) " + sample;
+    else if (k + 1 < n)
+      text += "  else if (v_Unit < " + std::to_string(k) + ".5) " + sample;
+    else
+      text += "  else " + sample;
+  }
+  text += "  gl_FragColor = texel * v_Color;\n}\n";
+  return text;
+}
+
+// The program for a default-shader run of `units` textures: the default shader for one,
+// else the smallest multi-texture variant that holds them.
+Shader* DefaultFamily(int units) {
+  if (units <= 1) return Shader::Default();
+  static std::shared_ptr<Shader> variants[3];  // 2, 4 and 8 units; live for the whole program
+  const int slot = units <= 2 ? 0 : units <= 4 ? 1 : 2;
+  if (!variants[slot]) {
+    const int n = 2 << slot;
+    variants[slot] = Shader::FromText("multitexture" + std::to_string(n), MultiTextureShaderText(n));
+  }
+  return variants[slot].get();
 }
 
 void SetBlend(BlendMode b) {
@@ -48,78 +116,13 @@ void SetBlend(BlendMode b) {
   }
 }
 
-// Filter state: 0 nearest, 1 linear, 2 linear with mipmaps.
-void SetFilter(Texture* tex, bool canvasFiltering) {
-  int flags = tex->Flags();
-  int want = 0;
-  if (canvasFiltering && (flags & TextureFlags::Filter)) want = (flags & TextureFlags::Mipmap) ? 2 : 1;
+// Sets the texture's filter to the planned state (the texture bound on the active unit).
+void SetFilter(Texture* tex, int want) {
   if (want == 2) tex->UpdateMipmaps();
   if (tex->glFilterState == want) return;
   tex->glFilterState = want;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, want ? GL_LINEAR : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, want == 2 ? GL_LINEAR_MIPMAP_LINEAR : want ? GL_LINEAR : GL_NEAREST);
-}
-
-void Push(std::vector<Vertex2f>& out, const Vertex2f& v, float x, float y) {
-  Vertex2f w = v;
-  w.x = x;
-  w.y = y;
-  out.push_back(w);
-}
-
-// Turns one op's primitives into triangles in target pixels.
-void Expand(const std::vector<Vertex2f>& in, const DrawOp& op, std::vector<Vertex2f>& out) {
-  const Vertex2f* v = in.data() + op.firstVertex;
-  for (int i = 0; i < op.count; ++i) {
-    switch (op.primSize) {
-      case 1: {  // the pixel [x, x+1) × [y, y+1)
-        const Vertex2f& p = v[i];
-        Push(out, p, p.x, p.y);
-        Push(out, p, p.x + 1, p.y);
-        Push(out, p, p.x + 1, p.y + 1);
-        Push(out, p, p.x, p.y);
-        Push(out, p, p.x + 1, p.y + 1);
-        Push(out, p, p.x, p.y + 1);
-        break;
-      }
-      case 2: {  // between pixel centres, pulled back a little so ties at the end pixel go one way
-        const Vertex2f& a = v[i * 2];
-        const Vertex2f& b = v[i * 2 + 1];
-        float dx = b.x - a.x, dy = b.y - a.y;
-        float len = std::sqrt(dx * dx + dy * dy);
-        if (len <= 0) break;
-        dx /= len;
-        dy /= len;
-        const float eps = 1.0f / 64;
-        float ax = a.x + 0.5f - dx * eps, ay = a.y + 0.5f - dy * eps;
-        float bx = b.x + 0.5f - dx * eps, by = b.y + 0.5f - dy * eps;
-        float hw = op.lineWidth * 0.5f;
-        float nx = -dy * hw, ny = dx * hw;
-        Push(out, a, ax + nx, ay + ny);
-        Push(out, b, bx + nx, by + ny);
-        Push(out, b, bx - nx, by - ny);
-        Push(out, a, ax + nx, ay + ny);
-        Push(out, b, bx - nx, by - ny);
-        Push(out, a, ax - nx, ay - ny);
-        break;
-      }
-      case 3:
-        for (int k = 0; k < 3; ++k) out.push_back(v[i * 3 + k]);
-        break;
-      case 4: {
-        const Vertex2f* q = v + i * 4;
-        out.push_back(q[0]);
-        out.push_back(q[1]);
-        out.push_back(q[2]);
-        out.push_back(q[0]);
-        out.push_back(q[2]);
-        out.push_back(q[3]);
-        break;
-      }
-      default:
-        break;
-    }
-  }
 }
 
 // Binds the framebuffer of an off-screen image (or the window's, for null) and gives the
@@ -135,10 +138,38 @@ bool BindTarget(Image* target, int& ox, int& oy) {
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   return true;
 }
+
+// The GL state of one submission, so that each change is made only where the batch changes.
+struct SubmitState {
+  GLuint program = 0;
+  int blend = -1;
+  Recti scissor{-1, -1, -1, -1};
+  GLuint bound[BATCH_TEXTURE_UNITS] = {};
+  int active = 0;
+
+  void Active(int unit) {
+    if (active == unit) return;
+    glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+    active = unit;
+  }
+};
 }  // namespace
 
-void GLSubmitBatch(Image* target, int width, int height, const std::vector<Vertex2f>& vertices,
-                   const std::vector<DrawOp>& ops) {
+uint64_t GLDrawCalls() { return drawCalls; }
+
+int GLBatchUnits() {
+  static PerContext units;
+  if (!gl::Current()) return BATCH_TEXTURE_UNITS;
+  if (units.serial != gl::Serial()) {
+    GLint n = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &n);
+    units.name = GLuint(std::clamp(int(n), 1, BATCH_TEXTURE_UNITS));
+    units.serial = gl::Serial();
+  }
+  return int(units.name);
+}
+
+void GLSubmitBatch(Image* target, int width, int height, const BatchPlan& plan) {
   if (width <= 0 || height <= 0) return;
   int ox = 0, oy = 0;
   if (!BindTarget(target, ox, oy)) return;
@@ -154,57 +185,82 @@ void GLSubmitBatch(Image* target, int width, int height, const std::vector<Verte
   float ty = target ? -1.0f : 1.0f;
   const float matrix[16] = {2.0f / width, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, -1, ty, 0, 1};
 
-  std::vector<Vertex2f> tris;
-  tris.reserve(vertices.size() * 3 / 2 + 16);
-  for (const DrawOp& op : ops) {
-    Recti c = op.clip;
-    if (target)
-      glScissor(ox + c.minX, oy + c.minY, c.Width(), c.Height());
-    else
-      glScissor(c.minX, height - c.maxY, c.Width(), c.Height());
-    if (op.primSize == 0) {
-      glClearColor(op.clearColor.r, op.clearColor.g, op.clearColor.b, op.clearColor.a);
+  glBindBuffer(GL_ARRAY_BUFFER, VertexBuffer());
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(plan.vertices.size() * sizeof(GLVertex)), plan.vertices.data(),
+               GL_STREAM_DRAW);
+  const GLsizei stride = sizeof(GLVertex);
+  auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GLVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GLVertex, s)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GLVertex, tx)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GLVertex, color)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(GLVertex, unit)));
+
+  const GLuint white = WhiteTexture();
+  SubmitState st;
+  for (const DrawRun& run : plan.runs) {
+    const Recti& c = run.clip;
+    if (c != st.scissor) {
+      if (target)
+        glScissor(ox + c.minX, oy + c.minY, c.Width(), c.Height());
+      else
+        glScissor(c.minX, height - c.maxY, c.Width(), c.Height());
+      st.scissor = c;
+    }
+    if (run.clear) {
+      glClearColor(run.clearColor.r, run.clearColor.g, run.clearColor.b, run.clearColor.a);
       glClear(GL_COLOR_BUFFER_BIT);
       continue;
     }
-    if (c.Empty() || op.count <= 0) continue;
-    tris.clear();
-    Expand(vertices, op, tris);
-    if (tris.empty()) continue;
 
-    Shader* shader = op.shader ? op.shader : Shader::Default();
-    GLuint program = shader->GLProgram();
-    if (!program) program = Shader::Default()->GLProgram();
-    if (!program) return;
-    glUseProgram(program);
-    GLint um = glGetUniformLocation(program, "u_Matrix");
-    if (um >= 0) glUniformMatrix4fv(um, 1, GL_FALSE, matrix);
-    GLint ut = glGetUniformLocation(program, "u_Texture0");
-    if (ut >= 0) glUniform1i(ut, 0);
-
-    GLuint tex = op.material ? op.material->GLTexture() : 0;
-    if (op.material && !tex) continue;  // a discarded or empty texture draws nothing
-    if (tex) {
-      glBindTexture(GL_TEXTURE_2D, tex);
-      SetFilter(op.material, op.filter);
-    } else {
-      glBindTexture(GL_TEXTURE_2D, WhiteTexture());
+    Shader* shader = run.shader == Shader::Default() ? DefaultFamily(run.units) : run.shader;
+    GLuint program = shader ? shader->GLProgram() : 0;
+    if (!program) {
+      shader = Shader::Default();
+      program = shader->GLProgram();
     }
-    SetBlend(op.blend);
+    if (!program) break;
 
-    const char* base = reinterpret_cast<const char*>(tris.data());
-    const GLsizei stride = sizeof(Vertex2f);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex2f, x));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex2f, s));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(Vertex2f, tx));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(Vertex2f, color));
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(tris.size()));
+    // Making or uploading a texture binds it on the active unit.
+    GLuint names[BATCH_TEXTURE_UNITS];
+    for (int k = 0; k < run.units; ++k) {
+      Texture* tex = run.textures[k];
+      if (tex && !tex->GLUpToDate()) st.bound[st.active] = 0;
+      names[k] = tex ? tex->GLTexture() : white;
+    }
+    for (int k = 0; k < run.units; ++k) {
+      Texture* tex = run.textures[k];
+      if (st.bound[k] != names[k]) {
+        st.Active(k);
+        glBindTexture(GL_TEXTURE_2D, names[k]);
+        st.bound[k] = names[k];
+      }
+      if (tex && (tex->glFilterState != run.filters[k] || run.filters[k] == 2)) {
+        st.Active(k);
+        SetFilter(tex, run.filters[k]);
+      }
+    }
+
+    if (program != st.program) {
+      glUseProgram(program);
+      st.program = program;
+    }
+    shader->GLSetMatrix(matrix);
+    if (int(run.blend) != st.blend) {
+      SetBlend(run.blend);
+      st.blend = int(run.blend);
+    }
+    glDrawArrays(GL_TRIANGLES, run.firstVertex, run.vertexCount);
+    ++drawCalls;
   }
-  for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(i);
+  for (GLuint i = 0; i < 5; ++i) glDisableVertexAttribArray(i);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glActiveTexture(GL_TEXTURE0);
   glDisable(GL_SCISSOR_TEST);
   if (target) {
     target->Texture()->RenderedInto();

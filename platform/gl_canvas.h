@@ -1,16 +1,19 @@
 // Internal: the GL side of the canvas.
 #pragma once
-#include <vector>
+#include <cstdint>
 
-#include "platform/canvas.h"
+#include "platform/batchplan.h"
 
 namespace mojo {
 
-// Draws the batch into the image (its framebuffer) or, when target is null, into the
+// Draws the planned batch into the image (its framebuffer) or, when target is null, into the
 // current window's framebuffer of the given size.
-void GLSubmitBatch(Image* target, int width, int height, const std::vector<Vertex2f>& vertices,
-                   const std::vector<DrawOp>& ops);
+void GLSubmitBatch(Image* target, int width, int height, const BatchPlan& plan);
 // Reads the rectangle rr of the target into pm, whose top-left is at (originX, originY).
 void GLReadPixels(Image* target, int height, const Recti& rr, int originX, int originY, Pixmap& pm);
+// The texture units a default-shader draw may use under the current context.
+int GLBatchUnits();
+// Every glDrawArrays the canvas has issued, for tests and measurements.
+uint64_t GLDrawCalls();
 
 }  // namespace mojo

@@ -73,6 +73,8 @@ uint32_t Texture::GLTexture() {
   return tex_;
 }
 
+bool Texture::GLUpToDate() const { return tex_ && !pending_ && contextSerial_ == gl::Serial(); }
+
 void Texture::UpdateMipmaps() {
   if (!mipsStale_ || !(flags_ & TextureFlags::Mipmap) || !tex_) return;
   glBindTexture(GL_TEXTURE_2D, tex_);

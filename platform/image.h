@@ -53,6 +53,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
 
   // GL side (platform only). The texture object, made and uploaded as needed.
   uint32_t GLTexture();
+  // True when GLTexture() has nothing to make or upload (so it binds nothing).
+  bool GLUpToDate() const;
   // The framebuffer object that renders into this texture, made on first call.
   uint32_t GLFramebuffer();
   // Marks the mipmaps stale after rendering into the texture.

@@ -1,6 +1,8 @@
 #include "platform/shader.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/gl_api.h"
@@ -46,24 +48,26 @@ bool SplitSections(const std::string& text, std::string& vertex, std::string& fr
   return true;
 }
 
-GLuint Compile(GLenum kind, const std::string& source, const std::string& name) {
+// Hands the source to the compiler; the status is read once both stages are in.
+GLuint StartCompile(GLenum kind, const std::string& source) {
   GLuint s = glCreateShader(kind);
   // Our shader files may name their own version; the default is GLSL 1.20.
   const std::string full = source.find("#version") == std::string::npos ? "#version 120\n" + source : source;
   const char* src = full.c_str();
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);
+  return s;
+}
+
+bool Compiled(GLuint s, GLenum kind, const std::string& name) {
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {0};
-    glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
-    std::printf("Shader %s: %s program does not compile: %s\n", name.c_str(),
-                kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
+  if (ok) return true;
+  char log[1024] = {0};
+  glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+  std::printf("Shader %s: %s program does not compile: %s\n", name.c_str(),
+              kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+  return false;
 }
 
 }  // namespace
@@ -112,10 +116,13 @@ uint32_t Shader::GLProgram() {
     contextSerial_ = gl::Serial();
   }
   if (program_ || failed_) return program_;
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex_, name_);
-  GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment_, name_) : 0;
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
+  GLuint vs = StartCompile(GL_VERTEX_SHADER, vertex_);
+  GLuint fs = StartCompile(GL_FRAGMENT_SHADER, fragment_);
+  // The fragment program is only reported on when the vertex program compiled.
+  const bool ok = Compiled(vs, GL_VERTEX_SHADER, name_) && Compiled(fs, GL_FRAGMENT_SHADER, name_);
+  if (!ok) {
+    glDeleteShader(vs);
+    glDeleteShader(fs);
     failed_ = true;
     return 0;
   }
@@ -126,12 +133,13 @@ uint32_t Shader::GLProgram() {
   glBindAttribLocation(p, 1, "a_TexCoord0");
   glBindAttribLocation(p, 2, "a_Tangent");
   glBindAttribLocation(p, 3, "a_Color");
+  glBindAttribLocation(p, 4, "a_Unit");
   glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
+  GLint linked = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &linked);
+  if (!linked) {
     char log[1024] = {0};
     glGetProgramInfoLog(p, sizeof log - 1, nullptr, log);
     std::printf("Shader %s: does not link: %s\n", name_.c_str(), log);
@@ -139,8 +147,28 @@ uint32_t Shader::GLProgram() {
     failed_ = true;
     return 0;
   }
+  // Locations are looked up once; the samplers never change units.
+  matrixLocation_ = glGetUniformLocation(p, "u_Matrix");
+  matrixSet_ = false;
+  GLint previous = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+  glUseProgram(p);
+  for (int unit = 0; unit < 8; ++unit) {
+    const std::string sampler = "u_Texture" + std::to_string(unit);
+    GLint at = glGetUniformLocation(p, sampler.c_str());
+    if (at >= 0) glUniform1i(at, unit);
+  }
+  glUseProgram(GLuint(previous));
   program_ = p;
   return program_;
+}
+
+void Shader::GLSetMatrix(const float matrix[16]) {
+  if (matrixLocation_ < 0) return;
+  if (matrixSet_ && std::memcmp(matrix_, matrix, sizeof matrix_) == 0) return;
+  glUniformMatrix4fv(matrixLocation_, 1, GL_FALSE, matrix);
+  std::memcpy(matrix_, matrix, sizeof matrix_);
+  matrixSet_ = true;
 }
 
 }  // namespace mojo

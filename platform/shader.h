@@ -36,13 +36,19 @@ class Shader {
   const std::string& VertexSource() const { return vertex_; }
   const std::string& FragmentSource() const { return fragment_; }
 
-  // GL side (platform only): the program, compiled on first call; 0 when it failed.
+  // GL side (platform only): the program, compiled on first call; 0 when it failed. Its
+  // samplers u_Texture0..7 read units 0..7.
   uint32_t GLProgram();
   bool Failed() const { return failed_; }
+  // Sets u_Matrix of the program (which must be in use) unless it holds these values already.
+  void GLSetMatrix(const float matrix[16]);
 
  private:
   std::string name_, vertex_, fragment_;
   uint32_t program_ = 0;
+  int matrixLocation_ = -1;
+  float matrix_[16] = {};
+  bool matrixSet_ = false;
   uint64_t contextSerial_ = 0;
   bool failed_ = false;
 };
