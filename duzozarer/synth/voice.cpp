@@ -410,27 +410,51 @@ const std::array<int, DRAW_POINTS>& DrawFrames(int frames, float step) {
 // OutputFrame over a whole fragment, in passes that keep each frame's arithmetic as it is.
 void Voice::OutputBlock(double* buffer, double* L, double* R, int frames, const Output& o) {
   if (frames <= 0) return;
+  if (!AllFinite(L, frames) || !AllFinite(R, frames)) {
+    for (int i = 0; i < frames; ++i)
+      if (!std::isfinite(L[i]) || !std::isfinite(R[i])) {
+        L[i] = R[i] = 0;
+        ranAway_ = true;
+      }
+  }
+  // The meters decay before frames 29, 59, 89 ...; between two decays a meter ends on the
+  // stretch's largest value when that is above it, as comparing frame by frame gives.
   float mL = meterL, mR = meterR;
-  int count = 0;
-  for (int i = 0; i < frames; ++i) {
-    if (!std::isfinite(L[i]) || !std::isfinite(R[i])) {
-      L[i] = R[i] = 0;
-      ranAway_ = true;
-    }
-    if (++count == 30) {
-      count = 0;
+  for (int s = 0; s < frames;) {
+    int e = std::min(frames, s == 0 ? 29 : s + 30);
+    if (s > 0) {
       mL *= 0.99f;
       mR *= 0.99f;
     }
-    float cl = float(L[i]), cr = float(R[i]);
-    mL = L[i] > mL ? cl : mL;
-    mR = R[i] > mR ? cr : mR;
+    double xl = MaxOf(L + s, e - s), xr = MaxOf(R + s, e - s);
+    if (xl > mL) mL = float(xl);
+    if (xr > mR) mR = float(xr);
+    s = e;
   }
   meterL = mL;
   meterR = mR;
   frameCounter = frames;
   const double vol = volume, n = double(o.n), wl = o.wLeft, wr = o.wRight;
-  for (int i = 0; i < frames; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Two frames a step, left and right side by side: the same products, sums, rounding to
+  // single precision and clamp as the scalar lines below.
+  const __m128d vol2 = _mm_set1_pd(vol), n2 = _mm_set1_pd(n), w2 = _mm_set_pd(wr, wl);
+  const __m128 lo = _mm_set1_ps(-1.0f), hi = _mm_set1_ps(1.0f);
+  auto frame = [&](__m128d lr, double* b) {
+    lr = _mm_mul_pd(lr, vol2);
+    __m128d rl = _mm_shuffle_pd(lr, lr, 1);
+    __m128d sum = _mm_add_pd(_mm_loadu_pd(b), _mm_add_pd(_mm_mul_pd(lr, n2), _mm_mul_pd(w2, rl)));
+    __m128 f = _mm_min_ps(_mm_max_ps(_mm_cvtpd_ps(sum), lo), hi);
+    _mm_storeu_pd(b, _mm_cvtps_pd(f));
+  };
+  for (; i + 2 <= frames; i += 2) {
+    __m128d l = _mm_loadu_pd(L + i), r = _mm_loadu_pd(R + i);
+    frame(_mm_unpacklo_pd(l, r), buffer + 2 * i);
+    frame(_mm_unpackhi_pd(l, r), buffer + 2 * i + 2);
+  }
+#endif
+  for (; i < frames; ++i) {
     double l = L[i] * vol, r = R[i] * vol;
     double ol = l * n + wl * r;
     double orr = r * n + wr * l;

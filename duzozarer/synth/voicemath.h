@@ -5,6 +5,9 @@
 #if defined(__SSE__) || defined(__x86_64__)
 #include <xmmintrin.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/maths.h"
 
@@ -30,6 +33,46 @@ inline float ClampUnit(float v) {
 #else
   return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
 #endif
+}
+
+// True when no value of a[0..n) is infinite or NaN.
+inline bool AllFinite(const double* a, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  // A value is not finite when its exponent bits are all set, which the masked value then
+  // shows as infinity.
+  const __m128d exponent = _mm_castsi128_pd(_mm_set1_epi64x(0x7FF0000000000000ll));
+  __m128d bad = _mm_setzero_pd();
+  for (; i + 4 <= n; i += 4) {
+    __m128d a0 = _mm_and_pd(_mm_loadu_pd(a + i), exponent);
+    __m128d a1 = _mm_and_pd(_mm_loadu_pd(a + i + 2), exponent);
+    bad = _mm_or_pd(bad, _mm_or_pd(_mm_cmpeq_pd(a0, exponent), _mm_cmpeq_pd(a1, exponent)));
+  }
+  if (_mm_movemask_pd(bad) != 0) return false;
+#endif
+  for (; i < n; ++i)
+    if (!std::isfinite(a[i])) return false;
+  return true;
+}
+
+// The largest of the finite values a[0..n), n >= 1. Of a -0 and a +0 either may come back.
+inline double MaxOf(const double* a, int n) {
+  double m = a[0];
+  int i = 1;
+#if defined(__SSE2__)
+  if (n >= 5) {
+    __m128d m0 = _mm_loadu_pd(a), m1 = _mm_loadu_pd(a + 2);
+    for (i = 4; i + 4 <= n; i += 4) {
+      m0 = _mm_max_pd(m0, _mm_loadu_pd(a + i));
+      m1 = _mm_max_pd(m1, _mm_loadu_pd(a + i + 2));
+    }
+    m0 = _mm_max_pd(m0, m1);
+    m0 = _mm_max_sd(m0, _mm_unpackhi_pd(m0, m0));
+    m = _mm_cvtsd_f64(m0);
+  }
+#endif
+  for (; i < n; ++i) m = a[i] > m ? a[i] : m;
+  return m;
 }
 
 // NaN gives lo, so a bad setter value or file value cannot reach a float-to-int cast.
