@@ -186,27 +186,72 @@ inline int SegIndex(int s) { return std::clamp(s, 0, 127); }
 
 void Voice::FxTorvo() { TorvoStep(); }
 
+namespace {
+
+// What a run of plain frames reads: one-shot playing without loop, noise, fade or resonance,
+// with one gain over all the segments.
+struct PlainHead {
+  const int16_t* data;  // null: no readable sample, every read is 0
+  double length;        // sampleLength
+  double gain;          // the segments' gain
+  double fade;          // the echo fade's gain (1 without a fade)
+};
+
+// Frames from i on while the play position neither wraps nor leaves the sample, each the
+// engine's output before its volume (as the full step forms it: 0 + value x gain x fade, so
+// a -0 comes out +0). Returns the frame after the run; pos, tuned, prev and lastRead (the
+// last frame's sample value before the gains, left and right) follow the frames run.
+template <bool STEREO>
+int PlainRun(const PlainHead& h, double* L, double* R, int i, int frames, double& pos, double& tuned,
+             double& prev, double step, double tunedStep, double& lastL, double& lastR) {
+  const int16_t* data = h.data;
+  for (; i < frames; ++i) {
+    double x = FmodFast(pos, h.length);
+    if (x < prev) break;
+    double l = 0, r = 0;
+    if (data && x >= 0.0 && x < h.length + (STEREO ? 1.0 : 0.0)) {
+      size_t f = size_t(int(x));
+      if (STEREO) {
+        int16_t v[2];
+        std::memcpy(v, data + 2 * f, 4);
+        l = double(v[0]) * SAMPLE_SCALE;
+        r = double(v[1]) * SAMPLE_SCALE;
+      } else {
+        int16_t v;
+        std::memcpy(&v, data + f, 2);
+        l = r = double(v) * SAMPLE_SCALE;
+      }
+    }
+    lastL = l;
+    lastR = r;
+    L[i] = 0.0 + l * h.gain * h.fade;
+    R[i] = 0.0 + r * h.gain * h.fade;
+    prev = x;
+    pos += step;
+    tuned += tunedStep;
+  }
+  return i;
+}
+
+}  // namespace
+
 // The usual head of a chain, the sample engine alone, frame by frame into L and R.
-// One-shot playing without loop, noise, fade or resonance (the common case) takes a short
-// path with the same arithmetic; any frame that needs more goes through the full step.
+// One-shot playing without loop, noise, fade or resonance (the common case) takes runs of
+// plain frames with the same arithmetic; any frame that needs more goes through the full step.
 int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double tunedStep) {
   bool uniform = true;
   for (float g : engine.volumeTable) uniform &= g == engine.volumeTable[0];
-  const float g0 = engine.volumeTable[0];
-  const double len = sampleLength;
   const bool plain = int(engine.torvoMode) == 3 && !engine.loopOn && !view_.busy && uniform && sampleLength > 0 &&
                      engine.startSegment <= 0 && engine.resonance <= 0;
   const uint8_t stereoByte = view_.stereo ? 1 : 0;
-  // The short path works on local copies (the arrays could alias the members otherwise).
+  const PlainHead head{view_.data, double(sampleLength), double(engine.volumeTable[0]), double(engine.echoFadeGain)};
+  const double vol = engine.kind34Volume;
+  // The runs work on local copies (the arrays could alias the members otherwise).
   double pos = playPos, tuned = tunedPos, prev = engine.prevSegPos;
   const double step = pitch;
-  int hist = engine.historyPos;
   int ran = 0;
-  bool lastFast = false;
-  double lastX = 0, sl = sampleL, sr = sampleR;
-  const double gain = engine.echoFadeGain, vol = engine.kind34Volume, g = g0;
-  const double framesD = double(view_.frames);
-  const int16_t* data = view_.data;
+  bool lastPlain = false;
+  double lastL = 0, lastR = 0;
   for (int i = 0; i < frames;) {
     if (!playing) {
       L[i] = R[i] = 0;
@@ -216,40 +261,24 @@ int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double t
       continue;
     }
     if (plain && engine.noiseAmount <= 0 && engine.echoFadeStep <= 0) {
-      // A run of plain frames: nothing here can change the conditions but a wrap of the
-      // position, which goes to the full step.
-      for (; i < frames; ++i) {
-        double x = FmodFast(pos, len);
-        if (x < prev) break;
-        double l = 0, r = 0;
-        if (x >= 0.0 && x < framesD && data) {
-          size_t f = size_t(int(x));
-          if (stereoByte) {
-            int16_t v[2];
-            std::memcpy(v, data + 2 * f, 4);
-            l = double(v[0]) * SAMPLE_SCALE;
-            r = double(v[1]) * SAMPLE_SCALE;
-          } else {
-            int16_t v;
-            std::memcpy(&v, data + f, 2);
-            l = r = double(v) * SAMPLE_SCALE;
-          }
+      // Nothing in a run can change these conditions; only a wrap of the position ends it.
+      int from = i;
+      i = view_.stereo ? PlainRun<true>(head, L, R, i, frames, pos, tuned, prev, step, tunedStep, lastL, lastR)
+                       : PlainRun<false>(head, L, R, i, frames, pos, tuned, prev, step, tunedStep, lastL, lastR);
+      if (i > from) {
+        // The history keeps the last 128 frames before the volume; then the volume.
+        int hist = engine.historyPos;
+        for (int j = std::max(from, i - HISTORY_CELLS); j < i; ++j) {
+          size_t cell = size_t((hist + (j - from)) & (HISTORY_CELLS - 1));
+          engine.historyL[cell] = L[j];
+          engine.historyR[cell] = R[j];
         }
-        sl = l * g;
-        sr = r * g;
-        prev = x;
-        double al = 0.0 + sl * gain, ar = 0.0 + sr * gain;
-        engine.historyL[size_t(hist)] = al;
-        engine.historyR[size_t(hist)] = ar;
-        hist = (hist + 1) & (HISTORY_CELLS - 1);
-        L[i] = al * vol;
-        R[i] = ar * vol;
-        stereo[i] = stereoByte;
-        lastFast = true;
-        lastX = x;
-        ran = i + 1;
-        pos += step;
-        tuned += tunedStep;
+        engine.historyPos = (hist + (i - from)) & (HISTORY_CELLS - 1);
+        ScaleBy(L + from, i - from, vol);
+        ScaleBy(R + from, i - from, vol);
+        std::memset(stereo + from, stereoByte, size_t(i - from));
+        lastPlain = true;
+        ran = i;
       }
       if (i >= frames) break;
     }
@@ -257,10 +286,11 @@ int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double t
     playPos = pos;
     tunedPos = tuned;
     engine.prevSegPos = prev;
-    engine.historyPos = hist;
-    sampleL = sl;
-    sampleR = sr;
-    if (lastFast) stereoRead = view_.stereo;
+    if (lastPlain) {
+      sampleL = lastL * head.gain;
+      sampleR = lastR * head.gain;
+      stereoRead = view_.stereo;
+    }
     frameCounter = i;
     accL = accR = 0;
     TorvoStep();
@@ -270,10 +300,7 @@ int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double t
     pos = playPos;
     tuned = tunedPos;
     prev = engine.prevSegPos;
-    hist = engine.historyPos;
-    sl = sampleL;
-    sr = sampleR;
-    lastFast = false;
+    lastPlain = false;
     ran = i + 1;
     pos += step;
     tuned += tunedStep;
@@ -282,12 +309,11 @@ int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double t
   playPos = pos;
   tunedPos = tuned;
   engine.prevSegPos = prev;
-  engine.historyPos = hist;
-  sampleL = sl;
-  sampleR = sr;
-  if (lastFast) {
+  if (lastPlain) {
+    sampleL = lastL * head.gain;
+    sampleR = lastR * head.gain;
     stereoRead = view_.stereo;
-    positionIndicator = float(lastX * invSampleLength_);
+    positionIndicator = float(prev * invSampleLength_);
     accL = L[ran - 1];
     accR = R[ran - 1];
   }

@@ -75,6 +75,16 @@ inline double MaxOf(const double* a, int n) {
   return m;
 }
 
+// a[i] *= k for i in 0..n.
+inline void ScaleBy(double* a, int n, double k) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128d k2 = _mm_set1_pd(k);
+  for (; i + 2 <= n; i += 2) _mm_storeu_pd(a + i, _mm_mul_pd(_mm_loadu_pd(a + i), k2));
+#endif
+  for (; i < n; ++i) a[i] *= k;
+}
+
 // NaN gives lo, so a bad setter value or file value cannot reach a float-to-int cast.
 inline double ClampD(double v, double lo, double hi) { return !(v > lo) ? lo : (v >= hi ? hi : v); }
 inline float ClampF(float v, float lo, float hi) { return !(v > lo) ? lo : (v >= hi ? hi : v); }
