@@ -58,8 +58,35 @@ void Voice::FxBits() {
   accL = Quantise(accL, level.crushSteps);
   accR = Quantise(accR, level.crushSteps);
 }
+namespace {
+// Quantise over a side with steps 1 (the usual amount 0), two values a step: a value within
+// the 32-bit range truncates as the 64-bit conversion does; one outside (or NaN) takes it.
+void QuantiseUnit(double* a, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128d scale = _mm_set1_pd(65535.0), back = _mm_set1_pd(1.0 / 65535.0);
+  const __m128i outside = _mm_set1_epi32(int32_t(0x80000000u));
+  for (; i + 2 <= n; i += 2) {
+    __m128i q = _mm_cvttpd_epi32(_mm_mul_pd(_mm_loadu_pd(a + i), scale));
+    if ((_mm_movemask_epi8(_mm_cmpeq_epi32(q, outside)) & 0xFF) != 0) {
+      a[i] = Quantise(a[i], 1);
+      a[i + 1] = Quantise(a[i + 1], 1);
+      continue;
+    }
+    _mm_storeu_pd(a + i, _mm_mul_pd(_mm_cvtepi32_pd(q), back));
+  }
+#endif
+  for (; i < n; ++i) a[i] = Quantise(a[i], 1);
+}
+}  // namespace
+
 void BlockBits(Voice& v, double* L, double* R, int n) {
   int steps = v.level.crushSteps;
+  if (steps <= 1) {
+    QuantiseUnit(L, n);
+    QuantiseUnit(R, n);
+    return;
+  }
   for (int i = 0; i < n; ++i) {
     L[i] = Quantise(L[i], steps);
     R[i] = Quantise(R[i], steps);
