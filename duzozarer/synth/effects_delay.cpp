@@ -21,29 +21,66 @@ inline void DelayStep(DelayState& s, double& l, double& r, int& pos) {
   if (++pos >= s.delayLength) pos = 0;
 }
 
-inline void StereoStep(DelayState& s, double& l, double& r, bool stereo, int& pos, int span) {
-  double dL = l, dR = r;
-  size_t p = size_t(pos);
-  double x = s.stereoLine[p];
-  if (stereo) {
-    if (s.stereoOffset >= 0) {
-      s.stereoLine[p] = l;
+// The line value x a frame of the stereo kind reads, and what it stores there: a stereo source
+// delays the left side (offset >= 0) or the right; a mono one gives the right side the delayed
+// left, or the right side the left and the left side the delayed left.
+template <bool STEREO, bool AHEAD>
+inline void StereoFrame(double& cell, double& l, double& r) {
+  double x = cell;
+  if (STEREO) {
+    if (AHEAD) {
+      cell = l;
       l = x;
     } else {
-      s.stereoLine[p] = r;
+      cell = r;
       r = x;
     }
-  } else if (s.stereoOffset >= 0) {
-    s.stereoLine[p] = l;
+  } else if (AHEAD) {
+    cell = l;
     r = x;
   } else {
     r = l;
-    s.stereoLine[p] = l;
+    cell = l;
     l = x;
   }
+}
+
+inline void StereoStep(DelayState& s, double& l, double& r, bool stereo, int& pos, int span) {
+  double dL = l, dR = r;
+  double& cell = s.stereoLine[size_t(pos)];
+  if (stereo)
+    s.stereoOffset >= 0 ? StereoFrame<true, true>(cell, l, r) : StereoFrame<true, false>(cell, l, r);
+  else
+    s.stereoOffset >= 0 ? StereoFrame<false, true>(cell, l, r) : StereoFrame<false, false>(cell, l, r);
   if (++pos >= span) pos = 0;
   l = LerpD(dL, l, s.stereoMix);
   r = LerpD(dR, r, s.stereoMix);
+}
+
+// The stereo step over n frames of one source kind.
+template <bool STEREO, bool AHEAD>
+void StereoRun(DelayState& s, double* L, double* R, int n, int& pos, int span) {
+  const double mix = s.stereoMix;
+  double* line = s.stereoLine.data();
+  int i = 0;
+  // With a span of at most one cell (offsets -1..1) the position is 0 from the second frame on.
+  for (; i < n && (span > 1 || pos != 0); ++i) {
+    double l = L[i], r = R[i];
+    StereoFrame<STEREO, AHEAD>(line[pos], l, r);
+    if (++pos >= span) pos = 0;
+    L[i] = LerpD(L[i], l, mix);
+    R[i] = LerpD(R[i], r, mix);
+  }
+  if (i == n) return;
+  // One cell, kept in a register.
+  double cell = line[0];
+  for (; i < n; ++i) {
+    double l = L[i], r = R[i];
+    StereoFrame<STEREO, AHEAD>(cell, l, r);
+    L[i] = LerpD(L[i], l, mix);
+    R[i] = LerpD(R[i], r, mix);
+  }
+  line[0] = cell;
 }
 
 inline void PhaseStep(DelayState& s, double& l, double& r) {
@@ -63,9 +100,26 @@ inline void PhaseStep(DelayState& s, double& l, double& r) {
 
 void Voice::FxDelay() { DelayStep(delay, accL, accR, delay.delayPos); }
 void BlockDelay(Voice& v, double* L, double* R, int n) {
-  int pos = v.delay.delayPos;
-  for (int i = 0; i < n; ++i) DelayStep(v.delay, L[i], R[i], pos);
-  v.delay.delayPos = pos;
+  DelayState& s = v.delay;
+  int pos = s.delayPos;
+  int i = 0;
+  // With a length of at most one cell (the usual time 0) the position is 0 from the second
+  // frame on.
+  for (; i < n && (s.delayLength > 1 || pos != 0); ++i) DelayStep(s, L[i], R[i], pos);
+  s.delayPos = pos;
+  if (i == n) return;
+  // One cell, kept in a register.
+  const double in = s.delayInput, out = s.delayOutput;
+  double cl = s.delayLineL[0], cr = s.delayLineR[0];
+  for (; i < n; ++i) {
+    double l = L[i], r = R[i];
+    L[i] = l + out * cl;
+    R[i] = r + out * cr;
+    cl = l * in;
+    cr = r * in;
+  }
+  s.delayLineL[0] = cl;
+  s.delayLineR[0] = cr;
 }
 
 void Voice::FxStereo() { StereoStep(delay, accL, accR, stereoRead, delay.stereoPos, std::abs(delay.stereoOffset)); }
@@ -79,32 +133,10 @@ void BlockStereo(Voice& v, double* L, double* R, const uint8_t* stereo, int n) {
     return;
   }
   // One source kind for the whole fragment (the usual case): which side is delayed is fixed.
-  double* line = v.delay.stereoLine.data();
-  const double mix = v.delay.stereoMix;
   const bool st = stereo[0] != 0, ahead = v.delay.stereoOffset >= 0;
-  for (int i = 0; i < n; ++i) {
-    double l = L[i], r = R[i], dL = l, dR = r;
-    double x = line[pos];
-    if (st) {
-      if (ahead) {
-        line[pos] = l;
-        l = x;
-      } else {
-        line[pos] = r;
-        r = x;
-      }
-    } else if (ahead) {
-      line[pos] = l;
-      r = x;
-    } else {
-      r = l;
-      line[pos] = l;
-      l = x;
-    }
-    if (++pos >= span) pos = 0;
-    L[i] = LerpD(dL, l, mix);
-    R[i] = LerpD(dR, r, mix);
-  }
+  auto run = st ? (ahead ? &StereoRun<true, true> : &StereoRun<true, false>)
+                : (ahead ? &StereoRun<false, true> : &StereoRun<false, false>);
+  run(v.delay, L, R, n, pos, span);
   v.delay.stereoPos = pos;
 }
 
