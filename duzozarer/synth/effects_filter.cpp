@@ -198,7 +198,51 @@ void BlockButter(Voice& v, double* L, double* R, int n) {
 }
 
 void Voice::FxLowpass() { LowpassStep(filter, accL, accR); }
+namespace {
+
+// True when no value is -0, infinite, NaN or beyond 1e300 in magnitude.
+bool OrdinaryValues(const double* a, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128d limit = _mm_set1_pd(1e300), zero = _mm_setzero_pd();
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
+  int bad = 0;
+  for (; i + 2 <= n; i += 2) {
+    __m128d x = _mm_loadu_pd(a + i);
+    // Not within the limit (NaN too), or a zero with its sign bit set.
+    bad |= _mm_movemask_pd(_mm_cmpnle_pd(_mm_and_pd(x, magnitude), limit));
+    bad |= _mm_movemask_pd(_mm_cmpeq_pd(x, zero)) & _mm_movemask_pd(x);
+  }
+  if (bad) return false;
+#endif
+  for (; i < n; ++i)
+    if (!(std::fabs(a[i]) <= 1e300) || (a[i] == 0 && std::signbit(a[i]))) return false;
+  return true;
+}
+
+// At amount 0 without enhance, the output 1 x l + 0 x average is l itself as long as the
+// average is finite and l is not -0; then only the lines, their position and their running
+// sums move on, and they need only the frames from the last lap's first cell on.
+bool LowpassPassesThrough(FilterState& f, const double* L, const double* R, int n) {
+  if (f.lowpassAmount != 0 || f.enhanceAmount != 0 || n <= 0) return false;
+  if (!(std::fabs(f.filterSumL) <= 1e300) || !(std::fabs(f.filterSumR) <= 1e300)) return false;
+  if (!OrdinaryValues(L, n) || !OrdinaryValues(R, n)) return false;
+  const int pos0 = f.filterPos;
+  // Frame i ends a lap (the sums are made exact again) when (pos0 + i + 1) is a multiple of 32.
+  int firstLap = FILTER_CELLS - 1 - pos0;
+  int lastLap = n > firstLap ? firstLap + (n - 1 - firstLap) / FILTER_CELLS * FILTER_CELLS : -1;
+  // Before the last lap's end only what the cells hold then counts, so the pushes can start
+  // 31 frames before it.
+  int start = lastLap >= FILTER_CELLS - 1 ? lastLap - (FILTER_CELLS - 1) : 0;
+  f.filterPos = (pos0 + start) & (FILTER_CELLS - 1);
+  for (int i = start; i < n; ++i) f.FilterLinePush(L[i], R[i]);
+  return true;
+}
+
+}  // namespace
+
 void BlockLowpass(Voice& v, double* L, double* R, int n) {
+  if (LowpassPassesThrough(v.filter, L, R, n)) return;
   if (v.filter.enhanceAmount != 0) {
     for (int i = 0; i < n; ++i) LowpassStep(v.filter, L[i], R[i]);
     return;
