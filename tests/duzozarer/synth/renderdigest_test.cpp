@@ -87,6 +87,7 @@ struct RenderSetup {
   uint64_t seed = 1;
   std::vector<std::pair<int, int>> switches;  // synth switch, value
   bool tables = false;                        // uneven segment tables and key zones
+  bool sweep = false;  // the synth's control values 128..191 change every fragment, now and then to 0
 };
 
 void Configure(Voice& v, const RenderSetup& s, int index) {
@@ -132,6 +133,9 @@ uint64_t Render(const RenderSetup& s) {
       if (s.voices > 1 && int(f) == 4 + i % 5 && i % 2 == 1) v.NoteStop();
       if (s.voices > 1 && int(f) == 11 && i % 4 == 0) v.NoteOn(sample, nullptr);
     }
+    if (s.sweep)
+      for (int k = 128; k < 192; ++k)
+        synth.ControlValues[size_t(k)] = (int(f) * 3 + k) % 4 == 0 ? 0 : (int(f) * 23 + k * 7) % 128;
     const int frames = FRAGMENTS[f];
     double* b = synth.FillAudioBuffer(frames);
     for (int i = 0; i < 2 * frames; ++i) d.Add(b[i]);
@@ -175,6 +179,7 @@ TEST(RenderDigest, ControlsVaried) {
     s.mode = int(rng() % 5);
     s.frameByFrame = round % 6 == 5;
     s.tables = round % 4 == 2;
+    s.sweep = round % 2 == 0;
     for (C c : controls) {
       uint64_t r = rng() % 8;
       if (r < 3) continue;  // left as it is
@@ -194,7 +199,7 @@ TEST(RenderDigest, ControlsVaried) {
     for (int sw = 0; sw < 8; ++sw) s.switches.push_back({sw, int(rng() % 2)});
     setups.push_back(s);
   }
-  EXPECT_EQ(RenderAll("controls", setups), 17762314428892185734ull);
+  EXPECT_EQ(RenderAll("controls", setups), 11305211923269940124ull);
 }
 
 TEST(RenderDigest, EveryKindAloneAndInTheDefaultChain) {
@@ -258,11 +263,13 @@ TEST(RenderDigest, SixteenVoicesWithTails) {
                   {TorvoControl::Pan, 20.0 * variant},
                   {TorvoControl::Volume, 127.0 - 10 * variant},
                   {TorvoControl::Stereo, variant == 3 ? 110.0 : 63.0},
-                  {TorvoControl::Filter, variant == 5 ? 70.0 : 0.0}};
+                  {TorvoControl::Filter, variant == 5 ? 70.0 : (variant == 1 ? 130.0 : 0.0)},
+                  {TorvoControl::Enhance, variant == 3 ? 131.0 : 0.0}};
+    s.sweep = variant == 1 || variant == 3;
     s.frameByFrame = variant == 2;
     setups.push_back(s);
   }
-  EXPECT_EQ(RenderAll("voices", setups), 916127154506415645ull);
+  EXPECT_EQ(RenderAll("voices", setups), 12548671137026971803ull);
 }
 
 TEST(RenderDigest, RunawayValuesAreScrubbed) {
