@@ -191,25 +191,25 @@ namespace {
 // What a run of plain frames reads: one-shot playing without loop, noise, fade or resonance,
 // with one gain over all the segments.
 struct PlainHead {
-  const int16_t* data;  // null: no readable sample, every read is 0
+  const int16_t* data;  // the 16-bit frames
   double length;        // sampleLength
   double gain;          // the segments' gain
   double fade;          // the echo fade's gain (1 without a fade)
 };
 
-// Frames from i on while the play position neither wraps nor leaves the sample, each the
-// engine's output before its volume (as the full step forms it: 0 + value x gain x fade, so
-// a -0 comes out +0). Returns the frame after the run; pos, tuned, prev and lastRead (the
-// last frame's sample value before the gains, left and right) follow the frames run.
-template <bool STEREO>
+// Frames from i on while the play position does not wrap, each the engine's output before its
+// volume as the full step forms it: 0 + value x gain x fade (so a -0 would come out +0; with
+// both gains 1 that is the value itself, which is never -0). Returns the frame after the run;
+// pos, tuned and prev follow the frames run.
+template <bool STEREO, bool UNIT>
 int PlainRun(const PlainHead& h, double* L, double* R, int i, int frames, double& pos, double& tuned,
-             double& prev, double step, double tunedStep, double& lastL, double& lastR) {
+             double& prev, double step, double tunedStep) {
   const int16_t* data = h.data;
   for (; i < frames; ++i) {
-    double x = FmodFast(pos, h.length);
+    double x = FmodFast(pos, h.length);  // below the length, so within the sample
     if (x < prev) break;
     double l = 0, r = 0;
-    if (data && x >= 0.0 && x < h.length + (STEREO ? 1.0 : 0.0)) {
+    if (x >= 0.0) {
       size_t f = size_t(int(x));
       if (STEREO) {
         int16_t v[2];
@@ -219,13 +219,16 @@ int PlainRun(const PlainHead& h, double* L, double* R, int i, int frames, double
       } else {
         int16_t v;
         std::memcpy(&v, data + f, 2);
-        l = r = double(v) * SAMPLE_SCALE;
+        l = double(v) * SAMPLE_SCALE;
       }
     }
-    lastL = l;
-    lastR = r;
-    L[i] = 0.0 + l * h.gain * h.fade;
-    R[i] = 0.0 + r * h.gain * h.fade;
+    if (UNIT) {
+      L[i] = l;
+      R[i] = STEREO ? r : l;
+    } else {
+      L[i] = 0.0 + l * h.gain * h.fade;
+      R[i] = STEREO ? 0.0 + r * h.gain * h.fade : L[i];
+    }
     prev = x;
     pos += step;
     tuned += tunedStep;
@@ -251,7 +254,17 @@ int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double t
   const double step = pitch;
   int ran = 0;
   bool lastPlain = false;
-  double lastL = 0, lastR = 0;
+  const bool unit = head.gain == 1.0 && head.fade == 1.0;
+  auto run = view_.stereo ? (unit ? &PlainRun<true, true> : &PlainRun<true, false>)
+                          : (unit ? &PlainRun<false, true> : &PlainRun<false, false>);
+  // The engine's last sample values after a run: the last frame's, read again.
+  auto lastRead = [&] {
+    double l, r;
+    view_.ReadFrameAt(prev, l, r);
+    sampleL = l * head.gain;
+    sampleR = r * head.gain;
+    stereoRead = view_.stereo;
+  };
   for (int i = 0; i < frames;) {
     if (!playing) {
       L[i] = R[i] = 0;
@@ -260,11 +273,10 @@ int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double t
       ++i;
       continue;
     }
-    if (plain && engine.noiseAmount <= 0 && engine.echoFadeStep <= 0) {
+    if (plain && head.data && engine.noiseAmount <= 0 && engine.echoFadeStep <= 0) {
       // Nothing in a run can change these conditions; only a wrap of the position ends it.
       int from = i;
-      i = view_.stereo ? PlainRun<true>(head, L, R, i, frames, pos, tuned, prev, step, tunedStep, lastL, lastR)
-                       : PlainRun<false>(head, L, R, i, frames, pos, tuned, prev, step, tunedStep, lastL, lastR);
+      i = run(head, L, R, i, frames, pos, tuned, prev, step, tunedStep);
       if (i > from) {
         // The history keeps the last 128 frames before the volume; then the volume.
         int hist = engine.historyPos;
@@ -286,11 +298,7 @@ int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double t
     playPos = pos;
     tunedPos = tuned;
     engine.prevSegPos = prev;
-    if (lastPlain) {
-      sampleL = lastL * head.gain;
-      sampleR = lastR * head.gain;
-      stereoRead = view_.stereo;
-    }
+    if (lastPlain) lastRead();
     frameCounter = i;
     accL = accR = 0;
     TorvoStep();
@@ -310,9 +318,7 @@ int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double t
   tunedPos = tuned;
   engine.prevSegPos = prev;
   if (lastPlain) {
-    sampleL = lastL * head.gain;
-    sampleR = lastR * head.gain;
-    stereoRead = view_.stereo;
+    lastRead();
     positionIndicator = float(prev * invSampleLength_);
     accL = L[ran - 1];
     accR = R[ran - 1];
