@@ -2,6 +2,7 @@
 // Every line position wraps with >=, so a length made shorter while the position is past it
 // cannot walk off the end of its line.
 #include <cstdlib>
+#include <cstring>
 
 #include "duzozarer/synth/effectblocks.h"
 #include "duzozarer/synth/voice.h"
@@ -125,9 +126,8 @@ void BlockDelay(Voice& v, double* L, double* R, int n) {
 void Voice::FxStereo() { StereoStep(delay, accL, accR, stereoRead, delay.stereoPos, std::abs(delay.stereoOffset)); }
 void BlockStereo(Voice& v, double* L, double* R, const uint8_t* stereo, int n) {
   int pos = v.delay.stereoPos, span = std::abs(v.delay.stereoOffset);
-  bool same = true;
-  for (int i = 1; i < n; ++i) same &= stereo[i] == stereo[0];
-  if (!same) {
+  if (n <= 0) return;
+  if (std::memchr(stereo, stereo[0] ? 0 : 1, size_t(n)) != nullptr) {
     for (int i = 0; i < n; ++i) StereoStep(v.delay, L[i], R[i], stereo[i] != 0, pos, span);
     v.delay.stereoPos = pos;
     return;

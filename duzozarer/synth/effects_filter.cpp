@@ -206,14 +206,14 @@ bool OrdinaryValues(const double* a, int n) {
 #if defined(__SSE2__)
   const __m128d limit = _mm_set1_pd(1e300), zero = _mm_setzero_pd();
   const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
-  int bad = 0;
+  __m128d bad = zero;
   for (; i + 2 <= n; i += 2) {
     __m128d x = _mm_loadu_pd(a + i);
-    // Not within the limit (NaN too), or a zero with its sign bit set.
-    bad |= _mm_movemask_pd(_mm_cmpnle_pd(_mm_and_pd(x, magnitude), limit));
-    bad |= _mm_movemask_pd(_mm_cmpeq_pd(x, zero)) & _mm_movemask_pd(x);
+    // Not within the limit (NaN too): all bits set; a zero: its own bits, so a -0 shows its sign.
+    bad = _mm_or_pd(bad, _mm_cmpnle_pd(_mm_and_pd(x, magnitude), limit));
+    bad = _mm_or_pd(bad, _mm_and_pd(_mm_cmpeq_pd(x, zero), x));
   }
-  if (bad) return false;
+  if (_mm_movemask_pd(bad) != 0) return false;
 #endif
   for (; i < n; ++i)
     if (!(std::fabs(a[i]) <= 1e300) || (a[i] == 0 && std::signbit(a[i]))) return false;
