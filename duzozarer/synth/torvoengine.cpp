@@ -202,11 +202,14 @@ struct PlainHead {
 // both gains 1 that is the value itself, which is never -0). Returns the frame after the run;
 // pos, tuned and prev follow the frames run.
 template <bool STEREO, bool UNIT>
-int PlainRun(const PlainHead& h, double* L, double* R, int i, int frames, double& pos, double& tuned,
-             double& prev, double step, double tunedStep) {
+int PlainRun(const PlainHead& h, double* L, double* R, int i, int frames, double& position, double& tunedPosition,
+             double& previous, double step, double tunedStep) {
+  // On locals: the stores to L and R could alias the references otherwise.
   const int16_t* data = h.data;
+  const double length = h.length, gain = h.gain, fade = h.fade;
+  double pos = position, tuned = tunedPosition, prev = previous;
   for (; i < frames; ++i) {
-    double x = FmodFast(pos, h.length);  // below the length, so within the sample
+    double x = FmodFast(pos, length);  // below the length, so within the sample
     if (x < prev) break;
     double l = 0, r = 0;
     if (x >= 0.0) {
@@ -226,13 +229,17 @@ int PlainRun(const PlainHead& h, double* L, double* R, int i, int frames, double
       L[i] = l;
       R[i] = STEREO ? r : l;
     } else {
-      L[i] = 0.0 + l * h.gain * h.fade;
-      R[i] = STEREO ? 0.0 + r * h.gain * h.fade : L[i];
+      double a = 0.0 + l * gain * fade;
+      L[i] = a;
+      R[i] = STEREO ? 0.0 + r * gain * fade : a;
     }
     prev = x;
     pos += step;
     tuned += tunedStep;
   }
+  position = pos;
+  tunedPosition = tuned;
+  previous = prev;
   return i;
 }
 
