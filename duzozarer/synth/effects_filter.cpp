@@ -47,13 +47,11 @@ inline void ShaperStep(const FilterState& s, double& l, double& r) {
 }
 
 // The moving average of kind 10 over one line ending before position e: span factor 30 with a
-// double-precision phase on the left, 31 with a single-precision phase on the right.
-template <typename Phase>
-inline double FilterAverage(const std::array<double, FILTER_CELLS>& line, int e, float cutoff, float res,
-                            float factor) {
-  float inv = cutoff > 0 ? 1.0f / cutoff : 0.0f;
+// double-precision phase on the left, 31 with a single-precision phase on the right. `visit`
+// sees each cell read, in order.
+template <typename Phase, typename Visit>
+inline void FilterCells(int e, float cutoff, float res, float factor, Visit visit) {
   float span = factor * cutoff;
-  double sum = 0;
   Phase t = 0;
   for (int j = mojo::Trunc(double(float(e) - span)); j <= e - 1; ++j) {
     int x = j;
@@ -61,18 +59,63 @@ inline double FilterAverage(const std::array<double, FILTER_CELLS>& line, int e,
       x = j + 32;
       t += res;
     }
-    int index = mojo::Trunc(Mod32(float(t) + float(x))) & (FILTER_CELLS - 1);
+    visit(mojo::Trunc(Mod32(float(t) + float(x))) & (FILTER_CELLS - 1));
     t += Phase(0.01) * res;
-    sum += line[size_t(index)] * inv;
   }
-  return sum / (double(span) + 2.0);
+}
+
+inline float FilterInverse(float cutoff) { return cutoff > 0 ? 1.0f / cutoff : 0.0f; }
+
+template <typename Phase>
+inline double FilterAverage(const std::array<double, FILTER_CELLS>& line, int e, float cutoff, float res,
+                            float factor) {
+  float inv = FilterInverse(cutoff);
+  double sum = 0;
+  FilterCells<Phase>(e, cutoff, res, factor, [&](int index) { sum += line[size_t(index)] * inv; });
+  return sum / (double(factor * cutoff) + 2.0);
+}
+
+// The cells depend only on the end position, the cutoff and the resonance: they are listed
+// once for every end position whenever one of the two changes.
+inline const FilterState::FilterTaps& Taps(FilterState& s) {
+  FilterState::FilterTaps& t = s.taps;
+  if (t.cutoff == s.filterCutoff && t.res == s.filterRes) return t;
+  t.cutoff = s.filterCutoff;
+  t.res = s.filterRes;
+  t.inv = FilterInverse(t.cutoff);
+  for (int side = 0; side < 2; ++side) {
+    float factor = side == 0 ? 30.0f : 31.0f;
+    t.divisor[side] = double(factor * t.cutoff) + 2.0;
+    for (int e = 0; e < FILTER_CELLS; ++e) {
+      uint8_t n = 0;
+      auto add = [&](int index) { t.cell[side][e][n++] = uint8_t(index); };
+      if (side == 0)
+        FilterCells<double>(e, t.cutoff, t.res, factor, add);
+      else
+        FilterCells<float>(e, t.cutoff, t.res, factor, add);
+      t.count[side][e] = n;
+    }
+  }
+  return t;
+}
+
+// FilterAverage from the listed cells: the same products summed in the same order.
+inline double TapAverage(const FilterState::FilterTaps& t, int side, const std::array<double, FILTER_CELLS>& line,
+                         int e) {
+  const uint8_t* cell = t.cell[side][e];
+  const int n = t.count[side][e];
+  const double inv = t.inv;
+  double sum = 0;
+  for (int k = 0; k < n; ++k) sum += line[cell[k]] * inv;
+  return sum / t.divisor[side];
 }
 
 inline void FilterStep(FilterState& s, double& l, double& r) {
   s.FilterLinePush(l, r);
   int e = s.filterPos;
-  l = l * s.filterDry + FilterAverage<double>(s.filterLineL, e, s.filterCutoff, s.filterRes, 30.0f) * s.filterWet;
-  r = r * s.filterDry + FilterAverage<float>(s.filterLineR, e, s.filterCutoff, s.filterRes, 31.0f) * s.filterWet;
+  const FilterState::FilterTaps& t = Taps(s);
+  l = l * s.filterDry + TapAverage(t, 0, s.filterLineL, e) * s.filterWet;
+  r = r * s.filterDry + TapAverage(t, 1, s.filterLineR, e) * s.filterWet;
 }
 
 inline double CombGain(const FilterState& s, int64_t elapsedTime) {

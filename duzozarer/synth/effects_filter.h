@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace audio {
 
@@ -25,6 +26,16 @@ struct FilterState {
   std::array<double, 4> bwL{}, bwR{};
   // 32 Lowpass
   double lowpassAmount = 0, enhanceAmount = 0;
+  // The cells the Filter kind's average reads, in reading order, for each end position of the
+  // lines (side 0 left, 1 right), made for the cutoff and resonance they were made for.
+  struct FilterTaps {
+    float cutoff = -1, res = -1;
+    float inv = 0;        // 1 / cutoff, or 0
+    double divisor[2]{};  // span + 2 of each side
+    uint8_t count[2][FILTER_CELLS]{};
+    uint8_t cell[2][FILTER_CELLS][FILTER_CELLS]{};
+  };
+  FilterTaps taps;
 
   // Stores a frame in both lines at filterPos, keeps the running sums and moves on.
   void FilterLinePush(double l, double r);

@@ -1,7 +1,9 @@
 // The effect kinds that make sound instead of reading the sample: 0 Noise and the oscillators
 // 15 Organ, 17 Saw, 18 PWM, 19 FM 1, 20 FM 2, 21 Tri and 22 PWM Sub. The oscillators take their
 // phase from the main play position, so they follow the note's pitch and glide.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "duzozarer/synth/voice.h"
 #include "duzozarer/synth/voicemath.h"
@@ -51,10 +53,14 @@ inline double FM1Value(const OscillatorState& s, double x) {
   return double(s.fmMix * 0.5f) * (double(s.fmAdd) * b + a);
 }
 
-inline double FM2Value(const OscillatorState& s, double x) {
+inline double FM2Value(OscillatorState& s, double x) {
   double a = std::sin(std::sin(FmodPow2(x, 512.0) / double(s.fmRatio1 * 64.0f)));
   double b = std::sin(std::sin(FmodPow2(x, 256.0) / double(s.fmRatio2 * 32.0f)));
-  double u = std::sin(double(s.fmAdd)) * b + a;
+  if (std::bit_cast<uint32_t>(s.fmAdd) != std::bit_cast<uint32_t>(s.sinFmAddOf)) {
+    s.sinFmAdd = std::sin(double(s.fmAdd));
+    s.sinFmAddOf = s.fmAdd;
+  }
+  double u = s.sinFmAdd * b + a;
   return double(s.fmMix * 0.5f) * u;
 }
 

@@ -25,6 +25,9 @@ struct OscillatorState {
   float pwmMix = 1;
   // 19, 20 FM
   float fmRatio1 = 1, fmRatio2 = 1, fmAdd = 0.5f, fmMix = 1;
+  // sin(fmAdd) for FM 2, made again when the bits of fmAdd change (NaN: not made yet).
+  float sinFmAddOf = __builtin_nanf("");
+  double sinFmAdd = 0;
   // 21 Tri
   float triTune = 0.5f;
   int triPeriod = 300;

@@ -66,7 +66,7 @@ inline void GranularStep(SampleEngineState& s, const SampleView& v, int sampleLe
       if (x > s.grainLength - I) return 1.0 - (x - (s.grainLength - I)) / I;
       return 1.0;
     };
-    auto at = [&](double x) { return v.ReadMono(mojo::Trunc(std::fmod(x, len))); };
+    auto at = [&](double x) { return v.ReadMono(mojo::Trunc(FmodFast(x, len))); };
     double p = s.grainPhase, q = s.grainPos, o = s.grainOffset, m = s.grainMix;
     double t1 = at(q + o) * m * W(p);
     accL += t1;
