@@ -38,7 +38,7 @@ inline double OrganValue(const OscillatorState& s, double x0) {
 
 inline double SawValue(const OscillatorState& s, double x) {
   double main = FmodPow2(x, 256.0) * (1.0 / 256.0) - 0.5;
-  double second = FmodFast(x, double(s.sawPeriod)) / s.sawPeriod - 0.5;
+  double second = FmodWhole(x, double(s.sawPeriod)) / s.sawPeriod - 0.5;
   return double(s.sawMix) * (double(s.sawAdd) * second + main);
 }
 
@@ -65,7 +65,7 @@ inline double FM2Value(OscillatorState& s, double x) {
 }
 
 inline double TriValue(const OscillatorState& s, double x) {
-  double t = double(s.triAdd) * (FmodFast(x, double(s.triPeriod)) / s.triPeriod - 0.5) +
+  double t = double(s.triAdd) * (FmodWhole(x, double(s.triPeriod)) / s.triPeriod - 0.5) +
              FmodPow2(x, 256.0) * (1.0 / 256.0) - 0.5;
   double u = std::fabs(t) - 0.25;
   return double(2.0f * s.triMix) * u;
@@ -74,7 +74,7 @@ inline double TriValue(const OscillatorState& s, double x) {
 inline double PWMSubValue(const OscillatorState& s, double x) {
   int period = 512 - s.subDetune;
   // A Tune input far outside 0..1 can leave no period at all: the pulse then stays low.
-  double u = (period > 0 && FmodFast(x, double(period)) < s.subWidth) ? 0.5 : -0.5;
+  double u = (period > 0 && FmodWhole(x, double(period)) < s.subWidth) ? 0.5 : -0.5;
   return double(s.subMix) * u;
 }
 

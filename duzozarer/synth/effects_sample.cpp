@@ -97,9 +97,9 @@ inline bool WavetableValue(const SampleEngineState& s, const SampleView& v, int 
                            double playPos, double& val) {
   if (sliceLength <= 0 || sampleLength <= 0) return false;
   double len = sampleLength, slice = sliceLength;
-  double x = FmodFast(playPos, slice);
-  double a = v.ReadMono(mojo::Trunc(std::fmod(slice * s.tablePrevIndex + x, len)));
-  double b = v.ReadMono(mojo::Trunc(std::fmod(x + slice * s.tableIndex, len)));
+  double x = FmodWhole(playPos, slice);
+  double a = v.ReadMono(mojo::Trunc(FmodWhole(slice * s.tablePrevIndex + x, len)));
+  double b = v.ReadMono(mojo::Trunc(FmodWhole(x + slice * s.tableIndex, len)));
   val = LerpD(a, b, s.tableFrac) * s.tableMix;
   return true;
 }
@@ -111,7 +111,7 @@ inline bool VectorValue(SampleEngineState& s, const SampleView& v, int sampleLen
   double at[4];
   for (int k = 0; k < 4; ++k) {
     double period = double(mojo::Trunc(double(s.vectorLen[size_t(k)]) * 15.0) + 1) * sliceLength;
-    s.vectorReadPos[size_t(k)] = FmodFast(playPos, period) + double(k) * Q;
+    s.vectorReadPos[size_t(k)] = FmodWhole(playPos, period) + double(k) * Q;
     at[k] = v.ReadMono(mojo::Trunc(s.vectorReadPos[size_t(k)]));
   }
   double top = LerpD(at[0], at[1], s.vectorX);

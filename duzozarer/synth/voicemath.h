@@ -105,6 +105,20 @@ inline double FmodPow2(double x, double y) {
   return std::fmod(x, y);
 }
 
+// fmod by a whole number y, exactly: the rounded quotient is at most one off, the product of two
+// whole numbers this size is exact, and so are the difference (smaller than x, on x's grid) and
+// the one correction. Any other y goes to fmod.
+inline double FmodWhole(double x, double y) {
+  if (x >= 0.0 && x < y) return x;
+  if (x >= 0.0 && x < 9.0e15 && y >= 1.0 && y < 2147483648.0 && y == double(int64_t(y))) {
+    double r = x - y * double(int64_t(x / y));
+    if (r < 0.0) return r + y;
+    if (r >= y) return r - y;
+    return r;
+  }
+  return std::fmod(x, y);
+}
+
 // Rate factor of the second play position from the BTune control value.
 inline double BTuneFactorOf(float b) {
   if (b < 0.5f) return double(b + 0.5f);

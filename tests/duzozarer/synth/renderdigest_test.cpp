@@ -316,3 +316,13 @@ TEST(RenderDigest, SongSectionOnSixteenVoices) {
   if (Printing()) std::printf("song all %llu\n", (unsigned long long)d.h);
   EXPECT_EQ(d.h, 3483235469631539855ull);
 }
+
+TEST(RenderDigest, WholeRemaindersAreFmodsBitForBit) {
+  std::mt19937_64 rng(7);
+  for (int k = 0; k < 200000; ++k) {
+    double y = double(1 + rng() % (k % 2 ? 300 : 200000));
+    double x = std::ldexp(double(rng() >> 11), -int(rng() % 40)) + (k % 7 == 0 ? y * double(rng() % 1000) : 0.0);
+    double a = FmodWhole(x, y), b = std::fmod(x, y);
+    ASSERT_EQ(std::memcmp(&a, &b, 8), 0) << x << " " << y;
+  }
+}
