@@ -257,6 +257,8 @@ void Voice::Mix(double* buffer, int frames) {
   // envelopes and fades the same times as a reading per effect step, at a fraction of the cost.
   nowTime = mojo::Microsecs();
   elapsedTime = nowTime - noteOnTime;
+  linesClear_ = tailScanned_ = false;  // a playing fragment may write the lines
+  tailFrames_ = 0;
   ResolveControls();
   engine.loopOn = SwitchOn(engine.loopSource);
   engine.loopXOn = SwitchOn(engine.loopXSource);
@@ -481,9 +483,65 @@ void Voice::RunBlockKind(int kind, double* L, double* R, const uint8_t* stereo, 
   if (n > 0 && k && k->blockForm) k->blockForm(*this, L, R, stereo, n);
 }
 
+namespace {
+// Where a line position ends after n steps of "one on, back to 0 on reaching the length".
+int AdvancePosition(int pos, int length, int n) {
+  if (n <= 0) return pos;
+  if (length <= 1) return 0;
+  if (pos >= length) {
+    pos = 0;
+    --n;
+  }
+  return int((int64_t(pos) + n) % length);
+}
+
+template <size_t N>
+bool AllZeroBits(const std::array<double, N>& a) {
+  uint64_t any = 0;
+  for (double d : a) {
+    uint64_t bits;
+    std::memcpy(&bits, &d, 8);
+    any |= bits;
+  }
+  return any == 0;
+}
+}  // namespace
+
+// A stopped voice whose accumulators are 0 and whose delay and stereo lines hold only +0 adds
+// nothing but zeros and wipes cells that are 0 already: its tail then only moves the positions
+// on and adds the zeros (a +0 still turns a -0 of the mix into +0).
+bool Voice::TailIsIdle() {
+  if (accL != 0 || accR != 0 || std::signbit(feedback) || !std::isfinite(feedback)) return false;
+  if (!linesClear_) {
+    // The lines are looked at once a note, after the tail has wiped the part in use.
+    if (tailScanned_ || tailFrames_ < std::max(delay.delayLength, std::abs(delay.stereoOffset))) return false;
+    tailScanned_ = true;
+    linesClear_ = AllZeroBits(delay.delayLineL) && AllZeroBits(delay.delayLineR) && AllZeroBits(delay.stereoLine);
+  }
+  return linesClear_;
+}
+
 void Voice::RunTail(double* buffer, int frames, float drawStep) {
-  float d = 0;
+  if (frames <= 0) return;
   int stereoSpan = std::abs(delay.stereoOffset);
+  if (TailIsIdle()) {
+    meterL = meterR = 0;
+    const double zl = accL * volume, zr = accR * volume;  // the accumulators keep their zeros
+    for (int i = 0; i < frames; ++i) {
+      buffer[2 * i] += zl;
+      buffer[2 * i + 1] += zr;
+    }
+    delay.delayPos = AdvancePosition(delay.delayPos, delay.delayLength, frames);
+    delay.stereoPos = AdvancePosition(delay.stereoPos, stereoSpan, frames);
+    const std::array<int, DRAW_POINTS>& draw = DrawFrames(frames, drawStep);
+    for (size_t c = 0; c < size_t(DRAW_POINTS); ++c) {
+      if (draw[c] < 0) continue;
+      drawL[c] = buffer[2 * draw[c]];
+      drawR[c] = buffer[2 * draw[c] + 1];
+    }
+    return;
+  }
+  float d = 0;
   for (int i = 0; i < frames; ++i) {
     meterL = meterR = 0;
     accL *= feedback;
@@ -500,6 +558,7 @@ void Voice::RunTail(double* buffer, int frames, float drawStep) {
     drawR[size_t(di)] = buffer[2 * i + 1];
     d += drawStep;
   }
+  tailFrames_ += frames;
 }
 
 void Voice::ScrubState() {

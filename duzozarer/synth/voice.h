@@ -430,6 +430,7 @@ class Voice {
   void ResolveControls();
   void UpdatePortamento();
   void RunTail(double* buffer, int frames, float drawStep);
+  bool TailIsIdle();
   struct Output {
     float n;
     double wLeft, wRight;
@@ -488,6 +489,10 @@ class Voice {
   SampleView view_;
   double invSampleLength_ = 0;  // for the play-position display only
   bool ranAway_ = false;
+  // The tail: frames since the voice stopped, whether the lines were looked at since, and
+  // whether they were found (and since are) all +0.
+  int64_t tailFrames_ = 0;
+  bool tailScanned_ = false, linesClear_ = false;
 };
 
 }  // namespace audio
