@@ -260,6 +260,10 @@ void Voice::Mix(double* buffer, int frames) {
   linesClear_ = tailScanned_ = false;  // a playing fragment may write the lines
   tailFrames_ = 0;
   ResolveControls();
+  // The delay and stereo kinds keep their positions below the larger of the length and the
+  // position they start from.
+  delayUsed_ = std::min(std::max({delayUsed_, delay.delayLength, delay.delayPos + 1}), DELAY_CELLS);
+  stereoUsed_ = std::min(std::max({stereoUsed_, std::abs(delay.stereoOffset), delay.stereoPos + 1}), STEREO_CELLS);
   engine.loopOn = SwitchOn(engine.loopSource);
   engine.loopXOn = SwitchOn(engine.loopXSource);
   double tunedStep = bTuneFactor * pitch;
@@ -495,12 +499,11 @@ int AdvancePosition(int pos, int length, int n) {
   return int((int64_t(pos) + n) % length);
 }
 
-template <size_t N>
-bool AllZeroBits(const std::array<double, N>& a) {
+bool AllZeroBits(const double* a, int n) {
   uint64_t any = 0;
-  for (double d : a) {
+  for (int i = 0; i < n; ++i) {
     uint64_t bits;
-    std::memcpy(&bits, &d, 8);
+    std::memcpy(&bits, a + i, 8);
     any |= bits;
   }
   return any == 0;
@@ -513,10 +516,13 @@ bool AllZeroBits(const std::array<double, N>& a) {
 bool Voice::TailIsIdle() {
   if (accL != 0 || accR != 0 || std::signbit(feedback) || !std::isfinite(feedback)) return false;
   if (!linesClear_) {
-    // The lines are looked at once a note, after the tail has wiped the part in use.
+    // Looked at once a note, after the tail has wiped the cells in use; only the cells the
+    // voice may have written since the lines were last found clear can hold anything.
     if (tailScanned_ || tailFrames_ < std::max(delay.delayLength, std::abs(delay.stereoOffset))) return false;
     tailScanned_ = true;
-    linesClear_ = AllZeroBits(delay.delayLineL) && AllZeroBits(delay.delayLineR) && AllZeroBits(delay.stereoLine);
+    linesClear_ = AllZeroBits(delay.delayLineL.data(), delayUsed_) && AllZeroBits(delay.delayLineR.data(), delayUsed_) &&
+                  AllZeroBits(delay.stereoLine.data(), stereoUsed_);
+    if (linesClear_) delayUsed_ = stereoUsed_ = 0;
   }
   return linesClear_;
 }

@@ -490,9 +490,11 @@ class Voice {
   double invSampleLength_ = 0;  // for the play-position display only
   bool ranAway_ = false;
   // The tail: frames since the voice stopped, whether the lines were looked at since, and
-  // whether they were found (and since are) all +0.
+  // whether they were found (and since are) all +0. Cells from delayUsed_ and stereoUsed_ on
+  // are +0 for sure.
   int64_t tailFrames_ = 0;
   bool tailScanned_ = false, linesClear_ = false;
+  int delayUsed_ = 0, stereoUsed_ = 0;
 };
 
 }  // namespace audio
