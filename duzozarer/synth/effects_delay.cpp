@@ -1,6 +1,7 @@
 // Time and stereo kinds: 4 Delay, 5 Stereo, 7 Mono, 8 Phase, 26 L Store and 27 R Mix.
 // Every line position wraps with >=, so a length made shorter while the position is past it
 // cannot walk off the end of its line.
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +21,38 @@ inline void DelayStep(DelayState& s, double& l, double& r, int& pos) {
   l += s.delayOutput * tL;
   r += s.delayOutput * tR;
   if (++pos >= s.delayLength) pos = 0;
+}
+
+// Kernels written once for one value and for two side by side (the same IEEE operations).
+#if defined(__SSE2__)
+inline __m128d Mul(__m128d a, __m128d b) { return _mm_mul_pd(a, b); }
+inline __m128d Add(__m128d a, __m128d b) { return _mm_add_pd(a, b); }
+inline __m128d Splat(double a, __m128d) { return _mm_set1_pd(a); }
+#endif
+inline double Mul(double a, double b) { return a * b; }
+inline double Add(double a, double b) { return a + b; }
+inline double Splat(double a, double) { return a; }
+
+// dst[i] = op(dst[i], src[i]) for every frame.
+template <class Op>
+void EachFrame(double* dst, const double* src, int n, Op op) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 2 <= n; i += 2) _mm_storeu_pd(dst + i, op(_mm_loadu_pd(dst + i), _mm_loadu_pd(src + i)));
+#endif
+  for (; i < n; ++i) dst[i] = op(dst[i], src[i]);
+}
+
+// dst[i] = op(dst[i], src[i - 1]) for every frame, src[-1] being `before`; from the last frame
+// down, so src may be dst.
+template <class Op>
+void WithPrevious(double* dst, const double* src, int n, double before, Op op) {
+  int i = n - 2;
+#if defined(__SSE2__)
+  for (; i >= 1; i -= 2) _mm_storeu_pd(dst + i, op(_mm_loadu_pd(dst + i), _mm_loadu_pd(src + i - 1)));
+#endif
+  for (int j = i + 1; j >= 1; --j) dst[j] = op(dst[j], src[j - 1]);
+  if (n > 0) dst[0] = op(dst[0], before);
 }
 
 // The line value x a frame of the stereo kind reads, and what it stores there: a stereo source
@@ -73,15 +106,28 @@ void StereoRun(DelayState& s, double* L, double* R, int n, int& pos, int span) {
     R[i] = LerpD(R[i], r, mix);
   }
   if (i == n) return;
-  // One cell, kept in a register.
+  // One cell: each frame reads what the frame before stored (the first frame the cell), so the
+  // kind works on the fragment with the frames shifted by one.
+  const double keep = 1.0 - mix;
   double cell = line[0];
-  for (; i < n; ++i) {
-    double l = L[i], r = R[i];
-    StereoFrame<STEREO, AHEAD>(cell, l, r);
-    L[i] = LerpD(L[i], l, mix);
-    R[i] = LerpD(R[i], r, mix);
+  line[0] = STEREO && !AHEAD ? R[n - 1] : L[n - 1];
+  auto lerp = [keep, mix](auto a, auto b) { return Add(Mul(Splat(keep, a), a), Mul(Splat(mix, a), b)); };
+  auto same = [&](auto a, auto) { return lerp(a, a); };
+  const int m = n - i;
+  double *l = L + i, *r = R + i;
+  if (STEREO && AHEAD) {
+    WithPrevious(l, l, m, cell, lerp);
+    EachFrame(r, r, m, same);
+  } else if (STEREO) {
+    EachFrame(l, l, m, same);
+    WithPrevious(r, r, m, cell, lerp);
+  } else if (AHEAD) {
+    WithPrevious(r, l, m, cell, lerp);
+    EachFrame(l, l, m, same);
+  } else {
+    EachFrame(r, l, m, lerp);
+    WithPrevious(l, l, m, cell, lerp);
   }
-  line[0] = cell;
 }
 
 inline void PhaseStep(DelayState& s, double& l, double& r) {
@@ -109,18 +155,17 @@ void BlockDelay(Voice& v, double* L, double* R, int n) {
   for (; i < n && (s.delayLength > 1 || pos != 0); ++i) DelayStep(s, L[i], R[i], pos);
   s.delayPos = pos;
   if (i == n) return;
-  // One cell, kept in a register.
+  // One cell: each frame reads what the frame before stored, its input x the input gain (the
+  // first frame the cell).
   const double in = s.delayInput, out = s.delayOutput;
-  double cl = s.delayLineL[0], cr = s.delayLineR[0];
-  for (; i < n; ++i) {
-    double l = L[i], r = R[i];
-    L[i] = l + out * cl;
-    R[i] = r + out * cr;
-    cl = l * in;
-    cr = r * in;
+  auto echo = [in, out](auto a, auto b) { return Add(a, Mul(Splat(out, a), Mul(b, Splat(in, a)))); };
+  for (double* side : {L, R}) {
+    std::array<double, DELAY_CELLS>& line = side == L ? s.delayLineL : s.delayLineR;
+    double cell = line[0], first = side[i];
+    line[0] = side[n - 1] * in;
+    WithPrevious(side + i + 1, side + i + 1, n - i - 1, first, echo);
+    side[i] = first + out * cell;
   }
-  s.delayLineL[0] = cl;
-  s.delayLineR[0] = cr;
 }
 
 void Voice::FxStereo() { StereoStep(delay, accL, accR, stereoRead, delay.stereoPos, std::abs(delay.stereoOffset)); }
