@@ -243,23 +243,26 @@ void BlockButter(Voice& v, double* L, double* R, int n) {
 void Voice::FxLowpass() { LowpassStep(filter, accL, accR); }
 namespace {
 
-// True when no value is -0, infinite, NaN or beyond 1e300 in magnitude.
-bool OrdinaryValues(const double* a, int n) {
+// True when no value of a or b is -0, infinite, NaN or beyond 1e300 in magnitude.
+bool OrdinaryValues(const double* a, const double* b, int n) {
   int i = 0;
 #if defined(__SSE2__)
   const __m128d limit = _mm_set1_pd(1e300), zero = _mm_setzero_pd();
   const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
-  __m128d bad = zero;
+  __m128d far = zero, negativeZero = zero;
   for (; i + 2 <= n; i += 2) {
-    __m128d x = _mm_loadu_pd(a + i);
-    // Not within the limit (NaN too): all bits set; a zero: its own bits, so a -0 shows its sign.
-    bad = _mm_or_pd(bad, _mm_cmpnle_pd(_mm_and_pd(x, magnitude), limit));
-    bad = _mm_or_pd(bad, _mm_and_pd(_mm_cmpeq_pd(x, zero), x));
+    __m128d x = _mm_loadu_pd(a + i), y = _mm_loadu_pd(b + i);
+    // Beyond the limit (NaN too) gives all bits set; a zero gives its own bits, so a -0 its sign.
+    far = _mm_or_pd(far, _mm_cmpnle_pd(_mm_and_pd(x, magnitude), limit));
+    far = _mm_or_pd(far, _mm_cmpnle_pd(_mm_and_pd(y, magnitude), limit));
+    negativeZero = _mm_or_pd(negativeZero, _mm_and_pd(_mm_cmpeq_pd(x, zero), x));
+    negativeZero = _mm_or_pd(negativeZero, _mm_and_pd(_mm_cmpeq_pd(y, zero), y));
   }
-  if (_mm_movemask_pd(bad) != 0) return false;
+  if (_mm_movemask_pd(_mm_or_pd(far, negativeZero)) != 0) return false;
 #endif
   for (; i < n; ++i)
-    if (!(std::fabs(a[i]) <= 1e300) || (a[i] == 0 && std::signbit(a[i]))) return false;
+    for (double v : {a[i], b[i]})
+      if (!(std::fabs(v) <= 1e300) || (v == 0 && std::signbit(v))) return false;
   return true;
 }
 
@@ -269,7 +272,7 @@ bool OrdinaryValues(const double* a, int n) {
 bool LowpassPassesThrough(FilterState& f, const double* L, const double* R, int n) {
   if (f.lowpassAmount != 0 || f.enhanceAmount != 0 || n <= 0) return false;
   if (!(std::fabs(f.filterSumL) <= 1e300) || !(std::fabs(f.filterSumR) <= 1e300)) return false;
-  if (!OrdinaryValues(L, n) || !OrdinaryValues(R, n)) return false;
+  if (!OrdinaryValues(L, R, n)) return false;
   const int pos0 = f.filterPos;
   // Frame i ends a lap (the sums are made exact again) when (pos0 + i + 1) is a multiple of 32.
   int firstLap = FILTER_CELLS - 1 - pos0;

@@ -66,14 +66,15 @@ void QuantiseUnit(double* a, int n) {
 #if defined(__SSE2__)
   const __m128d scale = _mm_set1_pd(65535.0), back = _mm_set1_pd(1.0 / 65535.0);
   const __m128i outside = _mm_set1_epi32(int32_t(0x80000000u));
-  for (; i + 2 <= n; i += 2) {
-    __m128i q = _mm_cvttpd_epi32(_mm_mul_pd(_mm_loadu_pd(a + i), scale));
-    if ((_mm_movemask_epi8(_mm_cmpeq_epi32(q, outside)) & 0xFF) != 0) {
-      a[i] = Quantise(a[i], 1);
-      a[i + 1] = Quantise(a[i + 1], 1);
+  for (; i + 4 <= n; i += 4) {
+    __m128i q0 = _mm_cvttpd_epi32(_mm_mul_pd(_mm_loadu_pd(a + i), scale));
+    __m128i q1 = _mm_cvttpd_epi32(_mm_mul_pd(_mm_loadu_pd(a + i + 2), scale));
+    if ((_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_unpacklo_epi64(q0, q1), outside))) != 0) {
+      for (int k = i; k < i + 4; ++k) a[k] = Quantise(a[k], 1);
       continue;
     }
-    _mm_storeu_pd(a + i, _mm_mul_pd(_mm_cvtepi32_pd(q), back));
+    _mm_storeu_pd(a + i, _mm_mul_pd(_mm_cvtepi32_pd(q0), back));
+    _mm_storeu_pd(a + i + 2, _mm_mul_pd(_mm_cvtepi32_pd(q1), back));
   }
 #endif
   for (; i < n; ++i) a[i] = Quantise(a[i], 1);

@@ -293,8 +293,10 @@ int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double t
           engine.historyR[cell] = R[j];
         }
         engine.historyPos = (hist + (i - from)) & (HISTORY_CELLS - 1);
-        ScaleBy(L + from, i - from, vol);
-        ScaleBy(R + from, i - from, vol);
+        if (vol != 1.0) {  // x 1 gives every value back as it is
+          ScaleBy(L + from, i - from, vol);
+          ScaleBy(R + from, i - from, vol);
+        }
         std::memset(stereo + from, stereoByte, size_t(i - from));
         lastPlain = true;
         ran = i;
