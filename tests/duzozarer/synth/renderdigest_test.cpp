@@ -274,18 +274,22 @@ TEST(RenderDigest, SixteenVoicesWithTails) {
 
 TEST(RenderDigest, RunawayValuesAreScrubbed) {
   std::vector<RenderSetup> setups;
-  for (int variant = 0; variant < 4; ++variant) {
+  for (int variant = 0; variant < 6; ++variant) {
     RenderSetup s;
     s.seed = 1100 + uint64_t(variant);
     s.sample = variant % 2;
-    // Drive on full feedback grows past any double; the shaper near its pole gives infinities.
-    s.chain = variant < 2 ? std::vector<int>{34, 13, 13, 13, 4, 5} : std::vector<int>{34, 9, 9, 29, 32};
-    s.inputs = {{13, 1, 1.0}, {9, 1, 0.02}, {29, 1, 1.0}, {29, 2, 1.0}, {29, 3, 1.0}, {32, 1, 0.4}};
-    s.controls = {{TorvoControl::Feedback, 127}, {TorvoControl::Delay, 10}};
+    // Drive on full feedback grows past any double; the shaper near its pole gives infinities;
+    // a filter of huge dry gain gives the bits kind values past 32 bits.
+    s.chain = variant < 2   ? std::vector<int>{34, 13, 13, 13, 4, 5}
+              : variant < 4 ? std::vector<int>{34, 9, 9, 29, 32}
+                            : std::vector<int>{34, 10, 1, 4, 5};
+    s.inputs = {{13, 1, 1.0}, {9, 1, 0.02}, {29, 1, 1.0}, {29, 2, 1.0}, {29, 3, 1.0}, {32, 1, 0.4},
+                {10, 2, 0.5}, {10, 3, -1e6}};
+    s.controls = {{TorvoControl::Feedback, variant < 4 ? 127.0 : 0.0}, {TorvoControl::Delay, 10}};
     s.frameByFrame = variant == 3;
     setups.push_back(s);
   }
-  EXPECT_EQ(RenderAll("runaway", setups), 6045240766285555485ull);
+  EXPECT_EQ(RenderAll("runaway", setups), 6003184383006491507ull);
 }
 
 TEST(RenderDigest, SongSectionOnSixteenVoices) {
