@@ -57,13 +57,7 @@ void UXBitmapFontCheckButton::OnRender(mojo::Canvas& canvas) {
   canvas.Color(FGColor());
   canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
   if (enabled) {
-    if (selected) {
-      canvas.Alpha(a * 0.2f);
-      canvas.Color(SelectColor());
-      canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
-      canvas.Alpha(a);
-      DrawFrame(canvas, bx, by, InnerWidth, InnerHeight, 3);
-    }
+    DrawChecked(canvas);
     DrawHighlight(canvas);
     canvas.Color(selected ? buttonColor : buttonColor * 0.8f);
   } else {

@@ -53,6 +53,16 @@ void UXButton::DrawHighlight(mojo::Canvas& canvas) {
   canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
 }
 
+void UXButton::DrawChecked(mojo::Canvas& canvas) {
+  if (!selected) return;
+  const float a = ParentAlpha();
+    canvas.Alpha(a * 0.2f);
+    canvas.Color(SelectColor());
+    canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
+    canvas.Alpha(a);
+    DrawFrame(canvas, bx, by, InnerWidth, InnerHeight, 3);
+}
+
 void UXButton::OnRender(mojo::Canvas& canvas) {
   const float a = ParentAlpha();
   // The caption box runs to the frame's bottom edge, as every button kind passes it.

@@ -46,6 +46,9 @@ class UXButton : public UXBaseButton {
   // The hover and press highlight over the inner rectangle, shared by the button kinds.
   // Leaves the canvas alpha where it set it.
   void DrawHighlight(mojo::Canvas& canvas);
+  // The check kinds' checked look, when Selected: a 0.2 tint of SelectColor over the inner
+  // rectangle and a 3-px frame at full alpha, which it leaves in force.
+  void DrawChecked(mojo::Canvas& canvas);
 };
 
 }  // namespace zindle

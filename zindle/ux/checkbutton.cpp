@@ -30,13 +30,7 @@ void UXCheckButton::OnRender(mojo::Canvas& canvas) {
   }
   canvas.Alpha(a);
   OnDrawButton(canvas);
-  if (selected) {
-    canvas.Alpha(a * 0.2f);
-    canvas.Color(SelectColor());
-    canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
-    canvas.Alpha(a);
-    DrawFrame(canvas, bx, by, InnerWidth, InnerHeight, 3);
-  }
+  DrawChecked(canvas);
   DrawHighlight(canvas);
   canvas.Color(textColor);
   OnDrawText(canvas, FrameX, FrameY, FrameWidth, capH, text, TextAlign());

@@ -36,30 +36,24 @@ void DrawButtonPicture(UXButton& b, mojo::Canvas& canvas, mojo::Image* image, in
   b.OnDrawText(canvas, cx, FY, cw, FY + FH, b.text, b.TextAlign());
 }
 
-UXImageButton::UXImageButton(std::shared_ptr<mojo::Image> picture) {
-  Setup();
-  text = "";
+UXPictureButton::UXPictureButton(const std::string& design, std::shared_ptr<mojo::Image> picture)
+    : UXPictureButton(design, std::string()) {
   image = std::move(picture);
-  UXControl::FrameInset(20);
 }
 
-UXImageButton::UXImageButton(const std::string& caption) {
-  Setup();
+UXPictureButton::UXPictureButton(const std::string& design, const std::string& caption) {
+  OnInit();
+  DesignText(design);
+  DesignColor(Color::UIPink);
   text = caption;
   UXControl::FrameInset(20);
 }
 
-UXImageButton::UXImageButton() : UXImageButton(std::string("IMAGE")) {}
+UXImageButton::UXImageButton(std::shared_ptr<mojo::Image> picture) : UXPictureButton("Image Button", std::move(picture)) {}
 
-void UXImageButton::Setup() {
-  image.reset();
-  imageAlign = ALIGN_LEFT;
-  fit = false;
-  imagePath.clear();
-  OnInit();
-  DesignText("Image Button");
-  DesignColor(Color::UIPink);
-}
+UXImageButton::UXImageButton(const std::string& caption) : UXPictureButton("Image Button", caption) {}
+
+UXImageButton::UXImageButton() : UXImageButton(std::string("IMAGE")) {}
 
 void UXImageButton::OnRender(mojo::Canvas& canvas) {
   const float a = ParentAlpha();
@@ -68,7 +62,7 @@ void UXImageButton::OnRender(mojo::Canvas& canvas) {
     canvas.Color(FGColor());
     canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
     canvas.Color(buttonColor);
-    DrawButtonPicture(*this, canvas, image.get(), imageAlign, fit, -1, a * 0.2f);
+    DrawPicture(canvas, -1, a * 0.2f);
     return;
   }
   canvas.Alpha(a);
@@ -77,7 +71,7 @@ void UXImageButton::OnRender(mojo::Canvas& canvas) {
   DrawHighlight(canvas);
   canvas.Color(buttonColor);
   // Without a picture the caption keeps the highlight's alpha; with one it returns to a.
-  DrawButtonPicture(*this, canvas, image.get(), imageAlign, fit, bgAlpha * a, image ? a : -1);
+  DrawPicture(canvas, bgAlpha * a, image ? a : -1);
 }
 
 }  // namespace zindle

@@ -1,6 +1,7 @@
-// UXImageButton: a push button with a picture next to or under its caption, tinted by
-// ButtonColor; the base of the icon-sheet buttons and of the image widget. The picture
-// layout and the load rule are shared with UXImageCheckButton.
+// UXPictureButton: the picture part of the image buttons (the picture, its alignment, fit and
+// path, and their constructors). UXImageButton: a push button with a picture next to or
+// under its caption, tinted by ButtonColor; the base of the icon-sheet buttons and of the
+// image widget. UXImageCheckButton (imagecheckbutton.h) is the other picture button.
 #pragma once
 #include <memory>
 #include <string>
@@ -23,12 +24,8 @@ void LoadButtonPicture(const std::string& path, std::shared_ptr<mojo::Image>& im
 void DrawButtonPicture(UXButton& button, mojo::Canvas& canvas, mojo::Image* image, int align, bool fit,
                        float pictureAlpha, float captionAlpha);
 
-class UXImageButton : public UXColorButton {
+class UXPictureButton : public UXColorButton {
  public:
-  explicit UXImageButton(std::shared_ptr<mojo::Image> picture);
-  explicit UXImageButton(const std::string& caption);
-  UXImageButton();
-
   std::shared_ptr<mojo::Image> image;
   int imageAlign = ALIGN_LEFT;
   bool fit = false;  // stretch over the frame rectangle whatever imageAlign says
@@ -38,10 +35,24 @@ class UXImageButton : public UXColorButton {
   void ImageAlign(int align) { imageAlign = align; }
   void Fit(bool flag) { fit = flag; }
 
-  void OnRender(mojo::Canvas& canvas) override;
+ protected:
+  // `design` is the kind's name in the designer; a picture and no caption, or a caption.
+  UXPictureButton(const std::string& design, std::shared_ptr<mojo::Image> picture);
+  UXPictureButton(const std::string& design, const std::string& caption);
 
- private:
-  void Setup();
+  // DrawButtonPicture with this button's picture and layout.
+  void DrawPicture(mojo::Canvas& canvas, float pictureAlpha, float captionAlpha) {
+    DrawButtonPicture(*this, canvas, image.get(), imageAlign, fit, pictureAlpha, captionAlpha);
+  }
+};
+
+class UXImageButton : public UXPictureButton {
+ public:
+  explicit UXImageButton(std::shared_ptr<mojo::Image> picture);
+  explicit UXImageButton(const std::string& caption);
+  UXImageButton();
+
+  void OnRender(mojo::Canvas& canvas) override;
 };
 
 }  // namespace zindle

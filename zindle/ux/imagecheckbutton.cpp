@@ -8,30 +8,12 @@ namespace zindle {
 
 using mojo::Color;
 
-UXImageCheckButton::UXImageCheckButton(std::shared_ptr<mojo::Image> picture) {
-  Setup();
-  text = "";
-  image = std::move(picture);
-  UXControl::FrameInset(20);
-}
+UXImageCheckButton::UXImageCheckButton(std::shared_ptr<mojo::Image> picture)
+    : UXPictureButton("Image CheckButton", std::move(picture)) {}
 
-UXImageCheckButton::UXImageCheckButton(const std::string& caption) {
-  Setup();
-  text = caption;
-  UXControl::FrameInset(20);
-}
+UXImageCheckButton::UXImageCheckButton(const std::string& caption) : UXPictureButton("Image CheckButton", caption) {}
 
 UXImageCheckButton::UXImageCheckButton() : UXImageCheckButton(std::string("IMAGECHECK")) {}
-
-void UXImageCheckButton::Setup() {
-  image.reset();
-  imageAlign = ALIGN_LEFT;
-  imagePath.clear();
-  fit = false;
-  OnInit();
-  DesignText("Image CheckButton");
-  DesignColor(Color::UIPink);
-}
 
 void UXImageCheckButton::OnRender(mojo::Canvas& canvas) {
   const float a = ParentAlpha();
@@ -40,19 +22,13 @@ void UXImageCheckButton::OnRender(mojo::Canvas& canvas) {
   canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
   if (!Enabled()) {
     canvas.Color(buttonColor);
-    DrawButtonPicture(*this, canvas, image.get(), imageAlign, fit, -1, a * 0.2f);
+    DrawPicture(canvas, -1, a * 0.2f);
     return;
   }
   DrawHighlight(canvas);
-  if (selected) {
-    canvas.Alpha(a * 0.2f);
-    canvas.Color(SelectColor());
-    canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
-    canvas.Alpha(a);
-    DrawFrame(canvas, bx, by, InnerWidth, InnerHeight, 3);
-  }
+  DrawChecked(canvas);
   canvas.Color(buttonColor);
-  DrawButtonPicture(*this, canvas, image.get(), imageAlign, fit, -1, -1);
+  DrawPicture(canvas, -1, -1);
 }
 
 }  // namespace zindle

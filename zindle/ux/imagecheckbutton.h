@@ -8,25 +8,13 @@
 
 namespace zindle {
 
-class UXImageCheckButton : public UXColorButton {
+class UXImageCheckButton : public UXPictureButton {
  public:
   explicit UXImageCheckButton(std::shared_ptr<mojo::Image> picture);
   explicit UXImageCheckButton(const std::string& caption);
   UXImageCheckButton();
 
-  std::shared_ptr<mojo::Image> image;
-  int imageAlign = ALIGN_LEFT;
-  std::string imagePath;
-  bool fit = false;
-
-  void ImagePath(const std::string& path) { LoadButtonPicture(path, image, imagePath); }
-  void ImageAlign(int align) { imageAlign = align; }
-  void Fit(bool flag) { fit = flag; }
-
   void OnRender(mojo::Canvas& canvas) override;
-
- private:
-  void Setup();
 };
 
 }  // namespace zindle
