@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/font.h"
 #include "platform/maths.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -13,7 +14,7 @@ namespace {
 const mojo::Color kSelection(0, 0.25f, 0.75f, 1);
 
 mojo::Color CaretColor() {
-  return mojo::Millisecs() % CARET_BLINK_MS < CARET_BLINK_MS / 2 ? mojo::Color::UIBlue : mojo::Color::UIBlue * 0.5f;
+  return mojo::Millisecs() % CARET_BLINK_MS < CARET_BLINK_MS / 2 ? UXRoles().accent : UXRoles().accent * 0.5f;
 }
 
 int CharWidth(const mojo::Font* font, const std::string& text, size_t i) {

@@ -4,6 +4,7 @@
 #include "platform/font.h"
 #include "platform/maths.h"
 #include "platform/strings.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/core/pageview.h"
 #include "zindle/helpers.h"
 
@@ -70,7 +71,7 @@ void UXPageView::OnDesignerRender(mojo::Canvas& canvas) {
       canvas.Color(mojo::Color::Grey);
       canvas.Alpha(0.5f);
     } else if (c->DesignSizeGrab) {
-      canvas.Color(mojo::Color::UIBlue);
+      canvas.Color(UXRoles().accent);
       label = "Resize";
       ax = c->PageRight, ay = c->PageBottom;
       canvas.Alpha(1);

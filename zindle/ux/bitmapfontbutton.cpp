@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "zindle/arcadefont.h"
+#include "zindle/core/colorroles.h"
 
 namespace zindle {
 
@@ -155,7 +156,7 @@ void UXBitmapFontButton::OnRender(mojo::Canvas& canvas) {
     }
   };
   const bool enabled = Enabled();
-  canvas.Alpha(enabled ? a : a * 0.3f);
+  canvas.Alpha(enabled ? a : a * UXRoles().disabledAlpha);
   canvas.Color(BGColor());
   if (IconWidth == 1 && IconHeight == 1 && BGColor() != Color::None) fillInner();
   if (!enabled) {

@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "zindle/arcadefont.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -53,7 +54,7 @@ void UXBitmapFontCheckButton::DrawGlyph(mojo::Canvas& canvas) {
 void UXBitmapFontCheckButton::OnRender(mojo::Canvas& canvas) {
   const float a = ParentAlpha();
   const bool enabled = Enabled();
-  canvas.Alpha(enabled ? a : a * 0.3f);
+  canvas.Alpha(enabled ? a : a * UXRoles().disabledAlpha);
   canvas.Color(FGColor());
   canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
   if (enabled) {

@@ -5,6 +5,7 @@
 #include "platform/canvas.h"
 #include "platform/maths.h"
 #include "zindle/arcadefont.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -27,7 +28,7 @@ void UXBitmapFontScore::ScoresShown(int n) { scoresShown = mojo::Clamp(n, 1, Arc
 
 void UXBitmapFontScore::OnRender(mojo::Canvas& canvas) {
   const float a = ParentAlpha();
-  canvas.Alpha(Enabled() ? a : 0.3f * a);
+  canvas.Alpha(Enabled() ? a : UXRoles().disabledAlpha * a);
   FillColor(canvas, 0, 0, ControlWidth, ControlHeight, bgColor);
   if (!Font || !Score) return;
   const int shown = mojo::Clamp(scoresShown, 1, ArcadeScore::ENTRIES);

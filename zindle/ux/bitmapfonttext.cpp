@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "platform/maths.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 #include "zindle/arcadefont.h"
 
@@ -23,7 +24,7 @@ void UXBitmapFontText::OnRender(mojo::Canvas& canvas) {
   const int cy = mojo::Trunc(FrameHeight * 0.5 + FrameY - 4.0);
   const float size = float(InnerHeight) * 0.4f;
   const bool on = Enabled();
-  canvas.Alpha(on ? a : 0.3f * a);
+  canvas.Alpha(on ? a : UXRoles().disabledAlpha * a);
   FillColor(canvas, bx, by, InnerWidth, InnerHeight, FGColor());
   if (!on) canvas.Alpha(0.2f * a);
   if (!SheetFont) return;

@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "platform/image.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -10,9 +11,9 @@ using mojo::Color;
 
 void UXBaseButton::OnInit() {
   DesignText("Button");
-  textColor = Color::LightGrey;
-  FGColor(Color::DarkGrey);
-  SelectColor(Color::UIBlue);
+  textColor = UXRoles().text;
+  FGColor(UXRoles().face);
+  SelectColor(UXRoles().accent);
   UXControl::FrameInset(10);
 }
 
@@ -48,7 +49,7 @@ UXButton::UXButton(const std::string& caption, int align) : UXButton(caption) { 
 
 void UXButton::DrawHighlight(mojo::Canvas& canvas) {
   if (!Enabled() || !(Hover || KeyPressed)) return;
-  if (!MouseHeld && !KeyPressed) canvas.Alpha(ParentAlpha() * 0.5f);
+  if (!MouseHeld && !KeyPressed) canvas.Alpha(ParentAlpha() * UXRoles().hoverAlpha);
   canvas.Color(SelectColor());
   canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
 }
@@ -72,7 +73,7 @@ void UXButton::OnRender(mojo::Canvas& canvas) {
     OnDrawButton(canvas);
     DrawHighlight(canvas);
   } else {
-    canvas.Alpha(a * 0.3f);
+    canvas.Alpha(a * UXRoles().disabledAlpha);
     OnDrawButton(canvas);
     canvas.Alpha(a * 0.2f);
   }
@@ -108,7 +109,7 @@ void UXButton::OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, cons
 
 void UXButton::OnDrawFocus(mojo::Canvas& canvas) {
   canvas.Color(textColor);
-  canvas.Alpha(ParentAlpha() * 0.5f);
+  canvas.Alpha(ParentAlpha() * UXRoles().focusAlpha);
   DrawFrame2(canvas, bx, by, InnerWidth, InnerHeight);
 }
 

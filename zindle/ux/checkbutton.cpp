@@ -1,6 +1,7 @@
 #include "zindle/ux/checkbutton.h"
 
 #include "platform/canvas.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -21,7 +22,7 @@ void UXCheckButton::OnRender(mojo::Canvas& canvas) {
   const float a = ParentAlpha();
   const int capH = FrameY + FrameHeight;
   if (!Enabled()) {
-    canvas.Alpha(a * 0.3f);
+    canvas.Alpha(a * UXRoles().disabledAlpha);
     OnDrawButton(canvas);
     canvas.Alpha(a * 0.2f);
     canvas.Color(textColor);

@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "platform/maths.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -14,7 +15,7 @@ UXColorBox::UXColorBox() {
 }
 
 void UXColorBox::OnRender(mojo::Canvas& canvas) {
-  const float a = ParentAlpha() * (Enabled() ? 1.0f : 0.3f);
+  const float a = ParentAlpha() * (Enabled() ? 1.0f : UXRoles().disabledAlpha);
   canvas.Alpha(a);
   if (!(bgColor == Color::None)) {
     canvas.Color(bgColor);

@@ -1,6 +1,7 @@
 #include "zindle/ux/colorbutton.h"
 
 #include "platform/canvas.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -31,7 +32,7 @@ void UXColorButton::OnRender(mojo::Canvas& canvas) {
     OnDrawText(canvas, 2 * FX + FH, FY, FrameWidth - (FX + FH), FY + FH, text, TextAlign());
   };
   if (!Enabled()) {
-    canvas.Alpha(a * 0.3f);
+    canvas.Alpha(a * UXRoles().disabledAlpha);
     canvas.Color(FGColor());
     canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
     canvas.Color(buttonColor);

@@ -5,6 +5,7 @@
 
 #include "platform/canvas.h"
 #include "platform/maths.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -27,7 +28,7 @@ void ShadeColor(mojo::Canvas& canvas, const ColorTags& tags, int t, int s) {
 
 void DrawFocusFrame(mojo::Canvas& canvas, const UXControl& c) {
   canvas.Color(c.TextColor());
-  canvas.Alpha(c.ParentAlpha() * 0.5f);
+  canvas.Alpha(c.ParentAlpha() * UXRoles().focusAlpha);
   DrawFrame2(canvas, c.bx, c.by, c.InnerWidth, c.InnerHeight);
 }
 
@@ -93,11 +94,11 @@ void UXColorTag::OnRender(mojo::Canvas& canvas) {
     if (!tags->ShadeUsed[tag][s]) continue;
     const float x = 1.5f * d + float(s) * 5.0f * d / 3.0f, y = 1.25f * d;
     if (s == HoverShade) {
-      canvas.Color(Color::UIBlue * 0.8f);
+      canvas.Color(UXRoles().hover * 0.8f);
       canvas.DrawCircle(x, y, 1.2f * d);
     }
     if (s == SelectedShade) {
-      canvas.Color(Color::UIBlue);
+      canvas.Color(UXRoles().accent);
       canvas.DrawCircle(x, y, d);
       ShadeColor(canvas, *tags, tag, s);
       canvas.DrawCircle(x, y, 0.8f * d);
@@ -147,7 +148,7 @@ void UXColorTags::DrawTag(mojo::Canvas& canvas, int t, float x, float y, float s
 
 void UXColorTags::DrawTagSel(mojo::Canvas& canvas, int t, float x, float y, float step, float radius) const {
   (void)t;
-  canvas.Color(Color::UIBlue);
+  canvas.Color(UXRoles().accent);
   canvas.Alpha(ParentAlpha());
   for (int s = 0; s < ColorTags::SHADES; ++s) canvas.DrawCircle(x + float(s) * step, y + radius, 1.3f * radius);
 }
@@ -185,7 +186,7 @@ void UXColorTags::OnRender(mojo::Canvas& canvas) {
       if (t > last) continue;
       const float x = 1.5f * a + float(j) * b;
       if (my > y && my < y + c && mx > x - a && mx < x + b) {
-        canvas.Color(Color::UIBlue);
+        canvas.Color(UXRoles().hover);
         canvas.Alpha(0.3f * pa);
         canvas.DrawRect(x - 1.5f * a, y - 0.3f * a, b, c);
         HoverTag = t;

@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 #include "platform/maths.h"
 #include "platform/strings.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -35,7 +36,7 @@ std::string UXColorName::GetColorFloat(const Color& color) {
 }
 
 void UXColorName::OnRender(mojo::Canvas& canvas) {
-  const float a = ParentAlpha() * (Enabled() ? 1.0f : 0.3f);
+  const float a = ParentAlpha() * (Enabled() ? 1.0f : UXRoles().disabledAlpha);
   canvas.Alpha(a);
   canvas.Color(col);
   canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));

@@ -5,6 +5,7 @@
 #include "platform/maths.h"
 #include "platform/strings.h"
 #include "zindle/colorpalette.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/ux/tilemap.h"
 
 namespace zindle {
@@ -180,7 +181,7 @@ void UXEyeList::OnRenderItem(mojo::Canvas& canvas, int row, int y, int width) {
 
 void UXEyeList::OnRenderSelectedItem(mojo::Canvas& canvas, int row, int y, int width) {
   OnRenderItem(canvas, row, y, width);
-  canvas.Color(Color::UIBlue);
+  canvas.Color(UXRoles().accent);
   canvas.Alpha(0.3f);
   canvas.DrawRect(0, float(y - 1), float(width), float(itemHeight));
   SelectedRow = row;

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/maths.h"
 #include "platform/strings.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -216,12 +217,12 @@ void UXFaux3dFrames::OnRender(mojo::Canvas& canvas) {
     canvas.Alpha(pa);
     canvas.Color(mojo::Color::White);
     DrawFrame3(canvas, float(x), float(h - 50), 5, i);
-    canvas.Alpha(i == HoverFrame ? pa * 0.5f : pa);
-    canvas.Color(i == HoverFrame ? mojo::Color::UIBlue : mojo::Color::DarkGrey);
+    canvas.Alpha(i == HoverFrame ? pa * UXRoles().hoverAlpha : pa);
+    canvas.Color(i == HoverFrame ? UXRoles().hover : UXRoles().face);
     canvas.DrawRect(float(x - 48), float(h - 30), 118, 28);
     canvas.Alpha(pa);
     if (i == currentFrame) {
-      canvas.Color(mojo::Color::UIBlue);
+      canvas.Color(UXRoles().accent);
       DrawFrame2(canvas, x - 48, h - 30, 118, 28);
     }
     canvas.Color(mojo::Color::LightGrey);

@@ -4,6 +4,7 @@
 #include "platform/font.h"
 #include "platform/maths.h"
 #include "platform/mouse.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -338,7 +339,7 @@ void UXBaseGrid::OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) {
 
 void UXBaseGrid::OnDrawFocus(mojo::Canvas& canvas) {
   canvas.Color(textColor);
-  canvas.Alpha(ParentAlpha() * 0.5f);
+  canvas.Alpha(ParentAlpha() * UXRoles().focusAlpha);
   DrawFrame2(canvas, bx, by, InnerWidth, InnerHeight);
 }
 

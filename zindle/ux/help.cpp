@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 #include "platform/font.h"
 #include "platform/maths.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 #include "zindle/ux/text.h"
 
@@ -16,7 +17,7 @@ UXHelp::UXHelp() {
 
 void UXHelp::OnInit() {
   IsActive(false);
-  TextColor(mojo::Color::LightGrey);
+  TextColor(UXRoles().text);
   FrameInset(10);
 }
 
@@ -45,7 +46,7 @@ void UXHelp::DrawWord(mojo::Canvas& canvas, const std::string& word, int x, int 
 void UXHelp::OnRender(mojo::Canvas& canvas) {
   if (g_helpText.empty()) return;
   float a = ParentAlpha();
-  if (!Enabled()) a *= 0.3f;
+  if (!Enabled()) a *= UXRoles().disabledAlpha;
   canvas.Alpha(0.3f * a);
   FillColor(canvas, bx, by, InnerWidth, InnerHeight, BGColor());
   canvas.Alpha(a);

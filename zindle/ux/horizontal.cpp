@@ -5,6 +5,7 @@
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/mouse.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 #include "zindle/ux/vertical.h"
 
@@ -15,7 +16,7 @@ using mojo::Color;
 UXHorizontal::UXHorizontal() {
   OnInit();
   DesignText("Horizontal");
-  ThumbColor(Color::UIBlue);
+  ThumbColor(UXRoles().accent);
 }
 
 UXHorizontal::UXHorizontal(std::shared_ptr<mojo::Image> picture) : UXHorizontal() {

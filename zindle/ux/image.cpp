@@ -5,6 +5,7 @@
 #include "platform/mouse.h"
 #include "platform/pixmap.h"
 #include "platform/strings.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 #include "zindle/ux/imageshow.h"
 
@@ -59,7 +60,7 @@ void UXImageViewer::DrawCaption(mojo::Canvas& canvas, const std::string& extra) 
   const std::string caption = ImageSizeText(ImageWidth(), ImageHeight()) + extra;
   canvas.Color(Color::PicoBlack);
   DrawTextBold(canvas, caption, bx, by + 1);
-  canvas.Color(Color::UIBlue);
+  canvas.Color(UXRoles().accent);
   DrawTextBold(canvas, caption, bx, by);
 }
 

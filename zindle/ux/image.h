@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/maths.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/core/control.h"
 
 namespace mojo {
@@ -60,7 +61,7 @@ class UXImageViewer : public UXControl {
  protected:
   UXImageViewer(float minZoom, float startZoom) : zoom(startZoom), minZoom_(minZoom) {}
   // The page alpha, dimmed when disabled.
-  float DrawAlpha() { return ParentAlpha() * (Enabled() ? 1.0f : 0.3f); }
+  float DrawAlpha() { return ParentAlpha() * (Enabled() ? 1.0f : UXRoles().disabledAlpha); }
   // The size caption (with `extra` after it) in PicoBlack a pixel low, then UIBlue.
   void DrawCaption(mojo::Canvas& canvas, const std::string& extra);
   // HoverColor from pixmap pixel (px, py) when there is one, then "pick" in it with a

@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "platform/image.h"
+#include "zindle/core/colorroles.h"
 
 namespace zindle {
 
@@ -58,7 +59,7 @@ UXImageButton::UXImageButton() : UXImageButton(std::string("IMAGE")) {}
 void UXImageButton::OnRender(mojo::Canvas& canvas) {
   const float a = ParentAlpha();
   if (!Enabled()) {
-    canvas.Alpha(a * 0.3f);
+    canvas.Alpha(a * UXRoles().disabledAlpha);
     canvas.Color(FGColor());
     canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
     canvas.Color(buttonColor);

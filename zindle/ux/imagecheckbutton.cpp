@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "platform/image.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -17,7 +18,7 @@ UXImageCheckButton::UXImageCheckButton() : UXImageCheckButton(std::string("IMAGE
 
 void UXImageCheckButton::OnRender(mojo::Canvas& canvas) {
   const float a = ParentAlpha();
-  canvas.Alpha(Enabled() ? a : a * 0.3f);
+  canvas.Alpha(Enabled() ? a : a * UXRoles().disabledAlpha);
   canvas.Color(FGColor());
   canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
   if (!Enabled()) {

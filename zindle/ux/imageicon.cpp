@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/maths.h"
+#include "zindle/core/colorroles.h"
 
 namespace zindle {
 
@@ -49,7 +50,7 @@ void UXImageIcon::TakeStrip(int number, std::shared_ptr<mojo::Image> strip) {
 void UXImageIcon::OnRender(mojo::Canvas& canvas) {
   const int g = mojo::Trunc(float(InnerHeight) * 0.15f);
   const int side = InnerHeight - 2 * g;
-  canvas.Alpha(ParentAlpha() * (Enabled() ? 1.0f : 0.3f));
+  canvas.Alpha(ParentAlpha() * (Enabled() ? 1.0f : UXRoles().disabledAlpha));
   canvas.Color(buttonColor);
   if (image) {
     const auto has = [this](int bits) { return (imageAlign & bits) == bits; };

@@ -4,6 +4,7 @@
 
 #include "platform/canvas.h"
 #include "platform/image.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -21,7 +22,7 @@ void DrawIconButton(UXImageButton& b, mojo::Canvas& canvas, mojo::Image* sheet, 
   const float a = b.ParentAlpha();
   const int IW = b.InnerWidth, IH = b.InnerHeight;
   const bool enabled = b.Enabled();
-  canvas.Alpha(enabled ? a : a * 0.3f);
+  canvas.Alpha(enabled ? a : a * UXRoles().disabledAlpha);
   canvas.Color(b.FGColor());
   canvas.DrawRect(float(b.bx), float(b.by), float(IW), float(IH));
   if (enabled) {

@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/mouse.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/ux/imageiconbutton.h"
 
 namespace zindle {
@@ -37,7 +38,7 @@ UXImageIconDuoButton::UXImageIconDuoButton(const std::string& caption, const std
 }
 
 void UXImageIconDuoButton::OnRender(mojo::Canvas& canvas) {
-  const float b = Enabled() ? ParentAlpha() : ParentAlpha() * 0.3f;
+  const float b = Enabled() ? ParentAlpha() : ParentAlpha() * UXRoles().disabledAlpha;
   const float hw = float(InnerWidth - bx) * 0.5f, rx = float(InnerRight) - hw;
   const float top = float(by), ih = float(InnerHeight);
   canvas.Alpha(b);

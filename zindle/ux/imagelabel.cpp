@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "platform/image.h"
+#include "zindle/core/colorroles.h"
 
 namespace zindle {
 
@@ -34,7 +35,7 @@ void UXImageLabel::OnDrawBackground(mojo::Canvas& canvas) {
 
 void UXImageLabel::OnRender(mojo::Canvas& canvas) {
   const float a = ParentAlpha();
-  canvas.Alpha(Enabled() ? a : 0.3f * a);
+  canvas.Alpha(Enabled() ? a : UXRoles().disabledAlpha * a);
   OnDrawBackground(canvas);
   DrawCaption(canvas, a);
 }

@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/strings.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/ux/imageshow.h"
 
 namespace zindle {
@@ -32,7 +33,7 @@ int UXImagePure::ImageHeight() const { return PictureHeight(image.get()); }
 void UXImagePure::OnRender(mojo::Canvas& canvas) {
   if (!image) return;
   canvas.Color(imageColor);
-  canvas.Alpha(ParentAlpha() * imageAlpha * (Enabled() ? 1.0f : 0.3f));
+  canvas.Alpha(ParentAlpha() * imageAlpha * (Enabled() ? 1.0f : UXRoles().disabledAlpha));
   canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight), image.get());
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "platform/image.h"
+#include "zindle/core/colorroles.h"
 
 namespace zindle {
 
@@ -18,7 +19,7 @@ void UXImageShow::ImagePath(const std::string& path) {
 }
 
 void UXImageShow::OnRender(mojo::Canvas& canvas) {
-  canvas.Alpha(ParentAlpha() * (Enabled() ? 1.0f : 0.3f));
+  canvas.Alpha(ParentAlpha() * (Enabled() ? 1.0f : UXRoles().disabledAlpha));
   canvas.Color(mojo::Color::White);
   if (image) canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight), image.get());
 }

@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "platform/image.h"
+#include "zindle/core/colorroles.h"
 
 namespace zindle {
 
@@ -38,7 +39,7 @@ void SetThumbImage(UXVertical& s, std::shared_ptr<mojo::Image>& field, std::shar
 
 UXImageVertical::UXImageVertical() {
   DesignText("Vertical");
-  ThumbColor(Color::UIBlue);
+  ThumbColor(UXRoles().accent);
   FGColor(Color::PicoBlack);
   ThumbSize(20);
   CenterHole(5);

@@ -1,10 +1,11 @@
 #include "zindle/ux/imageverticalc.h"
 
+#include "zindle/core/colorroles.h"
 namespace zindle {
 
 UXImageVerticalC::UXImageVerticalC() {
   DesignText("Vertical");
-  ThumbColor(mojo::Color::UIBlue);
+  ThumbColor(UXRoles().accent);
   ThumbSize(20);
   CenterHole(4);
   CenterLight(3);

@@ -1,6 +1,7 @@
 #include "zindle/ux/label.h"
 
 #include "platform/canvas.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -17,7 +18,7 @@ UXLabel::UXLabel(const std::string& t, int align) : UXLabel(t) { TextAlign(align
 
 void UXLabel::OnInit() {
   IsActive(false);
-  TextColor(mojo::Color::LightGrey);
+  TextColor(UXRoles().text);
   FrameInset(10);
 }
 
@@ -41,7 +42,7 @@ void UXLabel::DrawCaption(mojo::Canvas& canvas, float a) {
 
 void UXLabel::OnRender(mojo::Canvas& canvas) {
   const float a = ParentAlpha();
-  canvas.Alpha(Enabled() ? a : 0.3f * a);
+  canvas.Alpha(Enabled() ? a : UXRoles().disabledAlpha * a);
   FillColor(canvas, 0, 0, ControlWidth, ControlHeight, BGColor());
   FillColor(canvas, bx, by, InnerWidth, InnerHeight, FGColor());
   DrawCaption(canvas, a);

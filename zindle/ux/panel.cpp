@@ -1,6 +1,7 @@
 #include "zindle/ux/panel.h"
 
 #include "platform/canvas.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -16,7 +17,7 @@ struct EdgeRects {
 
 void BeginPanel(mojo::Canvas& canvas, UXControl& panel) {
   const float a = panel.ParentAlpha();
-  canvas.Alpha(panel.Enabled() ? a : 0.3f * a);
+  canvas.Alpha(panel.Enabled() ? a : UXRoles().disabledAlpha * a);
   FillColor(canvas, 0, 0, panel.ControlWidth, panel.ControlHeight, panel.BGColor());
   canvas.Color(panel.FGColor());
 }

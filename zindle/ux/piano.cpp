@@ -4,6 +4,7 @@
 
 #include "platform/canvas.h"
 #include "platform/maths.h"
+#include "zindle/core/colorroles.h"
 
 namespace zindle {
 
@@ -26,7 +27,7 @@ UXPiano::UXPiano(int octaves) : Octaves(octaves > 2 ? octaves : 3) {}
 
 void UXPiano::DrawPiano(mojo::Canvas& canvas, int oct, int nt) {
   const float a = ParentAlpha();
-  canvas.Alpha(Enabled() ? a : 0.3f * a);
+  canvas.Alpha(Enabled() ? a : UXRoles().disabledAlpha * a);
   const float w = OctaveWidth();
   const float k = w / 7.0f;
   const float h = float(mojo::Trunc((InnerHeight - 2) * 0.66666));

@@ -2,6 +2,7 @@
 // octave and note under the pointer; release and leave clear the note. It makes no sound:
 // the owner reads Octave and Note in the callbacks.
 #pragma once
+#include "zindle/core/colorroles.h"
 #include "zindle/core/control.h"
 
 namespace zindle {
@@ -16,7 +17,7 @@ class UXPiano : public UXControl {
   Callback NoteChanged;  // after NoteDown, and after NoteUp on a release
   mojo::Color WhiteKeyColor{0.9f, 0.9f, 0.83f, 1.0f};
   mojo::Color OctaveColor{0.78f, 0.72f, 0.58f, 1.0f};
-  mojo::Color keyColor = mojo::Color::UIBlue;
+  mojo::Color keyColor = UXRoles().accent;
   int Octaves = 3;
   int octave = 5;
   int note = -1;  // 12 * octave + semitone; -1 none

@@ -6,6 +6,7 @@
 #include "platform/canvas.h"
 #include "platform/maths.h"
 #include "platform/mouse.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/core/pageview.h"
 #include "zindle/helpers.h"
 
@@ -58,7 +59,7 @@ float UXVerticalScroller::DragScale() const {
 // --- drawing ---------------------------------------------------------------------------
 
 void UXVerticalScroller::OnRender(mojo::Canvas& canvas) {
-  canvas.Alpha(ParentAlpha() * (Enabled() ? 1.0f : 0.3f));
+  canvas.Alpha(ParentAlpha() * (Enabled() ? 1.0f : UXRoles().disabledAlpha));
   if (!list) return;
   UXList& l = *list;
   const int hh = l.HeaderHeight(), fh = l.FooterHeight(), ih = l.ItemHeight(), n = l.Count();
@@ -129,8 +130,8 @@ void UXVerticalScroller::OnRender(mojo::Canvas& canvas) {
 }
 
 void UXVerticalScroller::OnDrawFocus(mojo::Canvas& canvas) {
-  canvas.Color(mojo::Color::UIBlue);
-  canvas.Alpha(0.5f * ParentAlpha());
+  canvas.Color(UXRoles().accent);
+  canvas.Alpha(UXRoles().focusAlpha * ParentAlpha());
   DrawFrame2(canvas, 0, 0, RowWidth, ControlHeight);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 #include "platform/maths.h"
 #include "platform/strings.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -38,7 +39,7 @@ UXStatusBar::UXStatusBar(const std::string& caption, int align) : UXStatusBar(ca
 
 void UXStatusBar::OnInit() {
   IsActive(false);
-  TextColor(mojo::Color::LightGrey);
+  TextColor(UXRoles().text);
   FrameInset(0);
 }
 

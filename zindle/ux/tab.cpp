@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 #include "platform/font.h"
 #include "platform/strings.h"
+#include "zindle/core/colorroles.h"
 
 namespace zindle {
 
@@ -11,7 +12,7 @@ UXTab::UXTab() {
   OnInit();
   DesignText("Tab");
   DesignColor(mojo::Color::UIBlue);
-  BGColor(mojo::Color::UIBlue);
+  BGColor(UXRoles().accent);
 }
 
 void UXTab::AddTab(const std::string& name, int value) {

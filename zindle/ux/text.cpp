@@ -4,6 +4,7 @@
 #include "platform/font.h"
 #include "platform/maths.h"
 #include "platform/strings.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -77,7 +78,7 @@ void UXText::OnInit() {
   DesignColor(mojo::Color::UITeal);
   TextColor(mojo::Color::DarkGrey);
   FGColor(mojo::Color::PicoWhite);
-  SelectColor(mojo::Color::UIBlue);
+  SelectColor(UXRoles().accent);
 }
 
 void UXText::DrawTextBlock(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& t,
@@ -103,7 +104,7 @@ void UXText::DrawWord(mojo::Canvas& canvas, const std::string& word, int x, int 
 void UXText::OnRender(mojo::Canvas& canvas) {
   const float a = ParentAlpha();
   const bool on = Enabled();
-  canvas.Alpha(on ? a : 0.3f * a);
+  canvas.Alpha(on ? a : UXRoles().disabledAlpha * a);
   FillColor(canvas, bx, by, InnerWidth, InnerHeight, FGColor());
   if (!on) canvas.Alpha(0.2f * a);
   DrawTextBlock(canvas, bx, by, InnerWidth, InnerHeight, title, text, TextAlign(), textFont);
@@ -135,7 +136,7 @@ void UXText::OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) {
 // In the caption's colour, so it shows against the fill.
 void UXText::OnDrawFocus(mojo::Canvas& canvas) {
   canvas.Color(textColor);
-  canvas.Alpha(0.5f * ParentAlpha());
+  canvas.Alpha(UXRoles().focusAlpha * ParentAlpha());
   DrawFrame2(canvas, bx, by, InnerWidth, InnerHeight);
 }
 

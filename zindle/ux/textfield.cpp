@@ -9,6 +9,7 @@
 #include "platform/maths.h"
 #include "platform/mouse.h"
 #include "platform/timer.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -54,7 +55,7 @@ UXTextField::~UXTextField() = default;
 
 void UXTextField::OnInit() {
   DesignText("TextField");
-  TextColor(mojo::Color::LightGrey);
+  TextColor(UXRoles().text);
   TextControl(true);
   FrameInset(10);
 }
@@ -114,14 +115,14 @@ void UXTextField::OnResize() {
 
 void UXTextField::OnRender(mojo::Canvas& canvas) {
   float a = ParentAlpha();
-  if (!Enabled()) a *= 0.3f;
+  if (!Enabled()) a *= UXRoles().disabledAlpha;
   canvas.Alpha(a);
   const mojo::Color bg = BGColor();
   canvas.Color(bg == mojo::Color::None ? mojo::Color(0.05f, 0.05f, 0.05f, 1) : bg);
   canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
   if (Hover || focus) {
-    canvas.Color(mojo::Color::UIBlue);
-    if (!(MouseHeld && !KeyPressed)) canvas.Alpha(0.5f * a);
+    canvas.Color(UXRoles().accent);
+    if (!(MouseHeld && !KeyPressed)) canvas.Alpha(UXRoles().hoverAlpha * a);
     DrawFrame2(canvas, bx, by, InnerWidth, InnerHeight);
   }
   canvas.Alpha(0.1f * a);

@@ -7,6 +7,7 @@
 #include "platform/maths.h"
 #include "zindle/arcadefont.h"
 #include "zindle/colorpalette.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/ux/tilemap.h"
 
 namespace zindle {
@@ -167,7 +168,7 @@ void UXTileMap::DrawCursor(mojo::Canvas& canvas, int64_t cw, int64_t ch) const {
   if (offsetCells && ((offsetX + HoverX) & 1)) cy += FarTrunc(CellHeight * 0.5f);
   const float size = layerCells ? 2.0f : 1.0f;
   const int64_t x = Far(layerCells ? cw * HoverX * 2 : cw * HoverX);
-  canvas.Color(Color::UIBlue);
+  canvas.Color(UXRoles().hover);
   if (layerCells && TextX >= 0) {
     canvas.Alpha(0.6f);
     canvas.DrawRect(float(Far(cw * TextX * 2)), float(cy), 2 * CellWidth, 2 * CellHeight);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/canvas.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -30,11 +31,11 @@ void UXToggleButton::OnRender(mojo::Canvas& canvas) {
   // and the track keeps a width.
   const int knob = std::max(0, std::min(boxH, boxW / 2));
   const int knobY = boxY + (boxH - knob) / 2;
-  const float b = Enabled() ? ParentAlpha() : ParentAlpha() * 0.3f;
+  const float b = Enabled() ? ParentAlpha() : ParentAlpha() * UXRoles().disabledAlpha;
   canvas.Alpha(b);
   canvas.Color(textColor);
   OnDrawText(canvas, FrameX, FrameY, FrameWidth - T - 40, FrameY + FrameHeight, text, TextAlign());
-  if (Hover) canvas.Color(Color::UIBlue);
+  if (Hover) canvas.Color(UXRoles().hover);
   canvas.Alpha(b * 0.5f);
   DrawFrame2(canvas, boxX, boxY, boxW, boxH);
   canvas.Alpha(b);

@@ -11,6 +11,7 @@
 #include "platform/safesave.h"
 #include "platform/stream.h"
 #include "platform/strings.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/defines.h"
 #include "zindle/helpers.h"
 
@@ -159,13 +160,13 @@ void UXVector2dList::OnRenderNone(mojo::Canvas& canvas, int width) {
 }
 
 void UXVector2dList::OnRenderInsertAt(mojo::Canvas& canvas, int y, int width) {
-  canvas.Color(Color::UIBlue);
+  canvas.Color(UXRoles().accent);
   canvas.DrawRect(0, static_cast<float>(y), static_cast<float>(width), 3);
 }
 
 void UXVector2dList::OnRenderFooter(mojo::Canvas& canvas, int y, int width) {
   switch (itemOver) {
-    case 1: canvas.Color(Color::UIBlue); break;
+    case 1: canvas.Color(UXRoles().hover); break;
     case 0: canvas.Color(RowColor); break;
     case -1: canvas.Color(Color::DarkGrey); break;
     default: break;

@@ -2,6 +2,7 @@
 
 #include "platform/canvas.h"
 #include "platform/maths.h"
+#include "zindle/core/colorroles.h"
 
 namespace zindle {
 
@@ -25,7 +26,7 @@ void UXVector2dView::OnRender(mojo::Canvas& canvas) {
   canvas.Alpha(1.0f);
   canvas.Color(Color::UIDarkGrey);
   canvas.DrawRect(0, 0, static_cast<float>(PageWidth), static_cast<float>(PageHeight));
-  if (!Enabled()) canvas.Alpha(ParentAlpha() * 0.3f);
+  if (!Enabled()) canvas.Alpha(ParentAlpha() * UXRoles().disabledAlpha);
   const float hw = static_cast<float>(HalfWidth), hh = static_cast<float>(HalfHeight);
   canvas.Color(Color::UILeaf);
   canvas.DrawLine(hw - 10, hh, hw + 10, hh);
@@ -47,7 +48,7 @@ void UXVector2dGrid::OnRender(mojo::Canvas& canvas) {
   canvas.Alpha(1.0f);
   canvas.Color(Color::PicoBlack);
   canvas.DrawRect(0, 0, static_cast<float>(w), static_cast<float>(h));
-  canvas.Alpha(Enabled() ? pa : pa * 0.3f);
+  canvas.Alpha(Enabled() ? pa : pa * UXRoles().disabledAlpha);
   canvas.Color(Color::Black);
   if (const int n = w / CELL; n > 0) {
     const int step = mojo::Trunc(static_cast<float>(w) / static_cast<float>(n));

@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/mouse.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -30,7 +31,7 @@ void UXSliderBase::OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) 
 
 void UXSliderBase::OnDrawFocus(mojo::Canvas& canvas) {
   canvas.Color(TextColor());
-  canvas.Alpha(ParentAlpha() * 0.5f);
+  canvas.Alpha(ParentAlpha() * UXRoles().focusAlpha);
   DrawFrame2(canvas, bx, by, InnerWidth, InnerHeight);
 }
 
@@ -54,7 +55,7 @@ bool UXSliderBase::WheelStep(mojo::MouseEvent& event, float& position, float sig
 UXVertical::UXVertical() {
   OnInit();
   DesignText("Vertical");
-  ThumbColor(Color::UIBlue);
+  ThumbColor(UXRoles().accent);
 }
 
 UXVertical::UXVertical(std::shared_ptr<mojo::Image> picture) : UXVertical() { FGImage(std::move(picture)); }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/maths.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/core/control.h"
 
 namespace zindle {
@@ -57,7 +58,7 @@ class UXSliderBase : public UXControl {
   // FGColor over the frame rectangle (unless unset), then FGImage stretched over it in White.
   void DrawFrameFill(mojo::Canvas& canvas);
   // The page alpha, dimmed when disabled.
-  float DrawAlpha() { return ParentAlpha() * (Enabled() ? 1.0f : 0.3f); }
+  float DrawAlpha() { return ParentAlpha() * (Enabled() ? 1.0f : UXRoles().disabledAlpha); }
   // A vertical wheel step moves `position` by -0.001 x y, then by `sign` x 0.01 x y
   // (clamped), and tells the owner; false when the step has no vertical part.
   bool WheelStep(mojo::MouseEvent& event, float& position, float sign, const Callback& changed);

@@ -1,6 +1,7 @@
 #include "zindle/ux/verticalc.h"
 
 #include "platform/canvas.h"
+#include "zindle/core/colorroles.h"
 
 namespace zindle {
 
@@ -8,7 +9,7 @@ using mojo::Color;
 
 UXVerticalC::UXVerticalC() {
   DesignText("Vertical");
-  ThumbColor(Color::UIBlue);
+  ThumbColor(UXRoles().accent);
   FGColor(Color::PicoBlack);
   ThumbSize(20);
   CenterHole(4);
