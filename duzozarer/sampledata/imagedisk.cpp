@@ -1,6 +1,7 @@
 #include "duzozarer/sampledata/imagedisk.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/filesystem.h"
 #include "platform/safesave.h"
@@ -45,7 +46,7 @@ void Skip(mojo::Stream& stream, int count) { stream.Seek(stream.Position() + cou
 
 // The image, in memory, once its size is known to be a floppy's: null when it cannot be
 // opened (`notOpened` printed) or is too large (a line saying so), before a byte is read.
-std::shared_ptr<mojo::Stream> OpenImage(const std::string& path, const std::string& notOpened) {
+std::shared_ptr<mojo::MemoryStream> OpenImage(const std::string& path, const std::string& notOpened) {
   auto file = mojo::Stream::Open(path, "r");
   if (!file || !file->IsOpen()) {
     mojo::Print(notOpened);
@@ -61,6 +62,18 @@ std::shared_ptr<mojo::Stream> OpenImage(const std::string& path, const std::stri
   return image;
 }
 
+// Moves past the next `byte` and gives the bytes before it; at the end when there is none
+// (`found` says which).
+std::string ReadUpTo(mojo::MemoryStream& in, uint8_t byte, bool& found) {
+  const std::vector<uint8_t>& data = in.Data();
+  const size_t from = size_t(std::min<int64_t>(in.Position(), int64_t(data.size())));
+  const auto* hit = static_cast<const uint8_t*>(std::memchr(data.data() + from, byte, data.size() - from));
+  found = hit != nullptr;
+  const size_t to = found ? size_t(hit - data.data()) : data.size();
+  in.Seek(int64_t(found ? to + 1 : to));
+  return std::string(data.begin() + int64_t(from), data.begin() + int64_t(to));
+}
+
 }  // namespace
 
 bool ConvertIMDToBinary(const std::string& path) {
@@ -69,12 +82,8 @@ bool ConvertIMDToBinary(const std::string& path) {
   // The dump is gathered first: a file of that name with other contents is never replaced.
   std::string dump;
   bool tooLarge = false;
-  std::string header;
-  while (!in->Eof()) {
-    uint8_t b = in->ReadUByte();
-    if (b == 0x1A) break;
-    header += static_cast<char>(b);
-  }
+  bool ended = false;
+  const std::string header = ReadUpTo(*in, 0x1A, ended);
   mojo::Print("header");
   mojo::Print(header);
 
@@ -179,16 +188,16 @@ bool xConvertIMDToBinary(const std::string& path) {
     in->Close();
     return false;
   };
-  while (true) {
-    if (in->Eof()) return fail("Not found start of binary");
-    if (in->ReadUByte() == 0x1A) break;
-  }
+  bool started = false;
+  ReadUpTo(*in, 0x1A, started);
+  if (!started) return fail("Not found start of binary");
   // A decode that stops part-way leaves no disk to play.
   CMIRamDiskLoaded = false;
   const int trackBytes = CCMI2xSectors * CCMI2xSectorSize;
   int64_t track = 0;
   uint8_t map[256];
   while (in->Position() < in->Length()) {
+    if (track == kMaxTracks) return fail("More tracks than a disk has");
     in->ReadUByte();  // mode
     in->ReadUByte();  // cylinder
     int head = in->ReadUByte();
@@ -256,9 +265,9 @@ void LoadIMD(const std::string& path) {
   const char* notFound = "CMI catalogue not found";
   bool shortName = false;
   while (true) {
-    while (!in->Eof() && in->ReadUByte() != 0x7F) {
-    }
-    if (in->Eof()) return stop(notFound);
+    bool marker = false;
+    ReadUpTo(*in, 0x7F, marker);
+    if (!marker || in->Eof()) return stop(notFound);
     Skip(*in, 2);
     int a = in->ReadUByte();
     int b = in->ReadUByte();

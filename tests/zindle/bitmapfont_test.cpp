@@ -190,7 +190,7 @@ TEST(BitmapFont, DescriptionsPastTheLargestAreRefusedAndTheFontKept) {
     ASSERT_TRUE(marrow_test::MakeSparseFile(dir + "big.fnt", c.size, glyphB)) << c.what;
     bool loaded = !c.loads;
     testing::internal::CaptureStdout();
-    EXPECT_LT(marrow_test::Seconds([&] { loaded = f.LoadFont(dir + "big"); }), 1.0) << c.what;
+    EXPECT_LT(marrow_test::Seconds([&] { loaded = f.LoadFont(dir + "big"); }), marrow_test::ANSWER_SECONDS) << c.what;
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(loaded, c.loads) << c.what << "\n" << out;
     EXPECT_EQ(f.Glyphs.count(65), 1u) << c.what;

@@ -302,7 +302,7 @@ TEST(ImageDisk, HugeImagesAnswerAtOnce) {
   for (const Case& c : cases) {
     bool result = true;
     std::string out;
-    EXPECT_LT(marrow_test::Seconds([&] { out = Printed([&] { result = c.run(); }); }), 1.0) << c.what;
+    EXPECT_LT(marrow_test::Seconds([&] { out = Printed([&] { result = c.run(); }); }), marrow_test::ANSWER_SECONDS) << c.what;
     EXPECT_EQ(result, c.result) << c.what;
     EXPECT_NE(out.find("Image larger than any floppy disk"), std::string::npos) << c.what << "\n" << out;
   }
@@ -315,13 +315,16 @@ TEST(ImageDisk, HugeImagesAnswerAtOnce) {
   ASSERT_TRUE(marrow_test::MakeSparseFile(largest, int64_t(16) << 20, Header()));
   std::string out;
   bool result = false;
-  EXPECT_LT(marrow_test::Seconds([&] { out = Printed([&] { result = ConvertIMDToBinary(largest); }); }), 1.0);
+  EXPECT_LT(marrow_test::Seconds([&] { out = Printed([&] { result = ConvertIMDToBinary(largest); }); }), marrow_test::ANSWER_SECONDS);
   EXPECT_TRUE(result);
   EXPECT_NE(out.find("More tracks than a disk has"), std::string::npos);
   EXPECT_NE(out.find("Required cylinders: 1\n"), std::string::npos);
   EXPECT_EQ(FileSize(dir + "largest.raw"), 0);
-  EXPECT_LT(marrow_test::Seconds([&] { Printed([&] { result = xConvertIMDToBinary(largest); }); }), 1.0);
-  EXPECT_LT(marrow_test::Seconds([&] { out = Printed([&] { LoadIMD(largest); }); }), 1.0);
+  EXPECT_LT(marrow_test::Seconds([&] { out = Printed([&] { result = xConvertIMDToBinary(largest); }); }),
+            marrow_test::ANSWER_SECONDS);
+  EXPECT_FALSE(result);
+  EXPECT_NE(out.find("More tracks than a disk has"), std::string::npos) << out;
+  EXPECT_LT(marrow_test::Seconds([&] { out = Printed([&] { LoadIMD(largest); }); }), marrow_test::ANSWER_SECONDS);
   EXPECT_NE(out.find("CMI catalogue not found"), std::string::npos) << out;
   std::filesystem::remove(huge);
   std::filesystem::remove(largest);

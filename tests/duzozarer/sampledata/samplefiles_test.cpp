@@ -483,7 +483,7 @@ TEST(SampleFiles, HugeFilesAnswerAtOnce) {
     ASSERT_TRUE(marrow_test::MakeSparseFile(path, c.size, c.head)) << c.name;
     SampleData s(7);
     auto before = s.Data;
-    EXPECT_LT(marrow_test::Seconds([&] { Printed([&] { s.Load(path); }); }), 1.0) << c.name;
+    EXPECT_LT(marrow_test::Seconds([&] { Printed([&] { s.Load(path); }); }), marrow_test::ANSWER_SECONDS) << c.name;
     ASSERT_TRUE(s.Data) << c.name;
     EXPECT_EQ(s.Data->Length(), c.frames) << c.name;
     if (c.frames == 7) {

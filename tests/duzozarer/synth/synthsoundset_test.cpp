@@ -114,7 +114,7 @@ TEST_F(SetFixture, HugeFilesReadOnlyTheBlocksTheyCount) {
     sound[3] = std::make_shared<SampleData>(MakeSamples({1}, false));
     bool loaded = false;
     testing::internal::CaptureStdout();
-    EXPECT_LT(marrow_test::Seconds([&] { loaded = synth.LoadIN(path); }), 1.0) << c.name;
+    EXPECT_LT(marrow_test::Seconds([&] { loaded = synth.LoadIN(path); }), marrow_test::ANSWER_SECONDS) << c.name;
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(loaded, c.loads) << c.name;
     ASSERT_TRUE(sound[3] && sound[3]->Data) << c.name;

@@ -244,7 +244,7 @@ TEST(SoundBankFile, LargestBankLoadsAndHugeFilesAnswerAtOnce) {
     SoundBank bank;
     bank.Add(2, 3, 1, 0, 0, 0, 0, 0);
     bool loaded = false;
-    EXPECT_LT(marrow_test::Seconds([&] { loaded = Quiet([&] { return bank.Load(huge); }); }), 1.0) << c.name;
+    EXPECT_LT(marrow_test::Seconds([&] { loaded = Quiet([&] { return bank.Load(huge); }); }), marrow_test::ANSWER_SECONDS) << c.name;
     EXPECT_EQ(loaded, c.loads) << c.name;
     EXPECT_EQ(bank.Used[2], !c.loads) << c.name;
     EXPECT_EQ(bank.Used[7], c.loads) << c.name;
