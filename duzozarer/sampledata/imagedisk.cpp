@@ -67,7 +67,8 @@ std::shared_ptr<mojo::MemoryStream> OpenImage(const std::string& path, const std
 std::string ReadUpTo(mojo::MemoryStream& in, uint8_t byte, bool& found) {
   const std::vector<uint8_t>& data = in.Data();
   const size_t from = size_t(std::min<int64_t>(in.Position(), int64_t(data.size())));
-  const auto* hit = static_cast<const uint8_t*>(std::memchr(data.data() + from, byte, data.size() - from));
+  const auto* hit =
+      from < data.size() ? static_cast<const uint8_t*>(std::memchr(data.data() + from, byte, data.size() - from)) : nullptr;
   found = hit != nullptr;
   const size_t to = found ? size_t(hit - data.data()) : data.size();
   in.Seek(int64_t(found ? to + 1 : to));
