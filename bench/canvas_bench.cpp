@@ -67,6 +67,7 @@ static void BM_SubmitWidgetPage(benchmark::State& state) {
                                                       Sheet(256, mojo::Color::Blue), Sheet(64, mojo::Color::White)};
   auto target = std::make_shared<mojo::Image>(880, 600, mojo::TextureFlags::Dynamic);
   mojo::Canvas canvas(target);
+  canvas.TextureFilteringEnabled(false);  // as the widgets draw their glyph sheets
   mojo::Canvas::JoinDraws(state.range(0) != 0);
   for (auto _ : state) {
     canvas.Clear(mojo::Color::Black);

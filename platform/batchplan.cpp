@@ -64,39 +64,51 @@ void Expand(const std::vector<Vertex2f>& in, const DrawOp& op, float unit, std::
   }
 }
 
-// True when no pixel centre of the axis-aligned span [a, b) samples exactly on a texel edge
-// of the texel span [u0, u1) (texel units).
-bool SpanClearOfEdges(float a, float b, float u0, float u1) {
+// How the pixel centres of the axis-aligned span [a, b) meet the texel span [u0, u1) (texel
+// units): 2 each centre on a texel centre, one texel a pixel; 1 no centre on a texel edge
+// where texels are magnified; 0 otherwise.
+int SpanSampling(float a, float b, float u0, float u1) {
   if (a > b) {
     std::swap(a, b);
     std::swap(u0, u1);
   }
-  if (!(b - a > 0) || b - a > 65536) return false;
+  if (a == b) return 2;  // covers no pixel
+  if (!(b - a > 0) || b - a > 65536) return 0;
   const double scale = (double(u1) - u0) / (double(b) - a);
-  for (double c = std::floor(double(a)) + 0.5; c < b; c += 1) {
-    if (c < a) continue;
-    const double u = u0 + (c - a) * scale;
-    if (std::fabs(u - std::round(u)) < 1.0 / 256) return false;
+  const double first = std::floor(double(a)) + 0.5 < a ? std::floor(double(a)) + 1.5 : std::floor(double(a)) + 0.5;
+  const double u = u0 + (first - a) * scale;
+  if (scale == 1 && u - std::floor(u) == 0.5) return 2;
+  if (std::fabs(scale) >= 0.94) return 1;  // one texel a pixel (glyph insets included) or smaller
+  for (double c = first; c < b; c += 1) {
+    const double v = u0 + (c - a) * scale;
+    if (std::fabs(v - std::round(v)) < 1.0 / 256) return 0;
   }
-  return true;
+  return 1;
 }
 
 // Whether an op's texels come out the same from the multi-texture program as from the
 // default one. Untextured drawing always does. Software GL may rasterise a textured
-// rectangle of the default program on a path of its own, which resolves a pixel centre
-// that falls exactly on a texel edge its own way; so a textured op joins other textures
-// only as nearest-sampled axis-aligned quads with no centre on a texel edge.
+// rectangle of the default program on a path of its own, which resolves a magnified pixel
+// centre that falls on a texel edge its own way; so a textured op joins other textures only
+// as quads, and as upright rectangles only nearest-sampled and, where magnified, with no
+// centre on a texel edge, or linearly sampled one texel a pixel.
 bool SharesUnits(const std::vector<Vertex2f>& in, const DrawOp& op, int filter) {
   if (!op.material) return true;
-  if (filter != 0 || op.primSize != 4) return false;
+  if (filter == 2 || op.primSize != 4) return false;
   const float w = float(op.material->Width()), h = float(op.material->Height());
   const Vertex2f* v = in.data() + op.firstVertex;
   for (int i = 0; i < op.count; ++i) {
     const Vertex2f* q = v + i * 4;
-    const bool aligned = q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x &&
-                         q[0].t == q[1].t && q[2].t == q[3].t && q[0].s == q[3].s && q[1].s == q[2].s;
-    if (!aligned || !SpanClearOfEdges(q[0].x, q[1].x, q[0].s * w, q[1].s * w) ||
-        !SpanClearOfEdges(q[0].y, q[3].y, q[0].t * h, q[3].t * h))
+    const bool rect = (q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x) ||
+                      (q[0].x == q[1].x && q[2].x == q[3].x && q[0].y == q[3].y && q[1].y == q[2].y);
+    if (!rect) continue;  // slanted: drawn the general way by either program
+    const bool aligned = q[0].y == q[1].y && q[0].t == q[1].t && q[2].t == q[3].t && q[0].s == q[3].s &&
+                         q[1].s == q[2].s;
+    if (!aligned) return false;
+    // Linear sampling comes out the same only where every centre is on a texel centre.
+    const int need = filter == 1 ? 2 : 1;
+    if (SpanSampling(q[0].x, q[1].x, q[0].s * w, q[1].s * w) < need ||
+        SpanSampling(q[0].y, q[3].y, q[0].t * h, q[3].t * h) < need)
       return false;
   }
   return true;

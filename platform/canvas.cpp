@@ -32,7 +32,7 @@ Recti Intersect(const Recti& a, const Recti& b) {
   return r;
 }
 
-bool joinDraws = false;
+bool joinDraws = true;
 
 int PlanUnits() { return gl::Current() ? GLBatchUnits() : BATCH_TEXTURE_UNITS; }
 

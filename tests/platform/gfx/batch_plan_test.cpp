@@ -55,6 +55,7 @@ TEST(BatchPlan, RunsJoinUntilShaderBlendClipOrTextureUnitsChange) {
   BatchPlan plan = Plan(canvas);
   ASSERT_EQ(plan.Draws(), 1);
   EXPECT_EQ(plan.runs[0].units, 4);  // white and the three sheets
+  EXPECT_EQ(canvas.BatchDrawCalls(), 1);
 
   // Every vertex names the unit of its own op's texture.
   for (const GLVertex& v : plan.vertices) {
@@ -120,13 +121,13 @@ TEST(BatchPlan, RunsJoinUntilShaderBlendClipOrTextureUnitsChange) {
          k.DrawRect(0, 0, 4, 4);
        },
        3},
-      {"a filtered or turned picture keeps the default program",
+      {"a filtered picture not at one texel a pixel, or a turned one, keeps the default program",
        [](Canvas& k, Image* x, Image*) {
          k.DrawRect(0, 0, 4, 4);
          static auto filtered = Sheet(8, Color::White, TextureFlags::Filter);
          k.TextureFilteringEnabled(true);
-         k.DrawRect(0, 0, 8, 8, filtered.get());
-         k.DrawRect(0, 0, 8, 8, filtered.get());
+         k.DrawRect(0, 0, 12, 12, filtered.get());
+         k.DrawRect(0, 0, 12, 12, filtered.get());
          k.DrawImageQuad(0, 8, 0, 0, 8, 0, 8, 8, x, 0, 0, 8, 8);
          k.DrawRect(0, 0, 4, 4);
        },

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "gallery.h"
+#include "platform/gl_canvas.h"
 #include "support/pixels.h"
 #include "zindle/colorpalette.h"
 #include "zindle/ux/arcadefontgrid.h"
@@ -113,3 +114,22 @@ TEST(GalleryGrids, PickBlockPaintItAndPickAColour) {
 }
 
 }  // namespace
+
+// Lines, glyph quads, icons and fills alternate all over the page (over 800 ops); joined,
+// they cost GL a few dozen draws, as the canvas plans them and as GL counts them. The
+// magnified glyphs and icons whose pixel centres meet texel edges keep draws of their own.
+TEST(GalleryGrids, ThePageIsAFewDozenDraws) {
+  ASSERT_TRUE(marrow_test::HasGL());
+  marrow_test::GalleryStage s(GalleryGridsPage(), 880, 600);
+  ASSERT_TRUE(s.Shot("grids_draws"));  // lays out the page
+  auto target = std::make_shared<mojo::Image>(880, 600, mojo::TextureFlags::Dynamic);
+  mojo::Canvas canvas(target);
+  canvas.Clear(Color::Black);
+  s.view.OnRender(canvas);
+  const int planned = canvas.BatchDrawCalls();
+  EXPECT_GT(canvas.DrawOps().size(), 500u);
+  EXPECT_LE(planned, 70);
+  const uint64_t before = mojo::GLDrawCalls();
+  canvas.Flush();
+  EXPECT_EQ(mojo::GLDrawCalls() - before, uint64_t(planned));
+}
