@@ -31,18 +31,27 @@ class Walk {
  public:
   explicit Walk(GameState& g) : g_(g), seen_(size_t(ROOMS) * SPAN * SPAN, false), pending_(ROOMS) {}
 
-  void From(int sx, int sy) {
+  struct State {
+    int room, x, y;
+  };
+
+  // Walks from the hero's start in room (sx, sy) until nothing new is reached, or until
+  // `until` is reached: from there on the walk would repeat one already made.
+  void From(int sx, int sy, const State* until = nullptr) {
     g_.Room.SafeRoomX = sx, g_.Room.SafeRoomY = sy;  // the start room is the safe room
     g_.Room.RoomX = sx, g_.Room.RoomY = sy;
     g_.CreateMap(sx, sy, true);
+    start_ = {RoomOf(g_.Room.RoomX, g_.Room.RoomY), int(HeroX()), int(HeroY())};
     Arrive();
-    while (!work_.empty()) {
+    while (!work_.empty() && !(until && Reached(*until))) {
       const int room = work_.front();
       work_.pop_front();
       Flood(room);
     }
   }
 
+  const State& Start() const { return start_; }
+  bool Reached(const State& s) const { return seen_[(size_t(s.room) * SPAN + size_t(s.y)) * SPAN + size_t(s.x)]; }
   bool Entered(int x, int y) const { return entered_[size_t(RoomOf(x, y))]; }
   bool RuneReached(int x, int y) const { return rune_[size_t(RoomOf(x, y))]; }
 
@@ -107,6 +116,7 @@ class Walk {
     int x, y;
   };
   GameState& g_;
+  State start_{};
   std::vector<bool> seen_;
   std::vector<std::vector<Pos>> pending_;
   std::deque<int> work_;
@@ -142,17 +152,24 @@ TEST(WorldWalk, FromEveryStartRoomEveryRoomAndRuneSpotIsReached) {
   ASSERT_GE(runeRooms.size(), size_t(RUNE_COUNT));
   ASSERT_GT(rooms, 100);
 
-  for (const auto& [sx, sy] : starts) {
-    SCOPED_TRACE("start room " + std::to_string(sx) + " " + std::to_string(sy));
+  // The whole walk from the first start room...
+  Walk first(g);
+  marrow_test::Printed([&] { first.From(starts[0].first, starts[0].second); });
+  for (int y = 0; y < WORLD_ROOMS; ++y)
+    for (int x = 0; x < WORLD_ROOMS; ++x)
+      if (g.MapCode(LAYER_WORLD, x, y) != 0) {
+        EXPECT_TRUE(first.Entered(x, y)) << "room " << x << " " << y;
+      }
+  for (const auto& [x, y] : runeRooms) EXPECT_TRUE(first.RuneReached(x, y)) << "rune spot in " << x << " " << y;
+  // A taken rune clears its room's content: put them back, so every walk sees one world.
+  for (const auto& [x, y] : runeRooms) g.SetMapCode(LAYER_CONTENT, x, y, 50);
+
+  // ...and every other start room reaches the hero's start there, so it reaches all of it.
+  for (size_t i = 1; i < starts.size(); ++i) {
+    const auto [sx, sy] = starts[i];
     Walk walk(g);
-    marrow_test::Printed([&] { walk.From(sx, sy); });
-    for (int y = 0; y < WORLD_ROOMS; ++y)
-      for (int x = 0; x < WORLD_ROOMS; ++x)
-        if (g.MapCode(LAYER_WORLD, x, y) != 0) {
-          EXPECT_TRUE(walk.Entered(x, y)) << "room " << x << " " << y;
-        }
-    for (const auto& [x, y] : runeRooms) EXPECT_TRUE(walk.RuneReached(x, y)) << "rune spot in " << x << " " << y;
-    // A taken rune clears its room's content: put them back for the next walk.
+    marrow_test::Printed([&] { walk.From(sx, sy, &first.Start()); });
+    EXPECT_TRUE(walk.Reached(first.Start())) << "start room " << sx << " " << sy;
     for (const auto& [x, y] : runeRooms) g.SetMapCode(LAYER_CONTENT, x, y, 50);
   }
 }
