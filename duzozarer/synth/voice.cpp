@@ -413,6 +413,46 @@ const std::array<int, DRAW_POINTS>& DrawFrames(int frames, float step) {
 }
 }  // namespace
 
+namespace {
+// The level, pan law and clamped add into the mix of OutputFrame for frames of the left and
+// right values.
+template <bool UNIT_VOLUME>
+void MixFrames(double* buffer, const double* L, const double* R, int frames, double vol, double n, double wl,
+               double wr) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Two frames a step: the same products, sums, rounding to single precision and clamp as the
+  // scalar lines below.
+  const __m128d vol2 = _mm_set1_pd(vol), n2 = _mm_set1_pd(n), wl2 = _mm_set1_pd(wl), wr2 = _mm_set1_pd(wr);
+  const __m128 lo = _mm_set1_ps(-1.0f), hi = _mm_set1_ps(1.0f);
+  for (; i + 2 <= frames; i += 2) {
+    __m128d l = _mm_loadu_pd(L + i), r = _mm_loadu_pd(R + i);
+    if (!UNIT_VOLUME) {
+      l = _mm_mul_pd(l, vol2);
+      r = _mm_mul_pd(r, vol2);
+    }
+    __m128d ol = _mm_add_pd(_mm_mul_pd(l, n2), _mm_mul_pd(wl2, r));
+    __m128d orr = _mm_add_pd(_mm_mul_pd(r, n2), _mm_mul_pd(wr2, l));
+    __m128d s0 = _mm_add_pd(_mm_loadu_pd(buffer + 2 * i), _mm_unpacklo_pd(ol, orr));
+    __m128d s1 = _mm_add_pd(_mm_loadu_pd(buffer + 2 * i + 2), _mm_unpackhi_pd(ol, orr));
+    __m128 f = _mm_movelh_ps(_mm_cvtpd_ps(s0), _mm_cvtpd_ps(s1));
+    f = _mm_min_ps(_mm_max_ps(f, lo), hi);
+    _mm_storeu_pd(buffer + 2 * i, _mm_cvtps_pd(f));
+    _mm_storeu_pd(buffer + 2 * i + 2, _mm_cvtps_pd(_mm_movehl_ps(f, f)));
+  }
+#endif
+  for (; i < frames; ++i) {
+    double l = UNIT_VOLUME ? L[i] : L[i] * vol, r = UNIT_VOLUME ? R[i] : R[i] * vol;
+    double ol = l * n + wl * r;
+    double orr = r * n + wr * l;
+    // The same single-precision clamp as ClampF (the values are never NaN here).
+    float fl = float(buffer[2 * i] + ol), fr = float(buffer[2 * i + 1] + orr);
+    buffer[2 * i] = ClampUnit(fl);
+    buffer[2 * i + 1] = ClampUnit(fr);
+  }
+}
+}  // namespace
+
 // OutputFrame over a whole fragment, in passes that keep each frame's arithmetic as it is.
 void Voice::OutputBlock(double* buffer, double* L, double* R, int frames, const Output& o) {
   if (frames <= 0) return;
@@ -441,34 +481,10 @@ void Voice::OutputBlock(double* buffer, double* L, double* R, int frames, const 
   meterR = mR;
   frameCounter = frames;
   const double vol = volume, n = double(o.n), wl = o.wLeft, wr = o.wRight;
-  int i = 0;
-#if defined(__SSE2__)
-  // Two frames a step, left and right side by side: the same products, sums, rounding to
-  // single precision and clamp as the scalar lines below.
-  const __m128d vol2 = _mm_set1_pd(vol), n2 = _mm_set1_pd(n), w2 = _mm_set_pd(wr, wl);
-  const __m128 lo = _mm_set1_ps(-1.0f), hi = _mm_set1_ps(1.0f);
-  auto frame = [&](__m128d lr, double* b) {
-    lr = _mm_mul_pd(lr, vol2);
-    __m128d rl = _mm_shuffle_pd(lr, lr, 1);
-    __m128d sum = _mm_add_pd(_mm_loadu_pd(b), _mm_add_pd(_mm_mul_pd(lr, n2), _mm_mul_pd(w2, rl)));
-    __m128 f = _mm_min_ps(_mm_max_ps(_mm_cvtpd_ps(sum), lo), hi);
-    _mm_storeu_pd(b, _mm_cvtps_pd(f));
-  };
-  for (; i + 2 <= frames; i += 2) {
-    __m128d l = _mm_loadu_pd(L + i), r = _mm_loadu_pd(R + i);
-    frame(_mm_unpacklo_pd(l, r), buffer + 2 * i);
-    frame(_mm_unpackhi_pd(l, r), buffer + 2 * i + 2);
-  }
-#endif
-  for (; i < frames; ++i) {
-    double l = L[i] * vol, r = R[i] * vol;
-    double ol = l * n + wl * r;
-    double orr = r * n + wr * l;
-    // The same single-precision clamp as ClampF (the values are never NaN here).
-    float fl = float(buffer[2 * i] + ol), fr = float(buffer[2 * i + 1] + orr);
-    buffer[2 * i] = ClampUnit(fl);
-    buffer[2 * i + 1] = ClampUnit(fr);
-  }
+  if (vol == 1.0)  // x 1 gives every value back as it is
+    MixFrames<true>(buffer, L, R, frames, vol, n, wl, wr);
+  else
+    MixFrames<false>(buffer, L, R, frames, vol, n, wl, wr);
   int last = frames - 1;
   accL = L[last] * vol;
   accR = R[last] * vol;
