@@ -343,7 +343,7 @@ int Voice::BlockSplit() const {
   if (chainEnd < 0) return -1;
   int split = chainEnd + 1;
   while (split > 0 && BlockSafe(chain[size_t(split - 1)])) --split;
-  if (split > chainEnd) return -1;
+  // With no tail at all the head still runs into the whole-fragment output.
   // The tail's kinds must each keep their state to themselves: no kind twice, not both kinds
   // of the shared filter lines, none that the head also runs.
   bool tail[FX_KINDS] = {};

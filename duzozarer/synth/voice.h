@@ -439,7 +439,8 @@ class Voice {
   void OutputFrame(double* buffer, int i, const Output& o, float& d);
   void OutputBlock(double* buffer, double* L, double* R, int frames, const Output& o);
   void MixBlocks(double* buffer, int frames, int split, double tunedStep, const Output& out);
-  // First chain cell of the part that can run kind by kind, or -1.
+  // First chain cell of the part that can run kind by kind (chainEnd + 1: none; the head then
+  // still ends in the whole-fragment output), or -1 for frame by frame.
   int BlockSplit() const;
   void RunBlockKind(int kind, double* L, double* R, const uint8_t* stereo, int n);
   // Clears every recursive state after a value ran away (NaN or infinity).
