@@ -202,6 +202,16 @@ class UXControl : public mojo::View {
                       float cellH);
 
   // --- mouse and focus (control_mouse.cpp) --------------------------------------------
+  // The start and end every mouse handler shares. BeginMouse: false for a disabled or
+  // inactive control (the event is left alone); else MouseX, MouseY in the control's
+  // coordinates, the old Hover and MouseHeld kept in `start`, and MouseHeld cleared once
+  // the left button is up. EndMouse: a render request when Hover changed, or MouseHeld
+  // (when `held`), or when `more` says something else shown changed.
+  struct MouseStart {
+    bool hover = false, held = false;
+  };
+  bool BeginMouse(const mojo::MouseEvent& event, MouseStart& start);
+  void EndMouse(const MouseStart& start, bool held = true, bool more = false);
   // Designer variant: tracks only the resize-corner and body grabs.
   void OnDesignerMouseEvent(mojo::MouseEvent& event);
   // The stored mouse position is inside (right and bottom edges included).

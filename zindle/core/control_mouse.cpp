@@ -9,12 +9,23 @@ bool UXControl::MouseOver() const {
   return MouseX >= 0 && MouseX <= ControlWidth && MouseY >= 0 && MouseY <= ControlHeight;
 }
 
-void UXControl::OnMouseEvent(mojo::MouseEvent& event) {
-  if (!Enabled() || !isActive) return;
+bool UXControl::BeginMouse(const mojo::MouseEvent& event, MouseStart& start) {
+  if (!Enabled() || !isActive) return false;
   MouseX = event.Location().x - ControlRect.minX;
   MouseY = event.Location().y - ControlRect.minY;
-  const bool oldHover = Hover, oldHeld = MouseHeld;
+  start = {Hover, MouseHeld};
   if (!mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) MouseHeld = false;
+  return true;
+}
+
+void UXControl::EndMouse(const MouseStart& start, bool held, bool more) {
+  if (Hover != start.hover || (held && MouseHeld != start.held) || more) RequestRender();
+}
+
+void UXControl::OnMouseEvent(mojo::MouseEvent& event) {
+  MouseStart start;
+  if (!BeginMouse(event, start)) return;
+  const bool oldHover = start.hover, oldHeld = start.held;
   MouseMoved = false;
   Hover = false;
 
@@ -66,7 +77,7 @@ void UXControl::OnMouseEvent(mojo::MouseEvent& event) {
   }
 
   if (Hover != oldHover && HoverChanged) HoverChanged();
-  if (Hover != oldHover || MouseHeld != oldHeld) RequestRender();
+  EndMouse(start);
 }
 
 void UXControl::OnDesignerMouseEvent(mojo::MouseEvent& event) {

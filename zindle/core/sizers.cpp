@@ -1,7 +1,6 @@
 #include "zindle/core/sizers.h"
 
 #include "platform/canvas.h"
-#include "platform/mouse.h"
 #include "zindle/core/pageview.h"
 
 namespace zindle {
@@ -18,11 +17,8 @@ void RenderBar(UXControl& c, mojo::Canvas& canvas) {
 // the press on each move while held.
 template <typename Resize>
 void SizerMouse(UXControl& c, int& dragStart, bool vertical, mojo::MouseEvent& event, Resize resize) {
-  if (!c.Enabled() || !c.isActive) return;
-  c.MouseX = event.Location().x - c.ControlRect.minX;
-  c.MouseY = event.Location().y - c.ControlRect.minY;
-  const bool oldHover = c.Hover, oldHeld = c.MouseHeld;
-  if (!mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) c.MouseHeld = false;
+  UXControl::MouseStart start;
+  if (!c.BeginMouse(event, start)) return;
   const int along = vertical ? c.MouseX : c.MouseY;
   switch (event.Type()) {
     case mojo::EventType::MouseDown:
@@ -41,7 +37,7 @@ void SizerMouse(UXControl& c, int& dragStart, bool vertical, mojo::MouseEvent& e
       break;
     default: break;
   }
-  if (c.Hover != oldHover || c.MouseHeld != oldHeld) c.RequestRender();
+  c.EndMouse(start);
 }
 
 }  // namespace

@@ -139,10 +139,8 @@ void UXFaux3dFrame::OnRender(mojo::Canvas& canvas) {
 }
 
 void UXFaux3dFrame::OnMouseEvent(mojo::MouseEvent& event) {
-  if (!Enabled()) return;
-  MouseX = event.Location().x - ControlRect.minX;
-  MouseY = event.Location().y - ControlRect.minY;
-  const bool oldHover = Hover, oldHeld = MouseHeld;
+  MouseStart start;
+  if (!BeginMouse(event, start)) return;
   switch (event.Type()) {
     case mojo::EventType::MouseDown:
       AnchorX = MouseX, AnchorY = MouseY;
@@ -175,7 +173,7 @@ void UXFaux3dFrame::OnMouseEvent(mojo::MouseEvent& event) {
     default: break;
   }
   LastMouseX = MouseX, LastMouseY = MouseY;
-  if (Hover != oldHover || MouseHeld != oldHeld) RequestRender();
+  EndMouse(start);
 }
 
 void UXFaux3dFrame::OnKeyEvent(mojo::KeyEvent& event) {
@@ -231,10 +229,8 @@ void UXFaux3dFrames::OnRender(mojo::Canvas& canvas) {
 }
 
 void UXFaux3dFrames::OnMouseEvent(mojo::MouseEvent& event) {
-  if (!Enabled()) return;
-  MouseX = event.Location().x - ControlRect.minX;
-  MouseY = event.Location().y - ControlRect.minY;
-  const bool oldHover = Hover, oldHeld = MouseHeld;
+  MouseStart start;
+  if (!BeginMouse(event, start)) return;
   const int frames = Slice ? Slice->Frames : 0;
   switch (event.Type()) {
     case mojo::EventType::MouseDown:
@@ -261,7 +257,7 @@ void UXFaux3dFrames::OnMouseEvent(mojo::MouseEvent& event) {
     case mojo::EventType::MouseLeave: Hover = false; break;
     default: break;
   }
-  if (Hover != oldHover || MouseHeld != oldHeld) RequestRender();
+  EndMouse(start);
 }
 
 void UXFaux3dFrames::OnKeyEvent(mojo::KeyEvent& event) {

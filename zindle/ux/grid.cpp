@@ -3,7 +3,6 @@
 #include "platform/canvas.h"
 #include "platform/font.h"
 #include "platform/maths.h"
-#include "platform/mouse.h"
 #include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
@@ -214,12 +213,10 @@ void UXBaseGrid::OnRender(mojo::Canvas& canvas) {
 }
 
 void UXBaseGrid::OnMouseEvent(mojo::MouseEvent& event) {
-  if (!Enabled() || !isActive) return;
-  const int mx = event.Location().x - ControlRect.minX;
-  const int my = event.Location().y - ControlRect.minY;
-  const bool oldHover = Hover, oldHeld = MouseHeld;
+  MouseStart start;
+  if (!BeginMouse(event, start)) return;
+  const int mx = MouseX, my = MouseY;
   bool moved = false;
-  if (!mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) MouseHeld = false;
 
   switch (event.Type()) {
     case mojo::EventType::MouseMove: {
@@ -273,7 +270,7 @@ void UXBaseGrid::OnMouseEvent(mojo::MouseEvent& event) {
     case mojo::EventType::MouseLeave: Hover = false; break;
     default: break;
   }
-  if (Hover != oldHover || MouseHeld != oldHeld || moved) RequestRender();
+  EndMouse(start, true, moved);
 }
 
 void UXBaseGrid::OnKeyEvent(mojo::KeyEvent& event) {

@@ -4,7 +4,6 @@
 
 #include "platform/canvas.h"
 #include "platform/image.h"
-#include "platform/mouse.h"
 #include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 #include "zindle/ux/vertical.h"
@@ -81,11 +80,10 @@ void UXHorizontal::OnRender(mojo::Canvas& canvas) {
 }
 
 void UXHorizontal::OnMouseEvent(mojo::MouseEvent& event) {
-  if (!Enabled() || !isActive) return;
-  const float level = float(InnerWidth - (event.Location().x - ControlX())) - float(thumbSize) * 0.5f;
-  const float y = float(event.Location().y - ControlY());
-  if (!mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) MouseHeld = false;
-  const bool wasHover = Hover;
+  MouseStart start;
+  if (!BeginMouse(event, start)) return;
+  const float level = float(InnerWidth - MouseX) - float(thumbSize) * 0.5f;
+  const float y = float(MouseY);
   // A control no wider than its thumb has no track: the value stays.
   const int track = InnerWidth - thumbSize;
   const auto follow = [&] {
@@ -112,7 +110,7 @@ void UXHorizontal::OnMouseEvent(mojo::MouseEvent& event) {
     case mojo::EventType::MouseLeave: Hover = false; break;
     default: break;
   }
-  if (Hover != wasHover) RequestRender();
+  EndMouse(start, false);
 }
 
 void UXHorizontal::OnKeyEvent(mojo::KeyEvent& event) {

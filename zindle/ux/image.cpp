@@ -2,7 +2,6 @@
 
 #include "platform/canvas.h"
 #include "platform/image.h"
-#include "platform/mouse.h"
 #include "platform/pixmap.h"
 #include "platform/strings.h"
 #include "zindle/core/colorroles.h"
@@ -77,11 +76,10 @@ void UXImageViewer::DrawPick(mojo::Canvas& canvas, int px, int py) {
 }
 
 void UXImageViewer::OnMouseEvent(mojo::MouseEvent& event) {
-  if (!Enabled() || !isActive) return;
-  const float x = float(event.Location().x - ControlX());
-  const float y = float(event.Location().y - ControlY());
-  if (!mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) MouseHeld = false;
-  const bool wasHover = Hover;
+  MouseStart start;
+  if (!BeginMouse(event, start)) return;
+  const float x = float(MouseX);
+  const float y = float(MouseY);
   switch (event.Type()) {
     case mojo::EventType::MouseDown:
       MouseHeld = true;
@@ -116,7 +114,7 @@ void UXImageViewer::OnMouseEvent(mojo::MouseEvent& event) {
     case mojo::EventType::MouseLeave: Hover = false; break;
     default: break;
   }
-  if (Hover != wasHover) RequestRender();
+  EndMouse(start, false);
 }
 
 // --- UXImage -----------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include "platform/canvas.h"
 #include "platform/image.h"
-#include "platform/mouse.h"
 #include "zindle/core/colorroles.h"
 #include "zindle/ux/imageiconbutton.h"
 
@@ -66,11 +65,9 @@ void UXImageIconDuoButton::OnRender(mojo::Canvas& canvas) {
 }
 
 void UXImageIconDuoButton::OnMouseEvent(mojo::MouseEvent& event) {
-  if (!Enabled() || !isActive) return;
-  MouseX = event.Location().x - ControlRect.minX;
-  MouseY = event.Location().y - ControlRect.minY;
-  const bool oldHover = Hover, oldHeld = MouseHeld, oldRight = OverRight;
-  if (!mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) MouseHeld = false;
+  MouseStart start;
+  if (!BeginMouse(event, start)) return;
+  const bool oldRight = OverRight;
   MouseMoved = false;
   switch (event.Type()) {
     case mojo::EventType::MouseDown:
@@ -101,7 +98,7 @@ void UXImageIconDuoButton::OnMouseEvent(mojo::MouseEvent& event) {
     default:
       break;
   }
-  if (Hover != oldHover || MouseHeld != oldHeld || OverRight != oldRight) RequestRender();
+  EndMouse(start, true, OverRight != oldRight);
 }
 
 }  // namespace zindle

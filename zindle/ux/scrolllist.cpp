@@ -5,7 +5,6 @@
 
 #include "platform/canvas.h"
 #include "platform/maths.h"
-#include "platform/mouse.h"
 #include "zindle/core/colorroles.h"
 #include "zindle/core/pageview.h"
 #include "zindle/helpers.h"
@@ -210,16 +209,14 @@ void UXVerticalScroller::Move(UXList& l) {
 }
 
 void UXVerticalScroller::OnMouseEvent(mojo::MouseEvent& event) {
-  if (!Enabled() || !isActive || !list) return;
+  MouseStart start;
+  if (!list || !BeginMouse(event, start)) return;
   // Held for the whole event: a callback may hand the scroller another list.
   const std::shared_ptr<UXList> keep = list;
   UXList& l = *keep;
-  MouseX = event.Location().x - ControlRect.minX;
-  MouseY = event.Location().y - ControlRect.minY;
-  const bool oldHover = Hover, oldHeld = MouseHeld, oldDrag = ThumbDrag;
+  const bool oldDrag = ThumbDrag;
   const int oldOver = l.ItemOver(), oldInsert = InsertAt;
   InsertAt = -1;
-  if (!mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) MouseHeld = false;
   SetMouseXY(MouseX, MouseY);
   MouseMoved = false;
 
@@ -251,9 +248,7 @@ void UXVerticalScroller::OnMouseEvent(mojo::MouseEvent& event) {
     default: break;
   }
 
-  if (InsertAt != oldInsert || l.ItemOver() != oldOver || Hover != oldHover || MouseHeld != oldHeld ||
-      ThumbDrag != oldDrag)
-    RequestRender();
+  EndMouse(start, true, InsertAt != oldInsert || l.ItemOver() != oldOver || ThumbDrag != oldDrag);
 }
 
 // --- keys ------------------------------------------------------------------------------

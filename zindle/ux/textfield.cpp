@@ -7,7 +7,6 @@
 #include "platform/canvas.h"
 #include "platform/font.h"
 #include "platform/maths.h"
-#include "platform/mouse.h"
 #include "platform/timer.h"
 #include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
@@ -149,11 +148,9 @@ void UXTextField::Blink() {
 // --- mouse -----------------------------------------------------------------------------
 
 void UXTextField::OnMouseEvent(mojo::MouseEvent& event) {
-  if (!Enabled() || !isActive) return;
-  const int x = event.Location().x - ControlRect.minX;
-  const int y = event.Location().y - ControlRect.minY;
-  const bool oldHover = Hover, oldHeld = MouseHeld;
-  if (!mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) MouseHeld = false;
+  MouseStart start;
+  if (!BeginMouse(event, start)) return;
+  const int x = MouseX, y = MouseY;
 
   switch (event.Type()) {
     case mojo::EventType::MouseDown: {
@@ -187,7 +184,7 @@ void UXTextField::OnMouseEvent(mojo::MouseEvent& event) {
     case mojo::EventType::MouseLeave: Hover = false; break;
     default: break;
   }
-  if (Hover != oldHover || MouseHeld != oldHeld) RequestRender();
+  EndMouse(start);
 }
 
 // --- keys ------------------------------------------------------------------------------

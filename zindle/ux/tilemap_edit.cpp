@@ -2,7 +2,6 @@
 #include <array>
 
 #include "platform/maths.h"
-#include "platform/mouse.h"
 #include "platform/strings.h"
 #include "zindle/ux/tilemap.h"
 
@@ -83,11 +82,8 @@ void UXTileMap::StampMove() {
 }
 
 void UXTileMap::OnMouseEvent(mojo::MouseEvent& event) {
-  if (!Enabled() || !isActive) return;
-  MouseX = event.Location().x - ControlRect.minX;
-  MouseY = event.Location().y - ControlRect.minY;
-  const bool oldHover = Hover, oldHeld = MouseHeld;
-  if (!mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) MouseHeld = false;
+  MouseStart start;
+  if (!BeginMouse(event, start)) return;
 
   switch (event.Type()) {
     case mojo::EventType::MouseDown:
@@ -144,7 +140,7 @@ void UXTileMap::OnMouseEvent(mojo::MouseEvent& event) {
     case mojo::EventType::MouseLeave: Hover = false; break;
     default: break;
   }
-  if (Hover != oldHover || MouseHeld != oldHeld) RequestRender();
+  EndMouse(start);
 }
 
 namespace {

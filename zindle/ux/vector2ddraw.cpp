@@ -6,7 +6,6 @@
 #include "platform/canvas.h"
 #include "platform/events.h"
 #include "platform/maths.h"
-#include "platform/mouse.h"
 #include "zindle/helpers.h"
 #include "zindle/ux/vector2dlist.h"
 
@@ -141,14 +140,10 @@ bool UXVector2dDraw::PressedInPlace(float x, float y) const {
 }
 
 void UXVector2dDraw::OnMouseEvent(mojo::MouseEvent& event) {
-  if (!Enabled() || !isActive) return;
-  WasPressed = MouseHeld;
-  const float px = static_cast<float>(event.Location().x - ControlRect.minX);
-  const float py = static_cast<float>(event.Location().y - ControlRect.minY);
-  MouseX = mojo::Trunc(px);
-  MouseY = mojo::Trunc(py);
-  if (!mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) MouseHeld = false;
-  const bool oldHover = Hover;
+  MouseStart start;
+  if (!BeginMouse(event, start)) return;
+  WasPressed = start.held;
+  const float px = float(MouseX), py = float(MouseY);
   const bool drawing = Status == VectorStatus::Draw || Status == VectorStatus::Drawing;
 
   switch (event.Type()) {
@@ -209,7 +204,7 @@ void UXVector2dDraw::OnMouseEvent(mojo::MouseEvent& event) {
     case mojo::EventType::MouseLeave: Hover = false; break;
     default: break;
   }
-  if (Hover != oldHover) RequestRender();
+  EndMouse(start, false);
 }
 
 void UXVector2dDraw::OnKeyEvent(mojo::KeyEvent& event) {

@@ -2,7 +2,6 @@
 
 #include "platform/canvas.h"
 #include "platform/image.h"
-#include "platform/mouse.h"
 #include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
@@ -120,11 +119,10 @@ void UXVertical::OnRender(mojo::Canvas& canvas) {
 }
 
 void UXVertical::OnMouseEvent(mojo::MouseEvent& event) {
-  if (!Enabled() || !isActive) return;
-  const float x = float(event.Location().x - ControlX());
-  const float level = float(InnerHeight - (event.Location().y - ControlY())) - float(thumbSize) * 0.5f;
-  if (!mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) MouseHeld = false;
-  const bool wasHover = Hover;
+  MouseStart start;
+  if (!BeginMouse(event, start)) return;
+  const float x = float(MouseX);
+  const float level = float(InnerHeight - MouseY) - float(thumbSize) * 0.5f;
   // A control no taller than its thumb has no track: the value stays.
   const int track = InnerHeight - thumbSize;
   const auto follow = [&] {
@@ -163,7 +161,7 @@ void UXVertical::OnMouseEvent(mojo::MouseEvent& event) {
     case mojo::EventType::MouseLeave: Hover = false; break;
     default: break;
   }
-  if (Hover != wasHover) RequestRender();
+  EndMouse(start, false);
 }
 
 void UXVertical::KeyMove(mojo::KeyEvent& event, bool centred) {
