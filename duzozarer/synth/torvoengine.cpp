@@ -208,26 +208,22 @@ int PlainRun(const PlainHead& h, double* L, double* R, int i, int frames, double
   const int16_t* data = h.data;
   const double length = h.length, gain = h.gain, fade = h.fade;
   double pos = position, tuned = tunedPosition, prev = previous;
-  for (; i < frames; ++i) {
-    double x = FmodFast(pos, length);  // below the length, so within the sample
-    if (x < prev) break;
-    double l = 0, r = 0;
-    if (x >= 0.0) {
-      size_t f = size_t(int(x));
-      if (STEREO) {
-        int16_t v[2];
-        std::memcpy(v, data + 2 * f, 4);
-        l = double(v[0]) * SAMPLE_SCALE;
-        r = double(v[1]) * SAMPLE_SCALE;
-      } else {
-        int16_t v;
-        std::memcpy(&v, data + f, 2);
-        l = double(v) * SAMPLE_SCALE;
-      }
+  auto frame = [&](double x) {  // 0 <= x < length
+    size_t f = size_t(int(x));
+    double l, r;
+    if (STEREO) {
+      int16_t v[2];
+      std::memcpy(v, data + 2 * f, 4);
+      l = double(v[0]) * SAMPLE_SCALE;
+      r = double(v[1]) * SAMPLE_SCALE;
+    } else {
+      int16_t v;
+      std::memcpy(&v, data + f, 2);
+      l = r = double(v) * SAMPLE_SCALE;
     }
     if (UNIT) {
       L[i] = l;
-      R[i] = STEREO ? r : l;
+      R[i] = r;
     } else {
       double a = 0.0 + l * gain * fade;
       L[i] = a;
@@ -236,6 +232,24 @@ int PlainRun(const PlainHead& h, double* L, double* R, int i, int frames, double
     prev = x;
     pos += step;
     tuned += tunedStep;
+  };
+  while (i < frames) {
+    // From a position at or past a previous one that is not negative, and below the length,
+    // the remainder is the position itself.
+    if (prev >= 0.0)
+      for (; i < frames && pos >= prev && pos < length; ++i) frame(pos);
+    if (i >= frames) break;
+    double x = FmodFast(pos, length);  // below the length, so within the sample
+    if (x < prev) break;
+    if (x >= 0.0) {
+      frame(x);
+    } else {
+      L[i] = R[i] = UNIT ? 0.0 : 0.0 + 0.0 * gain * fade;  // a read outside the sample is 0
+      prev = x;
+      pos += step;
+      tuned += tunedStep;
+    }
+    ++i;
   }
   position = pos;
   tunedPosition = tuned;
