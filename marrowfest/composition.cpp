@@ -26,7 +26,11 @@ void MyWindow::OnRender(mojo::Canvas& canvas) {
     OnWindowSize(this);
   }
 
-  DrawPage(canvas);
+  {
+    // Only recording: the layers go to GL below, with the producer free to mix.
+    auto hold = HoldSynth();
+    DrawPage(canvas);
+  }
   MainCanvas->Flush();
   SpriteCanvas->Flush();
 

@@ -129,7 +129,12 @@ bool MyWindow::LoadAssets() {
   return true;
 }
 
+std::unique_lock<std::recursive_mutex> MyWindow::HoldSynth() const {
+  return Synth ? Synth->Lock() : std::unique_lock<std::recursive_mutex>();
+}
+
 void MyWindow::OnUpdate60() {
+  auto hold = HoldSynth();
   Stats.Tick();
   Flow.ElapsedMs = mojo::Millisecs() - Flow.StartMs;
   Flow.PageTicks += 1;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "duzozarer/synth/synth.h"
@@ -218,6 +219,9 @@ class MyWindow : public mojo::Window {
   bool CheckMove(int dx, int dy, int slot) { return Game.CheckMove(dx, dy, slot); }
   // The synthesizer when the game plays sound, else null.
   audio::Synth* SynthOn() const;
+  // The synthesizer's lock (an empty one without it), held around each piece of game work that
+  // may reach the synthesizer: the tick, key and menu-click handling, the page's drawing.
+  std::unique_lock<std::recursive_mutex> HoldSynth() const;
   // Sets a canvas's colour to a palette colour.
   void Ink(mojo::Canvas& canvas, int colour) const;
   // In-game screen (screen.cpp).

@@ -6,9 +6,11 @@
 namespace mojo {
 
 namespace {
-// xoshiro256**, seeded through splitmix64.
+// xoshiro256**, seeded through splitmix64. One generator per thread: the synthesizer's
+// mixing thread draws its noise beside the game's draws without a lock, and a seed or a
+// script set on the main thread decides the main thread's numbers alone.
 // Constant-initialised so that a draw during another file's static start-up is valid.
-uint64_t gState[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull};
+thread_local uint64_t gState[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull};
 
 uint64_t SplitMix(uint64_t& x) {
   uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -19,7 +21,7 @@ uint64_t SplitMix(uint64_t& x) {
 
 uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
-RandomSource* gSource = nullptr;
+thread_local RandomSource* gSource = nullptr;
 
 double GeneratorDouble() { return static_cast<double>(RndULong() >> 11) * 0x1.0p-53; }
 

@@ -8,7 +8,8 @@
 //   RndInt(n)         whole number 0..n-1 (0 when n <= 0)
 //
 // Like the clock, the source of Rnd() can be replaced: a test installs a script of values
-// so that it decides which way a rule's "Rnd(100) < p" goes.
+// so that it decides which way a rule's "Rnd(100) < p" goes. The generator, its seed and the
+// installed source are the calling thread's own (the synthesizer mixes on a thread of its own).
 #pragma once
 #include <cstddef>
 #include <cstdint>

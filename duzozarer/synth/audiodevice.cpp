@@ -57,6 +57,8 @@ void AudioDevice::Pause(bool paused) {
   if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
+void AudioDevice::RaiseCallerPriority() { SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL); }
+
 void AudioDevice::Close() {
   if (device_ != 0) {
     SDL_CloseAudioDevice(device_);  // waits for a running callback to return

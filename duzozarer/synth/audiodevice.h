@@ -34,6 +34,10 @@ class AudioDevice {
   // Pauses or resumes the callback (the device stays open).
   void Pause(bool paused);
 
+  // Asks for the calling thread the priority SDL gives its own audio thread (as far as the
+  // system allows; nothing happens otherwise): the synthesizer's producer feeds the device.
+  static void RaiseCallerPriority();
+
  private:
   uint32_t device_ = 0;
   bool initedSubsystem_ = false;

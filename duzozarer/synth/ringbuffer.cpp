@@ -19,23 +19,40 @@ void RingBuffer::Callback(void* userdata, uint8_t* stream, int len) {
 bool RingBuffer::Drain(uint8_t* stream, int len) {
   if (len <= 0) return true;
   std::memset(stream, 0, size_t(len));
-  std::lock_guard<std::mutex> guard(Lock);
-  size_t n = size_t(len) / 2;
-  if (Queue.size() < n) {  // underrun: silence now, the queued samples wait
-    if (WriteCount.load() != 0 || ReadCount.load() != 0) Underruns.fetch_add(1);
-    return false;
+  {
+    std::lock_guard<std::mutex> guard(Lock);
+    size_t n = size_t(len) / 2;
+    if (Queue.size() < n) {  // underrun: silence now, the queued samples wait
+      if (WriteCount.load() != 0 || ReadCount.load() != 0) Underruns.fetch_add(1);
+      return false;
+    }
+    for (size_t j = 0; j < n; ++j) {
+      double v = Queue.front();
+      Queue.pop_front();
+      // NaN never gets here (the voices scrub it), but a bad value must not become a wild sample.
+      if (std::isnan(v)) v = 0.0;
+      v = std::clamp(v, -1.0, 1.0);
+      int16_t s = int16_t(v * 32767.0);  // truncation toward zero
+      std::memcpy(stream + 2 * j, &s, 2);  // little-endian target
+    }
+    ReadCount.fetch_add(uint32_t(n));
   }
-  for (size_t j = 0; j < n; ++j) {
-    double v = Queue.front();
-    Queue.pop_front();
-    // NaN never gets here (the voices scrub it), but a bad value must not become a wild sample.
-    if (std::isnan(v)) v = 0.0;
-    v = std::clamp(v, -1.0, 1.0);
-    int16_t s = int16_t(v * 32767.0);  // truncation toward zero
-    std::memcpy(stream + 2 * j, &s, 2);  // little-endian target
-  }
-  ReadCount.fetch_add(uint32_t(n));
+  drained_.notify_one();
   return true;
+}
+
+bool RingBuffer::WaitForRoom(uint32_t below, std::chrono::microseconds timeout) {
+  std::unique_lock<std::mutex> hold(Lock);
+  drained_.wait_for(hold, timeout, [&] { return stopWaiting_ || Queued() < below; });
+  return !stopWaiting_;
+}
+
+void RingBuffer::StopWaiting(bool stop) {
+  {
+    std::lock_guard<std::mutex> guard(Lock);
+    stopWaiting_ = stop;
+  }
+  drained_.notify_all();
 }
 
 }  // namespace audio

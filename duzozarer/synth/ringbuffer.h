@@ -1,8 +1,11 @@
-// The queue of mixed samples between the main thread (producer) and the audio device's
-// thread (consumer). One mutex guards the queue; the two counters only grow and are read
-// with unsigned 32-bit arithmetic, so their difference stays right when they wrap after hours.
+// The queue of mixed samples between the producer (the synthesizer's mixing thread, or the
+// main thread's timer where there is no device) and the audio device's thread (consumer). One
+// mutex guards the queue; the two counters only grow and are read with unsigned 32-bit
+// arithmetic, so their difference stays right when they wrap after hours.
 #pragma once
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -26,8 +29,18 @@ struct RingBuffer {
 
   // The device's fill callback (user data = the ring). len is in bytes of signed 16-bit samples.
   // Writes silence and takes nothing unless a whole buffer is queued; false on an underrun.
+  // A buffer taken wakes a producer waiting in WaitForRoom.
   static void Callback(void* userdata, uint8_t* stream, int len);
   bool Drain(uint8_t* stream, int len);
+
+  // The producer's pace: blocks until fewer than `below` samples are queued, StopWaiting(true)
+  // was called or the timeout passed. False once stopped.
+  bool WaitForRoom(uint32_t below, std::chrono::microseconds timeout);
+  void StopWaiting(bool stop);
+
+ private:
+  std::condition_variable drained_;
+  bool stopWaiting_ = false;
 };
 
 }  // namespace audio

@@ -1,13 +1,25 @@
 #include "duzozarer/synth/synth.h"
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <chrono>
+#include <string>
+#include <system_error>
 
 #include "duzozarer/synth/soundset.h"
 #include "duzozarer/synth/voicemath.h"
 #include "platform/clock.h"
 #include "platform/notes.h"
+#include "platform/strings.h"
 
 namespace audio {
+
+namespace {
+// How long the producer sleeps when no drain wakes it (a paused or missing device): well
+// below the 35 ms queued ahead, and no spin.
+constexpr std::chrono::milliseconds kProducerWait{4};
+}  // namespace
 
 Synth::Synth(int voices, SynthOutput output) : output_(output) {
   // Every pitch of the engine comes from the note table; build it here too when the run loop
@@ -35,7 +47,7 @@ Synth::Synth(int voices, SynthOutput output) : output_(output) {
   _voiceName.fill("");
   Init();
 
-  AudioTimer = std::make_unique<mojo::Timer>(500.0, [this] { UpdateAudio(); });
+  AudioTimer = std::make_unique<mojo::Timer>(500.0, [this] { OnAudioTimer(); });
   SongTimer = std::make_unique<mojo::Timer>(200.0, [this] { UpdateSong(); });
   ControlTimer = std::make_unique<mojo::Timer>(70.0, [this] { UpdateControls(); });
 }
@@ -45,12 +57,12 @@ Synth::Synth(SynthOutput output) : output_(output) {
   if (output_ == SynthOutput::Device) OpenAudio();
   MainVoice = std::make_unique<Voice>(this);
   Init();
-  AudioTimer = std::make_unique<mojo::Timer>(500.0, [this] { UpdateAudio(); });
+  AudioTimer = std::make_unique<mojo::Timer>(500.0, [this] { OnAudioTimer(); });
   ControlTimer = std::make_unique<mojo::Timer>(70.0, [this] { UpdateControls(); });
 }
 
 Synth::~Synth() {
-  CloseAudio();  // stop the device thread before anything it reads goes away
+  CloseAudio();  // stop the producer and the device thread before anything they read goes away
   AudioTimer.reset();
   SongTimer.reset();
   ControlTimer.reset();
@@ -69,16 +81,59 @@ bool Synth::OpenAudio() {
   return ok;
 }
 
-void Synth::CloseAudio() { device_.Close(); }
+void Synth::CloseAudio() {
+  StopProducer();
+  device_.Close();
+}
 
 // ---------------------------------------------------------------- audio road
 
 void Synth::UpdateAudio() {
   if (output_ == SynthOutput::Clocked) ConsumeClocked();
-  while (double(Ring.Queued()) < WRITE_AHEAD) {
-    FillAudioBuffer(int(FRAGMENT_SIZE));
-    Ring.Push(MixBuffer.data(), int(FRAGMENT_SIZE2));
+  while (FillFragment()) {
   }
+}
+
+// One fragment mixed and queued, unless WRITE_AHEAD samples already are. The queue is
+// measured under the lock, so two fillers (the producer and a caller) never overfill it.
+bool Synth::FillFragment() {
+  auto hold = Lock();
+  if (double(Ring.Queued()) >= WRITE_AHEAD) return false;
+  FillAudioBuffer(int(FRAGMENT_SIZE));
+  Ring.Push(MixBuffer.data(), int(FRAGMENT_SIZE2));
+  return true;
+}
+
+// With an open device the timer only starts the producer, at the first turn of the run loop
+// (so start-up loading runs before any data flows, as with the timer alone).
+void Synth::OnAudioTimer() {
+  if (output_ == SynthOutput::Device && device_.IsOpen() && !producerFailed_) {
+    if (!producer_.joinable()) StartProducer();
+    if (producer_.joinable()) return;
+  }
+  UpdateAudio();
+}
+
+void Synth::StartProducer() {
+  Ring.StopWaiting(false);
+  try {
+    producer_ = std::thread([this] {
+      pthread_setname_np(pthread_self(), "synth-mix");
+      AudioDevice::RaiseCallerPriority();
+      // Woken by each buffer the device takes; tops the ring up again at once.
+      do UpdateAudio();
+      while (Ring.WaitForRoom(uint32_t(WRITE_AHEAD), kProducerWait));
+    });
+  } catch (const std::system_error& e) {
+    mojo::Print(std::string("no audio thread: ") + e.what());
+    producerFailed_ = true;
+  }
+}
+
+void Synth::StopProducer() {
+  if (!producer_.joinable()) return;
+  Ring.StopWaiting(true);
+  producer_.join();
 }
 
 void Synth::ConsumeClocked() {
@@ -115,7 +170,13 @@ double* Synth::FillAudioBuffer(int frames) {
   return MixBuffer.data();
 }
 
+void Synth::UpdateSong() {
+  auto hold = Lock();
+  Sequencer::UpdateSong();
+}
+
 void Synth::UpdateControls() {
+  auto hold = Lock();
   if (Paused) return;
   MainVoice->modulation.TriggerWires(*MainVoice);
   MainVoice->controls.UpdateLFO();

@@ -1,14 +1,25 @@
-// The synthesizer: a main voice and up to sixteen numbered voices mixed on the main thread in
-// 512-frame fragments into a ring buffer, which the audio device drains on its own thread.
-// Three main-thread timers drive it: 500 Hz renders ahead, 200 Hz steps the sequencer, 70 Hz
-// applies control modulation.
+// The synthesizer: a main voice and up to sixteen numbered voices mixed in 512-frame fragments
+// into a ring buffer, which the audio device drains on its own thread. With a device, a
+// producer thread of the synthesizer's own keeps the ring topped up, so a stalled main thread
+// does not starve the device; without one the 500 Hz timer does it on the main thread. Two
+// main-thread timers step the sequencer (200 Hz) and apply control modulation (70 Hz).
+//
+// Threads: the producer holds Lock() for each fragment it mixes, the sequencer and control
+// timers for each step. Whoever else touches the synthesizer's state (voices, controls,
+// switches, the sound slots) while the producer may run holds Lock() around it too; the
+// synthesizer's operations do not lock one by one, so a caller's group of changes lands
+// between two fragments, as on one thread. The producer starts at the first turn of the run
+// loop (the audio timer's first call); until then, and in the offline and clocked outputs,
+// everything is the caller's thread's alone.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "duzozarer/synth/audiodevice.h"
@@ -48,15 +59,25 @@ class Synth : public Sequencer {
   ~Synth();
   Synth(const Synth&) = delete;
   Synth& operator=(const Synth&) = delete;
-  using Sequencer::UpdateSong;  // 200 Hz: the sequencer
+  void UpdateSong();  // 200 Hz: the sequencer's step, under Lock()
+
+  // The lock around the synthesizer's state. Recursive, so a sequencer callback (called
+  // under it) may call back into the synthesizer. Never held while the synthesizer closes
+  // its audio or goes away: that waits for the producer, which may be waiting for the lock.
+  [[nodiscard]] std::unique_lock<std::recursive_mutex> Lock() const {
+    return std::unique_lock<std::recursive_mutex>(stateLock_);
+  }
 
   void Init();
   bool OpenAudio();
   void CloseAudio();
 
   // ---- audio road ----
-  void UpdateAudio();     // 500 Hz: top the ring up to WRITE_AHEAD samples
+  // Tops the ring up to WRITE_AHEAD samples, a fragment at a time under Lock(). The producer
+  // thread's work; the audio timer calls it where there is no producer (no device, clocked).
+  void UpdateAudio();
   SynthOutput Output() const { return output_; }
+  bool ProducerRunning() const { return producer_.joinable(); }
   // Buffers the output played as silence for want of data (device or clocked output).
   uint32_t Underruns() const { return Ring.Underruns.load(); }
   // Clocked output: frames consumed so far, and the last `frames` frames it played (at most
@@ -79,7 +100,10 @@ class Synth : public Sequencer {
   float OutputRight() const;
   bool InsertFXIntoChain(int kind, int slot);
   bool TorvoInsertFXIntoChain(int voice, int kind, int slot);
-  void SystemPause(bool flag) { Paused = flag; }
+  void SystemPause(bool flag) {
+    auto hold = Lock();
+    Paused = flag;
+  }
   void Detune(double x) { detune_ = x; }
   double Detune() const { return detune_; }
 
@@ -279,7 +303,14 @@ class Synth : public Sequencer {
   std::array<std::array<float, FUNCTION_POINTS>, 10> functionClipboard_{};
   std::array<int, 10> functionClipboardInput_{};
   void ConsumeClocked();
+  bool FillFragment();
+  void OnAudioTimer();
+  void StartProducer();
+  void StopProducer();
   SynthOutput output_;
+  mutable std::recursive_mutex stateLock_;
+  std::thread producer_;        // started and joined by the main thread only
+  bool producerFailed_ = false;  // no thread could be started: the timer fills instead
   double detune_ = 0;
   int64_t clockedMicros_ = 0;        // clock time up to which the clocked output has played
   int64_t clockedOwedFrames_ = 0;    // frames due but not yet taken, below one fragment

@@ -61,6 +61,7 @@ bool Synth::LoadRS(mojo::Stream& stream) { return LoadSong(*this, stream); }
 
 bool Synth::LoadRS(const std::string& path) {
   if (path.empty()) return false;
+  auto hold = Lock();  // the producer reads Paused
   Paused = true;
   bool ok = LoadSong(*this, path);
   Paused = false;

@@ -1,0 +1,121 @@
+// The producer thread: with a device (SDL's dummy driver) it keeps the ring topped up while
+// the main thread sleeps, mixes beside a main thread that plays notes and steps the
+// sequencer under the synthesizer's lock (the thread sanitizer build runs this), and stops
+// with the device.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "duzozarer/sampledata/sampledata.h"
+#include "duzozarer/synth/synth.h"
+#include "platform/timer.h"
+#include "render_support.h"
+
+using namespace audio;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// A 16-voice synthesizer on the dummy device, or null (and the test skipped) without one.
+std::unique_ptr<Synth> DeviceSynth() {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  testing::internal::CaptureStdout();
+  auto synth = std::make_unique<Synth>(16, SynthOutput::Device);
+  testing::internal::GetCapturedStdout();
+  if (synth->AudioSpec.freq != 44100) return nullptr;
+  return synth;
+}
+
+// Runs the main thread's timers (on the system clock) until the audio timer has started the
+// producer.
+bool StartProducer(Synth& synth) {
+  const auto until = Clock::now() + std::chrono::seconds(5);
+  while (!synth.ProducerRunning() && Clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    mojo::TimerQueue::Get().FireDue();
+  }
+  return synth.ProducerRunning();
+}
+
+}  // namespace
+
+TEST(Producer, KeepsTheDeviceFedWhileTheMainThreadSleeps) {
+  auto synth = DeviceSynth();
+  if (!synth) GTEST_SKIP() << "no audio device";
+  EXPECT_FALSE(synth->ProducerRunning());  // nothing flows before the run loop turns
+  EXPECT_EQ(synth->Ring.WriteCount.load(), 0u);
+  ASSERT_TRUE(StartProducer(*synth));
+
+  // 300 ms without a timer: about 26 device buffers. The producer refills each one.
+  const uint32_t written = synth->Ring.WriteCount.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_GE(synth->Ring.WriteCount.load() - written, 10u * 1024u);
+  EXPECT_GE(synth->Ring.Queued(), 2048u);  // never more than one device buffer short
+  EXPECT_LT(synth->Ring.Queued(), 4096u);  // and never beyond the write-ahead's bound
+  EXPECT_EQ(synth->Ring.WriteCount.load() % 1024u, 0u);  // whole fragments only
+  // Going away with the producer running joins it.
+}
+
+TEST(Producer, MixesBesideAMainThreadThatPlaysAndStepsTheSequencer) {
+  auto owned = DeviceSynth();
+  if (!owned) GTEST_SKIP() << "no audio device";
+  Synth& synth = *owned;
+  for (int i = 0; i < 4; ++i) sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(3000, 220.0 * (i + 1), 6000));
+  int sectionSteps = 0;
+  {
+    auto hold = synth.Lock();
+    synth.SongRecord(true);
+    for (int t = 0; t < 4; ++t)
+      for (int step = t; step < 96; step += 8) synth.RecordNote(0, t, step, 4, t, 1.0, 100, 64, 2);
+    synth.SectionOverwrite(0, 0, 0, 1);
+    synth.SongSpeed(200);  // a step every 1.6 ms: a pattern in about 150 ms
+    synth.SetSectionPos(0);
+    synth.SectionPlay(true);
+    // The callback runs under the lock the step holds, and calls back into the synthesizer.
+    synth.OnSectionStep = [&] {
+      ++sectionSteps;
+      synth.TorvoSetNote(8, 40 + sectionSteps % 12);
+      synth.TorvoNoteOn(8, sound[0]->Data);
+    };
+  }
+  ASSERT_TRUE(StartProducer(synth));
+
+  const uint32_t read = synth.Ring.ReadCount.load();
+  const auto until = Clock::now() + std::chrono::milliseconds(800);
+  for (int i = 0; Clock::now() < until; ++i) {
+    {
+      auto hold = synth.Lock();
+      const int v = 4 + i % 4;
+      synth.SetTorvoVolume(v, 60 + i % 60);
+      synth.SetTorvoPan(v, i % 128);
+      if (i % 3 == 0) {
+        synth.TorvoSetNote(v, 30 + i % 40);
+        synth.TorvoNoteOn(v, sound[size_t(i % 4)]->Data);
+      } else if (synth.GetTorvoPlayhead(v) > 0) {
+        synth.TorvoNoteOff(v, -1);
+      }
+      synth.Volume(0.5);
+      if (i % 7 == 0) synth.NoteOn(sound[1]->Data);
+    }
+    mojo::TimerQueue::Get().FireDue();  // the sequencer and control steps take the lock themselves
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GT(sectionSteps, 0);
+  EXPECT_GT(synth.Ring.ReadCount.load() - read, 20u * 1024u);  // the device played on
+
+  // Closing the device stops the producer: nothing more is pushed.
+  synth.CloseAudio();
+  EXPECT_FALSE(synth.ProducerRunning());
+  const uint32_t written = synth.Ring.WriteCount.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(synth.Ring.WriteCount.load(), written);
+  {
+    auto hold = synth.Lock();
+    synth.SectionPlay(false);
+    synth.OnSectionStep = nullptr;
+  }
+  for (auto& s : sound) s.reset();
+}
