@@ -16,12 +16,14 @@ inline bool MakeSparseFile(const std::string& path, int64_t bytes, const std::st
   return ::truncate(path.c_str(), off_t(bytes)) == 0;
 }
 
-// The time a reader has to answer on a file of any size: a second, and ten in a build without
-// optimisation or under a sanitizer, where every loop over the bytes is that much slower.
+// The time a reader has to answer on a file of any size. A refused file answers in
+// milliseconds and reading one whole took tens of seconds, so the bound leaves room for a
+// loaded two-core machine: three seconds, and twenty in a build without optimisation or under
+// a sanitizer, where every loop over the bytes is that much slower.
 #if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-inline constexpr double ANSWER_SECONDS = 1.0;
+inline constexpr double ANSWER_SECONDS = 3.0;
 #else
-inline constexpr double ANSWER_SECONDS = 10.0;
+inline constexpr double ANSWER_SECONDS = 20.0;
 #endif
 
 // Seconds that run() took.
