@@ -17,6 +17,9 @@ Texture::Texture(int width, int height, int flags)
 Texture::Texture(const Pixmap& pixels, int flags)
     : width_(pixels.Width()), height_(pixels.Height()), flags_(flags), pending_(std::make_unique<Pixmap>(pixels)) {}
 
+Texture::Texture(Pixmap&& pixels, int flags)
+    : width_(pixels.Width()), height_(pixels.Height()), flags_(flags), pending_(std::make_unique<Pixmap>(std::move(pixels))) {}
+
 Texture::~Texture() { ReleaseGL(); }
 
 void Texture::ReleaseGL() {
@@ -109,11 +112,12 @@ Image::Image(int width, int height, int flags, mojo::Shader* shader)
   Update();
 }
 
-Image::Image(const Pixmap& pixels, int flags, mojo::Shader* shader) : shader_(shader) {
-  Pixmap premultiplied = pixels;
-  premultiplied.PremultiplyAlpha();
-  texture_ = std::make_shared<mojo::Texture>(premultiplied, flags);
+Image::Image(const Pixmap& pixels, int flags, mojo::Shader* shader) : Image(Pixmap(pixels), flags, shader) {}
+
+Image::Image(Pixmap&& pixels, int flags, mojo::Shader* shader) : shader_(shader) {
   rect_ = Recti(0, 0, pixels.Width(), pixels.Height());
+  pixels.PremultiplyAlpha();
+  texture_ = std::make_shared<mojo::Texture>(std::move(pixels), flags);
   Update();
 }
 
@@ -134,7 +138,7 @@ Image::Image(std::shared_ptr<mojo::Texture> texture, const Recti& rect, mojo::Sh
 std::shared_ptr<Image> Image::Load(const std::string& path, mojo::Shader* shader, int flags) {
   auto pm = Pixmap::Load(path);
   if (!pm) return nullptr;
-  return std::make_shared<Image>(*pm, flags, shader);
+  return std::make_shared<Image>(std::move(*pm), flags, shader);  // the decoded pixels are ours alone
 }
 
 void Image::Handle(const Vec2f& h) {

@@ -39,6 +39,8 @@ class Texture : public std::enable_shared_from_this<Texture> {
   Texture(int width, int height, int flags);
   // A texture holding the pixmap's pixels (copied; premultiply them first if needed).
   Texture(const Pixmap& pixels, int flags);
+  // The same, taking the pixels over without a copy.
+  Texture(Pixmap&& pixels, int flags);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -79,6 +81,8 @@ class Image {
   Image(int width, int height, int flags = TextureFlags::Filter, mojo::Shader* shader = nullptr);
   // The image of a whole pixmap (copied and premultiplied).
   Image(const Pixmap& pixels, int flags = TextureFlags::Filter, mojo::Shader* shader = nullptr);
+  // The same, premultiplying the pixels in place and keeping them for the upload.
+  Image(Pixmap&& pixels, int flags = TextureFlags::Filter, mojo::Shader* shader = nullptr);
   // A rectangle of another image's texture (shares it).
   Image(const Image& source, const Recti& rect);
   Image(std::shared_ptr<mojo::Texture> texture, const Recti& rect, mojo::Shader* shader = nullptr);
