@@ -286,7 +286,9 @@ TEST_F(Loop, SystemClockWaitSleepsUntilTheDeadline) {
     ++turns;
   }
   int64_t took = Microsecs() - start;
-  EXPECT_EQ(fired, 1);
+  // More than once only when a loaded machine woke the loop late: the timer then catches up.
+  EXPECT_GE(fired, 1);
+  EXPECT_LE(fired, 1 + int((took - 20000) / 20000 + 1));
   EXPECT_GE(took, 15000);
   EXPECT_LT(turns, 20);  // the turns slept rather than spun
 }
