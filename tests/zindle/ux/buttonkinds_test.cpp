@@ -446,6 +446,7 @@ TEST_F(Kinds, GlyphButtonByState) {
   g->MouseHeld = false;
 
   // Return down then a render: no highlight, and the key flag is gone.
+  Focus(*g);
   Key(*g, EventType::KeyDown, mojo::Key::Enter);
   EXPECT_EQ(Only(Draw(*g), 'f').size(), 1u);
   EXPECT_FALSE(g->KeyPressed);

@@ -173,6 +173,7 @@ TEST_F(Editors, TagsScrollByQuarterLines) {
   EXPECT_EQ(fits->Scroll, 0);
 
   // 60 px high: two of five lines fit, the list scrolls by at most three lines.
+  page.RemoveControl(fits);
   auto w = Place(std::make_shared<UXColorTags>(store), 0, 0, 200, 60);
   w->Tag(100);  // no halo
   Mouse(*w, mojo::EventType::MouseWheel, 10, 10, 0, {0, -1});

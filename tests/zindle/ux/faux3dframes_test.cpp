@@ -127,8 +127,10 @@ TEST_F(Faux3d, KeysAndPlaybackWrap) {
   auto strip = std::make_shared<UXFaux3dFrames>(v->Slice);
   int clicks = 0;
   v->Clicked = strip->Clicked = [&] { ++clicks; };
-  for (UXControl* c : {static_cast<UXControl*>(v.get()), static_cast<UXControl*>(strip.get())}) {
-    auto frame = [&] { return c == v.get() ? v->currentFrame : strip->currentFrame; };
+  for (const std::shared_ptr<UXControl>& c : {std::shared_ptr<UXControl>(v), std::shared_ptr<UXControl>(strip)}) {
+    auto frame = [&] { return c == v ? v->currentFrame : strip->currentFrame; };
+    p.Place(c, 0, 0, 300, 200);
+    p.Focus(*c);
     p.Key(*c, mojo::EventType::KeyDown, mojo::Key::Left);
     EXPECT_EQ(frame(), 3);
     p.Key(*c, mojo::EventType::KeyDown, mojo::Key::Right);
@@ -136,6 +138,7 @@ TEST_F(Faux3d, KeysAndPlaybackWrap) {
     p.Key(*c, mojo::EventType::KeyUp, mojo::Key::Right);  // key-down only
     p.Key(*c, mojo::EventType::KeyDown, mojo::Key::Space);
     EXPECT_EQ(frame(), 0);
+    p.page.RemoveControl(c);
   }
   EXPECT_EQ(clicks, 4);
 

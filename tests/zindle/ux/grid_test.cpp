@@ -166,6 +166,7 @@ TEST_F(GridTest, PressReleaseAndDisabledCells) {
 }
 
 TEST_F(GridTest, ArrowsAndReturn) {
+  Focus(*g);
   Key(*g, EventType::KeyDown, mojo::Key::Right);  // never hovered: from -1 to column 0
   EXPECT_EQ(g->HoverCellX, 0);
   EXPECT_EQ(g->HoverCellY, -1);

@@ -60,14 +60,16 @@ TEST_F(Horizontal, KeysMouseAndWheel) {
               {0.5f, K::Down, 0, 0.49f},
               {0.5f, K::Up, Modifier::RightShift, 0.6f}};
   for (const auto& c : keys) {
-    zindle::UXHorizontal h;
-    h.Value(c.from);
+    auto h = Place(std::make_shared<zindle::UXHorizontal>(), 10, 10, 124, 30);
+    Focus(*h);
+    h->Value(c.from);
     int fired = 0;
-    h.ValueChanged = [&] { ++fired; };
-    Key(h, EventType::KeyDown, c.key, c.mods);
-    Key(h, EventType::KeyUp, c.key, c.mods);
-    EXPECT_NEAR(h.Value(), c.to, 1e-6) << c.from << " key " << c.key;
+    h->ValueChanged = [&] { ++fired; };
+    Key(*h, EventType::KeyDown, c.key, c.mods);
+    Key(*h, EventType::KeyUp, c.key, c.mods);
+    EXPECT_NEAR(h->Value(), c.to, 1e-6) << c.from << " key " << c.key;
     EXPECT_EQ(fired, 1);
+    page.RemoveControl(h);
   }
 
   // 124 x 30 at (10, 10): inner width 120, track 100; level = 120 - (x - 10) - 10.

@@ -140,7 +140,7 @@ TEST_F(Viewers, CheckersCutAtTheEdges) {
 
 TEST_F(Viewers, WheelAndDrag) {
   auto img = Place(std::make_shared<zindle::UXImage>(), 10, 10, 200, 200);
-  auto icons = Place(std::make_shared<zindle::UXImageIcons>(), 10, 10, 200, 200);
+  auto icons = Place(std::make_shared<zindle::UXImageIcons>(), 220, 10, 170, 200);  // beside it
   std::string log;
   img->ZoomChanged = [&] { log += 'z'; };
   img->Clicked = [&] { log += 'c'; };
@@ -155,7 +155,7 @@ TEST_F(Viewers, WheelAndDrag) {
   img->Zoom(0.005f);
   Mouse(*img, EventType::MouseWheel, 50, 50, 0, {0, 1});
   EXPECT_EQ(img->zoom, 0);
-  Mouse(*icons, EventType::MouseWheel, 50, 50, 0, {0, 6});
+  Mouse(*icons, EventType::MouseWheel, 250, 50, 0, {0, 6});
   EXPECT_FLOAT_EQ(icons->zoom, 0.05f);
   EXPECT_EQ(icons->ImageZoom(), 50);
   icons->Zoom(0);
@@ -207,6 +207,7 @@ TEST_F(Viewers, PickingThroughWhatIsDrawn) {
   EXPECT_EQ(v->HoverColor, pm->GetPixel(0, 0));
 
   // A viewer given an Image has no pixmap: the colour stays.
+  page.RemoveControl(v);  // not under the pointer any more
   auto given = Place(std::make_shared<zindle::UXImage>(v->image), 0, 0, 200, 100);
   given->Zoom(1);
   given->PickColors(true);

@@ -118,6 +118,7 @@ TEST_F(Text, EnterClicksOnRelease) {
   auto t = Block("ab");
   int clicks = 0;
   t->Clicked = [&] { ++clicks; };
+  p.Focus(*t);
   for (int type : {mojo::EventType::KeyDown, mojo::EventType::KeyRepeat}) {
     p.Key(*t, type, mojo::Key::Enter);
     EXPECT_TRUE(t->KeyPressed);

@@ -33,24 +33,26 @@ struct Sliders : ux_test::WidgetPage, ::testing::Test {
 
 TEST_F(Sliders, ValueSettersByKind) {
   zindle::UXVertical plain;
-  zindle::UXVerticalC centred;
+  auto centred = std::make_shared<zindle::UXVerticalC>();
   EXPECT_EQ(plain.Value(), 1);
-  EXPECT_EQ(centred.Value(), 0);
-  EXPECT_EQ(centred.value, 0.5f);
-  EXPECT_EQ(centred.FGColor(), Color::PicoBlack);
+  EXPECT_EQ(centred->Value(), 0);
+  EXPECT_EQ(centred->value, 0.5f);
+  EXPECT_EQ(centred->FGColor(), Color::PicoBlack);
   EXPECT_EQ(plain.ThumbColor(), Color::UIBlue);
   int fired = 0;
-  plain.ValueChanged = centred.ValueChanged = [&] { ++fired; };
+  plain.ValueChanged = centred->ValueChanged = [&] { ++fired; };
   plain.Value(0.25f);
   EXPECT_EQ(fired, 1);
   plain.Value(3);
   EXPECT_EQ(plain.value, 1) << "the plain setter clamps";
-  centred.Value(0.25f);
+  centred->Value(0.25f);
   EXPECT_EQ(fired, 2) << "the centred setter fires nothing";
-  centred.Value(2);
-  EXPECT_EQ(centred.value, 1.5f) << "stored unclamped";
-  Key(centred, EventType::KeyDown, K::Up);
-  EXPECT_EQ(centred.value, 1) << "the next change clamps";
+  centred->Value(2);
+  EXPECT_EQ(centred->value, 1.5f) << "stored unclamped";
+  Place(centred, 10, 10, 40, 124);
+  Focus(*centred);
+  Key(*centred, EventType::KeyDown, K::Up);
+  EXPECT_EQ(centred->value, 1) << "the next change clamps";
   EXPECT_EQ(zindle::UXImageVertical().centerHole, 5);
   EXPECT_EQ(zindle::UXImageVerticalC().Value(), 0);
   EXPECT_EQ(zindle::UXVerticalLight().designText, "Vertical Light");
@@ -77,7 +79,9 @@ TEST_F(Sliders, ArrowKeys) {
       {true, 0.5f, K::Up, 0, 0.51f},
   };
   for (const Case& c : cases) {
-    std::unique_ptr<zindle::UXVertical> s(c.centred ? new zindle::UXVerticalC : new zindle::UXVertical);
+    std::shared_ptr<zindle::UXVertical> s(c.centred ? new zindle::UXVerticalC : new zindle::UXVertical);
+    Place(s, 10, 10, 40, 124);
+    Focus(*s);
     s->value = c.from;
     int fired = 0;
     s->ValueChanged = [&] { ++fired; };
@@ -87,18 +91,21 @@ TEST_F(Sliders, ArrowKeys) {
     Key(*s, EventType::KeyRepeat, c.key, c.mods);
     Key(*s, EventType::KeyDown, 'a');
     EXPECT_EQ(fired, 1) << "repeats and other keys do nothing";
+    page.RemoveControl(s);
   }
 
   // The light follows the user's changes: FGColor 0.5 grey at position 1 gives white.
-  zindle::UXVerticalLight light;
-  light.FGColor(Color(0.5f, 0.5f, 0.5f));
-  light.value = 1;
-  EXPECT_EQ(light.LightColor(), Color::PicoBlack) << "not before a change";
-  Key(light, EventType::KeyDown, K::Up);
-  EXPECT_EQ(light.LightColor(), Color(1, 1, 1));
-  light.Value(-1);
-  light.LightColor(Color(0.9f, 0.5f, 0.1f, 0.5f));
-  const Color dark = light.LightColor();
+  auto light = std::make_shared<zindle::UXVerticalLight>();
+  light->FGColor(Color(0.5f, 0.5f, 0.5f));
+  light->value = 1;
+  EXPECT_EQ(light->LightColor(), Color::PicoBlack) << "not before a change";
+  Place(light, 10, 10, 40, 124);
+  Focus(*light);
+  Key(*light, EventType::KeyDown, K::Up);
+  EXPECT_EQ(light->LightColor(), Color(1, 1, 1));
+  light->Value(-1);
+  light->LightColor(Color(0.9f, 0.5f, 0.1f, 0.5f));
+  const Color dark = light->LightColor();
   EXPECT_NEAR(dark.r, 0.05f, 1e-6) << "0.85 darker";
   EXPECT_EQ(dark.g, 0);
   EXPECT_EQ(dark.a, 1) << "alpha kept";
@@ -118,7 +125,7 @@ TEST_F(Sliders, MouseAndWheel) {
   EXPECT_FLOAT_EQ(s->value, 1);
   Move(*s, 20, 200);
   EXPECT_FLOAT_EQ(s->value, 0) << "clamped below the track";
-  Release(*s, 20, 200);
+  Release(*s, 20, 130);  // on the slider again: the page gave it up when the pointer left
   Move(*s, 20, 70);
   EXPECT_FLOAT_EQ(s->value, 0) << "no longer held";
   EXPECT_EQ(log, "pvvvr");
@@ -132,6 +139,7 @@ TEST_F(Sliders, MouseAndWheel) {
   // A control exactly as tall as its thumb has no track to map onto.
   auto flat = Place(std::make_shared<zindle::UXVertical>(), 100, 10, 40, 24);
   flat->value = 0.3f;
+  Move(*flat, 110, 20);  // off the slider first, or it takes the press as its leave
   Press(*flat, 110, 20);
   Move(*flat, 110, 12);
   EXPECT_FLOAT_EQ(flat->value, 0.3f);
