@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cell_support.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/arcadefont.h"
 #include "zindle/ux/arcadefontgrid.h"
 
@@ -11,14 +11,14 @@ namespace {
 
 using marrow_test::PackedColor;
 using mojo::Color;
-using ux_test::WidgetPage;
+using marrow_test::UiStage;
 using zindle::UXArcadeFontGrid;
 
-struct GlyphGridTest : WidgetPage, ::testing::Test {
+struct GlyphGridTest : UiStage, ::testing::Test {
   std::shared_ptr<zindle::ArcadeFont> font = std::make_shared<zindle::ArcadeFont>(
       std::make_shared<mojo::Image>(128, 128, mojo::TextureFlags::Dynamic));
   // 16 x 16 over 160 x 160: 10-px cells.
-  std::shared_ptr<UXArcadeFontGrid> g = Place(std::make_shared<UXArcadeFontGrid>(font), 0, 0, 164, 164);
+  std::shared_ptr<UXArcadeFontGrid> g = Put(std::make_shared<UXArcadeFontGrid>(font), 0, 0, 164, 164);
   int changes = 0;
   GlyphGridTest() { g->SelectionChanged = [this] { ++changes; }; }
 

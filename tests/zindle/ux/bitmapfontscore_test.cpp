@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/image.h"
 #include "support/batch.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/arcadefont.h"
 
 namespace {
@@ -18,13 +18,13 @@ using mojo::Color;
 using zindle::UXBitmapFontScore;
 
 struct ScoreDisplay : ::testing::Test {
-  ux_test::WidgetPage p;
+  marrow_test::UiStage p;
   std::shared_ptr<zindle::ArcadeFont> font =
       std::make_shared<zindle::ArcadeFont>(std::make_shared<mojo::Image>(128, 128));
   std::shared_ptr<zindle::ArcadeScore> table = std::make_shared<zindle::ArcadeScore>();
   // Inner 100 x 70 at (2, 2): font scale 1, inner right 102.
   std::shared_ptr<UXBitmapFontScore> Put(std::shared_ptr<UXBitmapFontScore> s) {
-    p.Place(s, 0, 0, 104, 74);
+    p.Put(s, 0, 0, 104, 74);
     s->TextColor(Color::White);
     return s;
   }

@@ -9,7 +9,7 @@
 #include "support/batch.h"
 #include "support/fonts.h"
 #include "support/ui_stage.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/arcadefont.h"
 #include "zindle/ux/bitmapfontbutton.h"
 #include "zindle/ux/bitmapfontcheckbutton.h"
@@ -27,14 +27,14 @@ namespace {
 
 using mojo::Color;
 using mojo::EventType;
-using ux_test::WidgetPage;
+using marrow_test::UiStage;
 using zindle::UXButton;
 
-struct ButtonBatch : WidgetPage, ::testing::Test {
+struct ButtonBatch : UiStage, ::testing::Test {
   std::shared_ptr<UXButton> b;
   int clicks = 0;
   void SetUp() override {
-    b = Place(std::make_shared<UXButton>("OK"), 10, 10, 100, 40);
+    b = Put(std::make_shared<UXButton>("OK"), 10, 10, 100, 40);
     b->TextFont(marrow_test::FixedFont(12));
     b->Clicked = [this] { ++clicks; };
   }
@@ -90,7 +90,7 @@ TEST_F(ButtonBatch, HighlightStrengths) {
 }
 
 TEST_F(ButtonBatch, DisabledDrawsFaintAndNeverHighlights) {
-  page.pageAlpha = 0.5f;
+  page->pageAlpha = 0.5f;
   b->Enabled(false);
   b->Hover = b->KeyPressed = true;
   const auto& v = Draw();

@@ -9,7 +9,7 @@
 #include "support/batch.h"
 #include "support/fonts.h"
 #include "support/scratch.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/arcadefont.h"
 #include "zindle/ux/bitmapfontbutton.h"
 #include "zindle/ux/bitmapfontcheckbutton.h"
@@ -69,11 +69,11 @@ void ExpectRect(const Shape& s, float x, float y, float w, float h, uint32_t col
 // The test font's glyph blocks start a pixel after the pen.
 constexpr float kBearing = 1;
 
-struct Kinds : ux_test::WidgetPage, ::testing::Test {
+struct Kinds : marrow_test::UiStage, ::testing::Test {
   // Places the widget and pins its frame rectangle, so the tables read in frame terms.
   template <typename T>
   std::shared_ptr<T> Put(std::shared_ptr<T> w, int fx, int fy, int fw, int fh) {
-    Place(w, 0, 0, fw + 2 * fx, fh + 2 * fy);
+    UiStage::Put(w, 0, 0, fw + 2 * fx, fh + 2 * fy);
     w->TextFont(marrow_test::FixedFont(12));
     w->FrameX = fx, w->FrameY = fy, w->FrameWidth = fw, w->FrameHeight = fh;
     return w;
@@ -126,7 +126,7 @@ TEST_F(Kinds, ToggleSwitchByState) {
   t->Hover = true;
   EXPECT_EQ(Only(Draw(*t), 'l')[0].color, PackedColor(Color::UIBlue, 0.5f));
 
-  page.pageAlpha = 0.5f;
+  page->pageAlpha = 0.5f;
   t->Enabled(false);
   s = Draw(*t);
   for (const Shape& sh : s) {

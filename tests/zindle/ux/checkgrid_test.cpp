@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cell_support.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/ux/checkgrid.h"
 #include "zindle/ux/numbercheckgrid.h"
 
@@ -13,10 +13,10 @@ namespace {
 using marrow_test::PackedColor;
 using mojo::Color;
 using ux_test::CountLines;
-using ux_test::WidgetPage;
+using marrow_test::UiStage;
 using zindle::UXCheckGrid;
 
-struct CheckGridTest : WidgetPage, ::testing::Test {
+struct CheckGridTest : UiStage, ::testing::Test {
   void Click(UXCheckGrid& g, int x, int y) {
     Move(g, x, y);
     Press(g, x, y);
@@ -30,7 +30,7 @@ struct CheckGridTest : WidgetPage, ::testing::Test {
 
 TEST_F(CheckGridTest, PressesToggleAndCheckedCellsAreOutlined) {
   // 4 x 4 over an 80 x 80 inner rectangle: 20-px cells.
-  auto g = Place(std::make_shared<UXCheckGrid>(4, 4), 0, 0, 84, 84);
+  auto g = Put(std::make_shared<UXCheckGrid>(4, 4), 0, 0, 84, 84);
   int pressed = 0;
   g->Pressed = [&] { ++pressed; };
   const uint32_t select = PackedColor(Color::UIBlue);
@@ -69,7 +69,7 @@ TEST_F(CheckGridTest, DrawsAtMost255CellsWithNoLineAfterColumn16) {
     }
   };
   // 16 x 16 over 160 x 160: 10-px cells.
-  auto g = Place(std::make_shared<Counter>(16, 16), 0, 0, 164, 164);
+  auto g = Put(std::make_shared<Counter>(16, 16), 0, 0, 164, 164);
   canvas.DiscardBatch();
   g->OnRender(canvas);
   EXPECT_EQ(g->cells, 255);
@@ -98,7 +98,7 @@ TEST(CheckFlags, CellsPastTheTableHaveNoFlag) {
 
 TEST_F(CheckGridTest, NumberCheckCellsCountFromTheStart) {
   using Grid = ux_test::TextRecorder<zindle::UXNumberCheckGrid>;
-  auto g = Place(std::make_shared<Grid>(4, 2, 5), 0, 0, 84, 44);
+  auto g = Put(std::make_shared<Grid>(4, 2, 5), 0, 0, 84, 44);
   Render(*g);
   ASSERT_EQ(g->texts.size(), 8u);
   EXPECT_EQ(g->texts[0].text, "5");

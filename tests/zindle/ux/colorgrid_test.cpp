@@ -9,7 +9,7 @@
 #include "support/scratch.h"
 #include "zindle/colorpalette.h"
 #include "zindle/ux/colorgrid.h"
-#include "zindle/ux/widget_support.h"
+#include "support/ui_stage.h"
 
 using marrow_test::LE32;
 using marrow_test::LEF32;
@@ -20,9 +20,9 @@ namespace {
 
 std::string Scratch(const std::string& name) { return marrow_test::ScratchDir("colorgrid_test") + "/" + name; }
 
-struct ColorGridDraw : ux_test::WidgetPage, ::testing::Test {
+struct ColorGridDraw : marrow_test::UiStage, ::testing::Test {
   // 4 x 5 cells of 20 px inside a border of 2.
-  std::shared_ptr<UXColorGrid> g = Place(std::make_shared<UXColorGrid>(4, 5), 0, 0, 84, 104);
+  std::shared_ptr<UXColorGrid> g = Put(std::make_shared<UXColorGrid>(4, 5), 0, 0, 84, 104);
   // The cell fills, in drawing order.
   std::vector<marrow_test::QuadRect> Cells() {
     canvas.DiscardBatch();

@@ -4,7 +4,7 @@
 
 #include "cell_support.h"
 #include "platform/colors.h"
-#include "widget_support.h"
+#include "platform/canvas.h"
 #include "zindle/ux/colorlist.h"
 
 namespace {

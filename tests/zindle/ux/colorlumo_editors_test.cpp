@@ -6,7 +6,7 @@
 
 #include "support/batch.h"
 #include "zindle/ux/colorlumo_editors.h"
-#include "zindle/ux/widget_support.h"
+#include "support/ui_stage.h"
 
 using marrow_test::Disc;
 using marrow_test::Discs;
@@ -18,7 +18,7 @@ namespace {
 
 uint32_t Packed(int r, int g, int b) { return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | 0xFF000000u; }
 
-struct Editors : ux_test::WidgetPage, ::testing::Test {
+struct Editors : marrow_test::UiStage, ::testing::Test {
   std::shared_ptr<ColorTags> store = std::make_shared<ColorTags>();
   std::vector<Disc> Render(zindle::UXControl& c) {
     canvas.DiscardBatch();
@@ -36,7 +36,7 @@ struct Editors : ux_test::WidgetPage, ::testing::Test {
 // 96 px wide: the unit d is 10, the shades sit 50/3 apart from x = 15 at y = 12.5.
 TEST_F(Editors, TagShowsUsedShadesAndPicksUnderThePointer) {
   for (int s = 0; s < 3; ++s) store->AddTagColor(0, s, uint8_t(50 * s + 10), 20, 30);
-  auto w = Place(std::make_shared<UXColorTag>(store), 0, 0, 96, 40);
+  auto w = Put(std::make_shared<UXColorTag>(store), 0, 0, 96, 40);
   int clicks = 0;
   w->Clicked = [&] { ++clicks; };
 
@@ -111,9 +111,9 @@ TEST_F(Editors, TagsFollowTheStore) {
   EXPECT_EQ(list.Tag(), -1);
   one.Tags(empty);
   EXPECT_EQ(one.Tag(), -1);
-  auto w = Place(std::make_shared<UXColorTags>(empty), 0, 0, 200, 300);
+  auto w = Put(std::make_shared<UXColorTags>(empty), 0, 0, 200, 300);
   EXPECT_TRUE(Render(*w).empty());
-  auto v = Place(std::make_shared<UXColorTag>(empty), 0, 0, 96, 40);
+  auto v = Put(std::make_shared<UXColorTag>(empty), 0, 0, 96, 40);
   v->Tags(empty);
   EXPECT_TRUE(Render(*v).empty());
 
@@ -129,7 +129,7 @@ TEST_F(Editors, TagsFollowTheStore) {
 // and 115.
 TEST_F(Editors, TagsLayOutLinesAndPick) {
   NineTags();
-  auto w = Place(std::make_shared<UXColorTags>(store), 0, 0, 200, 300);
+  auto w = Put(std::make_shared<UXColorTags>(store), 0, 0, 200, 300);
   int clicks = 0;
   w->Clicked = [&] { ++clicks; };
   const std::vector<Disc> d = Render(*w);
@@ -165,7 +165,7 @@ TEST_F(Editors, TagsLayOutLinesAndPick) {
 
 TEST_F(Editors, TagsScrollByQuarterLines) {
   NineTags();
-  auto fits = Place(std::make_shared<UXColorTags>(store), 0, 0, 200, 300);
+  auto fits = Put(std::make_shared<UXColorTags>(store), 0, 0, 200, 300);
   Move(*fits, 10, 10);
   Mouse(*fits, mojo::EventType::MouseWheel, 10, 10, 0, {0, -3});
   EXPECT_EQ(fits->Scroll, 3);
@@ -173,8 +173,8 @@ TEST_F(Editors, TagsScrollByQuarterLines) {
   EXPECT_EQ(fits->Scroll, 0);
 
   // 60 px high: two of five lines fit, the list scrolls by at most three lines.
-  page.RemoveControl(fits);
-  auto w = Place(std::make_shared<UXColorTags>(store), 0, 0, 200, 60);
+  page->RemoveControl(fits);
+  auto w = Put(std::make_shared<UXColorTags>(store), 0, 0, 200, 60);
   w->Tag(100);  // no halo
   Mouse(*w, mojo::EventType::MouseWheel, 10, 10, 0, {0, -1});
   EXPECT_NEAR(Render(*w).front().y, 12.5f - 7.5f, 0.01f);
@@ -185,6 +185,6 @@ TEST_F(Editors, TagsScrollByQuarterLines) {
   EXPECT_EQ(w->Scroll, 0);
 
   // No width yet: nothing to lay out.
-  auto none = Place(std::make_shared<UXColorTags>(store), 0, 0, 0, 60);
+  auto none = Put(std::make_shared<UXColorTags>(store), 0, 0, 0, 60);
   EXPECT_TRUE(Render(*none).empty());
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cell_support.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/ux/colorbox.h"
 #include "zindle/ux/colorname.h"
 
@@ -12,9 +12,9 @@ namespace {
 using marrow_test::PackedColor;
 using mojo::Color;
 using ux_test::ExpectColor;
-using ux_test::WidgetPage;
+using marrow_test::UiStage;
 
-struct ColorDisplayTest : WidgetPage, ::testing::Test {};
+struct ColorDisplayTest : UiStage, ::testing::Test {};
 
 TEST(ColorValues, ShortTexts) {
   using zindle::UXColorName;
@@ -38,7 +38,7 @@ TEST_F(ColorDisplayTest, NameTextStaysReadable) {
       {{0.4f, 0.4f, 0.4f, 1}, Color::PicoWhite, Color::PicoBlack},  // 0.4 is not above 0.4
   };
   for (const Case& c : cases) {
-    auto n = Place(std::make_shared<zindle::UXColorName>(), 0, 0, 120, 60);
+    auto n = Put(std::make_shared<zindle::UXColorName>(), 0, 0, 120, 60);
     n->Col(c.color);
     n->Name("Sun");
     canvas.DiscardBatch();
@@ -71,7 +71,7 @@ TEST(ColorRamp, CellsAndPickedColour) {
 }
 
 TEST_F(ColorDisplayTest, RampPaintsNineCellsWithReadableValues) {
-  auto ramp = Place(std::make_shared<zindle::UXColorRamp>(), 0, 0, 100, 184);  // 20-px rows
+  auto ramp = Put(std::make_shared<zindle::UXColorRamp>(), 0, 0, 100, 184);  // 20-px rows
   ramp->Col({0.5f, 0.5f, 0.5f, 1});
   ramp->Name("Mid");
   ramp->DrawOver(false);
@@ -91,7 +91,7 @@ TEST_F(ColorDisplayTest, RampPaintsNineCellsWithReadableValues) {
 }
 
 TEST_F(ColorDisplayTest, BoxCheckerboardUnderItsAlpha) {
-  auto box = Place(std::make_shared<zindle::UXColorBox>(), 0, 0, 50, 30);
+  auto box = Put(std::make_shared<zindle::UXColorBox>(), 0, 0, 50, 30);
   EXPECT_FALSE(box->isActive);
   box->FGColor(Color::Red);
   EXPECT_EQ(box->BoxColor(), Color::Red);
@@ -122,8 +122,8 @@ TEST_F(ColorDisplayTest, BoxCheckerboardUnderItsAlpha) {
   // Inactive: the page passes the pointer on.
   int clicks = 0;
   box->Clicked = [&] { ++clicks; };
-  Press(page, 10, 10);
-  Release(page, 10, 10);
+  Press(*page, 10, 10);
+  Release(*page, 10, 10);
   EXPECT_EQ(clicks, 0);
 }
 

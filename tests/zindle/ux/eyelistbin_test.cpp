@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/printed.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/colorpalette.h"
 #include "zindle/ux/eyelistbin.h"
 #include "zindle/ux/tilemap.h"
@@ -11,7 +11,7 @@
 namespace {
 
 using mojo::Color;
-using ux_test::WidgetPage;
+using marrow_test::UiStage;
 using zindle::UXEyeList;
 using zindle::UXEyeListView;
 using zindle::UXTileMap;
@@ -40,10 +40,10 @@ TEST(EyeList, RowsAndNames) {
 }
 
 // Three rows, 300 wide and 32 high, with up/down buttons.
-struct EyeListClicks : WidgetPage, ::testing::Test {
+struct EyeListClicks : UiStage, ::testing::Test {
   std::shared_ptr<zindle::ColorPalette> palette = std::make_shared<zindle::ColorPalette>();
   UXTileMap map{nullptr, palette};
-  std::shared_ptr<UXEyeListView> view = Place(std::make_shared<UXEyeListView>(&map), 0, 0, 300, 200);
+  std::shared_ptr<UXEyeListView> view = Put(std::make_shared<UXEyeListView>(&map), 0, 0, 300, 200);
   std::string log;
   void SetUp() override {
     view->AddLayer("");

@@ -11,7 +11,7 @@
 #include "support/batch.h"
 #include "support/fonts.h"
 #include "support/scratch.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ std::vector<marrow_test::Quad> SheetQuads(const mojo::Canvas& c, const mojo::Ima
 }
 
 struct Faux3d : ::testing::Test {
-  ux_test::WidgetPage p;
+  marrow_test::UiStage p;
   void Render(UXControl& c) {
     p.canvas.DiscardBatch();
     c.OnRender(p.canvas);
@@ -64,7 +64,7 @@ struct Faux3d : ::testing::Test {
 TEST_F(Faux3d, SingleStackGeometryShadowAndShading) {
   auto v = std::make_shared<UXFaux3dFrame>(Sheet(8, 4));
   v->TextFont(marrow_test::FixedFont(12));
-  p.Place(v, 0, 0, 300, 200);
+  p.Put(v, 0, 0, 300, 200);
   Render(*v);
   EXPECT_FLOAT_EQ(v->Core.Scale, 10);
   EXPECT_FLOAT_EQ(v->Core.DepthStep, -7.5f);
@@ -88,7 +88,7 @@ TEST_F(Faux3d, SingleStackGeometryShadowAndShading) {
 
 TEST_F(Faux3d, SliceLimitAndEmptySheets) {
   auto v = std::make_shared<UXFaux3dFrame>(Sheet(8, 4));
-  p.Place(v, 0, 0, 300, 200);
+  p.Put(v, 0, 0, 300, 200);
   v->ShowMaxSlice(100);
   EXPECT_EQ(v->showMaxSlice, 7);
   v->ShowMaxSlice(-3);
@@ -99,15 +99,15 @@ TEST_F(Faux3d, SliceLimitAndEmptySheets) {
 
   auto empty = std::make_shared<UXFaux3dFrame>(std::make_shared<mojo::ImageSlice>());
   empty->TextFont(marrow_test::FixedFont(12));
-  p.Place(empty, 0, 0, 300, 200);
+  p.Put(empty, 0, 0, 300, 200);
   Render(*empty);
   EXPECT_EQ(marrow_test::Fills(p.canvas).size(), 3u);  // floor line and two bands
   EXPECT_EQ(marrow_test::Fills(p.canvas, true).size(), 41u);  // only the hint
   auto strip = std::make_shared<UXFaux3dFrames>(std::make_shared<mojo::ImageSlice>());
-  p.Place(strip, 0, 0, 300, 200);
+  p.Put(strip, 0, 0, 300, 200);
   Render(*strip);
   EXPECT_TRUE(p.canvas.Vertices().empty());
-  p.Press(p.page, 250, 50);  // no frames: the bounds cross and the upper one wins
+  p.Press(*p.page, 250, 50);  // no frames: the bounds cross and the upper one wins
   EXPECT_EQ(strip->currentFrame, -1);
   Render(*strip);
   EXPECT_TRUE(p.canvas.Vertices().empty());
@@ -115,7 +115,7 @@ TEST_F(Faux3d, SliceLimitAndEmptySheets) {
 
 TEST_F(Faux3d, OneSliceStackIsWhite) {
   auto v = std::make_shared<UXFaux3dFrame>(Sheet(1, 1));
-  p.Place(v, 0, 0, 300, 200);
+  p.Put(v, 0, 0, 300, 200);
   Render(*v);
   const auto quads = SheetQuads(p.canvas, *v->Slice);
   ASSERT_EQ(quads.size(), 1u + 4);
@@ -129,7 +129,7 @@ TEST_F(Faux3d, KeysAndPlaybackWrap) {
   v->Clicked = strip->Clicked = [&] { ++clicks; };
   for (const std::shared_ptr<UXControl>& c : {std::shared_ptr<UXControl>(v), std::shared_ptr<UXControl>(strip)}) {
     auto frame = [&] { return c == v ? v->currentFrame : strip->currentFrame; };
-    p.Place(c, 0, 0, 300, 200);
+    p.Put(c, 0, 0, 300, 200);
     p.Focus(*c);
     p.Key(*c, mojo::EventType::KeyDown, mojo::Key::Left);
     EXPECT_EQ(frame(), 3);
@@ -138,13 +138,13 @@ TEST_F(Faux3d, KeysAndPlaybackWrap) {
     p.Key(*c, mojo::EventType::KeyUp, mojo::Key::Right);  // key-down only
     p.Key(*c, mojo::EventType::KeyDown, mojo::Key::Space);
     EXPECT_EQ(frame(), 0);
-    p.page.RemoveControl(c);
+    p.page->RemoveControl(c);
   }
   EXPECT_EQ(clicks, 4);
 
   mojo::ScopedManualClock clock;
   clock->AdvanceMillis(1);
-  p.Place(v, 0, 0, 300, 200);
+  p.Put(v, 0, 0, 300, 200);
   v->CurrentFrame(3);
   v->Playing(true);
   Render(*v);  // due at once: wraps to 0
@@ -160,17 +160,17 @@ TEST_F(Faux3d, KeysAndPlaybackWrap) {
 TEST_F(Faux3d, StripPressHoverAndTurn) {
   auto strip = std::make_shared<UXFaux3dFrames>(Sheet(2, 4));
   strip->TextFont(marrow_test::FixedFont(12));
-  p.Place(strip, 0, 0, 400, 150);
+  p.Put(strip, 0, 0, 400, 150);
   int clicks = 0;
   strip->Clicked = [&] { ++clicks; };
-  p.Press(p.page, 250, 50);
+  p.Press(*p.page, 250, 50);
   EXPECT_EQ(strip->currentFrame, 2);
   EXPECT_EQ(clicks, 1);
-  p.Release(p.page, 250, 50);
-  p.Press(p.page, 399, 50);
+  p.Release(*p.page, 250, 50);
+  p.Press(*p.page, 399, 50);
   EXPECT_EQ(strip->currentFrame, 3);
-  p.Release(p.page, 399, 50);
-  p.Move(p.page, 130, 10);
+  p.Release(*p.page, 399, 50);
+  p.Move(*p.page, 130, 10);
   EXPECT_EQ(strip->HoverFrame, 1);
   EXPECT_TRUE(strip->Hover);
 
@@ -189,25 +189,25 @@ TEST_F(Faux3d, StripPressHoverAndTurn) {
 
 TEST_F(Faux3d, DragTurnsAndTurningBackResetsTheAnchor) {
   auto v = std::make_shared<UXFaux3dFrame>(Sheet(2, 1));
-  p.Place(v, 0, 0, 300, 200);
+  p.Put(v, 0, 0, 300, 200);
   const int start = v->Core.Angle;
-  p.Press(p.page, 50, 100);
+  p.Press(*p.page, 50, 100);
   EXPECT_EQ(v->AnchorX, 50);
-  p.Move(p.page, 150, 100);  // 100 px right: clamped to 80, -4 degrees
+  p.Move(*p.page, 150, 100);  // 100 px right: clamped to 80, -4 degrees
   EXPECT_EQ(v->Core.Angle, start - 4);
-  p.Move(p.page, 151, 100);
+  p.Move(*p.page, 151, 100);
   EXPECT_EQ(v->Core.Angle, start - 8);
-  p.Move(p.page, 140, 100);  // back left past the last position: new anchor, no turn
+  p.Move(*p.page, 140, 100);  // back left past the last position: new anchor, no turn
   EXPECT_EQ(v->AnchorX, 140);
   EXPECT_EQ(v->Core.Angle, start - 8);
-  p.Move(p.page, 120, 100);  // 20 px left of it: +1 degree
+  p.Move(*p.page, 120, 100);  // 20 px left of it: +1 degree
   EXPECT_EQ(v->Core.Angle, start - 7);
-  p.Release(p.page, 120, 100);
-  p.Move(p.page, 200, 100);  // not held: no turn
+  p.Release(*p.page, 120, 100);
+  p.Move(*p.page, 200, 100);  // not held: no turn
   EXPECT_EQ(v->Core.Angle, start - 7);
 
   Render(*v);
-  p.Mouse(p.page, mojo::EventType::MouseWheel, 200, 100, 0, {0, 2});
+  p.Mouse(*p.page, mojo::EventType::MouseWheel, 200, 100, 0, {0, 2});
   EXPECT_FLOAT_EQ(v->Core.Scale, 8);  // 10 less 2
   Render(*v);
   EXPECT_FLOAT_EQ(v->Core.Scale, 10);  // the render sets it again

@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/mouse.h"
 #include "support/batch.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/ux/grid.h"
 
 namespace {
 
 using mojo::Color;
 using mojo::EventType;
-using ux_test::WidgetPage;
+using marrow_test::UiStage;
 using zindle::UXBaseGrid;
 
 // Records the hooks and callbacks.
@@ -38,8 +39,8 @@ struct Recorder : UXBaseGrid {
 };
 
 // A 4 x 2 grid whose inner rectangle is 80 x 40 at (2, 2): 20-px cells.
-struct GridTest : WidgetPage, ::testing::Test {
-  std::shared_ptr<Recorder> g = Place(std::make_shared<Recorder>(4, 2), 0, 0, 84, 44);
+struct GridTest : UiStage, ::testing::Test {
+  std::shared_ptr<Recorder> g = Put(std::make_shared<Recorder>(4, 2), 0, 0, 84, 44);
   // The centre of a cell, in page coordinates.
   void MoveTo(int col, int row) { Move(*g, 12 + 20 * col, 12 + 20 * row); }
   void ClickCell(int col, int row) {

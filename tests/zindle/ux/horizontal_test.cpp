@@ -5,7 +5,7 @@
 #include "platform/image.h"
 #include "platform/pixmap.h"
 #include "support/batch.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/ux/horizontal.h"
 
 namespace {
@@ -16,7 +16,7 @@ using mojo::EventType;
 namespace K = mojo::Key;
 using mojo::Modifier;
 
-struct Horizontal : ux_test::WidgetPage, ::testing::Test {};
+struct Horizontal : marrow_test::UiStage, ::testing::Test {};
 
 TEST_F(Horizontal, RangeMapping) {
   zindle::UXHorizontal h;
@@ -60,7 +60,7 @@ TEST_F(Horizontal, KeysMouseAndWheel) {
               {0.5f, K::Down, 0, 0.49f},
               {0.5f, K::Up, Modifier::RightShift, 0.6f}};
   for (const auto& c : keys) {
-    auto h = Place(std::make_shared<zindle::UXHorizontal>(), 10, 10, 124, 30);
+    auto h = Put(std::make_shared<zindle::UXHorizontal>(), 10, 10, 124, 30);
     Focus(*h);
     h->Value(c.from);
     int fired = 0;
@@ -69,11 +69,11 @@ TEST_F(Horizontal, KeysMouseAndWheel) {
     Key(*h, EventType::KeyUp, c.key, c.mods);
     EXPECT_NEAR(h->Value(), c.to, 1e-6) << c.from << " key " << c.key;
     EXPECT_EQ(fired, 1);
-    page.RemoveControl(h);
+    page->RemoveControl(h);
   }
 
   // 124 x 30 at (10, 10): inner width 120, track 100; level = 120 - (x - 10) - 10.
-  auto h = Place(std::make_shared<zindle::UXHorizontal>(), 10, 10, 124, 30);
+  auto h = Put(std::make_shared<zindle::UXHorizontal>(), 10, 10, 124, 30);
   EXPECT_EQ(h->Travel, 100);
   int fired = 0;
   h->ValueChanged = [&] { ++fired; };
@@ -90,7 +90,7 @@ TEST_F(Horizontal, KeysMouseAndWheel) {
   EXPECT_NEAR(h->Value(), 0.491f, 1e-6);
 
   // No wider than the thumb: the value stays.
-  auto narrow = Place(std::make_shared<zindle::UXHorizontal>(), 200, 10, 24, 30);
+  auto narrow = Put(std::make_shared<zindle::UXHorizontal>(), 200, 10, 24, 30);
   narrow->Value(0.3f);
   Press(*narrow, 205, 20);
   EXPECT_NEAR(narrow->Value(), 0.3f, 1e-6);
@@ -99,7 +99,7 @@ TEST_F(Horizontal, KeysMouseAndWheel) {
 
 TEST_F(Horizontal, LightBar) {
   // 124 x 30: inner (2, 2, 120, 26), InnerRight 122; t = thumb's left edge.
-  auto h = Place(std::make_shared<zindle::UXHorizontal>(), 0, 0, 124, 30);
+  auto h = Put(std::make_shared<zindle::UXHorizontal>(), 0, 0, 124, 30);
   h->CenterHole(0);
   const auto light = [&] {
     canvas.DiscardBatch();

@@ -10,7 +10,7 @@
 #include "support/pixels.h"
 #include "support/scratch.h"
 #include "support/ui_stage.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/ux/image.h"
 #include "zindle/ux/imageicons.h"
 
@@ -56,7 +56,7 @@ int CountColored(const mojo::Canvas& canvas, uint32_t color) {
   return n;
 }
 
-struct Viewers : ux_test::WidgetPage, ::testing::Test {
+struct Viewers : marrow_test::UiStage, ::testing::Test {
   void Draw(zindle::UXControl& w) {
     canvas.DiscardBatch();
     canvas.Font(marrow_test::FixedFont(12));
@@ -66,7 +66,7 @@ struct Viewers : ux_test::WidgetPage, ::testing::Test {
 
 TEST_F(Viewers, PlacementCaptionAndZoom) {
   // 300 x 220 control: the centre is (150, 110).
-  auto fromPath = Place(std::make_shared<zindle::UXImage>(SavedGradient(256, 192)), 0, 0, 300, 220);
+  auto fromPath = Put(std::make_shared<zindle::UXImage>(SavedGradient(256, 192)), 0, 0, 300, 220);
   ASSERT_TRUE(fromPath->image);
   EXPECT_EQ(fromPath->designText, "Image");
   EXPECT_EQ(fromPath->FGColor(), Color::White);
@@ -87,7 +87,7 @@ TEST_F(Viewers, PlacementCaptionAndZoom) {
   EXPECT_EQ(CountColored(canvas, PackedColor(Color::UIBlue)), 2 * int(caption.size()));
   EXPECT_EQ(CountColored(canvas, PackedColor(Color::PicoBlack)), 2 * int(caption.size()));
 
-  auto given = Place(std::make_shared<zindle::UXImage>(fromPath->image), 0, 0, 300, 220);
+  auto given = Put(std::make_shared<zindle::UXImage>(fromPath->image), 0, 0, 300, 220);
   EXPECT_TRUE(given->imagePath.empty());
   given->Reset();
   given->FGAlpha(2);
@@ -96,7 +96,7 @@ TEST_F(Viewers, PlacementCaptionAndZoom) {
   EXPECT_EQ(CountColored(canvas, PackedColor(Color::UIBlue)), 0) << "no caption for a given Image";
 
   // Zoom 1: each picture pixel a 10 x 10 block; the checkers stay 10-pixel squares.
-  auto small = Place(std::make_shared<zindle::UXImage>(SavedGradient(4, 4)), 0, 0, 300, 220);
+  auto small = Put(std::make_shared<zindle::UXImage>(SavedGradient(4, 4)), 0, 0, 300, 220);
   small->Zoom(1);
   small->Checkered(true);
   small->PanX = 5;
@@ -139,8 +139,8 @@ TEST_F(Viewers, CheckersCutAtTheEdges) {
 }
 
 TEST_F(Viewers, WheelAndDrag) {
-  auto img = Place(std::make_shared<zindle::UXImage>(), 10, 10, 200, 200);
-  auto icons = Place(std::make_shared<zindle::UXImageIcons>(), 220, 10, 170, 200);  // beside it
+  auto img = Put(std::make_shared<zindle::UXImage>(), 10, 10, 200, 200);
+  auto icons = Put(std::make_shared<zindle::UXImageIcons>(), 220, 10, 170, 200);  // beside it
   std::string log;
   img->ZoomChanged = [&] { log += 'z'; };
   img->Clicked = [&] { log += 'c'; };
@@ -183,7 +183,7 @@ TEST_F(Viewers, WheelAndDrag) {
 TEST_F(Viewers, PickingThroughWhatIsDrawn) {
   auto pm = Gradient(4, 4);
   // Control (0, 0, 200, 100), zoom 1: the picture spans (80, 30) .. (120, 70).
-  auto v = Place(std::make_shared<zindle::UXImage>(SavedGradient(4, 4)), 0, 0, 200, 100);
+  auto v = Put(std::make_shared<zindle::UXImage>(SavedGradient(4, 4)), 0, 0, 200, 100);
   v->Zoom(1);
   v->PickColors(true);
   Color atPick;
@@ -207,8 +207,8 @@ TEST_F(Viewers, PickingThroughWhatIsDrawn) {
   EXPECT_EQ(v->HoverColor, pm->GetPixel(0, 0));
 
   // A viewer given an Image has no pixmap: the colour stays.
-  page.RemoveControl(v);  // not under the pointer any more
-  auto given = Place(std::make_shared<zindle::UXImage>(v->image), 0, 0, 200, 100);
+  page->RemoveControl(v);  // not under the pointer any more
+  auto given = Put(std::make_shared<zindle::UXImage>(v->image), 0, 0, 200, 100);
   given->Zoom(1);
   given->PickColors(true);
   given->HoverColor = Color::Red;
@@ -224,7 +224,7 @@ TEST_F(Viewers, IconStripGrid) {
   // 10 icons: cols Int(sqrt(10) x 1.7) = 5; 7 icons: cols 4 but centred as one row;
   // a strip narrower than tall has no icon and shows only its caption.
   for (const Case c : {Case{160, 16, 10, 5}, Case{112, 16, 7, 4}, Case{10, 20, 0, 0}}) {
-    auto v = Place(std::make_shared<zindle::UXImageIcons>(SavedGradient(c.w, c.h)), 0, 0, 400, 300);
+    auto v = Put(std::make_shared<zindle::UXImageIcons>(SavedGradient(c.w, c.h)), 0, 0, 400, 300);
     ASSERT_TRUE(v->image);
     EXPECT_EQ(v->IconCount(), c.count);
     v->PickColors(true);
@@ -246,7 +246,7 @@ TEST_F(Viewers, IconStripGrid) {
   }
 
   // Picking over icon 6 (second row, column 1) at picture pixel (6 x 16 + 3, 5).
-  auto v = Place(std::make_shared<zindle::UXImageIcons>(SavedGradient(160, 16)), 0, 0, 400, 300);
+  auto v = Put(std::make_shared<zindle::UXImageIcons>(SavedGradient(160, 16)), 0, 0, 400, 300);
   v->PickColors(true);
   Move(*v, 200 + 10 - 65 + 26 + 3, 150 + 10 - 56 + 56 + 5);
   Draw(*v);

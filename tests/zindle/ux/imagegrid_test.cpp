@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "support/batch.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/ux/imagegrid.h"
 
 namespace {
 
-using ux_test::WidgetPage;
+using marrow_test::UiStage;
 using zindle::UXImageGrid;
 
-struct ImageGridTest : WidgetPage, ::testing::Test {
+struct ImageGridTest : UiStage, ::testing::Test {
   std::shared_ptr<mojo::Image> sheet = std::make_shared<mojo::Image>(128, 8, mojo::TextureFlags::Dynamic);
   std::vector<marrow_test::Quad> Icons(UXImageGrid& g) {
     canvas.DiscardBatch();
@@ -27,7 +27,7 @@ struct ImageGridTest : WidgetPage, ::testing::Test {
 
 TEST_F(ImageGridTest, CellsShowTheirReferencedIcons) {
   // 4 x 2 over 80 x 40: 20-px cells.
-  auto g = Place(std::make_shared<UXImageGrid>(4, 2, sheet, 8), 0, 0, 84, 44);
+  auto g = Put(std::make_shared<UXImageGrid>(4, 2, sheet, 8), 0, 0, 84, 44);
   auto shown = [&](int count) {
     std::vector<int> icons;
     for (const auto& q : Icons(*g)) icons.push_back(IconOf(q, count));
@@ -36,7 +36,7 @@ TEST_F(ImageGridTest, CellsShowTheirReferencedIcons) {
   EXPECT_EQ(shown(8), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
   EXPECT_FALSE(canvas.TextureFilteringEnabled());
 
-  auto g16 = Place(std::make_shared<UXImageGrid>(4, 2, sheet, 16, 8), 0, 50, 84, 44);
+  auto g16 = Put(std::make_shared<UXImageGrid>(4, 2, sheet, 16, 8), 0, 50, 84, 44);
   std::vector<int> icons;
   for (const auto& q : Icons(*g16)) icons.push_back(IconOf(q, 16));
   EXPECT_EQ(icons, (std::vector<int>{8, 9, 10, 11, 12, 13, 14, 15}));
@@ -52,7 +52,7 @@ TEST_F(ImageGridTest, CellsShowTheirReferencedIcons) {
 }
 
 TEST_F(ImageGridTest, NoSheetNoIconsUntilOneIsSet) {
-  auto g = Place(std::make_shared<UXImageGrid>(4, 4), 0, 0, 84, 84);
+  auto g = Put(std::make_shared<UXImageGrid>(4, 4), 0, 0, 84, 84);
   EXPECT_TRUE(Icons(*g).empty());
   g->Icon(sheet);
   g->IconCount(16);
@@ -62,7 +62,7 @@ TEST_F(ImageGridTest, NoSheetNoIconsUntilOneIsSet) {
 }
 
 TEST_F(ImageGridTest, WideCellsCentreAOneColumnIcon) {
-  auto g = Place(std::make_shared<UXImageGrid>(4, 2, sheet, 8), 0, 0, 84, 44);
+  auto g = Put(std::make_shared<UXImageGrid>(4, 2, sheet, 8), 0, 0, 84, 44);
   g->SetSpans("2");
   const auto icons = Icons(*g);
   ASSERT_EQ(icons.size(), 7u);
@@ -72,7 +72,7 @@ TEST_F(ImageGridTest, WideCellsCentreAOneColumnIcon) {
 }
 
 TEST_F(ImageGridTest, APressedCellShowsItsIconOnePixelHigher) {
-  auto g = Place(std::make_shared<UXImageGrid>(4, 2, sheet, 8), 0, 0, 84, 44);
+  auto g = Put(std::make_shared<UXImageGrid>(4, 2, sheet, 8), 0, 0, 84, 44);
   Move(*g, 32, 32);  // column 1, row 1: the cell at (22, 22)
   Press(*g, 32, 32);
   const auto icons = Icons(*g);

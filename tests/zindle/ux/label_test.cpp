@@ -4,7 +4,7 @@
 #include "platform/image.h"
 #include "support/batch.h"
 #include "support/fonts.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/arcadefont.h"
 #include "zindle/ux/bitmapfonttext.h"
 #include "zindle/ux/imagelabel.h"
@@ -18,10 +18,10 @@ using marrow_test::PackedColor;
 using mojo::Color;
 
 struct Labels : ::testing::Test {
-  ux_test::WidgetPage p;
+  marrow_test::UiStage p;
   template <typename T>
   std::shared_ptr<T> Put(std::shared_ptr<T> c, int w = 100, int h = 40) {
-    p.Place(c, 0, 0, w, h);
+    p.Put(c, 0, 0, w, h);
     c->TextFont(marrow_test::FixedFont(12));
     p.canvas.DiscardBatch();
     return c;

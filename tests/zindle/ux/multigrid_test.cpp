@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cell_support.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/ux/multicheckgrid.h"
 #include "zindle/ux/multigrid.h"
 
@@ -15,10 +15,10 @@ using mojo::Color;
 using ux_test::ExpectColor;
 using ux_test::CountFills;
 using ux_test::CountLines;
-using ux_test::WidgetPage;
+using marrow_test::UiStage;
 using zindle::UXMultiGrid;
 
-struct MultiGridTest : WidgetPage, ::testing::Test {
+struct MultiGridTest : UiStage, ::testing::Test {
   void Render(UXMultiGrid& g) {
     canvas.DiscardBatch();
     g.OnRender(canvas);
@@ -28,7 +28,7 @@ struct MultiGridTest : WidgetPage, ::testing::Test {
 TEST_F(MultiGridTest, ContentsLettersInEitherCase) {
   using Grid = ux_test::TextRecorder<UXMultiGrid>;
   for (const char* contents : {"tinc", "TINC"}) {
-    auto g = Place(std::make_shared<Grid>(4, 1, 10), 0, 0, 84, 24);
+    auto g = Put(std::make_shared<Grid>(4, 1, 10), 0, 0, 84, 24);
     g->CellIcons[5] = 9;
     g->SetContents(contents);
     EXPECT_EQ(g->CellKinds[0], UXMultiGrid::GRID_TEXT);
@@ -110,7 +110,7 @@ TEST(MultiGridCells, SecondSheetCountsSquareIcons) {
 }
 
 TEST_F(MultiGridTest, PrimariesOverBlackAndTheNoColourCross) {
-  auto g = Place(std::make_shared<UXMultiGrid>(2, 1), 0, 0, 44, 24);
+  auto g = Put(std::make_shared<UXMultiGrid>(2, 1), 0, 0, 44, 24);
   g->SetGridRed(0, 0.5f);
   g->SetGridColorNone(1);
   g->DrawOver(false);
@@ -126,8 +126,8 @@ TEST_F(MultiGridTest, PrimariesOverBlackAndTheNoColourCross) {
 
 TEST_F(MultiGridTest, DisabledCellsDimOnlyInThePlainGrid) {
   const Color c(0.2f, 0.6f, 0.4f, 1);
-  auto plain = Place(std::make_shared<UXMultiGrid>(2, 1), 0, 0, 44, 24);
-  auto check = Place(std::make_shared<zindle::UXMultiCheckGrid>(2, 1), 0, 30, 44, 24);
+  auto plain = Put(std::make_shared<UXMultiGrid>(2, 1), 0, 0, 44, 24);
+  auto check = Put(std::make_shared<zindle::UXMultiCheckGrid>(2, 1), 0, 30, 44, 24);
   for (UXMultiGrid* g : {static_cast<UXMultiGrid*>(plain.get()), static_cast<UXMultiGrid*>(check.get())}) {
     g->SetGridColor(1, c);
     g->SetEnabled(1, false);
@@ -140,7 +140,7 @@ TEST_F(MultiGridTest, DisabledCellsDimOnlyInThePlainGrid) {
 
 TEST_F(MultiGridTest, LargeGridsDrawNoLogicalCellPast255) {
   // 20 x 20: 400 cells, logical cells up to 399 against tables of 257.
-  auto g = Place(std::make_shared<UXMultiGrid>(20, 20), 0, 0, 204, 204);
+  auto g = Put(std::make_shared<UXMultiGrid>(20, 20), 0, 0, 204, 204);
   g->SetContents(std::string(256, 'c'));
   for (int i = 0; i < 256; ++i) g->CellColors[size_t(i)] = Color(0.5f, 0.5f, 0.5f, 1);
   g->DrawOver(false);
@@ -150,7 +150,7 @@ TEST_F(MultiGridTest, LargeGridsDrawNoLogicalCellPast255) {
 
 TEST_F(MultiGridTest, CheckVariantOutlinesTheSelectedCell) {
   // 3 x 3 over 60 x 60: 20-px cells.
-  auto g = Place(std::make_shared<zindle::UXMultiCheckGrid>(3, 3), 0, 0, 64, 64);
+  auto g = Put(std::make_shared<zindle::UXMultiCheckGrid>(3, 3), 0, 0, 64, 64);
   g->SetContents("ccccccccc");
   Move(*g, 32, 32);
   Press(*g, 32, 32);

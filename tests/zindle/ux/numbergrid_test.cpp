@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cell_support.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/ux/numbergrid.h"
 #include "zindle/ux/selectgrid.h"
 #include "zindle/ux/textgrid.h"
@@ -13,9 +13,9 @@ using marrow_test::PackedColor;
 using mojo::Color;
 using ux_test::CountFills;
 using ux_test::TextRecorder;
-using ux_test::WidgetPage;
+using marrow_test::UiStage;
 
-struct CellKindsTest : WidgetPage, ::testing::Test {
+struct CellKindsTest : UiStage, ::testing::Test {
   template <typename G>
   void Render(G& g) {
     canvas.DiscardBatch();
@@ -36,7 +36,7 @@ TEST_F(CellKindsTest, NumberGridsCountFromTheirStart) {
       {std::make_shared<Grid>(4, 4, 0), 100, "100", "115"},
   };
   for (const Case& c : cases) {
-    Place(c.grid, 0, 0, 84, 84);
+    Put(c.grid, 0, 0, 84, 84);
     if (c.start >= 0) c.grid->GridStart(c.start);
     Render(*c.grid);
     ASSERT_EQ(c.grid->texts.size(), 16u);
@@ -47,7 +47,7 @@ TEST_F(CellKindsTest, NumberGridsCountFromTheirStart) {
 
 TEST_F(CellKindsTest, TextGridShowsItsTextsAndTintsTheSelectedCell) {
   using Grid = TextRecorder<zindle::UXTextGrid>;
-  auto g = Place(std::make_shared<Grid>(3, 3), 0, 0, 64, 64);  // 20-px cells
+  auto g = Put(std::make_shared<Grid>(3, 3), 0, 0, 64, 64);  // 20-px cells
   g->SetText(4, "t");
   g->SetText(30, "x");
   g->SetText(-1, "x");
@@ -69,7 +69,7 @@ TEST_F(CellKindsTest, TextGridShowsItsTextsAndTintsTheSelectedCell) {
 }
 
 TEST_F(CellKindsTest, SizePickerMarksAndTintsUpAndLeft) {
-  auto g = Place(std::make_shared<zindle::UXSelectGrid>(5, 5), 0, 0, 104, 104);
+  auto g = Put(std::make_shared<zindle::UXSelectGrid>(5, 5), 0, 0, 104, 104);
   g->SelectedX(3);
   g->SelectedY(2);
   EXPECT_EQ(g->SelectedX(), 3);

@@ -12,7 +12,7 @@
 #include "support/pixels.h"
 #include "support/printed.h"
 #include "support/scratch.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/ux/colorlumo.h"
 #include "zindle/ux/paintpad.h"
 
@@ -27,10 +27,10 @@ constexpr uint32_t WHITE = 0xFFFFFFFFu, RED = 0xFF0000FFu, BLUE = 0x0000FFFFu;
 std::string Scratch(const std::string& name) { return marrow_test::ScratchDir("paintpad_test") + "/" + name; }
 
 // A pad whose painting is 100 x 80 inside a border of 2, drawn once so that it exists.
-struct PaintPad : ux_test::WidgetPage, ::testing::Test {
+struct PaintPad : marrow_test::UiStage, ::testing::Test {
   void SetUp() override {
     if (!marrow_test::HasGL()) GTEST_SKIP() << "no GL context";
-    pad = Place(std::make_shared<UXPaintPad>(), 0, 0, 104, 84);
+    pad = Put(std::make_shared<UXPaintPad>(), 0, 0, 104, 84);
     pad->OnRender(canvas);
     ASSERT_TRUE(pad->PadCanvas);
   }
@@ -108,7 +108,7 @@ TEST_F(PaintPad, StampLandsUnderThePointer) {
 
   // Resizing starts a cleared painting.
   pad->SetPixelLayout(0, 0, 124, 84);
-  page.OnRecalcLayout(0, 0, 400, 300);
+  page->OnRecalcLayout(0, 0, 400, 300);
   pad->OnRender(canvas);
   EXPECT_EQ(pad->PadWidth, 120);
   EXPECT_EQ(RGBA(*Painting(), 50, 40), WHITE);

@@ -6,7 +6,7 @@
 
 #include "platform/image.h"
 #include "support/batch.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/arcadefont.h"
 #include "zindle/ux/bitmapfontpanel.h"
 
@@ -18,7 +18,7 @@ using mojo::Color;
 using namespace zindle;
 
 struct Panels : ::testing::Test {
-  ux_test::WidgetPage p;
+  marrow_test::UiStage p;
   std::shared_ptr<ArcadeFont> font = std::make_shared<ArcadeFont>(std::make_shared<mojo::Image>(64, 64));
   std::vector<marrow_test::QuadRect> Draw(UXControl& c) {
     p.canvas.DiscardBatch();
@@ -31,7 +31,7 @@ TEST_F(Panels, FaceAndEdges) {
   auto panel = std::make_shared<UXPanel>();
   EXPECT_FALSE(panel->isActive);
   EXPECT_EQ(panel->designText, "Panel");
-  p.Place(panel, 0, 0, 104, 54);  // inner 100 x 50 at (2, 2)
+  p.Put(panel, 0, 0, 104, 54);  // inner 100 x 50 at (2, 2)
   auto fills = Draw(*panel);
   ASSERT_EQ(fills.size(), 1u);  // no background, no edges
   EXPECT_EQ(fills[0].color, PackedColor(Color::PicoBlack));
@@ -70,7 +70,7 @@ TEST_F(Panels, GlyphBlockAndItsFlip) {
   auto panel = std::make_shared<UXBitmapFontPanel>(font, 17, 2, 3);
   EXPECT_FALSE(panel->isActive);
   EXPECT_EQ(panel->FGColor(), Color::PicoBlack);
-  p.Place(panel, 0, 0, 104, 54);
+  p.Put(panel, 0, 0, 104, 54);
   panel->FGColor(Color::Red);
   p.canvas.DiscardBatch();
   panel->OnRender(p.canvas);
@@ -99,7 +99,7 @@ TEST_F(Panels, GlyphBlockAndItsFlip) {
 
 TEST_F(Panels, WithoutAFontBackgroundAndEdgesOnly) {
   for (auto panel : {std::make_shared<UXBitmapFontPanel>(), std::make_shared<UXBitmapFontPanel>(nullptr, 3, 1, 1)}) {
-    p.Place(panel, 0, 0, 104, 54);
+    p.Put(panel, 0, 0, 104, 54);
     panel->BGColor(Color::Blue);
     panel->DrawTop(true);
     const auto fills = Draw(*panel);
@@ -107,7 +107,7 @@ TEST_F(Panels, WithoutAFontBackgroundAndEdgesOnly) {
     ASSERT_EQ(fills.size(), 1u + 3);
     EXPECT_EQ(fills[0].color, PackedColor(Color::Blue));
     EXPECT_FLOAT_EQ(fills[0].w, 104);
-    p.page.RemoveControl(panel);
+    p.page->RemoveControl(panel);
   }
   EXPECT_TRUE(UXBitmapFontPanel(nullptr, 3, 1, 1).isActive);  // kept from the plain control
 }
@@ -116,11 +116,11 @@ TEST_F(Panels, PressesReachTheControlBeneath) {
   auto beneath = std::make_shared<UXControl>();
   int clicks = 0;
   beneath->Clicked = [&] { ++clicks; };
-  p.Place(beneath, 10, 10, 50, 50);
-  p.Place(std::make_shared<UXPanel>(), 0, 0, 200, 200);
-  p.Place(std::make_shared<UXBitmapFontPanel>(font, 0, 1, 1), 0, 0, 200, 200);
-  p.Press(p.page, 20, 20);
-  p.Release(p.page, 20, 20);
+  p.Put(beneath, 10, 10, 50, 50);
+  p.Put(std::make_shared<UXPanel>(), 0, 0, 200, 200);
+  p.Put(std::make_shared<UXBitmapFontPanel>(font, 0, 1, 1), 0, 0, 200, 200);
+  p.Press(*p.page, 20, 20);
+  p.Release(*p.page, 20, 20);
   EXPECT_EQ(clicks, 1);
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "support/batch.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using mojo::Color;
 using zindle::UXPiano;
 
 struct Piano : ::testing::Test {
-  ux_test::WidgetPage p;
+  marrow_test::UiStage p;
   std::string log;
   // 280 x 90 inside the default border of 2: octave width 70, key width 10, black keys 58 high.
   std::shared_ptr<UXPiano> Put(int innerWidth = 280, int octaves = 3) {
@@ -25,14 +25,14 @@ struct Piano : ::testing::Test {
     piano->NoteDown = [this] { log += "down "; };
     piano->NoteUp = [this] { log += "up "; };
     piano->NoteChanged = [this] { log += "changed "; };
-    p.Place(piano, 0, 0, innerWidth + 4, 94);
+    p.Put(piano, 0, 0, innerWidth + 4, 94);
     return piano;
   }
   // A press at (x, y) from the inner rectangle's top-left corner, then the release.
   int NoteAt(UXPiano& piano, int x, int y) {
-    p.Press(p.page, x + 2, y + 2);
+    p.Press(*p.page, x + 2, y + 2);
     const int n = piano.note;
-    p.Release(p.page, x + 2, y + 2);
+    p.Release(*p.page, x + 2, y + 2);
     return n;
   }
 };
@@ -71,15 +71,15 @@ TEST_F(Piano, PressMapsToOctaveAndNote) {
 
 TEST_F(Piano, CallbacksOnPressReleaseAndLeave) {
   auto piano = Put();
-  p.Press(p.page, 152, 82);
+  p.Press(*p.page, 152, 82);
   EXPECT_EQ(log, "down changed ");
   EXPECT_EQ(piano->note, 26);
   log.clear();
-  p.Release(p.page, 152, 82);
+  p.Release(*p.page, 152, 82);
   EXPECT_EQ(log, "up changed ");
-  p.Press(p.page, 152, 82);
+  p.Press(*p.page, 152, 82);
   log.clear();
-  p.Move(p.page, 350, 82);  // off the piano: a leave, no change callback
+  p.Move(*p.page, 350, 82);  // off the piano: a leave, no change callback
   EXPECT_EQ(log, "up ");
   EXPECT_EQ(piano->note, -1);
   log.clear();
@@ -91,12 +91,12 @@ TEST_F(Piano, CallbacksOnPressReleaseAndLeave) {
 TEST_F(Piano, KeysUnderAPixelIgnorePresses) {
   for (int width : {20, 0}) {
     auto piano = Put(width);
-    p.Press(p.page, 3, 20);
+    p.Press(*p.page, 3, 20);
     EXPECT_EQ(piano->note, -1) << width;
     EXPECT_EQ(log, "") << width;
-    p.Release(p.page, 3, 20);
+    p.Release(*p.page, 3, 20);
     log.clear();
-    p.page.RemoveControl(piano);
+    p.page->RemoveControl(piano);
   }
 }
 

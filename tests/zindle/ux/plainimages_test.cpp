@@ -7,7 +7,7 @@
 #include "support/batch.h"
 #include "support/printed.h"
 #include "support/scratch.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/ux/backgroundimage.h"
 #include "zindle/ux/imageicon.h"
 #include "zindle/ux/imagepure.h"
@@ -25,7 +25,7 @@ std::shared_ptr<mojo::Image> Picture(int w, int h) {
   return std::make_shared<mojo::Image>(pm);
 }
 
-struct PlainImages : ux_test::WidgetPage, ::testing::Test {
+struct PlainImages : marrow_test::UiStage, ::testing::Test {
   std::vector<Quad> Draw(zindle::UXControl& w) {
     canvas.DiscardBatch();
     w.OnRender(canvas);
@@ -42,7 +42,7 @@ void ExpectQuad(const Quad& q, float x, float y, float w, float h, const char* w
 
 TEST_F(PlainImages, ShowAndPureStretchOverTheInnerRectangle) {
   auto pic = Picture(8, 4);
-  auto show = Place(std::make_shared<zindle::UXImageShow>(), 10, 10, 100, 60);
+  auto show = Put(std::make_shared<zindle::UXImageShow>(), 10, 10, 100, 60);
   EXPECT_TRUE(Draw(*show).empty());
   show->image = pic;
   auto q = Draw(*show);
@@ -51,7 +51,7 @@ TEST_F(PlainImages, ShowAndPureStretchOverTheInnerRectangle) {
   EXPECT_EQ(q[0].color[0], PackedColor(Color::White));
   EXPECT_TRUE(show->isActive);
 
-  auto pure = Place(std::make_shared<zindle::UXImagePure>(pic), 10, 10, 100, 60);
+  auto pure = Put(std::make_shared<zindle::UXImagePure>(pic), 10, 10, 100, 60);
   EXPECT_EQ(pure->designText, "Image");
   EXPECT_FALSE(pure->isActive);
   EXPECT_EQ(pure->ImageWidth(), 8);
@@ -75,7 +75,7 @@ TEST_F(PlainImages, ShowAndPureStretchOverTheInnerRectangle) {
   EXPECT_EQ(lines, 1u) << out;
   EXPECT_EQ(missing->designText, "ImagePure");
   EXPECT_EQ(missing->ImageWidth(), 0);
-  EXPECT_TRUE(Draw(*Place(missing, 0, 0, 50, 50)).empty());
+  EXPECT_TRUE(Draw(*Put(missing, 0, 0, 50, 50)).empty());
 }
 
 TEST_F(PlainImages, BackgroundCoversTheWholeControlOnceTinted) {
@@ -83,7 +83,7 @@ TEST_F(PlainImages, BackgroundCoversTheWholeControlOnceTinted) {
   mojo::Pixmap pm(20, 10);
   pm.Clear(Color::Blue);
   ASSERT_TRUE(pm.Save(path));
-  auto bg = Place(std::make_shared<zindle::UXBackgroundImage>(path), 0, 0, 200, 150);
+  auto bg = Put(std::make_shared<zindle::UXBackgroundImage>(path), 0, 0, 200, 150);
   EXPECT_EQ(bg->imagePath, path);
   EXPECT_FALSE(bg->isActive);
   EXPECT_TRUE(Draw(*bg).empty()) << "unset BGColor: nothing";
@@ -92,7 +92,7 @@ TEST_F(PlainImages, BackgroundCoversTheWholeControlOnceTinted) {
   ASSERT_EQ(q.size(), 1u);
   ExpectQuad(q[0], 0, 0, 200, 150, "border included");
 
-  auto missing = Place(std::make_shared<zindle::UXBackgroundImage>(path + ".no"), 0, 0, 200, 150);
+  auto missing = Put(std::make_shared<zindle::UXBackgroundImage>(path + ".no"), 0, 0, 200, 150);
   EXPECT_TRUE(missing->isActive);
   EXPECT_EQ(missing->imagePath, "");
   missing->BGColor(Color::White);
@@ -111,7 +111,7 @@ TEST_F(PlainImages, IconShowsItsPictureIconAndCaption) {
   // Inner height 40: g = 6, side = 28.
   auto pic = Picture(8, 8);
   auto strip = Picture(64, 16);
-  auto ic = Place(std::make_shared<zindle::UXImageIcon>(3, strip), 0, 0, 120, 44);
+  auto ic = Put(std::make_shared<zindle::UXImageIcon>(3, strip), 0, 0, 120, 44);
   EXPECT_FALSE(ic->isActive);
   EXPECT_EQ(ic->iconCount, 4);
   EXPECT_EQ(ic->designText, "ImageIcon");
@@ -138,7 +138,7 @@ TEST_F(PlainImages, IconShowsItsPictureIconAndCaption) {
     ExpectQuad(Draw(*ic)[0], a.x, a.y, a.w, a.h, "aligned picture");
   }
 
-  auto go = Place(std::make_shared<zindle::UXImageIcon>("Go", 0, nullptr), 0, 0, 120, 44);
+  auto go = Put(std::make_shared<zindle::UXImageIcon>("Go", 0, nullptr), 0, 0, 120, 44);
   EXPECT_TRUE(go->isActive) << "a null strip keeps it clickable";
   EXPECT_EQ(go->text, "Go");
   EXPECT_FALSE(go->icon);

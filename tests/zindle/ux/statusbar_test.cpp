@@ -6,7 +6,7 @@
 
 #include "support/batch.h"
 #include "support/fonts.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 
 namespace {
 
@@ -17,11 +17,11 @@ using namespace zindle;
 // Text with the fixed font: 8 px a letter, 4 a space, every character a quad (a space's
 // empty), each glyph 1 px right of the pen and 2 px below the line's top.
 struct StatusBars : ::testing::Test {
-  ux_test::WidgetPage p;
+  marrow_test::UiStage p;
   std::shared_ptr<UXStatusBar> Put(int x = 0, int w = 400) {
     auto bar = std::make_shared<UXStatusBar>();
     bar->TextFont(marrow_test::FixedFont(12));
-    p.Place(bar, x, 0, w, 24);
+    p.Put(bar, x, 0, w, 24);
     return bar;
   }
   void Draw(UXStatusBar& bar) {
@@ -123,12 +123,12 @@ TEST_F(StatusBars, PressSplitsAtTheFieldsOfTheBarItself) {
   std::string log;
   bar->TextClicked = [&] { log += "text "; };
   bar->FieldsClicked = [&] { log += "fields "; };
-  p.Press(p.page, 100 + 40, 10);
+  p.Press(*p.page, 100 + 40, 10);
   EXPECT_EQ(log, "");  // inactive: the page passes it by
   bar->IsActive(true);
   for (int x : {50, 300 - 250, 300 - 249, 299}) {
-    p.Press(p.page, 100 + x, 10);
-    p.Release(p.page, 100 + x, 10);
+    p.Press(*p.page, 100 + x, 10);
+    p.Release(*p.page, 100 + x, 10);
   }
   EXPECT_EQ(log, "text text fields fields ");
   EXPECT_FALSE(bar->MouseHeld);  // the plain control's handling does not run

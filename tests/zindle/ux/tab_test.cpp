@@ -7,7 +7,7 @@
 #include "support/batch.h"
 #include "support/fonts.h"
 #include "support/printed.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 
 namespace {
 
@@ -17,14 +17,14 @@ using mojo::Color;
 using zindle::UXTab;
 
 struct Tabs : ::testing::Test {
-  ux_test::WidgetPage p;
+  marrow_test::UiStage p;
   int chosen = 0;
   // 300 x 24: margin 6, text line 7, a tab is 8 px a letter plus 18.
   std::shared_ptr<UXTab> Put() {
     auto t = std::make_shared<UXTab>();
     t->TextFont(marrow_test::FixedFont(12));
     t->TabChosen = [this] { ++chosen; };
-    p.Place(t, 0, 0, 300, 24);
+    p.Put(t, 0, 0, 300, 24);
     return t;
   }
   std::vector<marrow_test::QuadRect> Draw(UXTab& t) {
@@ -33,9 +33,9 @@ struct Tabs : ::testing::Test {
     return Fills(p.canvas);
   }
   void Click(int x, int y) {
-    p.Move(p.page, x, y);
-    p.Press(p.page, x, y);
-    p.Release(p.page, x, y);
+    p.Move(*p.page, x, y);
+    p.Press(*p.page, x, y);
+    p.Release(*p.page, x, y);
   }
 };
 
@@ -89,7 +89,7 @@ TEST_F(Tabs, HoverAndPressUseStrictEdges) {
     int x, hover;
   } cases[] = {{1, -1}, {2, 1}, {34, 1}, {35, -1}, {36, 2}, {60, 2}, {61, -1}, {200, -1}};
   for (const auto& c : cases) {
-    p.Move(p.page, c.x, 10);
+    p.Move(*p.page, c.x, 10);
     EXPECT_EQ(t->HoverTab, c.hover) << c.x;
   }
   Click(35, 10);
@@ -112,7 +112,7 @@ TEST_F(Tabs, HoveredTabIsShaded) {
   auto t = Put();
   t->AddTab("ab", 1);
   t->AddTab("c", 2);
-  p.Move(p.page, 10, 10);
+  p.Move(*p.page, 10, 10);
   auto fills = Draw(*t);
   ASSERT_EQ(fills.size(), 5u);
   EXPECT_EQ(fills[2].color, PackedColor(Color::UIBlue * 0.5f));
@@ -122,17 +122,17 @@ TEST_F(Tabs, AddButtonOnlyPrints) {
   auto t = Put();
   t->AddTab("ab", 1);
   t->ShowAddTab(true);
-  p.Move(p.page, 40, 10);  // the button: side 22 - 6 = 16 at (35, 6)
+  p.Move(*p.page, 40, 10);  // the button: side 22 - 6 = 16 at (35, 6)
   Draw(*t);
   EXPECT_TRUE(t->AddHover);
   const std::string printed = marrow_test::Printed([&] {
-    p.Press(p.page, 40, 10);
-    p.Release(p.page, 40, 10);
+    p.Press(*p.page, 40, 10);
+    p.Release(*p.page, 40, 10);
   });
   EXPECT_EQ(printed, "click add\n");
   EXPECT_EQ(t->TabSelected(), 0);
   EXPECT_EQ(chosen, 0);
-  p.Move(p.page, 100, 10);
+  p.Move(*p.page, 100, 10);
   auto fills = Draw(*t);
   EXPECT_FALSE(t->AddHover);
   EXPECT_EQ(fills[2].color, PackedColor(Color::DarkGrey, 0.5f));

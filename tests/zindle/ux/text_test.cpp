@@ -9,7 +9,7 @@
 #include "platform/strings.h"
 #include "support/batch.h"
 #include "support/fonts.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/helpers.h"
 #include "zindle/ux/help.h"
 #include "zindle/ux/text.h"
@@ -29,13 +29,13 @@ std::vector<Vec2i> Pens(const mojo::Canvas& canvas) {
 }
 
 struct Text : ::testing::Test {
-  ux_test::WidgetPage p;
+  marrow_test::UiStage p;
   // A block 200 x 64: inner 196 x 60, so a frame inset of 0.05 puts the frame 3 inside.
   std::shared_ptr<UXText> Block(const std::string& body, int inset = 10) {
-    auto t = p.Place(std::make_shared<UXText>(body), 0, 0, 200, 64);
+    auto t = p.Put(std::make_shared<UXText>(body), 0, 0, 200, 64);
     t->TextFont(marrow_test::FixedFont(16));
     t->FrameInset(inset);
-    p.page.LayoutControls();
+    p.page->LayoutControls();
     return t;
   }
   std::vector<Vec2i> Draw(zindle::UXControl& c) {
@@ -130,7 +130,7 @@ TEST_F(Text, EnterClicksOnRelease) {
 }
 
 TEST_F(Text, HelpBox) {
-  auto h = p.Place(std::make_shared<UXHelp>(), 0, 0, 200, 44);  // inner height 40
+  auto h = p.Put(std::make_shared<UXHelp>(), 0, 0, 200, 44);  // inner height 40
   h->TextFont(marrow_test::FixedFont(16));
   EXPECT_FALSE(h->isActive);
   EXPECT_EQ(h->TextAlign(), zindle::ALIGN_NONE);

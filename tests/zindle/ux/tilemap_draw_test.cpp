@@ -9,7 +9,7 @@
 
 #include "support/batch.h"
 #include "support/printed.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/arcadefont.h"
 #include "zindle/colorpalette.h"
 #include "zindle/ux/tilemap.h"
@@ -19,16 +19,16 @@ namespace {
 using marrow_test::Fills;
 using marrow_test::PackedColor;
 using mojo::Color;
-using ux_test::WidgetPage;
+using marrow_test::UiStage;
 using zindle::UXTileMap;
 
-struct TileMapDraw : WidgetPage, ::testing::Test {
+struct TileMapDraw : UiStage, ::testing::Test {
   std::shared_ptr<zindle::ColorPalette> palette = std::make_shared<zindle::ColorPalette>();
   std::shared_ptr<zindle::ArcadeFont> font = std::make_shared<zindle::ArcadeFont>(
       std::make_shared<mojo::Image>(128, 128, mojo::TextureFlags::Dynamic));
   std::shared_ptr<UXTileMap> map;
   void Make(int w, int h) {
-    map = Place(std::make_shared<UXTileMap>(font, palette), 0, 0, w, h);
+    map = Put(std::make_shared<UXTileMap>(font, palette), 0, 0, w, h);
     marrow_test::Printed([&] { map->Reset(); });
   }
   void Render() {

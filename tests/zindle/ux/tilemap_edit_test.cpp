@@ -4,20 +4,20 @@
 
 #include "platform/app.h"
 #include "support/printed.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/colorpalette.h"
 #include "zindle/ux/tilemap.h"
 
 namespace {
 
 using mojo::EventType;
-using ux_test::WidgetPage;
+using marrow_test::UiStage;
 using zindle::UXTileMap;
 
 // A tile map with 10-pixel cells (as its last render would leave them) and layer 0 shown.
-struct TileMapEdit : WidgetPage, ::testing::Test {
+struct TileMapEdit : UiStage, ::testing::Test {
   std::shared_ptr<UXTileMap> map =
-      Place(std::make_shared<UXTileMap>(nullptr, std::make_shared<zindle::ColorPalette>()), 0, 0, 324, 284);
+      Put(std::make_shared<UXTileMap>(nullptr, std::make_shared<zindle::ColorPalette>()), 0, 0, 324, 284);
   int selections = 0, picks = 0;
   void SetUp() override {
     marrow_test::Printed([&] { map->Reset(); });

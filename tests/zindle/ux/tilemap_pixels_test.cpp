@@ -15,7 +15,7 @@
 #include "support/printed.h"
 #include "support/scratch.h"
 #include "tilemap_support.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/arcadefont.h"
 #include "zindle/colorpalette.h"
 #include "zindle/ux/button.h"
@@ -25,7 +25,7 @@
 namespace {
 
 using mojo::Color;
-using ux_test::WidgetPage;
+using marrow_test::UiStage;
 using zindle::UXTileMap;
 
 // A 128 x 128 sheet of 8 x 8 glyphs: glyph 1 solid, glyph 2 its left half, and from 3 on
@@ -55,8 +55,8 @@ TEST(TileMapPixels, HigherLayerOverLowerInPaletteColours) {
   if (!marrow_test::HasGL()) GTEST_SKIP() << "no GL context";
   auto font = MakeSheet();
   ASSERT_TRUE(font);
-  WidgetPage stage;
-  auto map = stage.Place(std::make_shared<UXTileMap>(font, MakePalette()), 0, 0, 64, 32);
+  UiStage stage;
+  auto map = stage.Put(std::make_shared<UXTileMap>(font, MakePalette()), 0, 0, 64, 32);
   marrow_test::Printed([&] { map->Reset(); });
   map->SetXYRes(8, 4);  // 8-px cells
   map->GridLines = false;
@@ -85,16 +85,16 @@ TEST(TileMapPixels, HigherLayerOverLowerInPaletteColours) {
 
 // The map-editor page: the map's 30 x 30 layers in 7-px cells, the layer list beside it and
 // three tool buttons below.
-struct EditorPage : WidgetPage {
+struct EditorPage : UiStage {
   std::shared_ptr<zindle::ArcadeFont> font = MakeSheet();
-  std::shared_ptr<UXTileMap> map = Place(std::make_shared<UXTileMap>(font, MakePalette()), 0, 0, 210, 210);
-  std::shared_ptr<zindle::UXEyeListView> layers = Place(std::make_shared<zindle::UXEyeListView>(map.get()), 214, 0, 186, 210);
+  std::shared_ptr<UXTileMap> map = Put(std::make_shared<UXTileMap>(font, MakePalette()), 0, 0, 210, 210);
+  std::shared_ptr<zindle::UXEyeListView> layers = Put(std::make_shared<zindle::UXEyeListView>(map.get()), 214, 0, 186, 210);
   std::shared_ptr<zindle::UXButton> pencil = Tool("PENCIL", UXTileMap::TOOL_PENCIL, 0);
   std::shared_ptr<zindle::UXButton> select = Tool("SELECT", UXTileMap::TOOL_SELECT, 1);
   std::shared_ptr<zindle::UXButton> move = Tool("MOVE", UXTileMap::TOOL_MOVE, 2);
 
   std::shared_ptr<zindle::UXButton> Tool(const std::string& caption, uint8_t tool, int slot) {
-    auto b = Place(std::make_shared<zindle::UXButton>(caption), 4 + 80 * slot, 214, 76, 28);
+    auto b = Put(std::make_shared<zindle::UXButton>(caption), 4 + 80 * slot, 214, 76, 28);
     b->Clicked = [this, tool] { map->Tool(tool); };
     return b;
   }
@@ -106,7 +106,7 @@ struct EditorPage : WidgetPage {
   }
   void Draw() {
     canvas.DiscardBatch();
-    page.OnRender(canvas);
+    page->OnRender(canvas);
   }
   void ClickControl(zindle::UXControl& c) {
     const int x = c.ControlX() + 10, y = c.ControlY() + 10;
@@ -180,7 +180,7 @@ TEST(TileMapEditorPage, ScriptedEditsSaveAndReload) {
   ed.canvas.DiscardBatch();
   ed.canvas.Viewport(mojo::Recti(0, 0, 400, 300));
   ed.canvas.Clear(Color(0.1f, 0.1f, 0.12f, 1));
-  ed.page.OnRender(ed.canvas);
+  ed.page->OnRender(ed.canvas);
   auto pm = ed.canvas.CopyPixmap(0, 0, 400, 250);
   ASSERT_TRUE(pm);
   EXPECT_TRUE(pm->Save(dir + "/editor_page.png"));

@@ -8,7 +8,7 @@
 #include "platform/image.h"
 #include "platform/pixmap.h"
 #include "support/batch.h"
-#include "widget_support.h"
+#include "support/ui_stage.h"
 #include "zindle/ux/imagevertical.h"
 #include "zindle/ux/imageverticalc.h"
 #include "zindle/ux/verticalc.h"
@@ -23,7 +23,7 @@ using mojo::EventType;
 namespace K = mojo::Key;
 using mojo::Modifier;
 
-struct Sliders : ux_test::WidgetPage, ::testing::Test {
+struct Sliders : marrow_test::UiStage, ::testing::Test {
   std::vector<QuadRect> Draw(zindle::UXControl& w, bool textured = false) {
     canvas.DiscardBatch();
     w.OnRender(canvas);
@@ -49,7 +49,7 @@ TEST_F(Sliders, ValueSettersByKind) {
   EXPECT_EQ(fired, 2) << "the centred setter fires nothing";
   centred->Value(2);
   EXPECT_EQ(centred->value, 1.5f) << "stored unclamped";
-  Place(centred, 10, 10, 40, 124);
+  Put(centred, 10, 10, 40, 124);
   Focus(*centred);
   Key(*centred, EventType::KeyDown, K::Up);
   EXPECT_EQ(centred->value, 1) << "the next change clamps";
@@ -80,7 +80,7 @@ TEST_F(Sliders, ArrowKeys) {
   };
   for (const Case& c : cases) {
     std::shared_ptr<zindle::UXVertical> s(c.centred ? new zindle::UXVerticalC : new zindle::UXVertical);
-    Place(s, 10, 10, 40, 124);
+    Put(s, 10, 10, 40, 124);
     Focus(*s);
     s->value = c.from;
     int fired = 0;
@@ -91,7 +91,7 @@ TEST_F(Sliders, ArrowKeys) {
     Key(*s, EventType::KeyRepeat, c.key, c.mods);
     Key(*s, EventType::KeyDown, 'a');
     EXPECT_EQ(fired, 1) << "repeats and other keys do nothing";
-    page.RemoveControl(s);
+    page->RemoveControl(s);
   }
 
   // The light follows the user's changes: FGColor 0.5 grey at position 1 gives white.
@@ -99,7 +99,7 @@ TEST_F(Sliders, ArrowKeys) {
   light->FGColor(Color(0.5f, 0.5f, 0.5f));
   light->value = 1;
   EXPECT_EQ(light->LightColor(), Color::PicoBlack) << "not before a change";
-  Place(light, 10, 10, 40, 124);
+  Put(light, 10, 10, 40, 124);
   Focus(*light);
   Key(*light, EventType::KeyDown, K::Up);
   EXPECT_EQ(light->LightColor(), Color(1, 1, 1));
@@ -113,7 +113,7 @@ TEST_F(Sliders, ArrowKeys) {
 
 TEST_F(Sliders, MouseAndWheel) {
   // 40 x 124 at (10, 10): inner height 120, track 100; level = 120 - (y - 10) - 10.
-  auto s = Place(std::make_shared<zindle::UXVertical>(), 10, 10, 40, 124);
+  auto s = Put(std::make_shared<zindle::UXVertical>(), 10, 10, 40, 124);
   EXPECT_EQ(s->Travel, 100);
   std::string log;
   s->Pressed = [&] { log += 'p'; };
@@ -137,7 +137,7 @@ TEST_F(Sliders, MouseAndWheel) {
   EXPECT_EQ(log, "vr");
 
   // A control exactly as tall as its thumb has no track to map onto.
-  auto flat = Place(std::make_shared<zindle::UXVertical>(), 100, 10, 40, 24);
+  auto flat = Put(std::make_shared<zindle::UXVertical>(), 100, 10, 40, 24);
   flat->value = 0.3f;
   Move(*flat, 110, 20);  // off the slider first, or it takes the press as its leave
   Press(*flat, 110, 20);
@@ -152,7 +152,7 @@ TEST_F(Sliders, MouseAndWheel) {
 
 TEST_F(Sliders, Drawing) {
   // 40 x 124: inner (2, 2, 36, 120); the frame inset 0.05 of 36 gives the frame (3, 3, 32, 116).
-  auto s = Place(std::make_shared<zindle::UXVertical>(), 0, 0, 40, 124);
+  auto s = Put(std::make_shared<zindle::UXVertical>(), 0, 0, 40, 124);
   s->value = 0.5f;
   auto f = Draw(*s);
   // Groove and light (the thumb's outline is lines).
@@ -174,7 +174,7 @@ TEST_F(Sliders, Drawing) {
   EXPECT_EQ(Draw(*s).size(), 1u) << "no light, no groove";
 
   // The centred light runs from the thumb's centre to the middle line, upwards below it.
-  auto c = Place(std::make_shared<zindle::UXVerticalC>(), 0, 0, 40, 124);
+  auto c = Put(std::make_shared<zindle::UXVerticalC>(), 0, 0, 40, 124);
   c->value = 0.2f;
   f = Draw(*c);
   const QuadRect light = f.back();
@@ -185,7 +185,7 @@ TEST_F(Sliders, Drawing) {
   // A picture thumb sets the thumb's height; a null one keeps it.
   mojo::Pixmap pm(12, 16);
   auto thumb = std::make_shared<mojo::Image>(pm);
-  auto p = Place(std::make_shared<zindle::UXImageVertical>(), 0, 0, 40, 124);
+  auto p = Put(std::make_shared<zindle::UXImageVertical>(), 0, 0, 40, 124);
   p->ThumbImage(thumb);
   EXPECT_EQ(p->thumbSize, 16);
   p->ThumbImage(nullptr);
@@ -200,7 +200,7 @@ TEST_F(Sliders, Drawing) {
   EXPECT_EQ(t[0].color, PackedColor(Color::White));
 
   // The light slider always fills its frame (White when FGColor is unset).
-  auto l = Place(std::make_shared<zindle::UXVerticalLight>(), 0, 0, 40, 124);
+  auto l = Put(std::make_shared<zindle::UXVerticalLight>(), 0, 0, 40, 124);
   l->FGColor(Color::None);
   f = Draw(*l);
   ASSERT_FALSE(f.empty());
@@ -239,7 +239,7 @@ TEST_F(Sliders, BackgroundByKind) {
        {{'f', white}, {'t', white}}},
   };
   for (const Case& c : cases) {
-    auto s = Place(c.make(), 0, 0, 40, 124);
+    auto s = Put(c.make(), 0, 0, 40, 124);
     s->FGImage(track);
     s->FGColor(c.fg);
     s->CenterHole(0);
