@@ -1,6 +1,7 @@
 // One sampler voice: a sample played at a variable rate through a chain of up to ten effect
 // kinds working on two accumulators, under the voice's control set and modulation.
-// Everything here runs on the main thread (the synthesizer's timers and the game's calls).
+// A voice is touched only under the synthesizer's lock: by the mixing thread for each
+// fragment, by the main thread's timers and by the game's calls between fragments.
 #pragma once
 #include <array>
 #include <cstdint>
