@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zindle::UXColorGrid grid(4, 5);
   const auto before = grid.Colors;
   const bool ok = grid.ReadPalette(in);
-  if (grid.gridX < 1 || grid.gridX > 16 || grid.gridY < 1 || grid.gridY > 16) std::abort();
+  const int most = zindle::UXColorGrid::MAX_FILE_GRID;
+  if (grid.gridX < 1 || grid.gridX > most || grid.gridY < 1 || grid.gridY > most) std::abort();
   if (!ok && (grid.gridX != 4 || grid.gridY != 5 || grid.Colors != before)) std::abort();
   if (grid.Colors[256] != before[256]) std::abort();
   return 0;
