@@ -14,6 +14,7 @@
 #include "duzozarer/synth/synth.h"
 #include "platform/audiodata.h"
 #include "platform/clock.h"
+#include "tests/support/song_section.h"
 
 using namespace audio;
 
@@ -118,20 +119,10 @@ void SongSectionOn16Voices(benchmark::State& state) {
   mojo::ScopedManualClock clock;
   Synth synth(16, SynthOutput::None);
   for (int i = 0; i < 16; ++i) sound[size_t(i)] = std::make_shared<SampleData>(Sine(22050, 110 + 20 * i));
-  synth.SongRecord(true);
-  for (int t = 0; t < 16; ++t)
-    for (int step = 0; step < 96; step += 6) synth.RecordNote(0, t, (step + t) % 96, 3 + t % 3, t % 12, 1.0, 100, 64, 5);
-  synth.SectionOverwrite(0, 0, 0, 1);
-  synth.SongBPM(62);
-  synth.SetSectionPos(0);
-  synth.SectionPlay(true);
-  int64_t now = 0, fragments = 0;
+  audio_test::StartSixteenTrackSection(synth);
+  int64_t fragments = 0;
   for (auto _ : state) {
-    now += 512 * 1000000 / 44100;
-    clock->Set(now);
-    synth.UpdateSong();
-    if (fragments % 7 == 0) synth.UpdateControls();
-    benchmark::DoNotOptimize(synth.FillAudioBuffer(512));
+    benchmark::DoNotOptimize(audio_test::PlaySectionFragment(synth, *clock, fragments));
     ++fragments;
   }
   Report(state, fragments * 512, 16);

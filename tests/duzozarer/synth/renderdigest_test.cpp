@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "render_support.h"
+#include "support/song_section.h"
 
 using namespace audio;
 
@@ -298,21 +299,10 @@ TEST(RenderDigest, SongSectionOnSixteenVoices) {
   Synth synth(16, SynthOutput::None);
   for (int i = 0; i < 16; ++i)
     sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(22050, 110 + 20 * i, 12000));
-  synth.SongRecord(true);
-  for (int t = 0; t < 16; ++t)
-    for (int step = 0; step < 96; step += 6) synth.RecordNote(0, t, (step + t) % 96, 3 + t % 3, t % 12, 1.0, 100, 64, 5);
-  synth.SectionOverwrite(0, 0, 0, 1);
-  synth.SongBPM(62);
-  synth.SetSectionPos(0);
-  synth.SectionPlay(true);
+  audio_test::StartSixteenTrackSection(synth);
   Digest d;
-  int64_t now = 0;
   for (int f = 0; f < 400; ++f) {
-    now += 512 * 1000000 / 44100;
-    clock->Set(now);
-    synth.UpdateSong();
-    if (f % 7 == 0) synth.UpdateControls();
-    double* b = synth.FillAudioBuffer(512);
+    double* b = audio_test::PlaySectionFragment(synth, *clock, f);
     for (int i = 0; i < 1024; ++i) d.Add(b[i]);
     for (int i = 0; i < 16; ++i) AddVoice(d, *synth.Voices[size_t(i)]);
   }
