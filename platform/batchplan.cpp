@@ -75,7 +75,7 @@ int SpanSampling(float a, float b, float u0, float u1) {
   if (a == b) return 2;  // covers no pixel
   if (!(b - a > 0) || b - a > 65536) return 0;
   const double scale = (double(u1) - u0) / (double(b) - a);
-  const double first = std::floor(double(a)) + 0.5 < a ? std::floor(double(a)) + 1.5 : std::floor(double(a)) + 0.5;
+  const double first = std::ceil(double(a) - 0.5) + 0.5;  // the first pixel centre at or after a
   const double u = u0 + (first - a) * scale;
   if (scale == 1 && u - std::floor(u) == 0.5) return 2;
   if (std::fabs(scale) >= 0.94) return 1;  // one texel a pixel (glyph insets included) or smaller
