@@ -34,8 +34,6 @@ Recti Intersect(const Recti& a, const Recti& b) {
 
 bool joinDraws = true;
 
-int PlanUnits() { return gl::Current() ? GLBatchUnits() : BATCH_TEXTURE_UNITS; }
-
 // Rounds to the nearest integer, halves away from zero.
 float RoundHalfAway(float v) { return float(std::round(double(v))); }
 
@@ -188,7 +186,7 @@ void Canvas::Flush() {
     DiscardBatch();
     return;
   }
-  PlanBatch(vertices_, ops_, PlanUnits(), joinDraws, *plan_);
+  PlanBatch(vertices_, ops_, GLBatchUnits(), joinDraws, *plan_);
   drawCalls_ += plan_->Draws();
   ++flushCount_;
   if (gl::Current()) GLSubmitBatch(target_.get(), width_, height_, *plan_);
@@ -197,7 +195,7 @@ void Canvas::Flush() {
 
 int Canvas::BatchDrawCalls() const {
   BatchPlan plan;
-  PlanBatch(vertices_, ops_, PlanUnits(), joinDraws, plan);
+  PlanBatch(vertices_, ops_, GLBatchUnits(), joinDraws, plan);
   return plan.Draws();
 }
 

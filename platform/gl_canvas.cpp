@@ -158,15 +158,16 @@ struct SubmitState {
 uint64_t GLDrawCalls() { return drawCalls; }
 
 int GLBatchUnits() {
-  static PerContext units;
+  static int units = 0;
+  static uint64_t serial = 0;
   if (!gl::Current()) return BATCH_TEXTURE_UNITS;
-  if (units.serial != gl::Serial()) {
+  if (serial != gl::Serial()) {
     GLint n = 0;
     glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &n);
-    units.name = GLuint(std::clamp(int(n), 1, BATCH_TEXTURE_UNITS));
-    units.serial = gl::Serial();
+    units = std::clamp(int(n), 1, BATCH_TEXTURE_UNITS);
+    serial = gl::Serial();
   }
-  return int(units.name);
+  return units;
 }
 
 void GLSubmitBatch(Image* target, int width, int height, const BatchPlan& plan) {

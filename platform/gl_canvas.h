@@ -11,7 +11,8 @@ namespace mojo {
 void GLSubmitBatch(Image* target, int width, int height, const BatchPlan& plan);
 // Reads the rectangle rr of the target into pm, whose top-left is at (originX, originY).
 void GLReadPixels(Image* target, int height, const Recti& rr, int originX, int originY, Pixmap& pm);
-// The texture units a default-shader draw may use under the current context.
+// The texture units a default-shader draw may use under the current context (with none,
+// BATCH_TEXTURE_UNITS, so a batch plans the same without GL).
 int GLBatchUnits();
 // Every glDrawArrays the canvas has issued, for tests and measurements.
 uint64_t GLDrawCalls();
