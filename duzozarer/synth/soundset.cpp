@@ -4,6 +4,7 @@
 #include <bit>
 #include <utility>
 
+#include "duzozarer/sampledata/samplefile_io.h"
 #include "platform/strings.h"
 
 namespace audio {
@@ -15,6 +16,8 @@ std::string VoiceBlock::BlockName(const std::string& name) {
 }
 
 namespace {
+
+using samplefile::Remaining;
 
 constexpr char kTag[] = "TKVC";
 
@@ -31,8 +34,6 @@ bool FramesFit(int32_t frames, int channels, int64_t held, std::string& error) {
   }
   return true;
 }
-
-int64_t Remaining(const mojo::Stream& stream) { return std::max<int64_t>(0, stream.Length() - stream.Position()); }
 
 // Moves the stream past the next tag found within VOICE_BLOCK_MAX_SKIP bytes of its position.
 bool SkipToTag(mojo::Stream& stream) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "duzozarer/sampledata/samplefile_io.h"
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/soundset.h"
 #include "duzozarer/synth/synth.h"
@@ -17,15 +18,6 @@ namespace audio {
 std::array<std::string, SOUNDSET_VOICES> _voiceName;
 
 namespace {
-
-// The rest of the stream (up to `limit` bytes) in memory.
-std::vector<uint8_t> ReadRest(mojo::Stream& stream, int64_t limit) {
-  int64_t n = std::clamp<int64_t>(stream.Length() - stream.Position(), 0, limit);
-  std::vector<uint8_t> bytes(static_cast<size_t>(n));
-  int64_t got = n > 0 ? stream.Read(bytes.data(), n) : 0;
-  bytes.resize(size_t(std::max<int64_t>(got, 0)));
-  return bytes;
-}
 
 // A set starts with its first control block's tag: anything else is refused before the
 // rest of the file is read. The stream is left where it was.
@@ -70,7 +62,7 @@ bool Synth::TorvoControlLoad(int n, mojo::Stream* stream) {
   Voice* v = GetVoice(n);
   if (!v || !stream) return false;
   int64_t start = stream->Position();
-  std::vector<uint8_t> bytes = ReadRest(*stream, CONTROL_BLOCK_BYTES);
+  std::vector<uint8_t> bytes = samplefile::ReadBytes(*stream, CONTROL_BLOCK_BYTES);
   mojo::ByteReader r(bytes.data(), bytes.size());
   ControlBlock block;
   std::string error;
