@@ -25,25 +25,18 @@ TEST(DrawCalls, EveryRoomOfThePlayScreenIsAHandfulOfDraws) {
   w.SetPage(PAGE_GAME);
   h.Tick(3);
   mojo::Canvas* canvases[] = {&h.W().WindowCanvas(), w.MainCanvas.get(), w.SpriteCanvas.get()};
-  int rooms = 0, most = 0;
-  for (int y = 0; y < WORLD_ROOMS; ++y)
-    for (int x = 0; x < WORLD_ROOMS; ++x) {
-      if (w.Game.MapCode(LAYER_WORLD, x, y) == 0) continue;
-      w.Game.Room.RoomX = x, w.Game.Room.RoomY = y;
-      w.CreateMap(x, y, true);
-      w.Flow.CurrentPage = PAGE_GAME;
-      w.Game.Progress.Health = 1000;
-      w.Game.Progress.TimeLeft = 30000;
-      for (mojo::Canvas* c : canvases) c->ResetCounters();
-      const uint64_t before = mojo::GLDrawCalls();
-      h.Render();
-      int planned = 0;
-      for (mojo::Canvas* c : canvases) planned += c->DrawCallCount();
-      ASSERT_EQ(mojo::GLDrawCalls() - before, uint64_t(planned)) << x << "," << y;
-      EXPECT_LE(planned, 10) << "room " << x << "," << y;
-      most = std::max(most, planned);
-      ++rooms;
-    }
+  int most = 0;
+  const int rooms = marrow_test::ForEachRoom(w, [&](int x, int y) {
+    w.Game.Progress.TimeLeft = 30000;
+    for (mojo::Canvas* c : canvases) c->ResetCounters();
+    const uint64_t before = mojo::GLDrawCalls();
+    h.Render();
+    int planned = 0;
+    for (mojo::Canvas* c : canvases) planned += c->DrawCallCount();
+    ASSERT_EQ(mojo::GLDrawCalls() - before, uint64_t(planned)) << x << "," << y;
+    EXPECT_LE(planned, 10) << "room " << x << "," << y;
+    most = std::max(most, planned);
+  });
   EXPECT_GT(rooms, 100);
   EXPECT_GE(most, 3);  // the border, the layers and the sprites were drawn at all
 }

@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/synth.h"
 #include "platform/events.h"
@@ -221,6 +223,23 @@ std::string GameHarness::SaveFrame(const std::string& name) {
   const std::string path = HarnessDir("frames/" + name) + name + ".png";
   if (window_->frame) window_->frame->Save(path);
   return path;
+}
+
+int ForEachRoom(my2dApp::MyWindow& w, const std::function<void(int x, int y)>& visit) {
+  using namespace my2dApp;
+  int rooms = 0;
+  for (int y = 0; y < WORLD_ROOMS; ++y)
+    for (int x = 0; x < WORLD_ROOMS; ++x) {
+      if (w.Game.MapCode(LAYER_WORLD, x, y) == 0) continue;
+      w.Game.Room.RoomX = x, w.Game.Room.RoomY = y;
+      w.CreateMap(x, y, true);
+      w.Flow.CurrentPage = PAGE_GAME;
+      w.Game.Progress.Health = 1000;
+      visit(x, y);
+      ++rooms;
+      if (::testing::Test::HasFatalFailure()) return rooms;
+    }
+  return rooms;
 }
 
 std::vector<Block> Blocks(const mojo::Canvas& canvas) {

@@ -2,6 +2,7 @@
 // clocked synthesizer and HOME in a scratch folder; the test steps ticks and renders, feeds
 // keys through the keyboard state and reads the sound engine's state.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,11 @@ class GameHarness {
   std::unique_ptr<TestWindow> window_;
   std::unique_ptr<UiDriver> ui_;
 };
+
+// Enters every room of the world map that has a code, in rows from the top left: the room
+// is built as entering it does, the play page made current with the hero at full health,
+// then visit(x, y) runs. Stops at a fatal test failure; returns the rooms visited.
+int ForEachRoom(my2dApp::MyWindow& w, const std::function<void(int x, int y)>& visit);
 
 // One glyph block of a canvas's recorded batch: the sheet, the top-left cell and the cell
 // count of its source, exact or inset, mirrored, its screen rectangle and packed colour.

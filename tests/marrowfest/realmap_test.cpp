@@ -43,21 +43,13 @@ TEST_F(RealMap, ANewGameStartsOnFloorInAStartRoom) {
 }
 
 TEST_F(RealMap, EveryRoomBuildsAndDraws) {
-  int rooms = 0;
-  for (int y = 0; y < WORLD_ROOMS; ++y)
-    for (int x = 0; x < WORLD_ROOMS; ++x) {
-      if (w.Game.MapCode(LAYER_WORLD, x, y) == 0) continue;
-      w.Game.Room.RoomX = x, w.Game.Room.RoomY = y;
-      w.CreateMap(x, y, true);
-      ASSERT_EQ(w.Game.Room.MapX, x);
-      ASSERT_LT(w.Game.Sprites.SpriteLast, SPRITE_MAX);
-      w.Flow.CurrentPage = PAGE_GAME;
-      w.Game.Progress.Health = 1000;
-      w.Game.Progress.TimeLeft = 30000;
-      h.Render();
-      ASSERT_TRUE(h.W().frame);
-      if (std::getenv("MARROW_SAVE_FRAMES")) h.SaveFrame("room_" + std::to_string(x) + "_" + std::to_string(y));
-      ++rooms;
-    }
+  const int rooms = marrow_test::ForEachRoom(w, [&](int x, int y) {
+    ASSERT_EQ(w.Game.Room.MapX, x);
+    ASSERT_LT(w.Game.Sprites.SpriteLast, SPRITE_MAX);
+    w.Game.Progress.TimeLeft = 30000;
+    h.Render();
+    ASSERT_TRUE(h.W().frame);
+    if (std::getenv("MARROW_SAVE_FRAMES")) h.SaveFrame("room_" + std::to_string(x) + "_" + std::to_string(y));
+  });
   EXPECT_GT(rooms, 100);
 }

@@ -142,17 +142,9 @@ TEST_F(RealRooms, RoomsShowWallsFurnitureAndSprites) {
   w.SetPage(PAGE_GAME);
   const bool save = std::getenv("MARROW_SAVE_FRAMES") != nullptr;
   h.W().capture = save;
-  int rooms = 0;
-  for (int y = 0; y < WORLD_ROOMS; ++y)
-    for (int x = 0; x < WORLD_ROOMS; ++x) {
-      if (w.Game.MapCode(LAYER_WORLD, x, y) == 0) continue;
-      w.Game.Room.RoomX = x, w.Game.Room.RoomY = y;
-      w.CreateMap(x, y, true);
-      w.Flow.CurrentPage = PAGE_GAME;
-      w.Game.Progress.Health = 1000;
-      for (int k = 0; k < (save ? 20 : 2); ++k) h.Render();
-      if (save) h.SaveFrame("real_" + std::to_string(x) + "_" + std::to_string(y));
-      ++rooms;
-    }
+  const int rooms = marrow_test::ForEachRoom(w, [&](int x, int y) {
+    for (int k = 0; k < (save ? 20 : 2); ++k) h.Render();
+    if (save) h.SaveFrame("real_" + std::to_string(x) + "_" + std::to_string(y));
+  });
   EXPECT_GT(rooms, 100);
 }
