@@ -6,6 +6,7 @@
 #include "platform/maths.h"
 #include "platform/strings.h"
 #include "zindle/core/control.h"
+#include "zindle/core/farpixels.h"
 #include "zindle/core/pageview.h"
 
 namespace zindle {
@@ -204,12 +205,6 @@ constexpr std::array<DockRow, 20> kDockRows{{
      }},
 }};
 static_assert(kDockRows.size() == 20, "one row per dock keyword family");
-
-// Positions and sizes a control is given are kept within this many pixels either way, far
-// beyond any window, so an edge plus a size (and a size plus a change) stays an int.
-constexpr int kFarPixels = 1 << 24;
-int Far(int v) { return mojo::Clamp(v, -kFarPixels, kFarPixels); }
-int FarTrunc(double v) { return Far(mojo::Trunc(v)); }
 
 // The rectangle at (x, y), w by h, in units of sx by sy pixels from (x0, y0); each edge is
 // truncated, the far ones from the truncated near ones.

@@ -8,6 +8,7 @@
 #include "zindle/arcadefont.h"
 #include "zindle/colorpalette.h"
 #include "zindle/core/colorroles.h"
+#include "zindle/core/farpixels.h"
 #include "zindle/ux/tilemap.h"
 
 namespace zindle {
@@ -15,16 +16,9 @@ namespace zindle {
 using mojo::Color;
 using mojo::Trunc;
 
-namespace {
-
 // Pixel positions are cell counts times whole-pixel cell sizes, worked out in 64 bits and
-// kept within a range far outside any widget: a huge Scale neither overflows nor makes a
-// loop step wrap, and every loop below ends within the widget's size.
-constexpr int64_t kFar = int64_t(1) << 24;
-int64_t Far(int64_t v) { return std::clamp(v, -kFar, kFar); }
-int64_t FarTrunc(double v) { return Far(mojo::TruncLong(v)); }
-
-}  // namespace
+// kept Far: a huge Scale neither overflows nor makes a loop step wrap, and every loop below
+// ends within the widget's size.
 
 void UXTileMap::CellColour(mojo::Canvas& canvas, int index) const {
   canvas.Color(Palette ? Palette->GetRGBA(index) : Color::White);
@@ -40,8 +34,8 @@ void UXTileMap::OnRender(mojo::Canvas& canvas) {
   CellHeight = float(H) / float(YRes()) * scale;
   if (squareCells) CellWidth = CellHeight = mojo::Min(CellWidth, CellHeight);
   // A cell wider than any widget looks the same at every larger size.
-  CellWidth = std::min(CellWidth, float(kFar));
-  CellHeight = std::min(CellHeight, float(kFar));
+  CellWidth = std::min(CellWidth, float(FAR_PIXELS));
+  CellHeight = std::min(CellHeight, float(FAR_PIXELS));
   const int64_t cw = FarTrunc(CellWidth), ch = FarTrunc(CellHeight);
   // The loops below advance by whole pixels: cells under a pixel (a zero, negative or
   // undefined scale, a small widget over a wide layer) draw only the background and masks.
