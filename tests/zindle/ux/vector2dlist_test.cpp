@@ -174,7 +174,9 @@ TEST(Vector2dListTest, RowsOnTheBatch) {
 }
 
 TEST(Vector2dListFileTest, EmptyRowsKeepTheirPlaces) {
-  const std::string dir = marrow_test::SaveScratchDir("vector2dlist");
+  // A folder of its own: emptying it must not take the other file tests' files, which
+  // may run at the same time in another process.
+  const std::string dir = marrow_test::SaveScratchDir("vector2dlist_rows");
   UXVector2dList empty;
   EXPECT_EQ(Printed([&] { EXPECT_FALSE(empty.Save(dir + "none.shp")); }), "");
   EXPECT_FALSE(mojo::IsFile(dir + "none.shp"));
