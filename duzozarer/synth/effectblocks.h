@@ -25,5 +25,7 @@ void BlockFilter(Voice& v, double* L, double* R, int n);
 void BlockComb(Voice& v, double* L, double* R, int n);
 void BlockButter(Voice& v, double* L, double* R, int n);
 void BlockLowpass(Voice& v, double* L, double* R, int n);
+// Kinds 10 and 32 side by side in the chain (10 first when filterFirst), sharing the lines.
+void BlockFilterLines(Voice& v, double* L, double* R, int n, bool filterFirst);
 
 }  // namespace audio

@@ -27,7 +27,13 @@ void TorvoTune(Voice& v, double x) {
 // whole-fragment form, input count, inputs (name, conversion, stored value).
 #define IN(name, Named) {name, [](Voice& v, double x) { v.Named(x); }, [](const Voice& v) { return double(v.Named()); }}
 #define IN_RAW(name, set, get) {name, [](Voice& v, double x) { set; }, [](const Voice& v) { return double(get); }}
-#define BLOCK(form) [](Voice& v, double* L, double* R, const uint8_t*, int n) { form(v, L, R, n); }
+#define BLOCK(form) [](Voice& v, double* L, double* R, const uint8_t*, const double*, int n) { form(v, L, R, n); }
+#define BLOCK_STEREO(form) \
+  [](Voice& v, double* L, double* R, const uint8_t* stereo, const double*, int n) { form(v, L, R, stereo, n); }
+#define BLOCK_ON_VOICE(form) \
+  [](Voice& v, double* L, double* R, const uint8_t*, const double* pos, int n) { v.form(L, R, pos, n); }
+#define BLOCK_ON_VOICE_NOPOS(form) \
+  [](Voice& v, double* L, double* R, const uint8_t*, const double*, int n) { v.form(L, R, n); }
 constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
   {FX_NOISE, "Noise", 0, 0, false, &Voice::FxNoise, nullptr, 3,
    {IN("Depth", NoiseDepth),
@@ -44,7 +50,7 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
    {IN("Input", DelayInput),
     IN("Time", DelayTime),
     IN("Out", DelayOutput)}},
-  {FX_STEREO, "Stereo", 2, 5, false, &Voice::FxStereo, &BlockStereo, 2,
+  {FX_STEREO, "Stereo", 2, 5, false, &Voice::FxStereo, BLOCK_STEREO(BlockStereo), 2,
    {IN("Delay", StereoDelay),
     IN("Mix", StereoMix)}},
   {FX_COMPRESS, "Compress", 1, 6, false, &Voice::FxCompress, nullptr, 2,
@@ -75,7 +81,7 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
   {FX_COMB, "Comb", 3, 13, false, &Voice::FxComb, BLOCK(BlockComb), 2,
    {IN("Res", Comb),
     IN("Mix", CombAmount)}},
-  {FX_ORGAN, "Organ", 0, 14, false, &Voice::FxOrgan, nullptr, 9,
+  {FX_ORGAN, "Organ", 0, 14, false, &Voice::FxOrgan, BLOCK_ON_VOICE(BlockOrgan), 9,
    {IN("2", Osc0),
     IN("Mix", Osc0Mix),
     IN("4", Osc1),
@@ -94,12 +100,12 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
   {FX_PWM, "PWM", 0, 17, false, &Voice::FxPWM, nullptr, 2,
    {IN("Width", PWMSize),
     IN("Mix", PWMMix)}},
-  {FX_FM_1, "FM 1", 0, 18, false, &Voice::FxFM1, nullptr, 4,
+  {FX_FM_1, "FM 1", 0, 18, false, &Voice::FxFM1, BLOCK_ON_VOICE(BlockFM1), 4,
    {IN("FM1", FM1),
     IN("FM2", FM2),
     IN("Add", FMAdd),
     IN("Mix", FMMix)}},
-  {FX_FM_2, "FM 2", 0, 18, false, &Voice::FxFM2, nullptr, 4,
+  {FX_FM_2, "FM 2", 0, 18, false, &Voice::FxFM2, BLOCK_ON_VOICE(BlockFM2), 4,
    {IN("FM1", FM1),
     IN("FM2", FM2),
     IN("Add", FMAdd),
@@ -115,7 +121,7 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
   {FX_BITCRUSH, "BitCrush", 1, 21, false, &Voice::FxBitCrush, BLOCK(BlockBitCrush), 2,
    {IN("Bits", Bit2Crush),
     IN("Mix", Bit2CrushAmount)}},
-  {FX_GRANULAR, "Granular", 0, 22, false, &Voice::FxGranular, nullptr, 3,
+  {FX_GRANULAR, "Granular", 0, 22, false, &Voice::FxGranular, BLOCK_ON_VOICE_NOPOS(BlockGranular), 3,
    {IN("Length", GrainLength),
     IN("Offset", GrainOffset),
     IN("Mix", GrainMix)}},
@@ -149,7 +155,7 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
   {FX_LOWPASS, "Lowpass", 3, 29, false, &Voice::FxLowpass, BLOCK(BlockLowpass), 2,
    {IN_RAW("Amount", v.LowpassAmount(x), v.filter.lowpassAmount),
     IN("Enhance", EnhanceAmount)}},
-  {FX_VECTOR, "Vector", 0, 30, false, &Voice::FxVector, nullptr, 7,
+  {FX_VECTOR, "Vector", 0, 30, false, &Voice::FxVector, BLOCK_ON_VOICE(BlockVector), 7,
    {IN("0 Len", Vector0Pos),
     IN("1 Len", Vector1Pos),
     IN("2 Len", Vector2Pos),
@@ -168,6 +174,9 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
 #undef IN
 #undef IN_RAW
 #undef BLOCK
+#undef BLOCK_STEREO
+#undef BLOCK_ON_VOICE
+#undef BLOCK_ON_VOICE_NOPOS
 
 // One row per kind, in kind order: a missing row would be left zero and fail here.
 static_assert([] {

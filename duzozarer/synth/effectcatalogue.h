@@ -60,8 +60,9 @@ struct FXInputRow {
 // One step of the kind on the voice's accumulators.
 using FXStep = void (Voice::*)();
 // The kind over n frames of the chain's left and right values (frame i at index i), giving
-// frame for frame what n steps give; stereo[i] tells whether frame i's source was stereo.
-using FXBlockForm = void (*)(Voice&, double* L, double* R, const uint8_t* stereo, int n);
+// frame for frame what n steps give; stereo[i] tells whether frame i's source was stereo and
+// pos[i] is the play position frame i's kinds see.
+using FXBlockForm = void (*)(Voice&, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
 
 struct FXKindInfo {
   FXKindNumber kind;

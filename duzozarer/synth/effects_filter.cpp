@@ -199,6 +199,19 @@ void BlockFilter(Voice& v, double* L, double* R, int n) {
   for (int i = 0; i < n; ++i) FilterStep(v.filter, L[i], R[i]);
 }
 
+void BlockFilterLines(Voice& v, double* L, double* R, int n, bool filterFirst) {
+  FilterState& s = v.filter;
+  for (int i = 0; i < n; ++i) {
+    if (filterFirst) {
+      FilterStep(s, L[i], R[i]);
+      LowpassStep(s, L[i], R[i]);
+    } else {
+      LowpassStep(s, L[i], R[i]);
+      FilterStep(s, L[i], R[i]);
+    }
+  }
+}
+
 void Voice::FxComb() {
   // The clock is read once a fragment, so the gain holds for it: one sine per fragment.
   thread_local double cachedTime = -1, cachedRate = 0, cachedFloor = 0, cachedGain = 0;

@@ -29,7 +29,9 @@ inline double OrganValue(const OscillatorState& s, double x0) {
   for (int k = 0; k < 4; ++k) {
     double P = periods[k];
     double x = FmodPow2(x0, P);
-    double v = std::sin(s.organFreq[size_t(k)] * x) * s.organLevel[size_t(k)];
+    double arg = s.organFreq[size_t(k)] * x;
+    // sin gives a zero of either sign back as it is (a frequency of 0 is the usual first drawbar).
+    double v = (arg == 0 ? arg : std::sin(arg)) * s.organLevel[size_t(k)];
     if (x > P - s.organSmooth) v *= 1.0 - (x - P + s.organSmooth) / s.organSmooth;
     sum += v;
   }
@@ -100,11 +102,31 @@ inline void AddBoth(double& l, double& r, double v) {
 }
 }  // namespace
 
+void Voice::BlockOrgan(double* L, double* R, const double* pos, int n) {
+  const OscillatorState s = osc;
+  for (int i = 0; i < n; ++i) {
+    double sum = OrganValue(s, pos[i]);
+    L[i] = (L[i] + sum) * 0.5;
+    R[i] = (R[i] + sum) * 0.5;
+  }
+}
+
 void Voice::FxSaw() { AddBoth(accL, accR, SawValue(osc, playPos)); }
 void Voice::FxPWM() { AddBoth(accL, accR, PWMValue(osc, playPos)); }
 void Voice::FxFM1() { AddBoth(accL, accR, FM1Value(osc, playPos)); }
 void Voice::FxFM2() { AddBoth(accL, accR, FM2Value(osc, playPos)); }
 void Voice::FxTri() { AddBoth(accL, accR, TriValue(osc, playPos)); }
 void Voice::FxPWMSub() { AddBoth(accL, accR, PWMSubValue(osc, playPos)); }
+
+void Voice::BlockFM1(double* L, double* R, const double* pos, int n) {
+  const OscillatorState s = osc;
+  for (int i = 0; i < n; ++i) AddBoth(L[i], R[i], FM1Value(s, pos[i]));
+}
+void Voice::BlockFM2(double* L, double* R, const double* pos, int n) {
+  OscillatorState s = osc;
+  for (int i = 0; i < n; ++i) AddBoth(L[i], R[i], FM2Value(s, pos[i]));
+  osc.sinFmAddOf = s.sinFmAddOf;
+  osc.sinFmAdd = s.sinFmAdd;
+}
 
 }  // namespace audio

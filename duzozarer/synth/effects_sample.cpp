@@ -143,6 +143,9 @@ void Voice::FxSampleReverse() {
 }
 
 void Voice::FxGranular() { GranularStep(engine, view_, sampleLength, pitch, accL, accR); }
+void Voice::BlockGranular(double* L, double* R, int n) {
+  for (int i = 0; i < n; ++i) GranularStep(engine, view_, sampleLength, pitch, L[i], R[i]);
+}
 
 void Voice::FxWavetable() {
   double val;
@@ -157,6 +160,14 @@ void Voice::FxVector() {
   if (!VectorValue(engine, view_, sampleLength, sliceLength, playPos, val)) return;
   accL += val;
   accR += val;
+}
+void Voice::BlockVector(double* L, double* R, const double* pos, int n) {
+  for (int i = 0; i < n; ++i) {
+    double val;
+    if (!VectorValue(engine, view_, sampleLength, sliceLength, pos[i], val)) return;
+    L[i] += val;
+    R[i] += val;
+  }
 }
 
 }  // namespace audio

@@ -202,8 +202,8 @@ struct PlainHead {
 // both gains 1 that is the value itself, which is never -0). Returns the frame after the run;
 // pos, tuned and prev follow the frames run.
 template <bool STEREO, bool UNIT>
-int PlainRun(const PlainHead& h, double* L, double* R, int i, int frames, double& position, double& tunedPosition,
-             double& previous, double step, double tunedStep) {
+int PlainRun(const PlainHead& h, double* L, double* R, double* P, int i, int frames, double& position,
+             double& tunedPosition, double& previous, double step, double tunedStep) {
   // On locals: the stores to L and R could alias the references otherwise.
   const int16_t* data = h.data;
   const double length = h.length, gain = h.gain, fade = h.fade;
@@ -230,6 +230,7 @@ int PlainRun(const PlainHead& h, double* L, double* R, int i, int frames, double
       R[i] = STEREO ? 0.0 + r * gain * fade : a;
     }
     prev = x;
+    P[i] = pos;
     pos += step;
     tuned += tunedStep;
   };
@@ -246,6 +247,7 @@ int PlainRun(const PlainHead& h, double* L, double* R, int i, int frames, double
     } else {
       L[i] = R[i] = UNIT ? 0.0 : 0.0 + 0.0 * gain * fade;  // a read outside the sample is 0
       prev = x;
+      P[i] = pos;
       pos += step;
       tuned += tunedStep;
     }
@@ -262,7 +264,7 @@ int PlainRun(const PlainHead& h, double* L, double* R, int i, int frames, double
 // The usual head of a chain, the sample engine alone, frame by frame into L and R.
 // One-shot playing without loop, noise, fade or resonance (the common case) takes runs of
 // plain frames with the same arithmetic; any frame that needs more goes through the full step.
-int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double tunedStep) {
+int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, double* P, int frames, double tunedStep) {
   bool uniform = true;
   for (float g : engine.volumeTable) uniform &= g == engine.volumeTable[0];
   const bool plain = int(engine.torvoMode) == 3 && !engine.loopOn && !view_.busy && uniform && sampleLength > 0 &&
@@ -297,7 +299,7 @@ int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double t
     if (plain && head.data && engine.noiseAmount <= 0 && engine.echoFadeStep <= 0) {
       // Nothing in a run can change these conditions; only a wrap of the position ends it.
       int from = i;
-      i = run(head, L, R, i, frames, pos, tuned, prev, step, tunedStep);
+      i = run(head, L, R, P, i, frames, pos, tuned, prev, step, tunedStep);
       if (i > from) {
         // The history keeps the last 128 frames before the volume; then the volume.
         int hist = engine.historyPos;
@@ -328,6 +330,7 @@ int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double t
     L[i] = accL;
     R[i] = accR;
     stereo[i] = stereoRead ? 1 : 0;
+    P[i] = playPos;
     pos = playPos;
     tuned = tunedPos;
     prev = engine.prevSegPos;

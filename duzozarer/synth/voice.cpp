@@ -327,50 +327,12 @@ inline void Voice::OutputFrame(double* buffer, int i, const Output& o, float& d)
   d += o.drawStep;
 }
 
-namespace {
-// Kinds that may run kind by kind: a whole-fragment form, or nothing to run (unknown kinds too).
-bool BlockSafe(int kind) {
-  const FXKindInfo* k = FXInfo(kind);
-  return !k || !k->step || k->blockForm;
-}
-bool NoOp(int kind) {
-  const FXKindInfo* k = FXInfo(kind);
-  return !k || !k->step;
-}
-}  // namespace
-
-int Voice::BlockSplit() const {
-  if (chainEnd < 0) return -1;
-  int split = chainEnd + 1;
-  while (split > 0 && BlockSafe(chain[size_t(split - 1)])) --split;
-  // With no tail at all the head still runs into the whole-fragment output.
-  // The tail's kinds must each keep their state to themselves: no kind twice, not both kinds
-  // of the shared filter lines, none that the head also runs.
-  bool tail[FX_KINDS] = {};
-  for (int j = split; j <= chainEnd; ++j) {
-    int k = chain[size_t(j)];
-    if (NoOp(k)) continue;
-    if (tail[k]) return -1;
-    tail[k] = true;
-  }
-  if (tail[FX_FILTER] && tail[FX_LOWPASS]) return -1;
-  for (int j = 0; j < split; ++j) {
-    int k = chain[size_t(j)];
-    if (NoOp(k)) continue;
-    if (tail[k] || (k == FX_FILTER && tail[FX_LOWPASS]) || (k == FX_LOWPASS && tail[FX_FILTER])) return -1;
-    if (k == FX_COMPRESS) return -1;  // the compressor reads the meters, which follow the whole chain
-  }
-  // The engine's resonance reads the delay line the tail writes.
-  if (engine.resonance > 0 && tail[FX_DELAY]) return -1;
-  return split;
-}
-
 void Voice::MixBlocks(double* buffer, int frames, int split, double tunedStep, const Output& out) {
-  double L[512], R[512];
+  double L[512], R[512], P[512];
   uint8_t stereo[512];
   int ran = 0;
   if (split == 1 && chain[0] == FX_TORVO_IIZ) {
-    ran = TorvoHead(L, R, stereo, frames, tunedStep);  // the usual head: the sample engine alone
+    ran = TorvoHead(L, R, stereo, P, frames, tunedStep);  // the usual head: the sample engine alone
   } else {
     for (int i = 0; i < frames; ++i) {
       if (playing) {
@@ -380,6 +342,7 @@ void Voice::MixBlocks(double* buffer, int frames, int split, double tunedStep, c
         L[i] = accL;
         R[i] = accR;
         stereo[i] = stereoRead ? 1 : 0;
+        P[i] = playPos;
         ran = i + 1;
       } else {
         L[i] = R[i] = 0;
@@ -388,7 +351,7 @@ void Voice::MixBlocks(double* buffer, int frames, int split, double tunedStep, c
       tunedPos += tunedStep;
     }
   }
-  for (int j = split; j <= chainEnd; ++j) RunBlockKind(chain[size_t(j)], L, R, stereo, ran);
+  for (int j = split; j <= chainEnd;) j += RunBlockKinds(j, L, R, stereo, P, ran);
   OutputBlock(buffer, L, R, frames, out);
 }
 
@@ -498,10 +461,6 @@ void Voice::OutputBlock(double* buffer, double* L, double* R, int frames, const 
   }
 }
 
-void Voice::RunBlockKind(int kind, double* L, double* R, const uint8_t* stereo, int n) {
-  const FXKindInfo* k = FXInfo(kind);
-  if (n > 0 && k && k->blockForm) k->blockForm(*this, L, R, stereo, n);
-}
 
 namespace {
 // Where a line position ends after n steps of "one on, back to 0 on reaching the length".

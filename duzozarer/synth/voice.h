@@ -443,7 +443,8 @@ class Voice {
   // First chain cell of the part that can run kind by kind (chainEnd + 1: none; the head then
   // still ends in the whole-fragment output), or -1 for frame by frame.
   int BlockSplit() const;
-  void RunBlockKind(int kind, double* L, double* R, const uint8_t* stereo, int n);
+  // Runs the tail's kind at cell j (with the next when the two run as one); returns the cells run.
+  int RunBlockKinds(int j, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
   // Clears every recursive state after a value ran away (NaN or infinity).
   void ScrubState();
   bool SwitchOn(int index) const;
@@ -482,10 +483,17 @@ class Voice {
   void FxGranular();
   void FxWavetable();
   void FxVector();
+  // Whole-fragment forms of the kinds that read the play position or the sample.
+  void BlockOrgan(double* L, double* R, const double* pos, int n);
+  void BlockFM1(double* L, double* R, const double* pos, int n);
+  void BlockFM2(double* L, double* R, const double* pos, int n);
+  void BlockGranular(double* L, double* R, int n);
+  void BlockVector(double* L, double* R, const double* pos, int n);
   void FxTorvo();
   void TorvoStep();
   // Runs the sample engine alone over the fragment; returns the frames it ran.
-  int TorvoHead(double* L, double* R, uint8_t* stereo, int frames, double tunedStep);
+  // pos[i]: the play position frame i ended the engine's step with.
+  int TorvoHead(double* L, double* R, uint8_t* stereo, double* pos, int frames, double tunedStep);
   void TorvoTail(double x);
 
   SampleView view_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "duzozarer/synth/synth.h"
@@ -19,6 +20,7 @@ struct ChainSetup {
   std::vector<std::pair<int, double>> inputs[35];
   int mode;
   int noise, pan, delay, bitz, enhance, filter;
+  int startSegment;  // moves the play position on the first frame
   bool stereoSample;
 };
 
@@ -39,6 +41,7 @@ std::vector<double> RenderWith(const ChainSetup& s, bool blocks, uint64_t seed) 
   SetTorvoControl(v, TorvoControl::Bitz, s.bitz);
   SetTorvoControl(v, TorvoControl::Enhance, s.enhance);
   SetTorvoControl(v, TorvoControl::Filter, s.filter);
+  SetTorvoControl(v, TorvoControl::StartSegment, s.startSegment);
   auto sample = s.stereoSample ? audio_test::MakeSamples(std::vector<int>(20000, 0), true)
                                : audio_test::MakeSine(30000, 377, 20000);
   if (s.stereoSample)
@@ -63,18 +66,30 @@ std::vector<double> RenderWith(const ChainSetup& s, bool blocks, uint64_t seed) 
 }  // namespace
 
 TEST(BlockRendering, MatchesFrameByFrameBitForBit) {
-  const int tailKinds[] = {1, 2, 3, 4, 5, 7, 8, 9, 10, 13, 14, 16, 23, 25, 29, 30, 31, 32};
+  const int tailKinds[] = {1,  2,  3,  4,  5,  7,  8,  9,  10, 13, 14, 15,
+                           16, 19, 20, 23, 24, 25, 29, 30, 31, 32, 33};
   mojo::SeedRnd(99);
-  for (int round = 0; round < 60; ++round) {
+  for (int round = 0; round < 80; ++round) {
     ChainSetup s;
     s.chain = {34};
     if (round % 4 == 3) s.chain.push_back(17);  // an oscillator in the head too
+    if (round % 8 == 5) s.chain.push_back(0);   // noise in the head: its random numbers come first
     int cells = 1 + mojo::RndInt(6);
     for (int c = 0; c < cells; ++c) {
-      int k = tailKinds[mojo::RndInt(18)];
-      bool dup = false;
-      for (int x : s.chain) dup |= x == k || (x == 10 && k == 32) || (x == 32 && k == 10);
-      if (!dup) s.chain.push_back(k);
+      int k = tailKinds[mojo::RndInt(int(std::size(tailKinds)))];
+      // The two kinds of the filter lines go together only side by side.
+      bool lines = k == 10 || k == 32;
+      bool dup = false, otherLines = false;
+      for (int x : s.chain) {
+        dup |= x == k;
+        otherLines |= lines && (x == 10 || x == 32);
+      }
+      if (otherLines && (s.chain.back() == 10 || s.chain.back() == 32)) otherLines = false;
+      if (!dup && !otherLines) s.chain.push_back(k);
+    }
+    if (round % 6 == 1) {  // both, side by side in either order
+      std::erase_if(s.chain, [](int k) { return k == 10 || k == 32; });
+      s.chain.insert(s.chain.end(), {round % 12 == 1 ? 10 : 32, round % 12 == 1 ? 32 : 10});
     }
     for (int k : s.chain)
       for (int input = 1; input <= 4; ++input) s.inputs[k].push_back({input, mojo::Rnd(0.0, 1.0)});
@@ -85,6 +100,7 @@ TEST(BlockRendering, MatchesFrameByFrameBitForBit) {
     s.bitz = mojo::RndInt(3) * 20;
     s.enhance = mojo::RndInt(2) * 60;
     s.filter = mojo::RndInt(128);
+    s.startSegment = round % 3 == 2 ? 20 : 0;
     s.stereoSample = round % 3 == 0;
     std::vector<double> frameByFrame = RenderWith(s, false, 5000 + uint64_t(round));
     std::vector<double> blocks = RenderWith(s, true, 5000 + uint64_t(round));
