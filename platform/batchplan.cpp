@@ -64,37 +64,32 @@ void Expand(const std::vector<Vertex2f>& in, const DrawOp& op, float unit, std::
   }
 }
 
-// How the pixel centres of the axis-aligned span [a, b) meet the texel span [u0, u1) (texel
-// units): 2 each centre on a texel centre, one texel a pixel; 1 no centre on a texel edge
-// where texels are magnified; 0 otherwise.
-int SpanSampling(float a, float b, float u0, float u1) {
+// Whether every pixel centre of the axis-aligned span [a, b) falls on a texel centre of the
+// texel span [u0, u1) (texel units), one texel a pixel.
+bool OnTexelCentres(float a, float b, float u0, float u1) {
   if (a > b) {
     std::swap(a, b);
     std::swap(u0, u1);
   }
-  if (a == b) return 2;  // covers no pixel
-  if (!(b - a > 0) || b - a > 65536) return 0;
+  if (a == b) return true;  // covers no pixel
+  if (!(b - a > 0) || b - a > 65536) return false;
   const double scale = (double(u1) - u0) / (double(b) - a);
   const double first = std::ceil(double(a) - 0.5) + 0.5;  // the first pixel centre at or after a
   const double u = u0 + (first - a) * scale;
-  if (scale == 1 && u - std::floor(u) == 0.5) return 2;
-  if (std::fabs(scale) >= 0.94) return 1;  // one texel a pixel (glyph insets included) or smaller
-  for (double c = first; c < b; c += 1) {
-    const double v = u0 + (c - a) * scale;
-    if (std::fabs(v - std::round(v)) < 1.0 / 256) return 0;
-  }
-  return 1;
+  return scale == 1 && u - std::floor(u) == 0.5;
 }
 
 // Whether an op's texels come out the same from the multi-texture program as from the
-// default one. Untextured drawing always does. Software GL may rasterise a textured
-// rectangle of the default program on a path of its own, which resolves a magnified pixel
-// centre that falls on a texel edge its own way; so a textured op joins other textures only
-// as quads, and as upright rectangles only nearest-sampled and, where magnified, with no
-// centre on a texel edge, or linearly sampled one texel a pixel.
+// default one. Untextured drawing always does, and so do nearest-sampled quads of any shape
+// and scale: software GL draws the default program's upright rectangles on a path of its
+// own, but picks the same texel there, even for a pixel centre on a texel edge. Linear and
+// mipmapped sampling are not known to match, so a linearly sampled upright rectangle joins
+// only at one texel a pixel, and mipmapped pictures and textured triangles, lines and points
+// keep the default program.
 bool SharesUnits(const std::vector<Vertex2f>& in, const DrawOp& op, int filter) {
   if (!op.material) return true;
   if (filter == 2 || op.primSize != 4) return false;
+  if (filter == 0) return true;
   const float w = float(op.material->Width()), h = float(op.material->Height());
   const Vertex2f* v = in.data() + op.firstVertex;
   for (int i = 0; i < op.count; ++i) {
@@ -104,11 +99,8 @@ bool SharesUnits(const std::vector<Vertex2f>& in, const DrawOp& op, int filter) 
     if (!rect) continue;  // slanted: drawn the general way by either program
     const bool aligned = q[0].y == q[1].y && q[0].t == q[1].t && q[2].t == q[3].t && q[0].s == q[3].s &&
                          q[1].s == q[2].s;
-    if (!aligned) return false;
-    // Linear sampling comes out the same only where every centre is on a texel centre.
-    const int need = filter == 1 ? 2 : 1;
-    if (SpanSampling(q[0].x, q[1].x, q[0].s * w, q[1].s * w) < need ||
-        SpanSampling(q[0].y, q[3].y, q[0].t * h, q[3].t * h) < need)
+    if (!aligned || !OnTexelCentres(q[0].x, q[1].x, q[0].s * w, q[1].s * w) ||
+        !OnTexelCentres(q[0].y, q[3].y, q[0].t * h, q[3].t * h))
       return false;
   }
   return true;

@@ -1,6 +1,6 @@
 // What a frame costs GL: every room of the real world, drawn on the play screen with the
-// real sheets, is a handful of draws, as the canvases plan them and as GL counts them (the
-// window's scaled layers and turned or magnified glyphs keep draws of their own).
+// real sheets, is at most six draws, as the canvases plan them and as GL counts them (the
+// window's layers are two: the scaled room layer and the sprite layer's shader).
 #include <gtest/gtest.h>
 
 #include "harness_support.h"
@@ -10,7 +10,7 @@ using namespace my2dApp;
 using marrow_test::GameHarness;
 using marrow_test::HarnessOptions;
 
-TEST(DrawCalls, EveryRoomOfThePlayScreenIsAHandfulOfDraws) {
+TEST(DrawCalls, EveryRoomOfThePlayScreenIsAtMostSixDraws) {
   GameHarness h{[] {
     HarnessOptions o;
     o.name = "drawcalls";
@@ -34,7 +34,7 @@ TEST(DrawCalls, EveryRoomOfThePlayScreenIsAHandfulOfDraws) {
     int planned = 0;
     for (mojo::Canvas* c : canvases) planned += c->DrawCallCount();
     ASSERT_EQ(mojo::GLDrawCalls() - before, uint64_t(planned)) << x << "," << y;
-    EXPECT_LE(planned, 10) << "room " << x << "," << y;
+    EXPECT_LE(planned, 6) << "room " << x << "," << y;
     most = std::max(most, planned);
   });
   EXPECT_GT(rooms, 100);

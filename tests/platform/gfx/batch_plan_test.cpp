@@ -113,25 +113,31 @@ TEST(BatchPlan, RunsJoinUntilShaderBlendClipOrTextureUnitsChange) {
          k.DrawRect(0, 0, 8, 8, filtered.get());
        },
        2},
-      {"a picture scaled so that pixel centres meet texel edges keeps the default program",
+      {"nearest-sampled pictures join at any scale, centres on texel edges and turned ones too",
        [](Canvas& k, Image* x, Image*) {
          k.DrawRect(0, 0, 4, 4);
          k.DrawRect(10, 10, 20, 20, x);  // 8 texels over 20 pixels: the third centre is on an edge
-         k.DrawRect(40, 10, 24, 24, x);  // three pixels a texel: no centre on an edge
-         k.DrawRect(0, 0, 4, 4);
-       },
-       3},
-      {"a filtered picture not at one texel a pixel, or a turned one, keeps the default program",
-       [](Canvas& k, Image* x, Image*) {
-         k.DrawRect(0, 0, 4, 4);
-         static auto filtered = Sheet(8, Color::White, TextureFlags::Filter);
-         k.TextureFilteringEnabled(true);
-         k.DrawRect(0, 0, 12, 12, filtered.get());
-         k.DrawRect(0, 0, 12, 12, filtered.get());
+         k.DrawRect(40, 10, 24, 24, x);
          k.DrawImageQuad(0, 8, 0, 0, 8, 0, 8, 8, x, 0, 0, 8, 8);
          k.DrawRect(0, 0, 4, 4);
        },
-       4},
+       1},
+      {"a filtered picture not at one texel a pixel, a turned one or a mipmapped one keeps the default "
+       "program",
+       [](Canvas& k, Image* x, Image*) {
+         k.DrawRect(0, 0, 4, 4);
+         static auto filtered = Sheet(8, Color::White, TextureFlags::Filter);
+         static auto mipmapped = Sheet(8, Color::White, TextureFlags::FilterMipmap);
+         k.TextureFilteringEnabled(true);
+         k.DrawRect(0, 0, 12, 12, filtered.get());
+         k.DrawRect(0, 0, 4, 4);
+         k.DrawRect(20, 20, 8, 8, filtered.get());  // one texel a pixel: joins
+         k.DrawImageQuad(0, 8, 0, 0, 8, 0, 8, 8, filtered.get(), 0, 0, 8, 8);
+         k.DrawRect(0, 0, 4, 4, x);
+         k.DrawRect(0, 0, 8, 8, mipmapped.get());
+         k.DrawRect(0, 0, 4, 4);
+       },
+       7},
       {"nothing drawn costs no draw",
        [](Canvas& k, Image*, Image*) {
          k.DrawLine(5, 5, 5, 5);
@@ -160,6 +166,7 @@ TEST(BatchPlan, JoinedDrawsReadBackTheSamePixelsAsOneDrawPerOp) {
   ASSERT_TRUE(HasGL());
   auto a = Sheet(8, Color::Red), b = Sheet(16, Color::Green, TextureFlags::FilterMipmap), c = Sheet(4, Color::Blue);
   auto picture = Sheet(64, Color::White, TextureFlags::FilterMipmap);
+  auto odd = Sheet(12, Color(0.9f, 0.6f, 0.1f));  // its texel edges are no binary fractions
   auto render = [&](bool join) {
     Canvas::JoinDraws(join);
     auto target = std::make_shared<Image>(256, 192, TextureFlags::Dynamic);
@@ -174,6 +181,15 @@ TEST(BatchPlan, JoinedDrawsReadBackTheSamePixelsAsOneDrawPerOp) {
     canvas.Color(Color::White);
     canvas.DrawRect(20, 10, 174, 140, picture.get());
     canvas.DrawRect(20, 150, 32, 32, a.get());
+    // Nearest-sampled pictures joined with untextured drawing: pixel centres on texel edges,
+    // a texture of no power-of-two size, off-pixel corners and a quarter turn.
+    canvas.DrawRect(0, 186, 4, 4);
+    canvas.DrawRect(60, 150, 20, 20, a.get());
+    canvas.DrawRect(84, 150, 29, 27, odd.get());
+    canvas.DrawRect(116.25f, 150.5f, 37, 37, odd.get());
+    canvas.DrawImageQuad(156, 182, 156, 150, 188, 150, 188, 182, c.get(), 0, 0, 4, 4);
+    canvas.DrawImageQuad(192.5f, 177, 192.5f, 151, 218.5f, 151, 218.5f, 177, odd.get(), 0, 0, 12, 12);
+    canvas.DrawLine(60, 150, 230, 185);
     const int planned = canvas.BatchDrawCalls();
     const uint64_t before = GLDrawCalls();
     auto pm = canvas.CopyPixmap(0, 0, 256, 192);

@@ -116,9 +116,8 @@ TEST(GalleryGrids, PickBlockPaintItAndPickAColour) {
 }  // namespace
 
 // Lines, glyph quads, icons and fills alternate all over the page (over 800 ops); joined,
-// they cost GL a few dozen draws, as the canvas plans them and as GL counts them. The
-// magnified glyphs and icons whose pixel centres meet texel edges keep draws of their own.
-TEST(GalleryGrids, ThePageIsAFewDozenDraws) {
+// they cost GL at most 30 draws, as the canvas plans them and as GL counts them.
+TEST(GalleryGrids, ThePageIsAtMostThirtyDraws) {
   ASSERT_TRUE(marrow_test::HasGL());
   marrow_test::GalleryStage s(GalleryGridsPage(), 880, 600);
   ASSERT_TRUE(s.Shot("grids_draws"));  // lays out the page
@@ -128,7 +127,7 @@ TEST(GalleryGrids, ThePageIsAFewDozenDraws) {
   s.view.OnRender(canvas);
   const int planned = canvas.BatchDrawCalls();
   EXPECT_GT(canvas.DrawOps().size(), 500u);
-  EXPECT_LE(planned, 70);
+  EXPECT_LE(planned, 30);
   const uint64_t before = mojo::GLDrawCalls();
   canvas.Flush();
   EXPECT_EQ(mojo::GLDrawCalls() - before, uint64_t(planned));
