@@ -7,6 +7,7 @@
 #include "duzozarer/synth/effectblocks.h"
 #include "duzozarer/synth/voice.h"
 #include "duzozarer/synth/voicemath.h"
+#include "duzozarer/synth/widevectors.h"
 
 namespace audio {
 
@@ -79,11 +80,37 @@ void QuantiseUnit(double* a, int n) {
 #endif
   for (; i < n; ++i) a[i] = Quantise(a[i], 1);
 }
+
+#if defined(AUDIO_WIDE_VECTORS)
+// QuantiseUnit four values a step.
+AUDIO_WIDE void QuantiseUnitWide(double* a, int n) {
+  const __m256d scale = _mm256_set1_pd(65535.0), back = _mm256_set1_pd(1.0 / 65535.0);
+  const __m128i outside = _mm_set1_epi32(int32_t(0x80000000u));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i q = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_loadu_pd(a + i), scale));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(q, outside)) != 0) {
+      for (int k = i; k < i + 4; ++k) a[k] = Quantise(a[k], 1);
+      continue;
+    }
+    _mm256_storeu_pd(a + i, _mm256_mul_pd(_mm256_cvtepi32_pd(q), back));
+  }
+  _mm256_zeroupper();  // the two-lane code that follows runs at full speed only so
+  for (; i < n; ++i) a[i] = Quantise(a[i], 1);
+}
+#endif
 }  // namespace
 
 void BlockBits(Voice& v, double* L, double* R, int n) {
   int steps = v.level.crushSteps;
   if (steps <= 1) {
+#if defined(AUDIO_WIDE_VECTORS)
+    if (WideVectors()) {
+      QuantiseUnitWide(L, n);
+      QuantiseUnitWide(R, n);
+      return;
+    }
+#endif
     QuantiseUnit(L, n);
     QuantiseUnit(R, n);
     return;

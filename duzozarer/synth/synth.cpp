@@ -162,10 +162,19 @@ std::vector<int16_t> Synth::ClockedTail(int frames) const {
 
 double* Synth::FillAudioBuffer(int frames) {
   frames = std::clamp(frames, 1, int(FRAGMENT_SIZE));
-  std::fill(MixBuffer.begin(), MixBuffer.begin() + 2 * frames, 0.0);
+  // The voices mix into the two sides held apart, which keeps the per-voice add free of
+  // interleaving; the sides are interleaved once at the end.
+  double* left = mixLeft_.data();
+  double* right = mixRight_.data();
+  std::fill(left, left + frames, 0.0);
+  std::fill(right, right + frames, 0.0);
   if (!Paused) {
-    MainVoice->Mix(MixBuffer.data(), frames);
-    for (int i = 0; i <= LastVoice; ++i) Voices[size_t(i)]->Mix(MixBuffer.data(), frames);
+    MainVoice->Mix(left, right, frames);
+    for (int i = 0; i <= LastVoice; ++i) Voices[size_t(i)]->Mix(left, right, frames);
+  }
+  for (int i = 0; i < frames; ++i) {
+    MixBuffer[size_t(2 * i)] = left[i];
+    MixBuffer[size_t(2 * i + 1)] = right[i];
   }
   return MixBuffer.data();
 }

@@ -316,6 +316,7 @@ class Synth : public Sequencer {
   int64_t clockedOwedFrames_ = 0;    // frames due but not yet taken, below one fragment
   uint64_t clockedFrames_ = 0;
   std::deque<int16_t> clockedTail_;  // the last second played, interleaved
+  std::array<double, 512> mixLeft_{}, mixRight_{};  // the fragment's two sides while the voices mix
   AudioDevice device_;  // declared after Ring: closed (and its thread stopped) before the ring goes
 };
 

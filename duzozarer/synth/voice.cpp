@@ -7,6 +7,7 @@
 #include "duzozarer/synth/effectblocks.h"
 #include "duzozarer/synth/synth.h"
 #include "duzozarer/synth/voicemath.h"
+#include "duzozarer/synth/widevectors.h"
 #include "platform/clock.h"
 #include "platform/notes.h"
 
@@ -246,11 +247,26 @@ void Voice::ResolveControls() {
 void Voice::Mix(double* buffer, int frames) {
   if (!sample) return;
   frames = std::clamp(frames, 0, 512);
+  double left[512], right[512];
+  for (int i = 0; i < frames; ++i) {
+    left[i] = buffer[2 * i];
+    right[i] = buffer[2 * i + 1];
+  }
+  Mix(left, right, frames);
+  for (int i = 0; i < frames; ++i) {
+    buffer[2 * i] = left[i];
+    buffer[2 * i + 1] = right[i];
+  }
+}
+
+void Voice::Mix(double* left, double* right, int frames) {
+  if (!sample) return;
+  frames = std::clamp(frames, 0, 512);
   frameCounter = 0;
   float drawStep = frames > 0 ? 100.0f / float(frames) : 0.0f;
   BindSample();
   if (!playing) {
-    RunTail(buffer, frames, drawStep);
+    RunTail(left, right, frames, drawStep);
     return;
   }
   // Rendering one fragment takes microseconds, so one clock reading per fragment gives the
@@ -279,7 +295,7 @@ void Voice::Mix(double* buffer, int frames) {
   const bool noFeedback = feedback == 0.0f;
   int split = (blockRendering && noFeedback) ? BlockSplit() : -1;
   if (split >= 0) {
-    MixBlocks(buffer, frames, split, tunedStep, out);
+    MixBlocks(left, right, frames, split, tunedStep, out);
   } else {
     float d = 0;
     for (int i = 0; i < frames; ++i) {
@@ -294,14 +310,14 @@ void Voice::Mix(double* buffer, int frames) {
       }
       playPos += pitch;
       tunedPos += tunedStep;
-      OutputFrame(buffer, i, out, d);
+      OutputFrame(left, right, i, out, d);
     }
   }
   if (ranAway_) ScrubState();
 }
 
 // Meters, level, pan law and the clamped add into the mix for frame i of the accumulators.
-inline void Voice::OutputFrame(double* buffer, int i, const Output& o, float& d) {
+inline void Voice::OutputFrame(double* left, double* right, int i, const Output& o, float& d) {
   if (!std::isfinite(accL) || !std::isfinite(accR)) {
     accL = accR = 0;
     ranAway_ = true;
@@ -317,8 +333,8 @@ inline void Voice::OutputFrame(double* buffer, int i, const Output& o, float& d)
   accR *= volume;
   outL = accL * double(o.n) + o.wLeft * accR;
   outR = accR * double(o.n) + o.wRight * accL;
-  double& bl = buffer[2 * i];
-  double& br = buffer[2 * i + 1];
+  double& bl = left[i];
+  double& br = right[i];
   bl = ClampF(float(bl + outL), -1.0f, 1.0f);
   br = ClampF(float(br + outR), -1.0f, 1.0f);
   int di = int(d);
@@ -327,7 +343,7 @@ inline void Voice::OutputFrame(double* buffer, int i, const Output& o, float& d)
   d += o.drawStep;
 }
 
-void Voice::MixBlocks(double* buffer, int frames, int split, double tunedStep, const Output& out) {
+void Voice::MixBlocks(double* left, double* right, int frames, int split, double tunedStep, const Output& out) {
   double L[512], R[512], P[512];
   uint8_t stereo[512];
   int ran = 0;
@@ -352,7 +368,7 @@ void Voice::MixBlocks(double* buffer, int frames, int split, double tunedStep, c
     }
   }
   for (int j = split; j <= chainEnd;) j += RunBlockKinds(j, L, R, stereo, P, ran);
-  OutputBlock(buffer, L, R, frames, out);
+  OutputBlock(left, right, L, R, frames, out);
 }
 
 namespace {
@@ -380,28 +396,26 @@ namespace {
 // The level, pan law and clamped add into the mix of OutputFrame for frames of the left and
 // right values.
 template <bool UNIT_VOLUME>
-void MixFrames(double* buffer, const double* L, const double* R, int frames, double vol, double n, double wl,
-               double wr) {
+void MixFrames(double* left, double* right, const double* L, const double* R, int frames, double vol, double n,
+               double wl, double wr) {
   int i = 0;
 #if defined(__SSE2__)
   // Two frames a step: the same products, sums, rounding to single precision and clamp as the
   // scalar lines below.
   const __m128d vol2 = _mm_set1_pd(vol), n2 = _mm_set1_pd(n), wl2 = _mm_set1_pd(wl), wr2 = _mm_set1_pd(wr);
   const __m128 lo = _mm_set1_ps(-1.0f), hi = _mm_set1_ps(1.0f);
+  auto addClamped = [lo, hi](double* to, __m128d x) {
+    __m128 f = _mm_cvtpd_ps(_mm_add_pd(_mm_loadu_pd(to), x));
+    _mm_storeu_pd(to, _mm_cvtps_pd(_mm_min_ps(_mm_max_ps(f, lo), hi)));
+  };
   for (; i + 2 <= frames; i += 2) {
     __m128d l = _mm_loadu_pd(L + i), r = _mm_loadu_pd(R + i);
     if (!UNIT_VOLUME) {
       l = _mm_mul_pd(l, vol2);
       r = _mm_mul_pd(r, vol2);
     }
-    __m128d ol = _mm_add_pd(_mm_mul_pd(l, n2), _mm_mul_pd(wl2, r));
-    __m128d orr = _mm_add_pd(_mm_mul_pd(r, n2), _mm_mul_pd(wr2, l));
-    __m128d s0 = _mm_add_pd(_mm_loadu_pd(buffer + 2 * i), _mm_unpacklo_pd(ol, orr));
-    __m128d s1 = _mm_add_pd(_mm_loadu_pd(buffer + 2 * i + 2), _mm_unpackhi_pd(ol, orr));
-    __m128 f = _mm_movelh_ps(_mm_cvtpd_ps(s0), _mm_cvtpd_ps(s1));
-    f = _mm_min_ps(_mm_max_ps(f, lo), hi);
-    _mm_storeu_pd(buffer + 2 * i, _mm_cvtps_pd(f));
-    _mm_storeu_pd(buffer + 2 * i + 2, _mm_cvtps_pd(_mm_movehl_ps(f, f)));
+    addClamped(left + i, _mm_add_pd(_mm_mul_pd(l, n2), _mm_mul_pd(wl2, r)));
+    addClamped(right + i, _mm_add_pd(_mm_mul_pd(r, n2), _mm_mul_pd(wr2, l)));
   }
 #endif
   for (; i < frames; ++i) {
@@ -409,25 +423,16 @@ void MixFrames(double* buffer, const double* L, const double* R, int frames, dou
     double ol = l * n + wl * r;
     double orr = r * n + wr * l;
     // The same single-precision clamp as ClampF (the values are never NaN here).
-    float fl = float(buffer[2 * i] + ol), fr = float(buffer[2 * i + 1] + orr);
-    buffer[2 * i] = ClampUnit(fl);
-    buffer[2 * i + 1] = ClampUnit(fr);
+    left[i] = ClampUnit(float(left[i] + ol));
+    right[i] = ClampUnit(float(right[i] + orr));
   }
 }
-}  // namespace
 
-// OutputFrame over a whole fragment, in passes that keep each frame's arithmetic as it is.
-void Voice::OutputBlock(double* buffer, double* L, double* R, int frames, const Output& o) {
-  if (frames <= 0) return;
-  if (!AllFinite(L, frames) || !AllFinite(R, frames)) {
-    for (int i = 0; i < frames; ++i)
-      if (!std::isfinite(L[i]) || !std::isfinite(R[i])) {
-        L[i] = R[i] = 0;
-        ranAway_ = true;
-      }
-  }
-  // The meters decay before frames 29, 59, 89 ...; between two decays a meter ends on the
-  // stretch's largest value when that is above it, as comparing frame by frame gives.
+// The meters over a fragment: they decay before frames 29, 59, 89 ...; between two decays a
+// meter ends on the stretch's largest value when that is above it, as comparing frame by frame
+// gives. False, with the meters unset, when a value is not finite.
+bool MeterStretches(const double* L, const double* R, int frames, float& meterL, float& meterR) {
+  if (!AllFinite(L, frames) || !AllFinite(R, frames)) return false;
   float mL = meterL, mR = meterR;
   for (int s = 0; s < frames;) {
     int e = std::min(frames, s == 0 ? 29 : s + 30);
@@ -442,23 +447,130 @@ void Voice::OutputBlock(double* buffer, double* L, double* R, int frames, const 
   }
   meterL = mL;
   meterR = mR;
+  return true;
+}
+
+#if defined(AUDIO_WIDE_VECTORS)
+template <bool UNIT_VOLUME>
+AUDIO_WIDE void MixFramesWide(double* left, double* right, const double* L, const double* R, int frames, double vol,
+                              double n, double wl, double wr) {
+  const __m256d vol4 = _mm256_set1_pd(vol), n4 = _mm256_set1_pd(n), wl4 = _mm256_set1_pd(wl),
+                wr4 = _mm256_set1_pd(wr);
+  const __m128 lo = _mm_set1_ps(-1.0f), hi = _mm_set1_ps(1.0f);
+  int i = 0;
+  for (; i + 4 <= frames; i += 4) {
+    __m256d l = _mm256_loadu_pd(L + i), r = _mm256_loadu_pd(R + i);
+    if (!UNIT_VOLUME) {
+      l = _mm256_mul_pd(l, vol4);
+      r = _mm256_mul_pd(r, vol4);
+    }
+    __m256d ol = _mm256_add_pd(_mm256_mul_pd(l, n4), _mm256_mul_pd(wl4, r));
+    __m256d orr = _mm256_add_pd(_mm256_mul_pd(r, n4), _mm256_mul_pd(wr4, l));
+    __m128 fl = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_loadu_pd(left + i), ol));
+    __m128 fr = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_loadu_pd(right + i), orr));
+    _mm256_storeu_pd(left + i, _mm256_cvtps_pd(_mm_min_ps(_mm_max_ps(fl, lo), hi)));
+    _mm256_storeu_pd(right + i, _mm256_cvtps_pd(_mm_min_ps(_mm_max_ps(fr, lo), hi)));
+  }
+  _mm256_zeroupper();  // the two-lane code that follows runs at full speed only so
+  MixFrames<UNIT_VOLUME>(left + i, right + i, L + i, R + i, frames - i, vol, n, wl, wr);
+}
+
+AUDIO_WIDE_INLINE double LargestLane(__m256d m) {
+  __m128d h = _mm_max_pd(_mm256_castpd256_pd128(m), _mm256_extractf128_pd(m, 1));
+  return _mm_cvtsd_f64(_mm_max_sd(h, _mm_unpackhi_pd(h, h)));
+}
+
+// MeterStretches with the finite check and the maxima in one pass. Max and the check give
+// the same for a frame seen twice, so a stretch's last four frames are read whole.
+AUDIO_WIDE bool MeterStretchesWide(const double* L, const double* R, int frames, float& meterL, float& meterR) {
+  float mL = meterL, mR = meterR;
+  __m256d bad = _mm256_setzero_pd();  // x - x is +0 for a finite x, NaN for the rest
+  for (int s = 0; s < frames;) {
+    int e = std::min(frames, s == 0 ? 29 : s + 30);
+    if (s > 0) {
+      mL *= 0.99f;
+      mR *= 0.99f;
+    }
+    double xl, xr;
+    if (e - s >= 4) {
+      __m256d a = _mm256_loadu_pd(L + s), b = _mm256_loadu_pd(R + s);
+      bad = _mm256_or_pd(bad, _mm256_or_pd(_mm256_sub_pd(a, a), _mm256_sub_pd(b, b)));
+      for (int k = s + 4; k < e; k += 4) {
+        int at = std::min(k, e - 4);
+        __m256d x = _mm256_loadu_pd(L + at), y = _mm256_loadu_pd(R + at);
+        bad = _mm256_or_pd(bad, _mm256_or_pd(_mm256_sub_pd(x, x), _mm256_sub_pd(y, y)));
+        a = _mm256_max_pd(a, x);
+        b = _mm256_max_pd(b, y);
+      }
+      xl = LargestLane(a);
+      xr = LargestLane(b);
+    } else {
+      if (!AllFinite(L + s, e - s) || !AllFinite(R + s, e - s)) {
+        _mm256_zeroupper();
+        return false;
+      }
+      xl = MaxOf(L + s, e - s);
+      xr = MaxOf(R + s, e - s);
+    }
+    if (xl > mL) mL = float(xl);
+    if (xr > mR) mR = float(xr);
+    s = e;
+  }
+  __m256i b = _mm256_castpd_si256(bad);
+  const bool finite = _mm256_testz_si256(b, b);
+  _mm256_zeroupper();
+  if (!finite) return false;
+  meterL = mL;
+  meterR = mR;
+  return true;
+}
+#endif
+
+// The mix's values at the last frame drawn into each draw point.
+void CopyDrawPoints(std::array<double, DRAW_POINTS>& drawL, std::array<double, DRAW_POINTS>& drawR,
+                    const double* left, const double* right, int frames, float drawStep) {
+  const std::array<int, DRAW_POINTS>& draw = DrawFrames(frames, drawStep);
+  for (size_t c = 0; c < size_t(DRAW_POINTS); ++c) {
+    if (draw[c] < 0) continue;
+    drawL[c] = left[draw[c]];
+    drawR[c] = right[draw[c]];
+  }
+}
+}  // namespace
+
+// OutputFrame over a whole fragment, in passes that keep each frame's arithmetic as it is.
+void Voice::OutputBlock(double* left, double* right, double* L, double* R, int frames, const Output& o) {
+  if (frames <= 0) return;
+#if defined(AUDIO_WIDE_VECTORS)
+  const bool wide = WideVectors();
+  const bool finite = wide ? MeterStretchesWide(L, R, frames, meterL, meterR)
+                           : MeterStretches(L, R, frames, meterL, meterR);
+#else
+  const bool finite = MeterStretches(L, R, frames, meterL, meterR);
+#endif
+  if (!finite) {
+    for (int i = 0; i < frames; ++i)
+      if (!std::isfinite(L[i]) || !std::isfinite(R[i])) {
+        L[i] = R[i] = 0;
+        ranAway_ = true;
+      }
+    MeterStretches(L, R, frames, meterL, meterR);
+  }
   frameCounter = frames;
   const double vol = volume, n = double(o.n), wl = o.wLeft, wr = o.wRight;
-  if (vol == 1.0)  // x 1 gives every value back as it is
-    MixFrames<true>(buffer, L, R, frames, vol, n, wl, wr);
+  // x 1 gives every value back as it is.
+#if defined(AUDIO_WIDE_VECTORS)
+  if (wide)
+    (vol == 1.0 ? MixFramesWide<true> : MixFramesWide<false>)(left, right, L, R, frames, vol, n, wl, wr);
   else
-    MixFrames<false>(buffer, L, R, frames, vol, n, wl, wr);
+#endif
+    (vol == 1.0 ? MixFrames<true> : MixFrames<false>)(left, right, L, R, frames, vol, n, wl, wr);
   int last = frames - 1;
   accL = L[last] * vol;
   accR = R[last] * vol;
   outL = accL * n + wl * accR;
   outR = accR * n + wr * accL;
-  const std::array<int, DRAW_POINTS>& draw = DrawFrames(frames, o.drawStep);
-  for (size_t c = 0; c < size_t(DRAW_POINTS); ++c) {
-    if (draw[c] < 0) continue;
-    drawL[c] = buffer[2 * draw[c]];
-    drawR[c] = buffer[2 * draw[c] + 1];
-  }
+  CopyDrawPoints(drawL, drawR, left, right, frames, o.drawStep);
 }
 
 
@@ -502,24 +614,19 @@ bool Voice::TailIsIdle() {
   return linesClear_;
 }
 
-void Voice::RunTail(double* buffer, int frames, float drawStep) {
+void Voice::RunTail(double* left, double* right, int frames, float drawStep) {
   if (frames <= 0) return;
   int stereoSpan = std::abs(delay.stereoOffset);
   if (TailIsIdle()) {
     meterL = meterR = 0;
     const double zl = accL * volume, zr = accR * volume;  // the accumulators keep their zeros
     for (int i = 0; i < frames; ++i) {
-      buffer[2 * i] += zl;
-      buffer[2 * i + 1] += zr;
+      left[i] += zl;
+      right[i] += zr;
     }
     delay.delayPos = AdvancePosition(delay.delayPos, delay.delayLength, frames);
     delay.stereoPos = AdvancePosition(delay.stereoPos, stereoSpan, frames);
-    const std::array<int, DRAW_POINTS>& draw = DrawFrames(frames, drawStep);
-    for (size_t c = 0; c < size_t(DRAW_POINTS); ++c) {
-      if (draw[c] < 0) continue;
-      drawL[c] = buffer[2 * draw[c]];
-      drawR[c] = buffer[2 * draw[c] + 1];
-    }
+    CopyDrawPoints(drawL, drawR, left, right, frames, drawStep);
     return;
   }
   float d = 0;
@@ -532,11 +639,11 @@ void Voice::RunTail(double* buffer, int frames, float drawStep) {
     if (++delay.delayPos >= delay.delayLength) delay.delayPos = 0;
     delay.stereoLine[size_t(delay.stereoPos)] = 0;
     if (++delay.stereoPos >= stereoSpan) delay.stereoPos = 0;
-    buffer[2 * i] += accL * volume;
-    buffer[2 * i + 1] += accR * volume;
+    left[i] += accL * volume;
+    right[i] += accR * volume;
     int di = int(d);
-    drawL[size_t(di)] = buffer[2 * i];
-    drawR[size_t(di)] = buffer[2 * i + 1];
+    drawL[size_t(di)] = left[i];
+    drawR[size_t(di)] = right[i];
     d += drawStep;
   }
   tailFrames_ += frames;

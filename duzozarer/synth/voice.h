@@ -84,6 +84,8 @@ class Voice {
   // ---- mixing ----
   // Adds `frames` (1..512) interleaved stereo frames into buffer.
   void Mix(double* buffer, int frames);
+  // The same into the left and right sides of the mix held apart.
+  void Mix(double* left, double* right, int frames);
   // One effect step of one kind on the accumulators (the clock is read once per Mix call).
   void FXMix(int kind);
 
@@ -430,16 +432,16 @@ class Voice {
   void BindSample();
   void ResolveControls();
   void UpdatePortamento();
-  void RunTail(double* buffer, int frames, float drawStep);
+  void RunTail(double* left, double* right, int frames, float drawStep);
   bool TailIsIdle();
   struct Output {
     float n;
     double wLeft, wRight;
     float drawStep;
   };
-  void OutputFrame(double* buffer, int i, const Output& o, float& d);
-  void OutputBlock(double* buffer, double* L, double* R, int frames, const Output& o);
-  void MixBlocks(double* buffer, int frames, int split, double tunedStep, const Output& out);
+  void OutputFrame(double* left, double* right, int i, const Output& o, float& d);
+  void OutputBlock(double* left, double* right, double* L, double* R, int frames, const Output& o);
+  void MixBlocks(double* left, double* right, int frames, int split, double tunedStep, const Output& out);
   // First chain cell of the part that can run kind by kind (chainEnd + 1: none; the head then
   // still ends in the whole-fragment output), or -1 for frame by frame.
   int BlockSplit() const;

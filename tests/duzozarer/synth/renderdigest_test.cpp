@@ -16,6 +16,7 @@
 
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/synth.h"
+#include "duzozarer/synth/widevectors.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "render_support.h"
@@ -162,9 +163,20 @@ uint64_t RenderAll(const char* group, const std::vector<RenderSetup>& setups) {
 // the grains, sin and fmod.
 const std::vector<int> HEAVIEST = {34, 10, 32, 29, 24, 15, 19, 20, 14, 33};
 
+// Every digest twice: with the four-lane loops where the processor has them, and with the
+// two-lane and scalar ones alone.
+class RenderDigest : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { WideVectorsAllowed() = GetParam(); }
+  void TearDown() override { WideVectorsAllowed() = true; }
+};
+
 }  // namespace
 
-TEST(RenderDigest, ControlsVaried) {
+INSTANTIATE_TEST_SUITE_P(Lanes, RenderDigest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "Wide" : "Narrow"; });
+
+TEST_P(RenderDigest, ControlsVaried) {
   using C = TorvoControl;
   const C controls[] = {C::Volume, C::Volume2, C::Pan, C::Filter, C::Enhance, C::Stereo, C::Mix,
                         C::Bitz, C::Noise, C::NoiseTune, C::Boost, C::Res, C::Portamento,
@@ -203,7 +215,7 @@ TEST(RenderDigest, ControlsVaried) {
   EXPECT_EQ(RenderAll("controls", setups), 11305211923269940124ull);
 }
 
-TEST(RenderDigest, EveryKindAloneAndInTheDefaultChain) {
+TEST_P(RenderDigest, EveryKindAloneAndInTheDefaultChain) {
   std::vector<RenderSetup> setups;
   for (int kind = 0; kind < FX_KINDS; ++kind) {
     for (int variant = 0; variant < 4; ++variant) {
@@ -233,7 +245,7 @@ TEST(RenderDigest, EveryKindAloneAndInTheDefaultChain) {
   EXPECT_EQ(RenderAll("kinds", setups), 2021012842148193513ull);
 }
 
-TEST(RenderDigest, HeaviestChainAtCutoffsAndResonances) {
+TEST_P(RenderDigest, HeaviestChainAtCutoffsAndResonances) {
   const double pairs[][2] = {{0, 0.1}, {0.1, 0.1}, {0.33, 0.5}, {0.5, 1}, {0.77, 0.25}, {1, 0.5}, {1, 1}};
   std::vector<RenderSetup> setups;
   int n = 0;
@@ -252,7 +264,7 @@ TEST(RenderDigest, HeaviestChainAtCutoffsAndResonances) {
   EXPECT_EQ(RenderAll("heaviest", setups), 5768546948344557321ull);
 }
 
-TEST(RenderDigest, SixteenVoicesWithTails) {
+TEST_P(RenderDigest, SixteenVoicesWithTails) {
   std::vector<RenderSetup> setups;
   for (int variant = 0; variant < 6; ++variant) {
     RenderSetup s;
@@ -273,7 +285,7 @@ TEST(RenderDigest, SixteenVoicesWithTails) {
   EXPECT_EQ(RenderAll("voices", setups), 12548671137026971803ull);
 }
 
-TEST(RenderDigest, RunawayValuesAreScrubbed) {
+TEST_P(RenderDigest, RunawayValuesAreScrubbed) {
   std::vector<RenderSetup> setups;
   for (int variant = 0; variant < 6; ++variant) {
     RenderSetup s;
@@ -293,7 +305,7 @@ TEST(RenderDigest, RunawayValuesAreScrubbed) {
   EXPECT_EQ(RenderAll("runaway", setups), 6003184383006491507ull);
 }
 
-TEST(RenderDigest, SongSectionOnSixteenVoices) {
+TEST_P(RenderDigest, SongSectionOnSixteenVoices) {
   mojo::ScopedManualClock clock(0);
   mojo::SeedRnd(5);
   Synth synth(16, SynthOutput::None);
@@ -311,7 +323,7 @@ TEST(RenderDigest, SongSectionOnSixteenVoices) {
   EXPECT_EQ(d.h, 3483235469631539855ull);
 }
 
-TEST(RenderDigest, WholeRemaindersAreFmodsBitForBit) {
+TEST(FmodWhole, WholeRemaindersAreFmodsBitForBit) {
   std::mt19937_64 rng(7);
   for (int k = 0; k < 200000; ++k) {
     double y = double(1 + rng() % (k % 2 ? 300 : 200000));
