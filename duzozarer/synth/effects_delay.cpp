@@ -8,6 +8,7 @@
 #include "duzozarer/synth/effectblocks.h"
 #include "duzozarer/synth/voice.h"
 #include "duzozarer/synth/voicemath.h"
+#include "duzozarer/synth/widevectors.h"
 
 namespace audio {
 
@@ -22,16 +23,6 @@ inline void DelayStep(DelayState& s, double& l, double& r, int& pos) {
   r += s.delayOutput * tR;
   if (++pos >= s.delayLength) pos = 0;
 }
-
-// Kernels written once for one value and for two side by side (the same IEEE operations).
-#if defined(__SSE2__)
-inline __m128d Mul(__m128d a, __m128d b) { return _mm_mul_pd(a, b); }
-inline __m128d Add(__m128d a, __m128d b) { return _mm_add_pd(a, b); }
-inline __m128d Splat(double a, __m128d) { return _mm_set1_pd(a); }
-#endif
-inline double Mul(double a, double b) { return a * b; }
-inline double Add(double a, double b) { return a + b; }
-inline double Splat(double a, double) { return a; }
 
 // dst[i] = op(dst[i], src[i]) for every frame.
 template <class Op>
@@ -53,6 +44,83 @@ void WithPrevious(double* dst, const double* src, int n, double before, Op op) {
 #endif
   for (int j = i + 1; j >= 1; --j) dst[j] = op(dst[j], src[j - 1]);
   if (n > 0) dst[0] = op(dst[0], before);
+}
+
+// The one-cell kernels: the delay's echo a + out x (b x in) and the stereo mix's
+// keep x a + mix x b, for one value, two side by side and, where the processor has them, four.
+struct Echo {
+  double in, out;
+  double operator()(double a, double b) const { return a + out * (b * in); }
+#if defined(__SSE2__)
+  __m128d operator()(__m128d a, __m128d b) const {
+    return _mm_add_pd(a, _mm_mul_pd(_mm_set1_pd(out), _mm_mul_pd(b, _mm_set1_pd(in))));
+  }
+#endif
+#if defined(AUDIO_WIDE_VECTORS)
+  AUDIO_WIDE_INLINE __m256d operator()(__m256d a, __m256d b) const {
+    return _mm256_add_pd(a, _mm256_mul_pd(_mm256_set1_pd(out), _mm256_mul_pd(b, _mm256_set1_pd(in))));
+  }
+#endif
+};
+struct Blend {
+  double keep, mix;
+  double operator()(double a, double b) const { return keep * a + mix * b; }
+#if defined(__SSE2__)
+  __m128d operator()(__m128d a, __m128d b) const {
+    return _mm_add_pd(_mm_mul_pd(_mm_set1_pd(keep), a), _mm_mul_pd(_mm_set1_pd(mix), b));
+  }
+#endif
+#if defined(AUDIO_WIDE_VECTORS)
+  AUDIO_WIDE_INLINE __m256d operator()(__m256d a, __m256d b) const {
+    return _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(keep), a), _mm256_mul_pd(_mm256_set1_pd(mix), b));
+  }
+#endif
+};
+// Blend of a frame with itself.
+struct BlendSelf {
+  Blend blend;
+  double operator()(double a, double) const { return blend(a, a); }
+#if defined(__SSE2__)
+  __m128d operator()(__m128d a, __m128d) const { return blend(a, a); }
+#endif
+#if defined(AUDIO_WIDE_VECTORS)
+  AUDIO_WIDE_INLINE __m256d operator()(__m256d a, __m256d) const { return blend(a, a); }
+#endif
+};
+
+#if defined(AUDIO_WIDE_VECTORS)
+// EachFrame and WithPrevious four frames a step.
+template <class Op>
+AUDIO_WIDE void EachFrameWide(double* dst, const double* src, int n, Op op) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) _mm256_storeu_pd(dst + i, op(_mm256_loadu_pd(dst + i), _mm256_loadu_pd(src + i)));
+  _mm256_zeroupper();
+  for (; i < n; ++i) dst[i] = op(dst[i], src[i]);
+}
+template <class Op>
+AUDIO_WIDE void WithPreviousWide(double* dst, const double* src, int n, double before, Op op) {
+  int i = n - 4;
+  for (; i >= 1; i -= 4) _mm256_storeu_pd(dst + i, op(_mm256_loadu_pd(dst + i), _mm256_loadu_pd(src + i - 1)));
+  _mm256_zeroupper();
+  for (int j = i + 3; j >= 1; --j) dst[j] = op(dst[j], src[j - 1]);
+  if (n > 0) dst[0] = op(dst[0], before);
+}
+#endif
+
+// EachFrame and WithPrevious on the widest lanes the processor has.
+template <class Op>
+void EachFrameOn(double* dst, const double* src, int n, Op op) {
+#if defined(AUDIO_WIDE_VECTORS)
+  if (WideVectors()) return EachFrameWide(dst, src, n, op);
+#endif
+  EachFrame(dst, src, n, op);
+}
+template <class Op>
+void WithPreviousOn(double* dst, const double* src, int n, double before, Op op) {
+#if defined(AUDIO_WIDE_VECTORS)
+  if (WideVectors()) return WithPreviousWide(dst, src, n, before, op);
+#endif
+  WithPrevious(dst, src, n, before, op);
 }
 
 // The line value x a frame of the stereo kind reads, and what it stores there: a stereo source
@@ -108,25 +176,24 @@ void StereoRun(DelayState& s, double* L, double* R, int n, int& pos, int span) {
   if (i == n) return;
   // One cell: each frame reads what the frame before stored (the first frame the cell), so the
   // kind works on the fragment with the frames shifted by one.
-  const double keep = 1.0 - mix;
+  const Blend lerp{1.0 - mix, mix};
+  const BlendSelf same{lerp};
   double cell = line[0];
   line[0] = STEREO && !AHEAD ? R[n - 1] : L[n - 1];
-  auto lerp = [keep, mix](auto a, auto b) { return Add(Mul(Splat(keep, a), a), Mul(Splat(mix, a), b)); };
-  auto same = [&](auto a, auto) { return lerp(a, a); };
   const int m = n - i;
   double *l = L + i, *r = R + i;
   if (STEREO && AHEAD) {
-    WithPrevious(l, l, m, cell, lerp);
-    EachFrame(r, r, m, same);
+    WithPreviousOn(l, l, m, cell, lerp);
+    EachFrameOn(r, r, m, same);
   } else if (STEREO) {
-    EachFrame(l, l, m, same);
-    WithPrevious(r, r, m, cell, lerp);
+    EachFrameOn(l, l, m, same);
+    WithPreviousOn(r, r, m, cell, lerp);
   } else if (AHEAD) {
-    WithPrevious(r, l, m, cell, lerp);
-    EachFrame(l, l, m, same);
+    WithPreviousOn(r, l, m, cell, lerp);
+    EachFrameOn(l, l, m, same);
   } else {
-    EachFrame(r, l, m, lerp);
-    WithPrevious(l, l, m, cell, lerp);
+    EachFrameOn(r, l, m, lerp);
+    WithPreviousOn(l, l, m, cell, lerp);
   }
 }
 
@@ -158,12 +225,12 @@ void BlockDelay(Voice& v, double* L, double* R, int n) {
   // One cell: each frame reads what the frame before stored, its input x the input gain (the
   // first frame the cell).
   const double in = s.delayInput, out = s.delayOutput;
-  auto echo = [in, out](auto a, auto b) { return Add(a, Mul(Splat(out, a), Mul(b, Splat(in, a)))); };
+  const Echo echo{in, out};
   for (double* side : {L, R}) {
     std::array<double, DELAY_CELLS>& line = side == L ? s.delayLineL : s.delayLineR;
     double cell = line[0], first = side[i];
     line[0] = side[n - 1] * in;
-    WithPrevious(side + i + 1, side + i + 1, n - i - 1, first, echo);
+    WithPreviousOn(side + i + 1, side + i + 1, n - i - 1, first, echo);
     side[i] = first + out * cell;
   }
 }
