@@ -162,12 +162,28 @@ void Voice::FxVector() {
   accR += val;
 }
 void Voice::BlockVector(double* L, double* R, const double* pos, int n) {
+  if (sliceLength <= 0 || sampleLength <= 0 || n <= 0) return;
+  // VectorValue with what holds over the fragment worked out once.
+  const float Q = float(sampleLength) * 0.25f;
+  double period[4], inverse[4], offset[4], readPos[4];
+  for (int k = 0; k < 4; ++k) {
+    period[k] = double(mojo::Trunc(double(engine.vectorLen[size_t(k)]) * 15.0) + 1) * sliceLength;
+    inverse[k] = 1.0 / period[k];
+    offset[k] = double(k) * Q;
+  }
+  const SampleView view = view_;
+  const double x = engine.vectorX, y = engine.vectorY;
   for (int i = 0; i < n; ++i) {
-    double val;
-    if (!VectorValue(engine, view_, sampleLength, sliceLength, pos[i], val)) return;
+    double at[4];
+    for (int k = 0; k < 4; ++k) {
+      readPos[k] = FmodWholeBy(pos[i], period[k], inverse[k]) + offset[k];
+      at[k] = view.ReadMono(mojo::Trunc(readPos[k]));
+    }
+    double val = LerpD(LerpD(at[0], at[1], x), LerpD(at[2], at[3], x), y);
     L[i] += val;
     R[i] += val;
   }
+  for (int k = 0; k < 4; ++k) engine.vectorReadPos[size_t(k)] = readPos[k];
 }
 
 }  // namespace audio

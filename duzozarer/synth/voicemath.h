@@ -119,6 +119,19 @@ inline double FmodWhole(double x, double y) {
   return std::fmod(x, y);
 }
 
+// FmodWhole with the period's reciprocal at hand: x times it is within one of the quotient
+// (for x below 2^32), and the one correction makes the remainder exact all the same.
+inline double FmodWholeBy(double x, double y, double inverse) {
+  if (x >= 0.0 && x < y) return x;
+  if (x >= 0.0 && x < 4.0e9 && y >= 1.0 && y < 2147483648.0 && y == double(int64_t(y))) {
+    double r = x - y * double(int64_t(x * inverse));
+    if (r < 0.0) return r + y;
+    if (r >= y) return r - y;
+    return r;
+  }
+  return std::fmod(x, y);
+}
+
 // Rate factor of the second play position from the BTune control value.
 inline double BTuneFactorOf(float b) {
   if (b < 0.5f) return double(b + 0.5f);

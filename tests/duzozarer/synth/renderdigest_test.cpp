@@ -328,7 +328,8 @@ TEST(FmodWhole, WholeRemaindersAreFmodsBitForBit) {
   for (int k = 0; k < 200000; ++k) {
     double y = double(1 + rng() % (k % 2 ? 300 : 200000));
     double x = std::ldexp(double(rng() >> 11), -int(rng() % 40)) + (k % 7 == 0 ? y * double(rng() % 1000) : 0.0);
-    double a = FmodWhole(x, y), b = std::fmod(x, y);
+    double a = FmodWhole(x, y), b = std::fmod(x, y), c = FmodWholeBy(x, y, 1.0 / y);
     ASSERT_EQ(std::memcmp(&a, &b, 8), 0) << x << " " << y;
+    ASSERT_EQ(std::memcmp(&c, &b, 8), 0) << x << " " << y;
   }
 }
