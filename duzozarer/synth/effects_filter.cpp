@@ -1,5 +1,6 @@
 // Filter kinds: 9 Shaper, 10 Filter (a fractional moving average), 14 Comb (tremolo),
 // 29 Butter (a recursive filter following the pitch) and 32 Lowpass with enhance.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -95,6 +96,11 @@ inline const FilterState::FilterTaps& Taps(FilterState& s) {
       else
         FilterCells<float>(e, t.cutoff, t.res, factor, add);
       t.count[side][e] = n;
+      t.firstAge1[side][e] = n;
+      for (int k = n - 1; k >= 0; --k) {
+        t.age[side][e][k] = uint8_t((e - 1 - t.cell[side][e][k]) & (FILTER_CELLS - 1));
+        if (t.age[side][e][k] == 1) t.firstAge1[side][e] = uint8_t(k);
+      }
     }
   }
   return t;
@@ -164,10 +170,9 @@ inline double ButterSide(const ButterCoefficients& c, double A, double B, double
   return LerpD(x, double(ClampF(float(z), -1, 1)), mix);
 }
 
-[[gnu::always_inline]] inline void LowpassStep(FilterState& s, double& l, double& r) {
-  s.FilterLinePush(l, r);
-  double avgL = s.filterSumL * (1.0 / 48.0), avgR = s.filterSumR * (1.0 / 48.0);
-  double e = s.enhanceAmount, a = s.lowpassAmount;
+// Kind 32's blend of a frame with the running sums the frame's store left.
+[[gnu::always_inline]] inline void LowpassMix(double sumL, double sumR, double e, double a, double& l, double& r) {
+  double avgL = sumL * (1.0 / 48.0), avgR = sumR * (1.0 / 48.0);
   if (e == 0) {
     // Without enhance both inner blends give back their first value exactly.
     l = LerpD(l, avgL, a);
@@ -179,6 +184,105 @@ inline double ButterSide(const ButterCoefficients& c, double A, double B, double
   double lowR = LerpD(avgR, avgR * hiR, e);
   l = LerpD(LerpD(l, hiL + l, e), lowL, a);
   r = LerpD(LerpD(r, hiR + r, e), lowR, a);
+}
+
+[[gnu::always_inline]] inline void LowpassStep(FilterState& s, double& l, double& r) {
+  s.FilterLinePush(l, r);
+  LowpassMix(s.filterSumL, s.filterSumR, s.enhanceAmount, s.lowpassAmount, l, r);
+}
+
+// Kind 10 then kind 32 over n frames. Every store to the lines goes to a history, oldest first
+// (the lines' 32 cells, then two stores a frame: the filter's input, known beforehand, and its
+// output), so a cell read is a history entry by age. A frame's average then waits on the frame
+// before only where it reads that frame's output (age 1): two frames sum side by side up to
+// there, each in its own lane and in its own order.
+void FilterThenLowpass(FilterState& s, double* L, double* R, int n) {
+  const FilterState::FilterTaps& t = Taps(s);
+  constexpr int C = FILTER_CELLS;
+  double HL[C + 2 * 512], HR[C + 2 * 512];
+  const int e0 = s.filterPos;
+  for (int a = 0; a < C; ++a) {
+    size_t cell = size_t((e0 - 1 - a) & (C - 1));
+    HL[C - 1 - a] = s.filterLineL[cell];
+    HR[C - 1 - a] = s.filterLineR[cell];
+  }
+  for (int i = 0; i < n; ++i) {
+    HL[C + 2 * i] = L[i];
+    HR[C + 2 * i] = R[i];
+  }
+  const double inv = t.inv, divL = t.divisor[0], divR = t.divisor[1];
+  const double dry = s.filterDry, wet = s.filterWet;
+  const double enhance = s.enhanceAmount, amount = s.lowpassAmount;
+  double sumL = s.filterSumL, sumR = s.filterSumR;
+  int pos = e0;
+  // FilterLinePush on the history: entry h replaces the one 32 stores before; a lap's end sums
+  // the cells again, in cell order, which is the last 32 entries oldest first.
+  auto push = [&](int h) __attribute__((always_inline)) {
+    sumL += HL[h] - HL[h - C];
+    sumR += HR[h] - HR[h - C];
+    pos = (pos + 1) & (C - 1);
+    if (pos == 0) {
+      double sl = 0, sr = 0;
+      for (int k = h - (C - 1); k <= h; ++k) {
+        sl += HL[k];
+        sr += HR[k];
+      }
+      sumL = sl;
+      sumR = sr;
+    }
+  };
+  // The rest of frame i once its averages' sums are in: the filter's output, stored, and the
+  // lowpass.
+  auto finish = [&](int i, double accL, double accR) __attribute__((always_inline)) {
+    const int h = C + 2 * i;
+    push(h);
+    double l = HL[h] * dry + accL / divL * wet;
+    double r = HR[h] * dry + accR / divR * wet;
+    HL[h + 1] = l;
+    HR[h + 1] = r;
+    push(h + 1);
+    LowpassMix(sumL, sumR, enhance, amount, l, r);
+    L[i] = l;
+    R[i] = r;
+  };
+  // Terms k0..k1 of one frame's average on side `side` into acc.
+  auto tail = [&](const double* H, int side, int e, int h, int k0, double acc) __attribute__((always_inline)) {
+    const uint8_t* age = t.age[side][e];
+    const int count = t.count[side][e];
+    for (int k = k0; k < count; ++k) acc += H[h - age[k]] * inv;
+    return acc;
+  };
+  int i = 0;
+  for (; i + 1 < n; i += 2) {
+    const int hA = C + 2 * i, hB = hA + 2;
+    const int eA = (e0 + 2 * i + 1) & (C - 1), eB = (eA + 2) & (C - 1);
+    // Both frames' sums side by side up to frame B's first read of frame A's output.
+    const int mL = std::min(int(t.count[0][eA]), int(t.firstAge1[0][eB]));
+    const int mR = std::min(int(t.count[1][eA]), int(t.firstAge1[1][eB]));
+    const uint8_t *aLA = t.age[0][eA], *aLB = t.age[0][eB], *aRA = t.age[1][eA], *aRB = t.age[1][eB];
+    const __m128d inv2 = _mm_set1_pd(inv);
+    __m128d accL = _mm_setzero_pd(), accR = _mm_setzero_pd();
+    for (int k = 0; k < mL; ++k)
+      accL = _mm_add_pd(accL, _mm_mul_pd(_mm_set_pd(HL[hB - aLB[k]], HL[hA - aLA[k]]), inv2));
+    for (int k = 0; k < mR; ++k)
+      accR = _mm_add_pd(accR, _mm_mul_pd(_mm_set_pd(HR[hB - aRB[k]], HR[hA - aRA[k]]), inv2));
+    finish(i, tail(HL, 0, eA, hA, mL, _mm_cvtsd_f64(accL)), tail(HR, 1, eA, hA, mR, _mm_cvtsd_f64(accR)));
+    finish(i + 1, tail(HL, 0, eB, hB, mL, _mm_cvtsd_f64(_mm_unpackhi_pd(accL, accL))),
+           tail(HR, 1, eB, hB, mR, _mm_cvtsd_f64(_mm_unpackhi_pd(accR, accR))));
+  }
+  if (i < n) {
+    const int h = C + 2 * i, e = (e0 + 2 * i + 1) & (C - 1);
+    finish(i, tail(HL, 0, e, h, 0, 0.0), tail(HR, 1, e, h, 0, 0.0));
+  }
+  const int last = C - 1 + 2 * n;
+  for (int a = 0; a < C; ++a) {
+    size_t cell = size_t((pos - 1 - a) & (C - 1));
+    s.filterLineL[cell] = HL[last - a];
+    s.filterLineR[cell] = HR[last - a];
+  }
+  s.filterPos = pos;
+  s.filterSumL = sumL;
+  s.filterSumR = sumR;
 }
 
 }  // namespace
@@ -202,6 +306,10 @@ void BlockFilter(Voice& v, double* L, double* R, int n) {
 
 void BlockFilterLines(Voice& v, double* L, double* R, int n, bool filterFirst) {
   FilterState& s = v.filter;
+  if (filterFirst) {
+    FilterThenLowpass(s, L, R, n);
+    return;
+  }
   for (int i = 0; i < n; ++i) {
     if (filterFirst) {
       FilterStep(s, L[i], R[i]);

@@ -34,6 +34,10 @@ struct FilterState {
     double divisor[2]{};  // span + 2 of each side
     uint8_t count[2][FILTER_CELLS]{};
     uint8_t cell[2][FILTER_CELLS][FILTER_CELLS]{};
+    // The same cells by age (0: the frame just stored), and the first read of age 1 (count
+    // when none).
+    uint8_t age[2][FILTER_CELLS][FILTER_CELLS]{};
+    uint8_t firstAge1[2][FILTER_CELLS]{};
   };
   FilterTaps taps;
 
