@@ -171,7 +171,8 @@ inline double ButterSide(const ButterCoefficients& c, double A, double B, double
 }
 
 // Kind 32's blend of a frame with the running sums the frame's store left.
-[[gnu::always_inline]] inline void LowpassMix(double sumL, double sumR, double e, double a, double& l, double& r) {
+[[gnu::always_inline]] inline void LowpassMix(double sumL, double sumR, double e, double a, double& l,
+                                              double& r) {
   double avgL = sumL * (1.0 / 48.0), avgR = sumR * (1.0 / 48.0);
   if (e == 0) {
     // Without enhance both inner blends give back their first value exactly.
@@ -245,8 +246,9 @@ void FilterThenLowpass(FilterState& s, double* L, double* R, int n) {
     L[i] = l;
     R[i] = r;
   };
-  // Terms k0..k1 of one frame's average on side `side` into acc.
-  auto tail = [&](const double* H, int side, int e, int h, int k0, double acc) __attribute__((always_inline)) {
+  // Terms k0 on of one frame's average on side `side`, added to acc.
+  auto tail = [&](const double* H, int side, int e, int h, int k0, double acc)
+      __attribute__((always_inline)) {
     const uint8_t* age = t.age[side][e];
     const int count = t.count[side][e];
     for (int k = k0; k < count; ++k) acc += H[h - age[k]] * inv;

@@ -118,15 +118,54 @@ void Voice::FxFM2() { AddBoth(accL, accR, FM2Value(osc, playPos)); }
 void Voice::FxTri() { AddBoth(accL, accR, TriValue(osc, playPos)); }
 void Voice::FxPWMSub() { AddBoth(accL, accR, PWMSubValue(osc, playPos)); }
 
+namespace {
+// The last fragment's sines of FM 1, frame by frame: argument and value. The two FM kinds share
+// their inputs, so FM 2's inner sines often take the very same arguments (with equal ratios,
+// or ratios of 1). Every entry is a sine of its own argument, so a match by bits is exact
+// whichever voice left it.
+struct SinesOfFrames {
+  double arg[512]{}, value[512]{};  // sin(+0) is +0
+};
+thread_local SinesOfFrames fm1SinA, fm1SinB;
+
+inline bool BitsEqual(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+inline double SinAt(int i, double arg) {
+  if (BitsEqual(arg, fm1SinB.arg[i])) return fm1SinB.value[i];
+  if (BitsEqual(arg, fm1SinA.arg[i])) return fm1SinA.value[i];
+  return std::sin(arg);
+}
+}  // namespace
+
 void Voice::BlockFM1(double* L, double* R, const double* pos, int n) {
-  const OscillatorState s = osc;
-  for (int i = 0; i < n; ++i) AddBoth(L[i], R[i], FM1Value(s, pos[i]));
+  // FM1Value, its divisors made once.
+  const double divA = double(osc.fmRatio1 * 32.0f), r2 = double(osc.fmRatio2),
+               divB = double(osc.fmRatio2 * 64.0f);
+  const double mix = double(osc.fmMix * 0.5f), add = double(osc.fmAdd);
+  for (int i = 0; i < n; ++i) {
+    double x = pos[i];
+    double argA = FmodPow2(x, 128.0) / divA, argB = FmodPow2(x, 512.0) / r2 / divB;
+    double a = std::sin(argA), b = std::sin(argB);
+    fm1SinA.arg[i] = argA;
+    fm1SinA.value[i] = a;
+    fm1SinB.arg[i] = argB;
+    fm1SinB.value[i] = b;
+    AddBoth(L[i], R[i], mix * (add * b + a));
+  }
 }
 void Voice::BlockFM2(double* L, double* R, const double* pos, int n) {
-  OscillatorState s = osc;
-  for (int i = 0; i < n; ++i) AddBoth(L[i], R[i], FM2Value(s, pos[i]));
-  osc.sinFmAddOf = s.sinFmAddOf;
-  osc.sinFmAdd = s.sinFmAdd;
+  // FM2Value, its divisors made once and its inner sines taken from FM 1's where they match.
+  if (std::bit_cast<uint32_t>(osc.fmAdd) != std::bit_cast<uint32_t>(osc.sinFmAddOf)) {
+    osc.sinFmAdd = std::sin(double(osc.fmAdd));
+    osc.sinFmAddOf = osc.fmAdd;
+  }
+  const double divA = double(osc.fmRatio1 * 64.0f), divB = double(osc.fmRatio2 * 32.0f);
+  const double mix = double(osc.fmMix * 0.5f), sinAdd = osc.sinFmAdd;
+  for (int i = 0; i < n; ++i) {
+    double x = pos[i];
+    double a = std::sin(SinAt(i, FmodPow2(x, 512.0) / divA));
+    double b = std::sin(SinAt(i, FmodPow2(x, 256.0) / divB));
+    AddBoth(L[i], R[i], mix * (sinAdd * b + a));
+  }
 }
 
 }  // namespace audio
