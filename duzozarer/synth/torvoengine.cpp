@@ -259,14 +259,38 @@ int PlainRun(const PlainHead& h, double* L, double* R, double* P, int i, int fra
   return i;
 }
 
+// Whether every cell compares equal to the first.
+bool AllLikeFirst(const std::array<float, 128>& table) {
+#if defined(__SSE2__)
+  const __m128 first = _mm_set1_ps(table[0]);
+  __m128 same = _mm_cmpeq_ps(first, first);
+  for (size_t k = 0; k < table.size(); k += 4) same = _mm_and_ps(same, _mm_cmpeq_ps(_mm_loadu_ps(&table[k]), first));
+  return _mm_movemask_ps(same) == 0xF;
+#else
+  bool uniform = true;
+  for (float g : table) uniform &= g == table[0];
+  return uniform;
+#endif
+}
+
+// Copies the last of `count` frames of a run into the history ring from cell `at` on (the
+// ring holds the last HISTORY_CELLS of them).
+void KeepHistory(std::array<double, HISTORY_CELLS>& ring, const double* run, int count, int at) {
+  int keep = std::min(count, HISTORY_CELLS);
+  int cell = (at + (count - keep)) & (HISTORY_CELLS - 1);
+  const double* from = run + (count - keep);
+  int first = std::min(keep, HISTORY_CELLS - cell);
+  std::memcpy(ring.data() + cell, from, size_t(first) * sizeof(double));
+  std::memcpy(ring.data(), from + first, size_t(keep - first) * sizeof(double));
+}
+
 }  // namespace
 
 // The usual head of a chain, the sample engine alone, frame by frame into L and R.
 // One-shot playing without loop, noise, fade or resonance (the common case) takes runs of
 // plain frames with the same arithmetic; any frame that needs more goes through the full step.
 int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, double* P, int frames, double tunedStep) {
-  bool uniform = true;
-  for (float g : engine.volumeTable) uniform &= g == engine.volumeTable[0];
+  const bool uniform = AllLikeFirst(engine.volumeTable);
   const bool plain = int(engine.torvoMode) == 3 && !engine.loopOn && !view_.busy && uniform && sampleLength > 0 &&
                      engine.startSegment <= 0 && engine.resonance <= 0;
   const uint8_t stereoByte = view_.stereo ? 1 : 0;
@@ -303,11 +327,8 @@ int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, double* P, int frame
       if (i > from) {
         // The history keeps the last 128 frames before the volume; then the volume.
         int hist = engine.historyPos;
-        for (int j = std::max(from, i - HISTORY_CELLS); j < i; ++j) {
-          size_t cell = size_t((hist + (j - from)) & (HISTORY_CELLS - 1));
-          engine.historyL[cell] = L[j];
-          engine.historyR[cell] = R[j];
-        }
+        KeepHistory(engine.historyL, L + from, i - from, hist);
+        KeepHistory(engine.historyR, R + from, i - from, hist);
         engine.historyPos = (hist + (i - from)) & (HISTORY_CELLS - 1);
         if (vol != 1.0) {  // x 1 gives every value back as it is
           ScaleBy(L + from, i - from, vol);

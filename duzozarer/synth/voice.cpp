@@ -586,6 +586,16 @@ int AdvancePosition(int pos, int length, int n) {
   return int((int64_t(pos) + n) % length);
 }
 
+// a[i] += z for i in 0..n.
+void AddToEach(double* a, int n, double z) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128d z2 = _mm_set1_pd(z);
+  for (; i + 2 <= n; i += 2) _mm_storeu_pd(a + i, _mm_add_pd(_mm_loadu_pd(a + i), z2));
+#endif
+  for (; i < n; ++i) a[i] += z;
+}
+
 bool AllZeroBits(const double* a, int n) {
   uint64_t any = 0;
   for (int i = 0; i < n; ++i) {
@@ -603,9 +613,10 @@ bool AllZeroBits(const double* a, int n) {
 bool Voice::TailIsIdle() {
   if (accL != 0 || accR != 0 || std::signbit(feedback) || !std::isfinite(feedback)) return false;
   if (!linesClear_) {
-    // Looked at once a note, after the tail has wiped the cells in use; only the cells the
-    // voice may have written since the lines were last found clear can hold anything.
-    if (tailScanned_ || tailFrames_ < std::max(delay.delayLength, std::abs(delay.stereoOffset))) return false;
+    // Looked at once a note, after the tail has wiped the cells in use (a line of length 0
+    // or 1 still uses its first cell); only the cells the voice may have written since the
+    // lines were last found clear can hold anything.
+    if (tailScanned_ || tailFrames_ < std::max({delay.delayLength, std::abs(delay.stereoOffset), 1})) return false;
     tailScanned_ = true;
     linesClear_ = AllZeroBits(delay.delayLineL.data(), delayUsed_) && AllZeroBits(delay.delayLineR.data(), delayUsed_) &&
                   AllZeroBits(delay.stereoLine.data(), stereoUsed_);
@@ -620,10 +631,8 @@ void Voice::RunTail(double* left, double* right, int frames, float drawStep) {
   if (TailIsIdle()) {
     meterL = meterR = 0;
     const double zl = accL * volume, zr = accR * volume;  // the accumulators keep their zeros
-    for (int i = 0; i < frames; ++i) {
-      left[i] += zl;
-      right[i] += zr;
-    }
+    AddToEach(left, frames, zl);
+    AddToEach(right, frames, zr);
     delay.delayPos = AdvancePosition(delay.delayPos, delay.delayLength, frames);
     delay.stereoPos = AdvancePosition(delay.stereoPos, stereoSpan, frames);
     CopyDrawPoints(drawL, drawR, left, right, frames, drawStep);
