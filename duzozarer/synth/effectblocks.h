@@ -10,6 +10,11 @@ namespace audio {
 class Voice;
 
 void BlockBits(Voice& v, double* L, double* R, int n);
+// Sides that hold the same values (a mono head): the kinds that treat both sides alike run on
+// one side for both. The delay does so only when its two lines agree too; false when it
+// cannot (nothing is run then).
+void BlockBitsSide(Voice& v, double* side, int n);
+bool BlockDelaySameSides(Voice& v, double* side, int n);
 void BlockCrunch(Voice& v, double* L, double* R, int n);
 void BlockDistort(Voice& v, double* L, double* R, int n);
 void BlockDrive(Voice& v, double* L, double* R, int n);

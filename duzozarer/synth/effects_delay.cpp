@@ -235,6 +235,20 @@ void BlockDelay(Voice& v, double* L, double* R, int n) {
   }
 }
 
+bool BlockDelaySameSides(Voice& v, double* side, int n) {
+  DelayState& s = v.delay;
+  if (n <= 0 || s.delayLength > 1 || s.delayPos != 0 ||
+      std::memcmp(&s.delayLineL[0], &s.delayLineR[0], sizeof(double)) != 0)
+    return false;
+  // The one-cell form of BlockDelay for one side; the other line takes the same value.
+  const double in = s.delayInput, out = s.delayOutput;
+  double cell = s.delayLineL[0], first = side[0];
+  s.delayLineL[0] = s.delayLineR[0] = side[n - 1] * in;
+  WithPreviousOn(side + 1, side + 1, n - 1, first, Echo{in, out});
+  side[0] = first + out * cell;
+  return true;
+}
+
 void Voice::FxStereo() { StereoStep(delay, accL, accR, stereoRead, delay.stereoPos, std::abs(delay.stereoOffset)); }
 void BlockStereo(Voice& v, double* L, double* R, const uint8_t* stereo, int n) {
   int pos = v.delay.stereoPos, span = std::abs(v.delay.stereoOffset);

@@ -101,24 +101,20 @@ AUDIO_WIDE void QuantiseUnitWide(double* a, int n) {
 #endif
 }  // namespace
 
-void BlockBits(Voice& v, double* L, double* R, int n) {
+void BlockBitsSide(Voice& v, double* side, int n) {
   int steps = v.level.crushSteps;
   if (steps <= 1) {
 #if defined(AUDIO_WIDE_VECTORS)
-    if (WideVectors()) {
-      QuantiseUnitWide(L, n);
-      QuantiseUnitWide(R, n);
-      return;
-    }
+    if (WideVectors()) return QuantiseUnitWide(side, n);
 #endif
-    QuantiseUnit(L, n);
-    QuantiseUnit(R, n);
-    return;
+    return QuantiseUnit(side, n);
   }
-  for (int i = 0; i < n; ++i) {
-    L[i] = Quantise(L[i], steps);
-    R[i] = Quantise(R[i], steps);
-  }
+  for (int i = 0; i < n; ++i) side[i] = Quantise(side[i], steps);
+}
+
+void BlockBits(Voice& v, double* L, double* R, int n) {
+  BlockBitsSide(v, L, n);
+  BlockBitsSide(v, R, n);
 }
 
 void Voice::FxCrunch() { CrunchStep(level, accL, accR, frameCounter); }

@@ -343,6 +343,19 @@ inline void Voice::OutputFrame(double* left, double* right, int i, const Output&
   d += o.drawStep;
 }
 
+int Voice::RunSameSides(int j, double* side, int n) {
+  for (; j <= chainEnd; ++j) {
+    int kind = chain[size_t(j)];
+    const FXKindInfo* k = FXInfo(kind);
+    if (!k || !k->step) continue;  // nothing to run
+    if (kind == FX_BITS)
+      BlockBitsSide(*this, side, n);
+    else if (kind != FX_DELAY || !BlockDelaySameSides(*this, side, n))
+      break;
+  }
+  return j;
+}
+
 void Voice::MixBlocks(double* left, double* right, int frames, int split, double tunedStep, const Output& out) {
   double L[512], R[512], P[512];
   uint8_t stereo[512];
@@ -367,7 +380,14 @@ void Voice::MixBlocks(double* left, double* right, int frames, int split, double
       tunedPos += tunedStep;
     }
   }
-  for (int j = split; j <= chainEnd;) j += RunBlockKinds(j, L, R, stereo, P, ran);
+  int j = split;
+  if (ran > 0 && j <= chainEnd && std::memcmp(L, R, size_t(ran) * sizeof(double)) == 0) {
+    // A mono head: the kinds that treat both sides alike work on the left side alone, and
+    // the right one takes its values before the first kind that tells them apart.
+    j = RunSameSides(j, L, ran);
+    if (j > split) std::memcpy(R, L, size_t(ran) * sizeof(double));
+  }
+  while (j <= chainEnd) j += RunBlockKinds(j, L, R, stereo, P, ran);
   OutputBlock(left, right, L, R, frames, out);
 }
 

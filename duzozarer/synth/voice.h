@@ -442,6 +442,9 @@ class Voice {
   void OutputFrame(double* left, double* right, int i, const Output& o, float& d);
   void OutputBlock(double* left, double* right, double* L, double* R, int frames, const Output& o);
   void MixBlocks(double* left, double* right, int frames, int split, double tunedStep, const Output& out);
+  // Runs the tail's kinds from cell j on while they can work on one side standing for two
+  // equal ones; returns the first cell not run.
+  int RunSameSides(int j, double* side, int n);
   // First chain cell of the part that can run kind by kind (chainEnd + 1: none; the head then
   // still ends in the whole-fragment output), or -1 for frame by frame.
   int BlockSplit() const;

@@ -109,3 +109,35 @@ TEST(BlockRendering, MatchesFrameByFrameBitForBit) {
       ASSERT_EQ(frameByFrame[i], blocks[i]) << "round " << round << " value " << i << " chain " << testing::PrintToString(s.chain) << " " << frameByFrame[i] - blocks[i];
   }
 }
+
+// A mono note's sides differ while noise plays and are equal after it stops; the delay's one
+// cell then still holds a value of each side's own.
+TEST(BlockRendering, SidesThatBecomeEqualKeepTheirOwnDelayCells) {
+  auto render = [](bool blocks) {
+    mojo::ScopedManualClock clock;
+    mojo::SeedRnd(7);
+    Synth synth(1, SynthOutput::None);
+    Voice& v = *synth.Voices[0];
+    v.blockRendering = blocks;
+    SetTorvoControl(v, TorvoControl::Delay, 0);
+    SetTorvoControl(v, TorvoControl::Noise, 60);
+    SetTorvoControl(v, TorvoControl::Mix, 64);  // the stereo kind keeps some of the right side
+    v.Note(50);
+    v.NoteOn(audio_test::MakeSine(30000, 377, 20000), nullptr);
+    std::vector<double> out;
+    for (int f = 0; f < 6; ++f) {
+      if (f == 3) SetTorvoControl(v, TorvoControl::Noise, 0);
+      double* b = synth.FillAudioBuffer(512);
+      out.insert(out.end(), b, b + 1024);
+      out.push_back(v.delay.delayLineL[0]);
+      out.push_back(v.delay.delayLineR[0]);
+      clock->Advance(11610);
+    }
+    return out;
+  };
+  std::vector<double> frameByFrame = render(false), blocks = render(true);
+  ASSERT_EQ(frameByFrame.size(), blocks.size());
+  for (size_t i = 0; i < blocks.size(); ++i) ASSERT_EQ(frameByFrame[i], blocks[i]) << "value " << i;
+  // The cells told the sides apart when the noise stopped.
+  EXPECT_NE(frameByFrame[3 * 1026 - 2], frameByFrame[3 * 1026 - 1]);
+}
