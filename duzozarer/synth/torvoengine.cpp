@@ -209,7 +209,7 @@ int PlainRun(const PlainHead& h, double* L, double* R, double* P, int i, int fra
   const double length = h.length, gain = h.gain, fade = h.fade;
   double pos = position, tuned = tunedPosition, prev = previous;
   auto frame = [&](double x) {  // 0 <= x < length
-    size_t f = size_t(int(x));
+    size_t f = size_t(int64_t(x));  // as int(x): x is below the length
     double l, r;
     if (STEREO) {
       int16_t v[2];
@@ -237,8 +237,16 @@ int PlainRun(const PlainHead& h, double* L, double* R, double* P, int i, int fra
   while (i < frames) {
     // From a position at or past a previous one that is not negative, and below the length,
     // the remainder is the position itself.
-    if (prev >= 0.0)
-      for (; i < frames && pos >= prev && pos < length; ++i) frame(pos);
+    if (prev >= 0.0 && i < frames && pos >= prev && pos < length) {
+      frame(pos);
+      ++i;
+      // Stepping on by a step that is not negative the position stays at or past the one
+      // before.
+      if (step >= 0.0)
+        for (; i < frames && pos < length; ++i) frame(pos);
+      else
+        for (; i < frames && pos >= prev && pos < length; ++i) frame(pos);
+    }
     if (i >= frames) break;
     double x = FmodFast(pos, length);  // below the length, so within the sample
     if (x < prev) break;
