@@ -118,6 +118,50 @@ int UnitFor(DrawRun& run, Texture* tex, int filter, int maxUnits) {
   return run.units++;
 }
 
+bool Overlap(const Recti& a, const Recti& b) {
+  return a.minX < b.maxX && b.minX < a.maxX && a.minY < b.maxY && b.minY < a.maxY && !a.Empty() && !b.Empty();
+}
+bool Within(const Recti& a, const Recti& outer) {
+  return a.Empty() ||
+         (a.minX >= outer.minX && a.maxX <= outer.maxX && a.minY >= outer.minY && a.maxY <= outer.maxY);
+}
+Recti Bound(const Recti& a, const Recti& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX), std::max(a.maxY, b.maxY)};
+}
+
+// The pixels that triangles can touch: those whose centres lie in their bounding box, as
+// [floor(min), ceil(max)). `inside` tells whether that box lies within the clip (so the clip
+// cuts nothing off); the reach is cut to the clip. A coordinate that is not finite reaches
+// the whole clip, which cuts it.
+Recti Reach(const GLVertex* v, size_t n, const Recti& clip, bool& inside) {
+  double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+  bool finite = true;
+  for (size_t i = 0; i < n; ++i) {
+    finite = finite && std::isfinite(v[i].x) && std::isfinite(v[i].y);
+    x0 = std::min(x0, double(v[i].x));
+    x1 = std::max(x1, double(v[i].x));
+    y0 = std::min(y0, double(v[i].y));
+    y1 = std::max(y1, double(v[i].y));
+  }
+  if (!finite) {
+    inside = false;
+    return clip;
+  }
+  x0 = std::floor(x0);
+  y0 = std::floor(y0);
+  x1 = std::ceil(x1);
+  y1 = std::ceil(y1);
+  inside = x0 >= clip.minX && y0 >= clip.minY && x1 <= clip.maxX && y1 <= clip.maxY;
+  const Recti r(int(std::max(x0, double(clip.minX))), int(std::max(y0, double(clip.minY))),
+                int(std::min(x1, double(clip.maxX))), int(std::min(y1, double(clip.maxY))));
+  return r.Empty() ? Recti() : r;
+}
+
+// How far back an op looks for a run to join.
+constexpr int LOOK_BACK = 64;
+
 }  // namespace
 
 int BatchPlan::Draws() const {
@@ -136,9 +180,11 @@ void PlanBatch(const std::vector<Vertex2f>& vertices, const std::vector<DrawOp>&
                BatchPlan& plan) {
   plan.vertices.clear();
   plan.runs.clear();
+  plan.expanded.clear();
+  plan.placed.clear();
+  plan.reach.clear();
   maxUnits = std::max(1, std::min(maxUnits, BATCH_TEXTURE_UNITS));
   Shader* const standard = Shader::Default();
-  bool open = false;  // the last run may take more ops
   for (const DrawOp& op : ops) {
     if (op.primSize == 0) {
       DrawRun r;
@@ -146,45 +192,95 @@ void PlanBatch(const std::vector<Vertex2f>& vertices, const std::vector<DrawOp>&
       r.clearColor = op.clearColor;
       r.clip = op.clip;
       plan.runs.push_back(r);
-      open = false;
+      plan.reach.push_back({true, op.clip, -1});
       continue;
     }
     if (op.clip.Empty() || op.count <= 0) continue;
     Texture* tex = op.material;
     if (tex && (tex->Width() <= 0 || tex->Height() <= 0)) continue;  // a discarded texture draws nothing
+    const int first = int(plan.expanded.size());
+    Expand(vertices, op, 0, plan.expanded);
+    const int count = int(plan.expanded.size()) - first;
+    if (count == 0) continue;  // lines of no length
+    bool inside = false;
+    const Recti reach = Reach(plan.expanded.data() + first, size_t(count), op.clip, inside);
     Shader* shader = op.shader ? op.shader : standard;
     const int filter = tex ? FilterState(*tex, op.filter) : 0;
     const bool shares = shader == standard && SharesUnits(vertices, op, filter);
 
-    int unit = -1;
-    if (open && join) {
-      DrawRun& last = plan.runs.back();
-      if (last.shader == shader && last.blend == op.blend && last.clip == op.clip) {
-        if (shares || (last.units == 1 && last.textures[0] == tex && last.filters[0] == filter)) {
-          unit = UnitFor(last, tex, filter, maxUnits);
-          if (unit >= 0 && !shares) last.alone = true;
+    // The op joins the latest run it fits, going back past runs none of whose ops its pixels
+    // meet (blending order matters only where pixels meet), never past a clear. A run's
+    // scissor is the clip of an op that its clip cuts, else it may grow to the ops' clips.
+    int target = -1, unit = -1;
+    const int last = int(plan.runs.size()) - 1;
+    for (int r = last; join && r >= 0 && r >= last - LOOK_BACK; --r) {
+      DrawRun& run = plan.runs[r];
+      BatchPlan::RunReach& rr = plan.reach[size_t(r)];
+      if (run.clear) break;
+      const bool clipFits = rr.fixed ? (op.clip == run.clip || (inside && Within(reach, run.clip)))
+                                     : (inside || Within(rr.reach, op.clip));
+      if (clipFits && run.shader == shader && run.blend == op.blend &&
+          (shares || (run.units == 1 && run.textures[0] == tex && run.filters[0] == filter))) {
+        unit = UnitFor(run, tex, filter, maxUnits);
+        if (unit >= 0) {
+          target = r;
+          break;
         }
       }
+      bool meets = false;
+      if (Overlap(rr.reach, reach))
+        for (int i = rr.last; i >= 0 && !meets; i = plan.placed[size_t(i)].prev)
+          meets = Overlap(plan.placed[size_t(i)].reach, reach);
+      if (meets) break;
     }
-    if (unit < 0) {
+    if (target < 0) {
       DrawRun r;
-      r.alone = !shares;
       r.clip = op.clip;
       r.shader = shader;
       r.blend = op.blend;
-      r.firstVertex = int(plan.vertices.size());
       UnitFor(r, tex, filter, 1);
       plan.runs.push_back(r);
+      plan.reach.push_back({!inside, Recti(), -1});
+      target = int(plan.runs.size()) - 1;
       unit = 0;
+    } else {
+      DrawRun& run = plan.runs[size_t(target)];
+      BatchPlan::RunReach& rr = plan.reach[size_t(target)];
+      if (!rr.fixed && !inside) {
+        rr.fixed = true;
+        run.clip = op.clip;
+      } else if (!rr.fixed) {
+        run.clip = Bound(run.clip, op.clip);
+      }
     }
-    DrawRun& run = plan.runs.back();
-    const size_t before = plan.vertices.size();
-    Expand(vertices, op, float(unit), plan.vertices);
-    run.vertexCount += int(plan.vertices.size() - before);
-    open = true;
+    DrawRun& run = plan.runs[size_t(target)];
+    BatchPlan::RunReach& rr = plan.reach[size_t(target)];
+    run.alone = run.alone || !shares;
+    run.vertexCount += count;
+    rr.reach = Bound(rr.reach, reach);
+    plan.placed.push_back({target, first, count, rr.last, float(unit), reach});
+    rr.last = int(plan.placed.size()) - 1;
   }
-  // Runs whose primitives all came to nothing (lines of no length) are not drawn.
-  std::erase_if(plan.runs, [](const DrawRun& r) { return !r.clear && r.vertexCount == 0; });
+
+  // The vertices run by run, each run's ops in the order they were recorded.
+  std::vector<int>& at = plan.order;
+  at.assign(plan.runs.size() + 1, 0);
+  int total = 0;
+  for (size_t r = 0; r < plan.runs.size(); ++r) {
+    plan.runs[r].firstVertex = total;
+    at[r] = total;
+    total += plan.runs[r].vertexCount;
+  }
+  plan.vertices.resize(size_t(total));
+  for (const BatchPlan::OpPlace& p : plan.placed) {
+    GLVertex* out = plan.vertices.data() + at[size_t(p.run)];
+    const GLVertex* in = plan.expanded.data() + p.first;
+    for (int i = 0; i < p.count; ++i) {
+      out[i] = in[i];
+      out[i].unit = p.unit;
+    }
+    at[size_t(p.run)] += p.count;
+  }
 }
 
 }  // namespace mojo

@@ -1,7 +1,9 @@
-// Internal: how a recorded batch becomes GL draws. Consecutive ops that share shader, blend
-// and clip join one draw; ops of the default shader also share up to BATCH_TEXTURE_UNITS
-// textures (untextured ones take the white texture), each vertex naming its unit. Made
-// without GL, so the canvas counts the draws a batch costs even where nothing is drawn.
+// Internal: how a recorded batch becomes GL draws. Ops that share shader and blend join one
+// draw when their clips agree, or when the clip cuts nothing off an op; an op may join an
+// earlier run past ops whose pixels it does not meet. Ops of the default shader also share up
+// to BATCH_TEXTURE_UNITS textures (untextured ones take the white texture), each vertex
+// naming its unit. Made without GL, so the canvas counts the draws a batch costs even where
+// nothing is drawn.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -39,13 +41,31 @@ struct BatchPlan {
   std::vector<GLVertex> vertices;
   std::vector<DrawRun> runs;
   int Draws() const;
+
+  // Planning scratch, kept from flush to flush: each op's triangles and the pixels they
+  // reach, and each run's reach and its latest op.
+  struct OpPlace {
+    int run = 0, first = 0, count = 0;
+    int prev = -1;  // the run's op before this one
+    float unit = 0;
+    Recti reach;
+  };
+  struct RunReach {
+    bool fixed = false;  // holds an op that its clip cuts: the run's clip stays that clip
+    Recti reach;
+    int last = -1;
+  };
+  std::vector<GLVertex> expanded;
+  std::vector<OpPlace> placed;
+  std::vector<RunReach> reach;
+  std::vector<int> order;
 };
 
 // The filter state a texture is drawn with: 0 nearest, 1 linear, 2 linear with mipmaps.
 int FilterState(const Texture& texture, bool canvasFiltering);
 
 // Plans the batch into `plan` (its buffers reused). With join off every op is a draw of its
-// own, as ops are recorded.
+// own, as ops are recorded, and ops that draw nothing are left out.
 void PlanBatch(const std::vector<Vertex2f>& vertices, const std::vector<DrawOp>& ops, int maxUnits, bool join,
                BatchPlan& plan);
 

@@ -87,13 +87,24 @@ TEST(BatchPlan, RunsJoinUntilShaderBlendClipOrTextureUnitsChange) {
          k.DrawRect(0, 0, 4, 4, x);
        },
        3},  // the image keeps its own blend mode
-      {"a clip change splits",
+      {"a clip change splits where the clip cuts an op",
+       [](Canvas& k, Image* x, Image*) {
+         k.DrawRect(0, 0, 4, 4, x);
+         k.Viewport(Recti(10, 10, 20, 20));
+         k.DrawLine(0, 0, 14, 4);  // runs out of the viewport
+         k.DrawRect(2, 2, 4, 4);   // same clip: joins
+       },
+       2},
+      {"clips that cut nothing off join, and the run's clip grows to hold them",
        [](Canvas& k, Image* x, Image*) {
          k.DrawRect(0, 0, 4, 4, x);
          k.Viewport(Recti(10, 10, 20, 20));
          k.DrawLine(0, 0, 4, 4);
+         k.Viewport(Recti(30, 10, 60, 20));
+         k.DrawRect(0, 0, 30, 10, x);
+         k.DrawPoint(29, 9);
        },
-       2},
+       1},
       {"a clear splits and is no draw",
        [](Canvas& k, Image* x, Image*) {
          k.DrawRect(0, 0, 4, 4, x);
@@ -162,6 +173,75 @@ TEST(BatchPlan, RunsJoinUntilShaderBlendClipOrTextureUnitsChange) {
   EXPECT_EQ(Plan(many, 1).Draws(), 10);
 }
 
+// An op joins an earlier run only past ops whose pixels it does not meet (line widths and
+// point pixels included) and never past a clear; within a run ops keep their order.
+TEST(BatchPlan, OpsJoinEarlierRunsOnlyPastOpsTheyDoNotMeet) {
+  static Shader other("other", "", "");
+  auto x = Sheet(8, Color::Red);
+  struct Case {
+    const char* what;
+    void (*after)(Canvas&);  // drawn after a fill at (0, 0) and the other shader's op at (50, 50)-(60, 60)
+    int draws;
+  };
+  const Case cases[] = {
+      {"a fill apart from it joins the first run", [](Canvas& k) { k.DrawRect(20, 0, 10, 10); }, 2},
+      {"a fill over it does not", [](Canvas& k) { k.DrawRect(55, 55, 10, 10); }, 3},
+      {"a fill meeting it on one pixel does not", [](Canvas& k) { k.DrawRect(59, 59, 10, 10); }, 3},
+      {"a fill touching its edge joins", [](Canvas& k) { k.DrawRect(60, 50, 10, 10); }, 2},
+      {"a thin line beside it joins", [](Canvas& k) { k.DrawLine(40, 47, 70, 47); }, 2},
+      {"a wide line reaching it does not",
+       [](Canvas& k) {
+         k.LineWidth(8);
+         k.DrawLine(40, 47, 70, 47);
+       },
+       3},
+      {"a point on its last pixel does not", [](Canvas& k) { k.DrawPoint(59, 59); }, 3},
+      {"a point beside it joins", [](Canvas& k) { k.DrawPoint(60, 59); }, 2},
+      {"a fill apart from it does not pass a clear",
+       [](Canvas& k) {
+         k.Viewport(Recti(200, 100, 220, 120));
+         k.Clear(Color::Black);
+         k.Viewport(Recti(0, 0, 256, 192));
+         k.DrawRect(20, 0, 10, 10);
+       },
+       3},
+      {"a fill apart from it and from a later op of the other shader joins the first run",
+       [](Canvas& k) {
+         static auto z = Sheet(4, Color::Green);
+         k.DrawRect(100, 100, 10, 10, z.get(), &other);
+         k.DrawRect(20, 0, 10, 10);
+       },
+       3},
+  };
+  for (const Case& cs : cases) {
+    Canvas k(256, 192);
+    k.DrawRect(0, 0, 10, 10);
+    k.DrawRect(50, 50, 10, 10, x.get(), &other);
+    cs.after(k);
+    EXPECT_EQ(Plan(k).Draws(), cs.draws) << cs.what;
+  }
+
+  // Overlapping fills of two sheets past a third shader's op: the first run takes the later
+  // fills in the order they were recorded.
+  Canvas k(256, 192);
+  auto y = Sheet(8, Color::Blue);
+  k.DrawRect(0, 0, 10, 10, x.get());
+  k.DrawRect(100, 100, 10, 10, y.get(), &other);
+  k.DrawRect(5, 5, 10, 10, y.get());
+  k.DrawRect(8, 8, 10, 10, x.get());
+  BatchPlan plan = Plan(k);
+  ASSERT_EQ(plan.Draws(), 2);
+  const DrawRun& run = plan.runs[0];
+  ASSERT_EQ(run.vertexCount, 18);
+  const float order[3][2] = {{0, 0}, {5, 5}, {8, 8}};
+  for (int q = 0; q < 3; ++q) {
+    const GLVertex& v = plan.vertices[size_t(run.firstVertex + q * 6)];
+    EXPECT_EQ(v.x, order[q][0]) << q;
+    EXPECT_EQ(v.y, order[q][1]) << q;
+    EXPECT_EQ(run.textures[int(v.unit)], (q == 1 ? y : x)->Texture()) << q;
+  }
+}
+
 TEST(BatchPlan, JoinedDrawsReadBackTheSamePixelsAsOneDrawPerOp) {
   ASSERT_TRUE(HasGL());
   auto a = Sheet(8, Color::Red), b = Sheet(16, Color::Green, TextureFlags::FilterMipmap), c = Sheet(4, Color::Blue);
@@ -190,6 +270,21 @@ TEST(BatchPlan, JoinedDrawsReadBackTheSamePixelsAsOneDrawPerOp) {
     canvas.DrawImageQuad(156, 182, 156, 150, 188, 150, 188, 182, c.get(), 0, 0, 4, 4);
     canvas.DrawImageQuad(192.5f, 177, 192.5f, 151, 218.5f, 151, 218.5f, 177, odd.get(), 0, 0, 12, 12);
     canvas.DrawLine(60, 150, 230, 185);
+    // Widgets in viewports of their own, some cut by them, with additive glows between them:
+    // later ops go back past those they do not meet.
+    for (int i = 0; i < 12; ++i) {
+      canvas.Viewport(Recti(i * 20, 100, i * 20 + 20, 140));
+      canvas.BlendMode(i % 3 ? BlendMode::Alpha : BlendMode::Additive);
+      canvas.Color(Color(0.1f * float(i % 5), 0.4f, 0.9f, 0.7f));
+      canvas.DrawRect(2, 2, 16, 12);
+      canvas.DrawRect(10, 20, 16, 12, c.get());  // runs out of the viewport
+      canvas.BlendMode(BlendMode::Alpha);
+      canvas.LineWidth(float(1 + i % 3));
+      canvas.DrawLine(1, 36, 18, 30);
+      canvas.DrawPoint(float(i), 38);
+    }
+    canvas.Viewport(Recti(0, 0, 256, 192));
+    canvas.LineWidth(1);
     const int planned = canvas.BatchDrawCalls();
     const uint64_t before = GLDrawCalls();
     auto pm = canvas.CopyPixmap(0, 0, 256, 192);
