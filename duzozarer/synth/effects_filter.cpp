@@ -96,11 +96,15 @@ inline const FilterState::FilterTaps& Taps(FilterState& s) {
       else
         FilterCells<float>(e, t.cutoff, t.res, factor, add);
       t.count[side][e] = n;
-      t.firstAge1[side][e] = n;
-      for (int k = n - 1; k >= 0; --k) {
-        t.age[side][e][k] = uint8_t((e - 1 - t.cell[side][e][k]) & (FILTER_CELLS - 1));
-        if (t.age[side][e][k] == 1) t.firstAge1[side][e] = uint8_t(k);
-      }
+      for (int k = 0; k < n; ++k)
+        t.back[side][e][k] = int8_t(-((e - 1 - t.cell[side][e][k]) & (FILTER_CELLS - 1)));
+    }
+    for (int e = 0; e < FILTER_CELLS; ++e) {
+      const int e2 = (e + 2) & (FILTER_CELLS - 1);
+      int m = 0;
+      while (m < t.count[side][e] && m < t.count[side][e2] && t.back[side][e2][m] != -1) ++m;
+      t.together[side][e] = uint8_t(m);
+      for (int k = 0; k < t.count[side][e2]; ++k) t.secondBack[side][e][k] = int8_t(t.back[side][e2][k] + 2);
     }
   }
   return t;
@@ -246,35 +250,41 @@ void FilterThenLowpass(FilterState& s, double* L, double* R, int n) {
     L[i] = l;
     R[i] = r;
   };
-  // Terms k0 on of one frame's average on side `side`, added to acc.
-  auto tail = [&](const double* H, int side, int e, int h, int k0, double acc)
+  // Reads k0 on of one frame's average (back: the reads, from the newest store h), added to acc.
+  auto rest = [&](const double* H, const int8_t* back, int count, int h, int k0, double acc)
       __attribute__((always_inline)) {
-    const uint8_t* age = t.age[side][e];
-    const int count = t.count[side][e];
-    for (int k = k0; k < count; ++k) acc += H[h - age[k]] * inv;
+    const double* newest = H + h;
+    for (int k = k0; k < count; ++k) acc += newest[back[k]] * inv;
     return acc;
   };
+  const __m128d inv2 = _mm_set1_pd(inv);
+  // Reads 0..m-1 of two frames side by side, frame A in the low lane.
+  auto together = [&](const double* H, const int8_t* backA, const int8_t* backB, int m, int h)
+      __attribute__((always_inline)) {
+    const double* newest = H + h;
+    __m128d acc = _mm_setzero_pd();
+    for (int k = 0; k < m; ++k)
+      acc =
+          _mm_add_pd(acc, _mm_mul_pd(_mm_loadh_pd(_mm_load_sd(newest + backA[k]), newest + backB[k]), inv2));
+    return acc;
+  };
+  auto high = [](__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); };
   int i = 0;
   for (; i + 1 < n; i += 2) {
-    const int hA = C + 2 * i, hB = hA + 2;
+    const int hA = C + 2 * i;
     const int eA = (e0 + 2 * i + 1) & (C - 1), eB = (eA + 2) & (C - 1);
-    // Both frames' sums side by side up to frame B's first read of frame A's output.
-    const int mL = std::min(int(t.count[0][eA]), int(t.firstAge1[0][eB]));
-    const int mR = std::min(int(t.count[1][eA]), int(t.firstAge1[1][eB]));
-    const uint8_t *aLA = t.age[0][eA], *aLB = t.age[0][eB], *aRA = t.age[1][eA], *aRB = t.age[1][eB];
-    const __m128d inv2 = _mm_set1_pd(inv);
-    __m128d accL = _mm_setzero_pd(), accR = _mm_setzero_pd();
-    for (int k = 0; k < mL; ++k)
-      accL = _mm_add_pd(accL, _mm_mul_pd(_mm_set_pd(HL[hB - aLB[k]], HL[hA - aLA[k]]), inv2));
-    for (int k = 0; k < mR; ++k)
-      accR = _mm_add_pd(accR, _mm_mul_pd(_mm_set_pd(HR[hB - aRB[k]], HR[hA - aRA[k]]), inv2));
-    finish(i, tail(HL, 0, eA, hA, mL, _mm_cvtsd_f64(accL)), tail(HR, 1, eA, hA, mR, _mm_cvtsd_f64(accR)));
-    finish(i + 1, tail(HL, 0, eB, hB, mL, _mm_cvtsd_f64(_mm_unpackhi_pd(accL, accL))),
-           tail(HR, 1, eB, hB, mR, _mm_cvtsd_f64(_mm_unpackhi_pd(accR, accR))));
+    const int mL = t.together[0][eA], mR = t.together[1][eA];
+    const __m128d accL = together(HL, t.back[0][eA], t.secondBack[0][eA], mL, hA);
+    const __m128d accR = together(HR, t.back[1][eA], t.secondBack[1][eA], mR, hA);
+    finish(i, rest(HL, t.back[0][eA], t.count[0][eA], hA, mL, _mm_cvtsd_f64(accL)),
+           rest(HR, t.back[1][eA], t.count[1][eA], hA, mR, _mm_cvtsd_f64(accR)));
+    finish(i + 1, rest(HL, t.back[0][eB], t.count[0][eB], hA + 2, mL, high(accL)),
+           rest(HR, t.back[1][eB], t.count[1][eB], hA + 2, mR, high(accR)));
   }
   if (i < n) {
     const int h = C + 2 * i, e = (e0 + 2 * i + 1) & (C - 1);
-    finish(i, tail(HL, 0, e, h, 0, 0.0), tail(HR, 1, e, h, 0, 0.0));
+    finish(i, rest(HL, t.back[0][e], t.count[0][e], h, 0, 0.0),
+           rest(HR, t.back[1][e], t.count[1][e], h, 0, 0.0));
   }
   const int last = C - 1 + 2 * n;
   for (int a = 0; a < C; ++a) {

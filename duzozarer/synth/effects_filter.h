@@ -34,10 +34,13 @@ struct FilterState {
     double divisor[2]{};  // span + 2 of each side
     uint8_t count[2][FILTER_CELLS]{};
     uint8_t cell[2][FILTER_CELLS][FILTER_CELLS]{};
-    // The same cells by age (0: the frame just stored), and the first read of age 1 (count
-    // when none).
-    uint8_t age[2][FILTER_CELLS][FILTER_CELLS]{};
-    uint8_t firstAge1[2][FILTER_CELLS]{};
+    // The same cells as minus their age (0: the frame just stored).
+    int8_t back[2][FILTER_CELLS][FILTER_CELLS]{};
+    // For kind 10 followed by kind 32, two frames at a time (ends e and e + 2): how many reads
+    // the two sum side by side (up to the second's first read of the first's output), and
+    // those reads of the second, from the first's newest store.
+    uint8_t together[2][FILTER_CELLS]{};
+    int8_t secondBack[2][FILTER_CELLS][FILTER_CELLS]{};
   };
   FilterTaps taps;
 
