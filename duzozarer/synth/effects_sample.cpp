@@ -173,15 +173,28 @@ void Voice::BlockVector(double* L, double* R, const double* pos, int n) {
   }
   const SampleView view = view_;
   const double x = engine.vectorX, y = engine.vectorY;
-  for (int i = 0; i < n; ++i) {
-    double at[4];
-    for (int k = 0; k < 4; ++k) {
-      readPos[k] = FmodWholeBy(pos[i], period[k], inverse[k]) + offset[k];
-      at[k] = view.ReadMono(mojo::Trunc(readPos[k]));
+  auto run = [&](auto read) {
+    for (int i = 0; i < n; ++i) {
+      double at[4];
+      for (int k = 0; k < 4; ++k) {
+        readPos[k] = FmodWholeBy(pos[i], period[k], inverse[k]) + offset[k];
+        at[k] = read(readPos[k]);
+      }
+      double val = LerpD(LerpD(at[0], at[1], x), LerpD(at[2], at[3], x), y);
+      L[i] += val;
+      R[i] += val;
     }
-    double val = LerpD(LerpD(at[0], at[1], x), LerpD(at[2], at[3], x), y);
-    L[i] += val;
-    R[i] += val;
+  };
+  if (view.data && !view.stereo) {
+    // ReadMono on a mono sample: a position from 0 to below the frame count reads its frame.
+    const int16_t* data = view.data;
+    const double frames = view.frames;
+    run([&](double p) {
+      return p >= 0.0 && p < frames ? double(data[size_t(int(p))]) * SAMPLE_SCALE
+                                    : view.ReadMono(mojo::Trunc(p));
+    });
+  } else {
+    run([&](double p) { return view.ReadMono(mojo::Trunc(p)); });
   }
   for (int k = 0; k < 4; ++k) engine.vectorReadPos[size_t(k)] = readPos[k];
 }
