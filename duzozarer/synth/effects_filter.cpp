@@ -254,6 +254,7 @@ void FilterThenLowpass(FilterState& s, double* L, double* R, int n) {
   auto rest = [&](const double* H, const int8_t* back, int count, int h, int k0, double acc)
       __attribute__((always_inline)) {
     const double* newest = H + h;
+#pragma GCC unroll 4
     for (int k = k0; k < count; ++k) acc += newest[back[k]] * inv;
     return acc;
   };
@@ -263,6 +264,7 @@ void FilterThenLowpass(FilterState& s, double* L, double* R, int n) {
       __attribute__((always_inline)) {
     const double* newest = H + h;
     __m128d acc = _mm_setzero_pd();
+#pragma GCC unroll 4
     for (int k = 0; k < m; ++k)
       acc =
           _mm_add_pd(acc, _mm_mul_pd(_mm_loadh_pd(_mm_load_sd(newest + backA[k]), newest + backB[k]), inv2));
