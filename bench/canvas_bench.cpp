@@ -1,8 +1,9 @@
 // Recording a screen of glyph quads into the canvas batch (no GL): the cost of every
 // character cell the glyph-sheet font draws. And submitting batches to GL (under SDL's
 // offscreen driver, Mesa's software GL here): a widget page where lines, fills and glyphs
-// of several sheets alternate, and a game layer of sprites from two sheets, each drawn as
-// one GL draw per recorded op (/0) and joined (/1).
+// of several sheets alternate, a game layer of sprites from two sheets, a whole game frame
+// (room layer, sprite layer and the window composing them) and a page of widgets each in a
+// viewport of its own, each drawn as one GL draw per recorded op (/0) and joined (/1).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/pixmap.h"
+#include "platform/shader.h"
 
 static void BM_GlyphQuads(benchmark::State& state) {
   auto target = std::make_shared<mojo::Image>(256, 192, mojo::TextureFlags::Dynamic);
@@ -116,5 +118,110 @@ static void BM_SubmitGameLayer(benchmark::State& state) {
   mojo::Canvas::JoinDraws(true);
 }
 BENCHMARK(BM_SubmitGameLayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A game frame as the play screen draws it: a room layer of map glyphs with magnified and
+// turned sprites in depth order and a score line, a sprite layer, and the window clearing
+// its border and scaling both layers up, the sprite layer through a shader of its own.
+static void BM_SubmitGameFrame(benchmark::State& state) {
+  if (!HaveGL()) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  // A program of its own (with the default one's text), as the game's sprite layer has.
+  static mojo::Shader tint("sprites", mojo::Shader::Default()->VertexSource(),
+                           mojo::Shader::Default()->FragmentSource());
+  auto font = Sheet(128, mojo::Color::White), map = Sheet(256, mojo::Color::Green),
+       walls = Sheet(256, mojo::Color::Blue), hero = Sheet(256, mojo::Color::Red);
+  auto layer = std::make_shared<mojo::Image>(256, 192, mojo::TextureFlags::Dynamic);
+  auto sprites = std::make_shared<mojo::Image>(256, 192, mojo::TextureFlags::Dynamic);
+  auto window = std::make_shared<mojo::Image>(856, 640, mojo::TextureFlags::Dynamic);
+  mojo::Canvas room(layer), over(sprites), screen(window);
+  for (mojo::Canvas* c : {&room, &over, &screen}) c->TextureFilteringEnabled(false);
+  mojo::Canvas::JoinDraws(state.range(0) != 0);
+  for (auto _ : state) {
+    for (mojo::Canvas* c : {&room, &over, &screen}) c->ResetCounters();
+    room.Color(mojo::Color::Black);
+    room.DrawRect(0, 0, 256, 192);
+    room.Color(mojo::Color::White);
+    for (int i = 0; i < 120; ++i) {  // floor tiles
+      const float x = float(i % 8 * 32), y = float(i / 8 * 16);
+      room.DrawImageQuad(x, y, x + 32, y, x + 32, y + 16, x, y + 16, map.get(), i % 4 * 32, 112, i % 4 * 32 + 32, 128);
+    }
+    for (int i = 0; i < 24; ++i) {  // walls, and the hero and monsters among them in depth order
+      const float x = float(i * 41 % 210), y = float(i * 29 % 150);
+      room.DrawImageQuad(x, y, x + 32, y, x + 32, y + 48, x, y + 48, walls.get(), i % 8 * 32, 64, i % 8 * 32 + 32, 112);
+      if (i % 6 == 3) {  // magnified so that pixel centres meet texel edges
+        room.DrawImageQuad(x + 4, y + 8, x + 41, y + 8, x + 41, y + 45, x + 4, y + 45, hero.get(), 160, 0, 192, 32);
+        room.DrawImageQuad(x + 40, y + 40, x + 8, y + 40, x + 8, y + 8, x + 40, y + 8, hero.get(), 64, 64, 96, 96);
+      }
+    }
+    for (int i = 0; i < 64; ++i) {
+      const float x = float(142 + i % 8 * 8), y = float(i / 8 * 8);
+      room.DrawImageQuad(x, y, x + 8, y, x + 8, y + 8, x, y + 8, font.get(), i % 16 * 8, 0, i % 16 * 8 + 8, 8);
+    }
+    over.Clear(mojo::Color(0, 0, 0, 0));
+    for (int i = 0; i < 6; ++i) {
+      const float x = float(i * 40), y = float(150 + i % 2 * 16);
+      over.DrawImageQuad(x, y, x + 32, y, x + 32, y + 16, x, y + 16, walls.get(), 0, 0, 32, 16);
+    }
+    room.Flush();
+    over.Flush();
+    screen.Clear(mojo::Color(0.1f, 0.1f, 0.3f));
+    screen.DrawRect(80, 40, 696, 560, layer.get());
+    screen.DrawRect(80, 40, 696, 560, sprites.get(), &tint);
+    Finish(screen);
+    state.counters["draws"] = room.DrawCallCount() + over.DrawCallCount() + screen.DrawCallCount();
+  }
+  mojo::Canvas::JoinDraws(true);
+}
+BENCHMARK(BM_SubmitGameFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A page of widgets, each in a viewport of its own: a caption in a filtered font at one
+// texel a pixel, then a body of fills, frames and glyphs (some magnified) below it.
+static void BM_SubmitViewportPage(benchmark::State& state) {
+  if (!HaveGL()) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  mojo::Pixmap fontPixels(512, 128);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 512; ++x) fontPixels.SetPixel(x, y, (x * 7 + y * 3) % 5 ? mojo::Color::White : mojo::Color(0, 0, 0, 0));
+  auto font = std::make_shared<mojo::Image>(fontPixels, mojo::TextureFlags::Filter);
+  auto icons = Sheet(256, mojo::Color::Green);
+  auto target = std::make_shared<mojo::Image>(880, 600, mojo::TextureFlags::Dynamic);
+  mojo::Canvas canvas(target);
+  mojo::Canvas::JoinDraws(state.range(0) != 0);
+  for (auto _ : state) {
+    canvas.ResetCounters();
+    canvas.Viewport(mojo::Recti(0, 0, 880, 600));
+    canvas.Clear(mojo::Color::Black);
+    canvas.DrawRect(0, 0, 880, 600);
+    for (int w = 0; w < 24; ++w) {
+      const int x = w % 6 * 145 + 5, y = w / 6 * 148 + 5;
+      canvas.TextureFilteringEnabled(true);
+      canvas.Viewport(mojo::Recti(x, y, x + 120, y + 20));
+      canvas.Color(mojo::Color::White);
+      for (int c = 0; c < 12; ++c)
+        canvas.DrawImageQuad(float(2 + c * 9), 3, float(11 + c * 9), 3, float(11 + c * 9), 17, float(2 + c * 9), 17,
+                             font.get(), c * 9, 0, c * 9 + 9, 14);
+      canvas.TextureFilteringEnabled(false);
+      canvas.Viewport(mojo::Recti(x, y + 20, x + 140, y + 140));
+      canvas.Color(mojo::Color(0.2f, 0.2f, 0.3f));
+      canvas.DrawRect(2, 2, 136, 116);
+      for (int r = 0; r < 6; ++r) {
+        canvas.Color(mojo::Color(0.5f, 0.6f, 0.7f));
+        canvas.DrawFrame(4, float(4 + r * 19), 132, 18);
+        canvas.Color(mojo::Color::White);
+        canvas.DrawImageQuad(6, float(5 + r * 19), 22, float(5 + r * 19), 22, float(21 + r * 19), 6, float(21 + r * 19),
+                             icons.get(), r * 16, 0, r * 16 + 10, 10);
+        canvas.DrawRect(30, float(10 + r * 19), float(10 + r * 15), 6);
+      }
+    }
+    Finish(canvas);
+    state.counters["draws"] = canvas.DrawCallCount();
+  }
+  mojo::Canvas::JoinDraws(true);
+}
+BENCHMARK(BM_SubmitViewportPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

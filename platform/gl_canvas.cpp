@@ -84,16 +84,15 @@ void main() {
 }
 
 // The program for a default-shader run of `units` textures: the default shader for one,
-// else the smallest multi-texture variant that holds them.
+// else the multi-texture variant of exactly that many units (software GL samples every
+// unit of the variant at every pixel, so a unit more costs a texture read more).
 Shader* DefaultFamily(int units) {
   if (units <= 1) return Shader::Default();
-  static std::shared_ptr<Shader> variants[3];  // 2, 4 and 8 units; live for the whole program
-  const int slot = units <= 2 ? 0 : units <= 4 ? 1 : 2;
-  if (!variants[slot]) {
-    const int n = 2 << slot;
-    variants[slot] = Shader::FromText("multitexture" + std::to_string(n), MultiTextureShaderText(n));
-  }
-  return variants[slot].get();
+  units = std::min(units, BATCH_TEXTURE_UNITS);
+  static std::shared_ptr<Shader> variants[BATCH_TEXTURE_UNITS + 1];  // live for the whole program
+  if (!variants[units])
+    variants[units] = Shader::FromText("multitexture" + std::to_string(units), MultiTextureShaderText(units));
+  return variants[units].get();
 }
 
 void SetBlend(BlendMode b) {
