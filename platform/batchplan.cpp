@@ -159,8 +159,10 @@ Recti Reach(const GLVertex* v, size_t n, const Recti& clip, bool& inside) {
   return r.Empty() ? Recti() : r;
 }
 
-// How far back an op looks for a run to join.
+// How far back an op looks for a run to join: runs, and the ops of theirs it compares
+// itself with (past that it takes them to meet), so that planning stays linear.
 constexpr int LOOK_BACK = 64;
+constexpr int LOOK_BACK_OPS = 512;
 
 }  // namespace
 
@@ -212,6 +214,7 @@ void PlanBatch(const std::vector<Vertex2f>& vertices, const std::vector<DrawOp>&
     // meet (blending order matters only where pixels meet), never past a clear. A run's
     // scissor is the clip of an op that its clip cuts, else it may grow to the ops' clips.
     int target = -1, unit = -1;
+    int budget = LOOK_BACK_OPS;
     const int last = int(plan.runs.size()) - 1;
     for (int r = last; join && r >= 0 && r >= last - LOOK_BACK; --r) {
       DrawRun& run = plan.runs[r];
@@ -230,7 +233,7 @@ void PlanBatch(const std::vector<Vertex2f>& vertices, const std::vector<DrawOp>&
       bool meets = false;
       if (Overlap(rr.reach, reach))
         for (int i = rr.last; i >= 0 && !meets; i = plan.placed[size_t(i)].prev)
-          meets = Overlap(plan.placed[size_t(i)].reach, reach);
+          meets = --budget < 0 || Overlap(plan.placed[size_t(i)].reach, reach);
       if (meets) break;
     }
     if (target < 0) {
