@@ -369,11 +369,16 @@ void Voice::FxButter() {
   accR = ButterSide(c, filter.butterA, filter.butterB, filter.butterMix, accR, filter.bwR);
 }
 void BlockButter(Voice& v, double* L, double* R, int n) {
-  ButterCoefficients c = ButterFor(v.pitch);  // the pitch holds for the fragment
+  const ButterCoefficients c = ButterFor(v.pitch);  // the pitch holds for the fragment
+  // On locals: the stores to L and R could alias the state otherwise.
+  const double A = v.filter.butterA, B = v.filter.butterB, mix = v.filter.butterMix;
+  std::array<double, 4> sl = v.filter.bwL, sr = v.filter.bwR;
   for (int i = 0; i < n; ++i) {
-    L[i] = ButterSide(c, v.filter.butterA, v.filter.butterB, v.filter.butterMix, L[i], v.filter.bwL);
-    R[i] = ButterSide(c, v.filter.butterA, v.filter.butterB, v.filter.butterMix, R[i], v.filter.bwR);
+    L[i] = ButterSide(c, A, B, mix, L[i], sl);
+    R[i] = ButterSide(c, A, B, mix, R[i], sr);
   }
+  v.filter.bwL = sl;
+  v.filter.bwR = sr;
 }
 
 void Voice::FxLowpass() { LowpassStep(filter, accL, accR); }
