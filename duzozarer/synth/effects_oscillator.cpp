@@ -26,9 +26,11 @@ inline void NoiseStep(OscillatorState& s, int frame) {
 inline double OrganValue(const OscillatorState& s, double x0) {
   static constexpr double periods[4] = {256, 128, 64, 32};
   double sum = 0;
+  double x = x0;
   for (int k = 0; k < 4; ++k) {
     double P = periods[k];
-    double x = FmodPow2(x0, P);
+    // The remainder by 2P is exact, and so is its remainder by P: the remainder of x0 by P.
+    x = FmodPow2(x, P);
     double arg = s.organFreq[size_t(k)] * x;
     // sin gives a zero of either sign back as it is (a frequency of 0 is the usual first drawbar).
     double v = (arg == 0 ? arg : std::sin(arg)) * s.organLevel[size_t(k)];

@@ -333,3 +333,15 @@ TEST(FmodWhole, WholeRemaindersAreFmodsBitForBit) {
     ASSERT_EQ(std::memcmp(&c, &b, 8), 0) << x << " " << y;
   }
 }
+
+// The organ takes each drawbar's remainder from the one before (by twice the period).
+TEST(FmodWhole, PowerOfTwoRemaindersNestBitForBit) {
+  std::mt19937_64 rng(11);
+  for (int k = 0; k < 200000; ++k) {
+    double x = std::ldexp(double(rng() >> 11), -int(rng() % 48)) * (k % 5 == 0 ? -1.0 : 1.0);
+    if (k % 97 == 0) x = -512.0 * double(rng() % 9);  // multiples, -0 and +0 remainders
+    double y = std::ldexp(1.0, 4 + int(rng() % 6));
+    double nested = FmodPow2(FmodPow2(x, 2 * y), y), direct = std::fmod(x, y);
+    ASSERT_EQ(std::memcmp(&nested, &direct, 8), 0) << x << " " << y;
+  }
+}
