@@ -173,13 +173,31 @@ void Voice::BlockVector(double* L, double* R, const double* pos, int n) {
   }
   const SampleView view = view_;
   const double x = engine.vectorX, y = engine.vectorY;
+  // The periods are whole numbers from 1 to 16 slices. Below 2^31 the remainders are those of
+  // FmodWholeBy, two periods a step: the quotient fits 32 bits, and adding or taking 0 instead
+  // of a correction leaves a value as it is (a remainder is never -0).
+  const __m128d period01 = _mm_loadu_pd(period), period23 = _mm_loadu_pd(period + 2);
+  const __m128d inverse01 = _mm_loadu_pd(inverse), inverse23 = _mm_loadu_pd(inverse + 2);
+  const __m128d offset01 = _mm_loadu_pd(offset), offset23 = _mm_loadu_pd(offset + 2);
+  auto remainders = [](__m128d x, __m128d y, __m128d inv, __m128d off) {
+    __m128d q = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_mul_pd(x, inv)));
+    __m128d r = _mm_sub_pd(x, _mm_mul_pd(y, q));
+    r = _mm_add_pd(r, _mm_and_pd(_mm_cmplt_pd(r, _mm_setzero_pd()), y));
+    r = _mm_sub_pd(r, _mm_and_pd(_mm_cmpge_pd(r, y), y));
+    return _mm_add_pd(r, off);
+  };
   auto run = [&](auto read) {
     for (int i = 0; i < n; ++i) {
       double at[4];
-      for (int k = 0; k < 4; ++k) {
-        readPos[k] = FmodWholeBy(pos[i], period[k], inverse[k]) + offset[k];
-        at[k] = read(readPos[k]);
+      const double p = pos[i];
+      if (p >= 0.0 && p < 2147483648.0) {
+        const __m128d x2 = _mm_set1_pd(p);
+        _mm_storeu_pd(readPos, remainders(x2, period01, inverse01, offset01));
+        _mm_storeu_pd(readPos + 2, remainders(x2, period23, inverse23, offset23));
+      } else {
+        for (int k = 0; k < 4; ++k) readPos[k] = FmodWholeBy(p, period[k], inverse[k]) + offset[k];
       }
+      for (int k = 0; k < 4; ++k) at[k] = read(readPos[k]);
       double val = LerpD(LerpD(at[0], at[1], x), LerpD(at[2], at[3], x), y);
       L[i] += val;
       R[i] += val;
