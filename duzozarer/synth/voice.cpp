@@ -616,6 +616,21 @@ void AddToEach(double* a, int n, double z) {
   for (; i < n; ++i) a[i] += z;
 }
 
+// The tail's per-frame wipe of a line over n frames: the cell at the position goes to 0, then
+// the position moves on, back to 0 on reaching the length.
+void WipeCells(double* line, int& pos, int length, int n) {
+  if (n <= 0) return;
+  line[pos] = 0;
+  if (++pos >= length) pos = 0;
+  --n;
+  // The other frames wipe from the position on, round the length (cell 0 alone below 2).
+  const int span = std::max(length, 1);
+  int cells = std::min(n, span), first = std::min(cells, span - pos);
+  std::fill(line + pos, line + pos + first, 0.0);
+  std::fill(line, line + (cells - first), 0.0);
+  pos = int((int64_t(pos) + n) % span);
+}
+
 bool AllZeroBits(const double* a, int n) {
   uint64_t any = 0;
   for (int i = 0; i < n; ++i) {
@@ -656,6 +671,22 @@ void Voice::RunTail(double* left, double* right, int frames, float drawStep) {
     delay.delayPos = AdvancePosition(delay.delayPos, delay.delayLength, frames);
     delay.stereoPos = AdvancePosition(delay.stereoPos, stereoSpan, frames);
     CopyDrawPoints(drawL, drawR, left, right, frames, drawStep);
+    return;
+  }
+  if (feedback == 0 && !std::signbit(feedback) && std::isfinite(accL) && std::isfinite(accR)) {
+    // x +0 gives the accumulators their signed zeros at the first frame, and keeps them: the
+    // frames then add the same zeros and only wipe the lines.
+    meterL = meterR = 0;
+    accL *= feedback;
+    accR *= feedback;
+    int pos = delay.delayPos;  // both delay lines wipe the same cells
+    WipeCells(delay.delayLineL.data(), pos, delay.delayLength, frames);
+    WipeCells(delay.delayLineR.data(), delay.delayPos, delay.delayLength, frames);
+    WipeCells(delay.stereoLine.data(), delay.stereoPos, stereoSpan, frames);
+    AddToEach(left, frames, accL * volume);
+    AddToEach(right, frames, accR * volume);
+    CopyDrawPoints(drawL, drawR, left, right, frames, drawStep);
+    tailFrames_ += frames;
     return;
   }
   float d = 0;
