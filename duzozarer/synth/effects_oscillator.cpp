@@ -162,10 +162,17 @@ void Voice::BlockFM2(double* L, double* R, const double* pos, int n) {
   }
   const double divA = double(osc.fmRatio1 * 64.0f), divB = double(osc.fmRatio2 * 32.0f);
   const double mix = double(osc.fmMix * 0.5f), sinAdd = osc.sinFmAdd;
+  // The inner sines of all frames first, then the outer ones: each pass's sines are
+  // independent of each other, so the processor overlaps them.
+  double innerA[512], innerB[512];
   for (int i = 0; i < n; ++i) {
     double x = pos[i];
-    double a = std::sin(SinAt(i, FmodPow2(x, 512.0) / divA));
-    double b = std::sin(SinAt(i, FmodPow2(x, 256.0) / divB));
+    innerA[i] = SinAt(i, FmodPow2(x, 512.0) / divA);
+    innerB[i] = SinAt(i, FmodPow2(x, 256.0) / divB);
+  }
+  for (int i = 0; i < n; ++i) {
+    double a = std::sin(innerA[i]);
+    double b = std::sin(innerB[i]);
     AddBoth(L[i], R[i], mix * (sinAdd * b + a));
   }
 }
