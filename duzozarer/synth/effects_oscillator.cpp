@@ -105,11 +105,30 @@ inline void AddBoth(double& l, double& r, double v) {
 }  // namespace
 
 void Voice::BlockOrgan(double* L, double* R, const double* pos, int n) {
+  // OrganValue drawbar by drawbar over the fragment, so that the sines of one pass, which do
+  // not wait on each other, overlap in the processor; each frame's sum in drawbar order.
+  static constexpr double periods[4] = {256, 128, 64, 32};
   const OscillatorState s = osc;
+  double x[512], sum[512];
   for (int i = 0; i < n; ++i) {
-    double sum = OrganValue(s, pos[i]);
-    L[i] = (L[i] + sum) * 0.5;
-    R[i] = (R[i] + sum) * 0.5;
+    x[i] = pos[i];
+    sum[i] = 0;
+  }
+  for (int k = 0; k < 4; ++k) {
+    const double P = periods[k], freq = s.organFreq[size_t(k)], level = s.organLevel[size_t(k)];
+    const double smooth = s.organSmooth;
+    for (int i = 0; i < n; ++i) {
+      const double xk = FmodPow2(x[i], P);
+      x[i] = xk;
+      const double arg = freq * xk;
+      double v = (arg == 0 ? arg : std::sin(arg)) * level;
+      if (xk > P - smooth) v *= 1.0 - (xk - P + smooth) / smooth;
+      sum[i] += v;
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    L[i] = (L[i] + sum[i]) * 0.5;
+    R[i] = (R[i] + sum[i]) * 0.5;
   }
 }
 
@@ -145,14 +164,15 @@ void Voice::BlockFM1(double* L, double* R, const double* pos, int n) {
   const double mix = double(osc.fmMix * 0.5f), add = double(osc.fmAdd);
   for (int i = 0; i < n; ++i) {
     double x = pos[i];
-    double argA = FmodPow2(x, 128.0) / divA, argB = FmodPow2(x, 512.0) / r2 / divB;
-    double a = std::sin(argA), b = std::sin(argB);
-    fm1SinA.arg[i] = argA;
-    fm1SinA.value[i] = a;
-    fm1SinB.arg[i] = argB;
-    fm1SinB.value[i] = b;
-    AddBoth(L[i], R[i], mix * (add * b + a));
+    fm1SinA.arg[i] = FmodPow2(x, 128.0) / divA;
+    fm1SinB.arg[i] = FmodPow2(x, 512.0) / r2 / divB;
   }
+  // The sines in a pass of their own, where they do not wait on each other.
+  for (int i = 0; i < n; ++i) {
+    fm1SinA.value[i] = std::sin(fm1SinA.arg[i]);
+    fm1SinB.value[i] = std::sin(fm1SinB.arg[i]);
+  }
+  for (int i = 0; i < n; ++i) AddBoth(L[i], R[i], mix * (add * fm1SinB.value[i] + fm1SinA.value[i]));
 }
 void Voice::BlockFM2(double* L, double* R, const double* pos, int n) {
   // FM2Value, its divisors made once and its inner sines taken from FM 1's where they match.
