@@ -55,7 +55,8 @@ inline bool ReverseStep(const SampleEngineState& s, const SampleView& v, int sam
   return true;
 }
 
-inline void GranularStep(SampleEngineState& s, const SampleView& v, int sampleLength, double pitch, double& accL,
+template <typename GrainState>
+inline void GranularStep(GrainState& s, const SampleView& v, int sampleLength, double pitch, double& accL,
                          double& accR) {
   // Without a grain (length 0) the window would divide by zero: no taps.
   if (sampleLength > 0 && s.grainLength > 0) {
@@ -144,7 +145,15 @@ void Voice::FxSampleReverse() {
 
 void Voice::FxGranular() { GranularStep(engine, view_, sampleLength, pitch, accL, accR); }
 void Voice::BlockGranular(double* L, double* R, int n) {
-  for (int i = 0; i < n; ++i) GranularStep(engine, view_, sampleLength, pitch, L[i], R[i]);
+  // On a copy of the grain's state: the stores to L and R could alias it otherwise.
+  struct Grain {
+    double grainLength, grainOffset, grainPhase, grainPos;
+    float grainMix;
+  } g{engine.grainLength, engine.grainOffset, engine.grainPhase, engine.grainPos, engine.grainMix};
+  const SampleView view = view_;
+  for (int i = 0; i < n; ++i) GranularStep(g, view, sampleLength, pitch, L[i], R[i]);
+  engine.grainPhase = g.grainPhase;
+  engine.grainPos = g.grainPos;
 }
 
 void Voice::FxWavetable() {
