@@ -210,6 +210,16 @@ inline void PhaseStep(DelayState& s, double& l, double& r) {
   if (s.flangePos > 3023 || s.flangePos < 0) s.flangePos = 0;
 }
 
+// A one-cell line over frames i..n of a side: each frame reads what the frame before stored,
+// its input x the input gain (frame i the cell), and the cell keeps the last frame's.
+void OneCellEcho(const DelayState& s, double& cell, double* side, int i, int n) {
+  const double in = s.delayInput, out = s.delayOutput;
+  double held = cell, first = side[i];
+  cell = side[n - 1] * in;
+  WithPreviousOn(side + i + 1, side + i + 1, n - i - 1, first, Echo{in, out});
+  side[i] = first + out * held;
+}
+
 }  // namespace
 
 void Voice::FxDelay() { DelayStep(delay, accL, accR, delay.delayPos); }
@@ -222,17 +232,8 @@ void BlockDelay(Voice& v, double* L, double* R, int n) {
   for (; i < n && (s.delayLength > 1 || pos != 0); ++i) DelayStep(s, L[i], R[i], pos);
   s.delayPos = pos;
   if (i == n) return;
-  // One cell: each frame reads what the frame before stored, its input x the input gain (the
-  // first frame the cell).
-  const double in = s.delayInput, out = s.delayOutput;
-  const Echo echo{in, out};
-  for (double* side : {L, R}) {
-    std::array<double, DELAY_CELLS>& line = side == L ? s.delayLineL : s.delayLineR;
-    double cell = line[0], first = side[i];
-    line[0] = side[n - 1] * in;
-    WithPreviousOn(side + i + 1, side + i + 1, n - i - 1, first, echo);
-    side[i] = first + out * cell;
-  }
+  OneCellEcho(s, s.delayLineL[0], L, i, n);
+  OneCellEcho(s, s.delayLineR[0], R, i, n);
 }
 
 bool BlockDelaySameSides(Voice& v, double* side, int n) {
@@ -241,11 +242,8 @@ bool BlockDelaySameSides(Voice& v, double* side, int n) {
       std::memcmp(&s.delayLineL[0], &s.delayLineR[0], sizeof(double)) != 0)
     return false;
   // The one-cell form of BlockDelay for one side; the other line takes the same value.
-  const double in = s.delayInput, out = s.delayOutput;
-  double cell = s.delayLineL[0], first = side[0];
-  s.delayLineL[0] = s.delayLineR[0] = side[n - 1] * in;
-  WithPreviousOn(side + 1, side + 1, n - 1, first, Echo{in, out});
-  side[0] = first + out * cell;
+  OneCellEcho(s, s.delayLineL[0], side, 0, n);
+  s.delayLineR[0] = s.delayLineL[0];
   return true;
 }
 

@@ -23,19 +23,24 @@ inline void NoiseStep(OscillatorState& s, int frame) {
   }
 }
 
+constexpr double ORGAN_PERIODS[4] = {256, 128, 64, 32};
+
+// Drawbar k's value at x, the play position's remainder by its period P.
+inline double DrawbarValue(const OscillatorState& s, int k, double P, double x) {
+  double arg = s.organFreq[size_t(k)] * x;
+  // sin gives a zero of either sign back as it is (a frequency of 0 is the usual first drawbar).
+  double v = (arg == 0 ? arg : std::sin(arg)) * s.organLevel[size_t(k)];
+  if (x > P - s.organSmooth) v *= 1.0 - (x - P + s.organSmooth) / s.organSmooth;
+  return v;
+}
+
 inline double OrganValue(const OscillatorState& s, double x0) {
-  static constexpr double periods[4] = {256, 128, 64, 32};
   double sum = 0;
   double x = x0;
   for (int k = 0; k < 4; ++k) {
-    double P = periods[k];
     // The remainder by 2P is exact, and so is its remainder by P: the remainder of x0 by P.
-    x = FmodPow2(x, P);
-    double arg = s.organFreq[size_t(k)] * x;
-    // sin gives a zero of either sign back as it is (a frequency of 0 is the usual first drawbar).
-    double v = (arg == 0 ? arg : std::sin(arg)) * s.organLevel[size_t(k)];
-    if (x > P - s.organSmooth) v *= 1.0 - (x - P + s.organSmooth) / s.organSmooth;
-    sum += v;
+    x = FmodPow2(x, ORGAN_PERIODS[k]);
+    sum += DrawbarValue(s, k, ORGAN_PERIODS[k], x);
   }
   return sum;
 }
@@ -57,14 +62,19 @@ inline double FM1Value(const OscillatorState& s, double x) {
   return double(s.fmMix * 0.5f) * (double(s.fmAdd) * b + a);
 }
 
-inline double FM2Value(OscillatorState& s, double x) {
-  double a = std::sin(std::sin(FmodPow2(x, 512.0) / double(s.fmRatio1 * 64.0f)));
-  double b = std::sin(std::sin(FmodPow2(x, 256.0) / double(s.fmRatio2 * 32.0f)));
+// sin of FM 2's add, made again only when the control changes.
+inline double SinOfFmAdd(OscillatorState& s) {
   if (std::bit_cast<uint32_t>(s.fmAdd) != std::bit_cast<uint32_t>(s.sinFmAddOf)) {
     s.sinFmAdd = std::sin(double(s.fmAdd));
     s.sinFmAddOf = s.fmAdd;
   }
-  double u = s.sinFmAdd * b + a;
+  return s.sinFmAdd;
+}
+
+inline double FM2Value(OscillatorState& s, double x) {
+  double a = std::sin(std::sin(FmodPow2(x, 512.0) / double(s.fmRatio1 * 64.0f)));
+  double b = std::sin(std::sin(FmodPow2(x, 256.0) / double(s.fmRatio2 * 32.0f)));
+  double u = SinOfFmAdd(s) * b + a;
   return double(s.fmMix * 0.5f) * u;
 }
 
@@ -107,7 +117,6 @@ inline void AddBoth(double& l, double& r, double v) {
 void Voice::BlockOrgan(double* L, double* R, const double* pos, int n) {
   // OrganValue drawbar by drawbar over the fragment, so that the sines of one pass, which do
   // not wait on each other, overlap in the processor; each frame's sum in drawbar order.
-  static constexpr double periods[4] = {256, 128, 64, 32};
   const OscillatorState s = osc;
   double x[512], sum[512];
   for (int i = 0; i < n; ++i) {
@@ -115,15 +124,10 @@ void Voice::BlockOrgan(double* L, double* R, const double* pos, int n) {
     sum[i] = 0;
   }
   for (int k = 0; k < 4; ++k) {
-    const double P = periods[k], freq = s.organFreq[size_t(k)], level = s.organLevel[size_t(k)];
-    const double smooth = s.organSmooth;
+    const double P = ORGAN_PERIODS[k];
     for (int i = 0; i < n; ++i) {
-      const double xk = FmodPow2(x[i], P);
-      x[i] = xk;
-      const double arg = freq * xk;
-      double v = (arg == 0 ? arg : std::sin(arg)) * level;
-      if (xk > P - smooth) v *= 1.0 - (xk - P + smooth) / smooth;
-      sum[i] += v;
+      x[i] = FmodPow2(x[i], P);
+      sum[i] += DrawbarValue(s, k, P, x[i]);
     }
   }
   for (int i = 0; i < n; ++i) {
@@ -176,12 +180,9 @@ void Voice::BlockFM1(double* L, double* R, const double* pos, int n) {
 }
 void Voice::BlockFM2(double* L, double* R, const double* pos, int n) {
   // FM2Value, its divisors made once and its inner sines taken from FM 1's where they match.
-  if (std::bit_cast<uint32_t>(osc.fmAdd) != std::bit_cast<uint32_t>(osc.sinFmAddOf)) {
-    osc.sinFmAdd = std::sin(double(osc.fmAdd));
-    osc.sinFmAddOf = osc.fmAdd;
-  }
+  const double sinAdd = SinOfFmAdd(osc);
   const double divA = double(osc.fmRatio1 * 64.0f), divB = double(osc.fmRatio2 * 32.0f);
-  const double mix = double(osc.fmMix * 0.5f), sinAdd = osc.sinFmAdd;
+  const double mix = double(osc.fmMix * 0.5f);
   // The inner sines of all frames first, then the outer ones: each pass's sines are
   // independent of each other, so the processor overlaps them.
   double innerA[512], innerB[512];
