@@ -278,8 +278,10 @@ TEST_F(Loop, VirtualJoystick) {
 TEST_F(Loop, SystemClockWaitSleepsUntilTheDeadline) {
   AppInstance& app = TestApp();
   int fired = 0;
-  Timer t(50, [&] { ++fired; });  // due in 20 ms
+  // The clock is read before the timer is made: a loaded machine may stop the test between
+  // the two, and the timer's 20 ms run from its making.
   int64_t start = Microsecs();
+  Timer t(50, [&] { ++fired; });  // due in 20 ms
   int turns = 0;
   while (fired == 0 && turns < 1000) {
     app.Step(-1);
@@ -289,7 +291,7 @@ TEST_F(Loop, SystemClockWaitSleepsUntilTheDeadline) {
   // More than once only when a loaded machine woke the loop late: the timer then catches up.
   EXPECT_GE(fired, 1);
   EXPECT_LE(fired, 1 + int((took - 20000) / 20000 + 1));
-  EXPECT_GE(took, 15000);
+  EXPECT_GE(took, 20000);
   EXPECT_LT(turns, 20);  // the turns slept rather than spun
 }
 
