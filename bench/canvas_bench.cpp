@@ -57,20 +57,30 @@ std::shared_ptr<mojo::Image> Sheet(int size, const mojo::Color& c) {
 // Flushes and waits for GL to finish (a one-pixel read).
 void Finish(mojo::Canvas& canvas) { benchmark::DoNotOptimize(canvas.CopyPixmap(0, 0, 1, 1)); }
 
+// A GL case's set-up: skipped without a context; otherwise the canvases join draws as the
+// case's argument says (/0 one draw per op, /1 joined) until the case ends.
+struct GLCase {
+  explicit GLCase(benchmark::State& state) : ready(HaveGL()) {
+    if (ready)
+      mojo::Canvas::JoinDraws(state.range(0) != 0);
+    else
+      state.SkipWithError("no GL context");
+  }
+  ~GLCase() { mojo::Canvas::JoinDraws(true); }
+  bool ready;
+};
+
 }  // namespace
 
 // A grid widget page: per cell a frame of lines, a fill, a glyph of one of four sheets.
 static void BM_SubmitWidgetPage(benchmark::State& state) {
-  if (!HaveGL()) {
-    state.SkipWithError("no GL context");
-    return;
-  }
+  GLCase gl(state);
+  if (!gl.ready) return;
   std::vector<std::shared_ptr<mojo::Image>> sheets = {Sheet(128, mojo::Color::Red), Sheet(128, mojo::Color::Green),
                                                       Sheet(256, mojo::Color::Blue), Sheet(64, mojo::Color::White)};
   auto target = std::make_shared<mojo::Image>(880, 600, mojo::TextureFlags::Dynamic);
   mojo::Canvas canvas(target);
   canvas.TextureFilteringEnabled(false);  // as the widgets draw their glyph sheets
-  mojo::Canvas::JoinDraws(state.range(0) != 0);
   for (auto _ : state) {
     canvas.Clear(mojo::Color::Black);
     for (int i = 0; i < 400; ++i) {
@@ -86,21 +96,17 @@ static void BM_SubmitWidgetPage(benchmark::State& state) {
     state.counters["draws"] = canvas.BatchDrawCalls();
     Finish(canvas);
   }
-  mojo::Canvas::JoinDraws(true);
 }
 BENCHMARK(BM_SubmitWidgetPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A game layer: a map of 8 x 8 glyphs, then sprites of two sheets in depth order.
 static void BM_SubmitGameLayer(benchmark::State& state) {
-  if (!HaveGL()) {
-    state.SkipWithError("no GL context");
-    return;
-  }
+  GLCase gl(state);
+  if (!gl.ready) return;
   auto font = Sheet(128, mojo::Color::White), a = Sheet(256, mojo::Color::Green), b = Sheet(256, mojo::Color::Red);
   auto target = std::make_shared<mojo::Image>(256, 192, mojo::TextureFlags::FilterMipmap);
   mojo::Canvas canvas(target);
   canvas.TextureFilteringEnabled(false);
-  mojo::Canvas::JoinDraws(state.range(0) != 0);
   for (auto _ : state) {
     canvas.Clear(mojo::Color::Black);
     for (int i = 0; i < 768; ++i) {
@@ -115,7 +121,6 @@ static void BM_SubmitGameLayer(benchmark::State& state) {
     state.counters["draws"] = canvas.BatchDrawCalls();
     Finish(canvas);
   }
-  mojo::Canvas::JoinDraws(true);
 }
 BENCHMARK(BM_SubmitGameLayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -123,10 +128,8 @@ BENCHMARK(BM_SubmitGameLayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // turned sprites in depth order and a score line, a sprite layer, and the window clearing
 // its border and scaling both layers up, the sprite layer through a shader of its own.
 static void BM_SubmitGameFrame(benchmark::State& state) {
-  if (!HaveGL()) {
-    state.SkipWithError("no GL context");
-    return;
-  }
+  GLCase gl(state);
+  if (!gl.ready) return;
   // A program of its own (with the default one's text), as the game's sprite layer has.
   static mojo::Shader tint("sprites", mojo::Shader::Default()->VertexSource(),
                            mojo::Shader::Default()->FragmentSource());
@@ -137,7 +140,6 @@ static void BM_SubmitGameFrame(benchmark::State& state) {
   auto window = std::make_shared<mojo::Image>(856, 640, mojo::TextureFlags::Dynamic);
   mojo::Canvas room(layer), over(sprites), screen(window);
   for (mojo::Canvas* c : {&room, &over, &screen}) c->TextureFilteringEnabled(false);
-  mojo::Canvas::JoinDraws(state.range(0) != 0);
   for (auto _ : state) {
     for (mojo::Canvas* c : {&room, &over, &screen}) c->ResetCounters();
     room.Color(mojo::Color::Black);
@@ -172,17 +174,14 @@ static void BM_SubmitGameFrame(benchmark::State& state) {
     Finish(screen);
     state.counters["draws"] = room.DrawCallCount() + over.DrawCallCount() + screen.DrawCallCount();
   }
-  mojo::Canvas::JoinDraws(true);
 }
 BENCHMARK(BM_SubmitGameFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A page of widgets, each in a viewport of its own: a caption in a filtered font at one
 // texel a pixel, then a body of fills, frames and glyphs (some magnified) below it.
 static void BM_SubmitViewportPage(benchmark::State& state) {
-  if (!HaveGL()) {
-    state.SkipWithError("no GL context");
-    return;
-  }
+  GLCase gl(state);
+  if (!gl.ready) return;
   mojo::Pixmap fontPixels(512, 128);
   for (int y = 0; y < 128; ++y)
     for (int x = 0; x < 512; ++x) fontPixels.SetPixel(x, y, (x * 7 + y * 3) % 5 ? mojo::Color::White : mojo::Color(0, 0, 0, 0));
@@ -190,7 +189,6 @@ static void BM_SubmitViewportPage(benchmark::State& state) {
   auto icons = Sheet(256, mojo::Color::Green);
   auto target = std::make_shared<mojo::Image>(880, 600, mojo::TextureFlags::Dynamic);
   mojo::Canvas canvas(target);
-  mojo::Canvas::JoinDraws(state.range(0) != 0);
   for (auto _ : state) {
     canvas.ResetCounters();
     canvas.Viewport(mojo::Recti(0, 0, 880, 600));
@@ -220,7 +218,6 @@ static void BM_SubmitViewportPage(benchmark::State& state) {
     Finish(canvas);
     state.counters["draws"] = canvas.DrawCallCount();
   }
-  mojo::Canvas::JoinDraws(true);
 }
 BENCHMARK(BM_SubmitViewportPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -325,13 +325,8 @@ void BlockFilterLines(Voice& v, double* L, double* R, int n, bool filterFirst) {
     return;
   }
   for (int i = 0; i < n; ++i) {
-    if (filterFirst) {
-      FilterStep(s, L[i], R[i]);
-      LowpassStep(s, L[i], R[i]);
-    } else {
-      LowpassStep(s, L[i], R[i]);
-      FilterStep(s, L[i], R[i]);
-    }
+    LowpassStep(s, L[i], R[i]);
+    FilterStep(s, L[i], R[i]);
   }
 }
 

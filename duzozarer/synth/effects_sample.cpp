@@ -195,17 +195,22 @@ void Voice::BlockVector(double* L, double* R, const double* pos, int n) {
     r = _mm_sub_pd(r, _mm_and_pd(_mm_cmpge_pd(r, y), y));
     return _mm_add_pd(r, off);
   };
-  auto run = [&](auto read) {
+  // Frame by frame: the four read positions, then the reads and the blends, unless `fast`
+  // (given the positions of periods 0, 1 and 2, 3) has done the frame already.
+  auto run = [&](auto read, auto fast) {
     for (int i = 0; i < n; ++i) {
-      double at[4];
       const double p = pos[i];
       if (p >= 0.0 && p < 2147483648.0) {
-        const __m128d x2 = _mm_set1_pd(p);
-        _mm_storeu_pd(readPos, remainders(x2, period01, inverse01, offset01));
-        _mm_storeu_pd(readPos + 2, remainders(x2, period23, inverse23, offset23));
+        const __m128d p2 = _mm_set1_pd(p);
+        const __m128d r01 = remainders(p2, period01, inverse01, offset01);
+        const __m128d r23 = remainders(p2, period23, inverse23, offset23);
+        _mm_storeu_pd(readPos, r01);
+        _mm_storeu_pd(readPos + 2, r23);
+        if (fast(r01, r23, L[i], R[i])) continue;
       } else {
         for (int k = 0; k < 4; ++k) readPos[k] = FmodWholeBy(p, period[k], inverse[k]) + offset[k];
       }
+      double at[4];
       for (int k = 0; k < 4; ++k) at[k] = read(readPos[k]);
       double val = LerpD(LerpD(at[0], at[1], x), LerpD(at[2], at[3], x), y);
       L[i] += val;
@@ -224,41 +229,25 @@ void Voice::BlockVector(double* L, double* R, const double* pos, int n) {
     // those of 1 and 3 side by side, so the two inner blends are one step.
     const __m128d frames2 = _mm_set1_pd(frames), scale = _mm_set1_pd(SAMPLE_SCALE);
     const __m128d x2 = _mm_set1_pd(x), keep2 = _mm_set1_pd(1.0 - x);
-    for (int i = 0; i < n; ++i) {
-      const double p = pos[i];
-      if (p >= 0.0 && p < 2147483648.0) {
-        const __m128d p2 = _mm_set1_pd(p);
-        const __m128d r01 = remainders(p2, period01, inverse01, offset01);
-        const __m128d r23 = remainders(p2, period23, inverse23, offset23);
-        _mm_storeu_pd(readPos, r01);
-        _mm_storeu_pd(readPos + 2, r23);
-        auto inside = [&](__m128d r) {
-          return _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(r, _mm_setzero_pd()), _mm_cmplt_pd(r, frames2))) ==
-                 3;
-        };
-        if (inside(r01) && inside(r23)) {
-          const __m128i i01 = _mm_cvttpd_epi32(r01), i23 = _mm_cvttpd_epi32(r23);
-          const int f0 = _mm_cvtsi128_si32(i01), f1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i01, 1));
-          const int f2 = _mm_cvtsi128_si32(i23), f3 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i23, 1));
-          const __m128d at02 = _mm_mul_pd(_mm_cvtepi32_pd(_mm_setr_epi32(data[f0], data[f2], 0, 0)), scale);
-          const __m128d at13 = _mm_mul_pd(_mm_cvtepi32_pd(_mm_setr_epi32(data[f1], data[f3], 0, 0)), scale);
-          const __m128d tb = _mm_add_pd(_mm_mul_pd(keep2, at02), _mm_mul_pd(x2, at13));
-          const double val = LerpD(_mm_cvtsd_f64(tb), _mm_cvtsd_f64(_mm_unpackhi_pd(tb, tb)), y);
-          L[i] += val;
-          R[i] += val;
-          continue;
-        }
-      } else {
-        for (int k = 0; k < 4; ++k) readPos[k] = FmodWholeBy(p, period[k], inverse[k]) + offset[k];
-      }
-      double at[4];
-      for (int k = 0; k < 4; ++k) at[k] = mono(readPos[k]);
-      double val = LerpD(LerpD(at[0], at[1], x), LerpD(at[2], at[3], x), y);
-      L[i] += val;
-      R[i] += val;
-    }
+    auto inside = [&](__m128d r) {
+      return _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(r, _mm_setzero_pd()), _mm_cmplt_pd(r, frames2))) == 3;
+    };
+    run(mono, [&](__m128d r01, __m128d r23, double& l, double& r) {
+      if (!inside(r01) || !inside(r23)) return false;
+      const __m128i i01 = _mm_cvttpd_epi32(r01), i23 = _mm_cvttpd_epi32(r23);
+      const int f0 = _mm_cvtsi128_si32(i01), f1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i01, 1));
+      const int f2 = _mm_cvtsi128_si32(i23), f3 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i23, 1));
+      const __m128d at02 = _mm_mul_pd(_mm_cvtepi32_pd(_mm_setr_epi32(data[f0], data[f2], 0, 0)), scale);
+      const __m128d at13 = _mm_mul_pd(_mm_cvtepi32_pd(_mm_setr_epi32(data[f1], data[f3], 0, 0)), scale);
+      const __m128d tb = _mm_add_pd(_mm_mul_pd(keep2, at02), _mm_mul_pd(x2, at13));
+      const double val = LerpD(_mm_cvtsd_f64(tb), _mm_cvtsd_f64(_mm_unpackhi_pd(tb, tb)), y);
+      l += val;
+      r += val;
+      return true;
+    });
   } else {
-    run([&](double p) { return view.ReadMono(mojo::Trunc(p)); });
+    run([&](double p) { return view.ReadMono(mojo::Trunc(p)); },
+        [](__m128d, __m128d, double&, double&) { return false; });
   }
   for (int k = 0; k < 4; ++k) engine.vectorReadPos[size_t(k)] = readPos[k];
 }
