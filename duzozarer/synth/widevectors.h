@@ -3,6 +3,7 @@
 // multiply-add: only the 256-bit integer and float instructions are enabled), so the output is
 // the same bit for bit on either road.
 #pragma once
+#include <atomic>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -14,9 +15,9 @@
 namespace audio {
 
 // Whether the four-lane forms run: the processor's answer, unless a test turned them off to
-// compare the roads.
-inline bool& WideVectorsAllowed() {
-  static bool allowed = true;
+// compare the roads. Atomic: the producer thread reads it.
+inline std::atomic<bool>& WideVectorsAllowed() {
+  static std::atomic<bool> allowed{true};
   return allowed;
 }
 
