@@ -1,0 +1,863 @@
+// A voice's render path over one fragment: the controls resolved for it, the chain frame by
+// frame, or the head (the sample engine's runs of plain frames) and the tail kind by kind, the
+// output stage, and the stopped voice's tail.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "duzozarer/synth/effectblocks.h"
+#include "duzozarer/synth/synth.h"
+#include "duzozarer/synth/voice.h"
+#include "duzozarer/synth/voicemath.h"
+#include "duzozarer/synth/widevectors.h"
+#include "platform/clock.h"
+
+namespace audio {
+
+// ---------------------------------------------------------------- sample access
+
+void Voice::BindSample() {
+  view_ = SampleView{};
+  if (!sample) return;
+  mojo::AudioFormat f = sample->Format();
+  view_.frames = std::max(0, sample->Length());
+  view_.stereo = sample->Stereo();
+  view_.busy = sample->Busy();
+  // The voice plays 16-bit data only; any other buffer reads as silence rather than past its end.
+  if ((f == mojo::AudioFormat::Mono16 || f == mojo::AudioFormat::Stereo16) && sample->Samples() != nullptr)
+    view_.data = reinterpret_cast<const int16_t*>(sample->Samples());
+}
+
+bool Voice::SwitchOn(int index) const {
+  // Index 76 (and anything outside the 76 switches) names no switch and reads as off.
+  return controls.SwitchOn(index);
+}
+
+// ---------------------------------------------------------------- mixing
+
+void Voice::UpdatePortamento() {
+  int s = portaSource;
+  if (s < 0) {
+    portaGate = false;
+  } else if (s == 0) {
+    portaGate = false;
+  } else if (s == 1) {
+    portaGate = true;
+  } else if (s <= 65) {
+    portaGate = SwitchOn(s);
+  } else if (s <= 74) {
+    portaGate = controls.lfoRising[size_t(s - 66)];
+  } else if (s == 75) {
+    portaGate = velocity > 0.5;
+  } else if (s == 76) {
+    portaGate = stepPan > 0.5f;
+  }  // above 76: the gate stays as it was
+  if (portaGate) {
+    pitch += portaStep;
+    if ((portaStep > 0 && pitch >= portaTarget) || (portaStep < 0 && pitch <= portaTarget)) {
+      pitch = portaTarget;
+      portaStep = 0;
+    }
+  }
+}
+
+void Voice::ResolveControls() {
+  engine.kind34Volume = TorvoVolumeVal() * TorvoVolume2Val();
+  engine.prevLoopStart = engine.loopStart;
+  engine.loopStart = TorvoLoopStartVal();
+  engine.loopBlend = float(TorvoLoopMixVal()) / 127.0f;
+  engine.loopEnd = TorvoLoopEndVal();
+  engine.startSegment = TorvoStartSegmentVal();
+  engine.noiseAmount = TorvoNoiseVal() * 0.25f;
+  engine.resonance = TorvoResVal();
+  tuning = double((TorvoTuningVal() - 0.5f) / 10.0f + 1.0f);
+  engine.noisePeriod = 127.0f - TorvoNoiseTuneVal() * 127.0f;
+  rootOffset = mojo::Trunc(double(TorvoRootNoteVal() * 127.0f - 63.0f));
+  portaSpeed = double(TorvoPortamentoSpeedVal() * 0.1f + 0.001f);
+  UpdatePortamento();
+  float b = TorvoBTuneVal();
+  bTuneFactor = BTuneFactorOf(b);
+  level.boostMix = ClampD(TorvoBoostVal(), 0, 1);
+  filter.lowpassAmount = ClampD(TorvoFilterVal(), 0, 1);
+  filter.enhanceAmount = ClampD(TorvoEnhanceVal(), 0, 1);
+  pitchMod = ClampD(TorvoPitchBendVal(), 0, 1);
+  pitchModOffset = pitchMod - 0.5;
+  if (!portaGate) pitch = pitchModOffset + basePitch;
+  pan = ClampD(TorvoPanVal(), 0, 1);
+  delay.stereoWidth = TorvoStereoVal();
+  delay.stereoOffset = StereoOffsetOf(delay.stereoWidth);
+  delay.stereoMix = TorvoMixVal();
+  level.crushAmount = ClampF(TorvoBitzVal(), 0, 1);
+  level.crushSteps = mojo::Trunc(double(level.crushAmount) * 25531.0 + 1.0);
+  delay.delayTime = TorvoDelayVal();
+  delay.delayLength = mojo::Trunc(ClampD(delay.delayTime, 0, 1) * 6024.0);
+  delay.delayInput = ClampD(TorvoDelayInVal(), 0, 1);
+  delay.delayOutput = ClampD(TorvoDelayOutVal(), 0, 1);
+  feedback = ClampF(TorvoFeedbackVal(), 0, 1);
+
+  int frames = view_.frames;
+  sampleLength = view_.stereo ? std::max(0, frames - 1) : frames;
+  invSampleLength_ = sampleLength > 0 ? 1.0 / sampleLength : 0.0;
+  sliceLength = sampleLength / 64;
+  segmentLength = sampleLength / 127;
+  engine.LoopPoints(sampleLength);
+
+  meterL = meterR = 0;
+  delay.storeL = 0;
+}
+
+void Voice::Mix(double* buffer, int frames) {
+  if (!sample) return;
+  frames = std::clamp(frames, 0, 512);
+  double left[512], right[512];
+  for (int i = 0; i < frames; ++i) {
+    left[i] = buffer[2 * i];
+    right[i] = buffer[2 * i + 1];
+  }
+  Mix(left, right, frames);
+  for (int i = 0; i < frames; ++i) {
+    buffer[2 * i] = left[i];
+    buffer[2 * i + 1] = right[i];
+  }
+}
+
+void Voice::Mix(double* left, double* right, int frames) {
+  if (!sample) return;
+  frames = std::clamp(frames, 0, 512);
+  frameCounter = 0;
+  float drawStep = frames > 0 ? 100.0f / float(frames) : 0.0f;
+  BindSample();
+  if (!playing) {
+    RunTail(left, right, frames, drawStep);
+    return;
+  }
+  // Rendering one fragment takes microseconds, so one clock reading per fragment gives the
+  // envelopes and fades the same times as a reading per effect step, at a fraction of the cost.
+  nowTime = mojo::Microsecs();
+  elapsedTime = nowTime - noteOnTime;
+  linesClear_ = tailScanned_ = false;  // a playing fragment may write the lines
+  tailFrames_ = 0;
+  ResolveControls();
+  // The delay and stereo kinds keep their positions below the larger of the length and the
+  // position they start from.
+  delayUsed_ = std::min(std::max({delayUsed_, delay.delayLength, delay.delayPos + 1}), DELAY_CELLS);
+  stereoUsed_ = std::min(std::max({stereoUsed_, std::abs(delay.stereoOffset), delay.stereoPos + 1}), STEREO_CELLS);
+  engine.loopOn = SwitchOn(engine.loopSource);
+  engine.loopXOn = SwitchOn(engine.loopXSource);
+  double tunedStep = bTuneFactor * pitch;
+
+  float a = std::fabs(float(pan) - 0.5f);
+  float nf = 0.5f - a;
+  float w = 1.0f - 2.0f * nf;
+  Output out{nf, pan <= 0.5 ? double(w) : 0.0, pan > 0.5 ? double(w) : 0.0, drawStep};
+
+  // Without feedback the accumulators start every frame from 0; writing that directly instead of
+  // multiplying by 0 keeps the frames independent (the product is 0 either way, as the
+  // accumulators never hold NaN or infinity).
+  const bool noFeedback = feedback == 0.0f;
+  int split = (blockRendering && noFeedback) ? BlockSplit() : -1;
+  if (split >= 0) {
+    MixBlocks(left, right, frames, split, tunedStep, out);
+  } else {
+    float d = 0;
+    for (int i = 0; i < frames; ++i) {
+      if (noFeedback) {
+        accL = accR = 0;
+      } else {
+        accL *= feedback;
+        accR *= feedback;
+      }
+      if (playing && chainEnd >= 0) {
+        for (int j = 0; j <= chainEnd; ++j) FXMix(chain[size_t(j)]);
+      }
+      playPos += pitch;
+      tunedPos += tunedStep;
+      OutputFrame(left, right, i, out, d);
+    }
+  }
+  if (ranAway_) ScrubState();
+}
+
+// Meters, level, pan law and the clamped add into the mix for frame i of the accumulators.
+inline void Voice::OutputFrame(double* left, double* right, int i, const Output& o, float& d) {
+  if (!std::isfinite(accL) || !std::isfinite(accR)) {
+    accL = accR = 0;
+    ranAway_ = true;
+  }
+  frameCounter += 1;
+  if (frameCounter % 30 == 0) {
+    meterL *= 0.99f;
+    meterR *= 0.99f;
+  }
+  if (accL > meterL) meterL = float(accL);
+  if (accR > meterR) meterR = float(accR);
+  accL *= volume;
+  accR *= volume;
+  outL = accL * double(o.n) + o.wLeft * accR;
+  outR = accR * double(o.n) + o.wRight * accL;
+  double& bl = left[i];
+  double& br = right[i];
+  bl = ClampF(float(bl + outL), -1.0f, 1.0f);
+  br = ClampF(float(br + outR), -1.0f, 1.0f);
+  int di = int(d);
+  drawL[size_t(di)] = bl;
+  drawR[size_t(di)] = br;
+  d += o.drawStep;
+}
+
+int Voice::RunSameSides(int j, double* side, int n) {
+  for (; j <= chainEnd; ++j) {
+    int kind = chain[size_t(j)];
+    const FXKindInfo* k = FXInfo(kind);
+    if (!k || !k->step) continue;  // nothing to run
+    if (kind == FX_BITS)
+      BlockBitsSide(*this, side, n);
+    else if (kind != FX_DELAY || !BlockDelaySameSides(*this, side, n))
+      break;
+  }
+  return j;
+}
+
+void Voice::MixBlocks(double* left, double* right, int frames, int split, double tunedStep, const Output& out) {
+  double L[512], R[512], P[512];
+  uint8_t stereo[512];
+  int ran = 0;
+  if (split == 1 && chain[0] == FX_TORVO_IIZ) {
+    ran = TorvoHead(L, R, stereo, P, frames, tunedStep);  // the usual head: the sample engine alone
+  } else {
+    for (int i = 0; i < frames; ++i) {
+      if (playing) {
+        frameCounter = i;
+        accL = accR = 0;
+        for (int j = 0; j < split; ++j) FXMix(chain[size_t(j)]);
+        L[i] = accL;
+        R[i] = accR;
+        stereo[i] = stereoRead ? 1 : 0;
+        P[i] = playPos;
+        ran = i + 1;
+      } else {
+        L[i] = R[i] = 0;
+      }
+      playPos += pitch;
+      tunedPos += tunedStep;
+    }
+  }
+  int j = split;
+  if (ran > 0 && j <= chainEnd && std::memcmp(L, R, size_t(ran) * sizeof(double)) == 0) {
+    // A mono head: the kinds that treat both sides alike work on the left side alone, and
+    // the right one takes its values before the first kind that tells them apart.
+    j = RunSameSides(j, L, ran);
+    if (j > split) std::memcpy(R, L, size_t(ran) * sizeof(double));
+  }
+  while (j <= chainEnd) j += RunBlockKinds(j, L, R, stereo, P, ran);
+  OutputBlock(left, right, L, R, frames, out);
+}
+
+// ---------------------------------------------------------------- the output
+
+namespace {
+// For a fragment of `frames` frames: the last frame drawn into each of the 101 draw points
+// (-1: none), found by stepping the drawing index exactly as the frame loop does.
+const std::array<int, DRAW_POINTS>& DrawFrames(int frames, float step) {
+  thread_local std::array<int, DRAW_POINTS> table;
+  thread_local int cachedFrames = -1;
+  thread_local float cachedStep = 0;
+  if (frames != cachedFrames || step != cachedStep) {
+    table.fill(-1);
+    float d = 0;
+    for (int i = 0; i < frames; ++i) {
+      table[size_t(int(d))] = i;
+      d += step;
+    }
+    cachedFrames = frames;
+    cachedStep = step;
+  }
+  return table;
+}
+}  // namespace
+
+namespace {
+// The level, pan law and clamped add into the mix of OutputFrame for frames of the left and
+// right values.
+template <bool UNIT_VOLUME>
+void MixFrames(double* left, double* right, const double* L, const double* R, int frames, double vol, double n,
+               double wl, double wr) {
+  int i = 0;
+#if defined(__SSE2__)
+  // Two frames a step: the same products, sums, rounding to single precision and clamp as the
+  // scalar lines below.
+  const __m128d vol2 = _mm_set1_pd(vol), n2 = _mm_set1_pd(n), wl2 = _mm_set1_pd(wl), wr2 = _mm_set1_pd(wr);
+  const __m128 lo = _mm_set1_ps(-1.0f), hi = _mm_set1_ps(1.0f);
+  auto addClamped = [lo, hi](double* to, __m128d x) {
+    __m128 f = _mm_cvtpd_ps(_mm_add_pd(_mm_loadu_pd(to), x));
+    _mm_storeu_pd(to, _mm_cvtps_pd(_mm_min_ps(_mm_max_ps(f, lo), hi)));
+  };
+  for (; i + 2 <= frames; i += 2) {
+    __m128d l = _mm_loadu_pd(L + i), r = _mm_loadu_pd(R + i);
+    if (!UNIT_VOLUME) {
+      l = _mm_mul_pd(l, vol2);
+      r = _mm_mul_pd(r, vol2);
+    }
+    addClamped(left + i, _mm_add_pd(_mm_mul_pd(l, n2), _mm_mul_pd(wl2, r)));
+    addClamped(right + i, _mm_add_pd(_mm_mul_pd(r, n2), _mm_mul_pd(wr2, l)));
+  }
+#endif
+  for (; i < frames; ++i) {
+    double l = UNIT_VOLUME ? L[i] : L[i] * vol, r = UNIT_VOLUME ? R[i] : R[i] * vol;
+    double ol = l * n + wl * r;
+    double orr = r * n + wr * l;
+    // The same single-precision clamp as ClampF (the values are never NaN here).
+    left[i] = ClampUnit(float(left[i] + ol));
+    right[i] = ClampUnit(float(right[i] + orr));
+  }
+}
+
+// The meters over a fragment: they decay before frames 29, 59, 89 ...; between two decays a
+// meter ends on the stretch's largest value when that is above it, as comparing frame by frame
+// gives. False, with the meters unset, when a value is not finite.
+bool MeterStretches(const double* L, const double* R, int frames, float& meterL, float& meterR) {
+  if (!AllFinite(L, frames) || !AllFinite(R, frames)) return false;
+  float mL = meterL, mR = meterR;
+  for (int s = 0; s < frames;) {
+    int e = std::min(frames, s == 0 ? 29 : s + 30);
+    if (s > 0) {
+      mL *= 0.99f;
+      mR *= 0.99f;
+    }
+    double xl = MaxOf(L + s, e - s), xr = MaxOf(R + s, e - s);
+    if (xl > mL) mL = float(xl);
+    if (xr > mR) mR = float(xr);
+    s = e;
+  }
+  meterL = mL;
+  meterR = mR;
+  return true;
+}
+
+#if defined(AUDIO_WIDE_VECTORS)
+template <bool UNIT_VOLUME>
+AUDIO_WIDE void MixFramesWide(double* left, double* right, const double* L, const double* R, int frames, double vol,
+                              double n, double wl, double wr) {
+  const __m256d vol4 = _mm256_set1_pd(vol), n4 = _mm256_set1_pd(n), wl4 = _mm256_set1_pd(wl),
+                wr4 = _mm256_set1_pd(wr);
+  const __m128 lo = _mm_set1_ps(-1.0f), hi = _mm_set1_ps(1.0f);
+  int i = 0;
+  for (; i + 4 <= frames; i += 4) {
+    __m256d l = _mm256_loadu_pd(L + i), r = _mm256_loadu_pd(R + i);
+    if (!UNIT_VOLUME) {
+      l = _mm256_mul_pd(l, vol4);
+      r = _mm256_mul_pd(r, vol4);
+    }
+    __m256d ol = _mm256_add_pd(_mm256_mul_pd(l, n4), _mm256_mul_pd(wl4, r));
+    __m256d orr = _mm256_add_pd(_mm256_mul_pd(r, n4), _mm256_mul_pd(wr4, l));
+    __m128 fl = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_loadu_pd(left + i), ol));
+    __m128 fr = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_loadu_pd(right + i), orr));
+    _mm256_storeu_pd(left + i, _mm256_cvtps_pd(_mm_min_ps(_mm_max_ps(fl, lo), hi)));
+    _mm256_storeu_pd(right + i, _mm256_cvtps_pd(_mm_min_ps(_mm_max_ps(fr, lo), hi)));
+  }
+  _mm256_zeroupper();  // the two-lane code that follows runs at full speed only so
+  MixFrames<UNIT_VOLUME>(left + i, right + i, L + i, R + i, frames - i, vol, n, wl, wr);
+}
+
+AUDIO_WIDE_INLINE double LargestLane(__m256d m) {
+  __m128d h = _mm_max_pd(_mm256_castpd256_pd128(m), _mm256_extractf128_pd(m, 1));
+  return _mm_cvtsd_f64(_mm_max_sd(h, _mm_unpackhi_pd(h, h)));
+}
+
+// MeterStretches with the finite check and the maxima in one pass. Max and the check give
+// the same for a frame seen twice, so a stretch's last four frames are read whole.
+AUDIO_WIDE bool MeterStretchesWide(const double* L, const double* R, int frames, float& meterL, float& meterR) {
+  float mL = meterL, mR = meterR;
+  __m256d bad = _mm256_setzero_pd();  // x - x is +0 for a finite x, NaN for the rest
+  for (int s = 0; s < frames;) {
+    int e = std::min(frames, s == 0 ? 29 : s + 30);
+    if (s > 0) {
+      mL *= 0.99f;
+      mR *= 0.99f;
+    }
+    double xl, xr;
+    if (e - s >= 4) {
+      __m256d a = _mm256_loadu_pd(L + s), b = _mm256_loadu_pd(R + s);
+      bad = _mm256_or_pd(bad, _mm256_or_pd(_mm256_sub_pd(a, a), _mm256_sub_pd(b, b)));
+      for (int k = s + 4; k < e; k += 4) {
+        int at = std::min(k, e - 4);
+        __m256d x = _mm256_loadu_pd(L + at), y = _mm256_loadu_pd(R + at);
+        bad = _mm256_or_pd(bad, _mm256_or_pd(_mm256_sub_pd(x, x), _mm256_sub_pd(y, y)));
+        a = _mm256_max_pd(a, x);
+        b = _mm256_max_pd(b, y);
+      }
+      xl = LargestLane(a);
+      xr = LargestLane(b);
+    } else {
+      if (!AllFinite(L + s, e - s) || !AllFinite(R + s, e - s)) {
+        _mm256_zeroupper();
+        return false;
+      }
+      xl = MaxOf(L + s, e - s);
+      xr = MaxOf(R + s, e - s);
+    }
+    if (xl > mL) mL = float(xl);
+    if (xr > mR) mR = float(xr);
+    s = e;
+  }
+  __m256i b = _mm256_castpd_si256(bad);
+  const bool finite = _mm256_testz_si256(b, b);
+  _mm256_zeroupper();
+  if (!finite) return false;
+  meterL = mL;
+  meterR = mR;
+  return true;
+}
+#endif
+
+// The mix's values at the last frame drawn into each draw point.
+void CopyDrawPoints(std::array<double, DRAW_POINTS>& drawL, std::array<double, DRAW_POINTS>& drawR,
+                    const double* left, const double* right, int frames, float drawStep) {
+  const std::array<int, DRAW_POINTS>& draw = DrawFrames(frames, drawStep);
+  for (size_t c = 0; c < size_t(DRAW_POINTS); ++c) {
+    if (draw[c] < 0) continue;
+    drawL[c] = left[draw[c]];
+    drawR[c] = right[draw[c]];
+  }
+}
+}  // namespace
+
+// OutputFrame over a whole fragment, in passes that keep each frame's arithmetic as it is.
+void Voice::OutputBlock(double* left, double* right, double* L, double* R, int frames, const Output& o) {
+  if (frames <= 0) return;
+#if defined(AUDIO_WIDE_VECTORS)
+  const bool wide = WideVectors();
+  const bool finite = wide ? MeterStretchesWide(L, R, frames, meterL, meterR)
+                           : MeterStretches(L, R, frames, meterL, meterR);
+#else
+  const bool finite = MeterStretches(L, R, frames, meterL, meterR);
+#endif
+  if (!finite) {
+    for (int i = 0; i < frames; ++i)
+      if (!std::isfinite(L[i]) || !std::isfinite(R[i])) {
+        L[i] = R[i] = 0;
+        ranAway_ = true;
+      }
+    MeterStretches(L, R, frames, meterL, meterR);
+  }
+  frameCounter = frames;
+  const double vol = volume, n = double(o.n), wl = o.wLeft, wr = o.wRight;
+  // x 1 gives every value back as it is.
+#if defined(AUDIO_WIDE_VECTORS)
+  if (wide)
+    (vol == 1.0 ? MixFramesWide<true> : MixFramesWide<false>)(left, right, L, R, frames, vol, n, wl, wr);
+  else
+#endif
+    (vol == 1.0 ? MixFrames<true> : MixFrames<false>)(left, right, L, R, frames, vol, n, wl, wr);
+  int last = frames - 1;
+  accL = L[last] * vol;
+  accR = R[last] * vol;
+  outL = accL * n + wl * accR;
+  outR = accR * n + wr * accL;
+  CopyDrawPoints(drawL, drawR, left, right, frames, o.drawStep);
+}
+
+// ---------------------------------------------------------------- a stopped voice's tail
+
+namespace {
+// Where a line position ends after n steps of "one on, back to 0 on reaching the length".
+int AdvancePosition(int pos, int length, int n) {
+  if (n <= 0) return pos;
+  if (length <= 1) return 0;
+  if (pos >= length) {
+    pos = 0;
+    --n;
+  }
+  return int((int64_t(pos) + n) % length);
+}
+
+// a[i] += z for i in 0..n.
+void AddToEach(double* a, int n, double z) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128d z2 = _mm_set1_pd(z);
+  for (; i + 2 <= n; i += 2) _mm_storeu_pd(a + i, _mm_add_pd(_mm_loadu_pd(a + i), z2));
+#endif
+  for (; i < n; ++i) a[i] += z;
+}
+
+// The tail's per-frame wipe of a line over n frames: the cell at the position goes to 0, then
+// the position moves on, back to 0 on reaching the length.
+void WipeCells(double* line, int& pos, int length, int n) {
+  if (n <= 0) return;
+  line[pos] = 0;
+  if (++pos >= length) pos = 0;
+  --n;
+  // The other frames wipe from the position on, round the length (cell 0 alone below 2).
+  const int span = std::max(length, 1);
+  int cells = std::min(n, span), first = std::min(cells, span - pos);
+  std::fill(line + pos, line + pos + first, 0.0);
+  std::fill(line, line + (cells - first), 0.0);
+  pos = int((int64_t(pos) + n) % span);
+}
+
+bool AllZeroBits(const double* a, int n) {
+  uint64_t any = 0;
+  for (int i = 0; i < n; ++i) {
+    uint64_t bits;
+    std::memcpy(&bits, a + i, 8);
+    any |= bits;
+  }
+  return any == 0;
+}
+}  // namespace
+
+// A stopped voice whose accumulators are 0 and whose delay and stereo lines hold only +0 adds
+// nothing but zeros and wipes cells that are 0 already: its tail then only moves the positions
+// on and adds the zeros (a +0 still turns a -0 of the mix into +0).
+bool Voice::TailIsIdle() {
+  if (accL != 0 || accR != 0 || std::signbit(feedback) || !std::isfinite(feedback)) return false;
+  if (!linesClear_) {
+    // Looked at once a note, after the tail has wiped the cells in use (a line of length 0
+    // or 1 still uses its first cell); only the cells the voice may have written since the
+    // lines were last found clear can hold anything.
+    if (tailScanned_ || tailFrames_ < std::max({delay.delayLength, std::abs(delay.stereoOffset), 1})) return false;
+    tailScanned_ = true;
+    linesClear_ = AllZeroBits(delay.delayLineL.data(), delayUsed_) && AllZeroBits(delay.delayLineR.data(), delayUsed_) &&
+                  AllZeroBits(delay.stereoLine.data(), stereoUsed_);
+    if (linesClear_) delayUsed_ = stereoUsed_ = 0;
+  }
+  return linesClear_;
+}
+
+void Voice::RunTail(double* left, double* right, int frames, float drawStep) {
+  if (frames <= 0) return;
+  int stereoSpan = std::abs(delay.stereoOffset);
+  if (TailIsIdle()) {
+    meterL = meterR = 0;
+    const double zl = accL * volume, zr = accR * volume;  // the accumulators keep their zeros
+    AddToEach(left, frames, zl);
+    AddToEach(right, frames, zr);
+    delay.delayPos = AdvancePosition(delay.delayPos, delay.delayLength, frames);
+    delay.stereoPos = AdvancePosition(delay.stereoPos, stereoSpan, frames);
+    CopyDrawPoints(drawL, drawR, left, right, frames, drawStep);
+    return;
+  }
+  if (feedback == 0 && !std::signbit(feedback) && std::isfinite(accL) && std::isfinite(accR)) {
+    // x +0 gives the accumulators their signed zeros at the first frame, and keeps them: the
+    // frames then add the same zeros and only wipe the lines.
+    meterL = meterR = 0;
+    accL *= feedback;
+    accR *= feedback;
+    int pos = delay.delayPos;  // both delay lines wipe the same cells
+    WipeCells(delay.delayLineL.data(), pos, delay.delayLength, frames);
+    WipeCells(delay.delayLineR.data(), delay.delayPos, delay.delayLength, frames);
+    WipeCells(delay.stereoLine.data(), delay.stereoPos, stereoSpan, frames);
+    AddToEach(left, frames, accL * volume);
+    AddToEach(right, frames, accR * volume);
+    CopyDrawPoints(drawL, drawR, left, right, frames, drawStep);
+    tailFrames_ += frames;
+    return;
+  }
+  float d = 0;
+  for (int i = 0; i < frames; ++i) {
+    meterL = meterR = 0;
+    accL *= feedback;
+    accR *= feedback;
+    delay.delayLineL[size_t(delay.delayPos)] = 0;
+    delay.delayLineR[size_t(delay.delayPos)] = 0;
+    if (++delay.delayPos >= delay.delayLength) delay.delayPos = 0;
+    delay.stereoLine[size_t(delay.stereoPos)] = 0;
+    if (++delay.stereoPos >= stereoSpan) delay.stereoPos = 0;
+    left[i] += accL * volume;
+    right[i] += accR * volume;
+    int di = int(d);
+    drawL[size_t(di)] = left[i];
+    drawR[size_t(di)] = right[i];
+    d += drawStep;
+  }
+  tailFrames_ += frames;
+}
+
+void Voice::ScrubState() {
+  ranAway_ = false;
+  accL = accR = outL = outR = 0;
+  delay.delayLineL.fill(0);
+  delay.delayLineR.fill(0);
+  delay.stereoLine.fill(0);
+  delay.flangeLineL.fill(0);
+  delay.flangeLineR.fill(0);
+  filter.FilterLineClear();
+  filter.bwL.fill(0);
+  filter.bwR.fill(0);
+  level.boostStateL = level.boostStateR = 0;
+  engine.historyL.fill(0);
+  engine.historyR.fill(0);
+  delay.storeL = 0;
+  sampleL = sampleR = 0;
+  osc.noiseValueL = osc.noiseValueR = 0;
+  meterL = meterR = 0;
+  if (!std::isfinite(level.compressGain)) level.compressGain = 1;
+}
+
+void Voice::FXMix(int kind) {
+  // Kinds without a step (16, 25, 31) and unknown kinds do nothing per frame.
+  const FXKindInfo* k = FXInfo(kind);
+  if (k && k->step) (this->*k->step)();
+}
+
+// ---------------------------------------------------------------- the head
+
+namespace {
+
+// What a run of plain frames reads: one-shot playing without loop, noise, fade or resonance,
+// with one gain over all the segments.
+struct PlainHead {
+  const int16_t* data;  // the 16-bit frames
+  double length;        // sampleLength
+  double gain;          // the segments' gain
+  double fade;          // the echo fade's gain (1 without a fade)
+};
+
+// Frames from i on while the play position does not wrap, each the engine's output before its
+// volume as the full step forms it: 0 + value x gain x fade (so a -0 would come out +0; with
+// both gains 1 that is the value itself, which is never -0). Returns the frame after the run;
+// pos, tuned and prev follow the frames run.
+template <bool STEREO, bool UNIT>
+int PlainRun(const PlainHead& h, double* L, double* R, double* P, int i, int frames, double& position,
+             double& tunedPosition, double& previous, double step, double tunedStep) {
+  // On locals: the stores to L and R could alias the references otherwise.
+  const int16_t* data = h.data;
+  const double length = h.length, gain = h.gain, fade = h.fade;
+  double pos = position, tuned = tunedPosition, prev = previous;
+  auto frame = [&](double x) {  // 0 <= x < length
+    size_t f = size_t(int64_t(x));  // as int(x): x is below the length
+    double l, r;
+    if (STEREO) {
+      int16_t v[2];
+      std::memcpy(v, data + 2 * f, 4);
+      l = double(v[0]) * SAMPLE_SCALE;
+      r = double(v[1]) * SAMPLE_SCALE;
+    } else {
+      int16_t v;
+      std::memcpy(&v, data + f, 2);
+      l = r = double(v) * SAMPLE_SCALE;
+    }
+    if (UNIT) {
+      L[i] = l;
+      R[i] = r;
+    } else {
+      double a = 0.0 + l * gain * fade;
+      L[i] = a;
+      R[i] = STEREO ? 0.0 + r * gain * fade : a;
+    }
+    prev = x;
+    P[i] = pos;
+    pos += step;
+    tuned += tunedStep;
+  };
+  while (i < frames) {
+    // From a position at or past a previous one that is not negative, and below the length,
+    // the remainder is the position itself.
+    if (prev >= 0.0 && i < frames && pos >= prev && pos < length) {
+      frame(pos);
+      ++i;
+      // Stepping on by a step that is not negative the position stays at or past the one
+      // before.
+      if (step >= 0.0)
+        for (; i < frames && pos < length; ++i) frame(pos);
+      else
+        for (; i < frames && pos >= prev && pos < length; ++i) frame(pos);
+    }
+    if (i >= frames) break;
+    double x = FmodFast(pos, length);  // below the length, so within the sample
+    if (x < prev) break;
+    if (x >= 0.0) {
+      frame(x);
+    } else {
+      L[i] = R[i] = UNIT ? 0.0 : 0.0 + 0.0 * gain * fade;  // a read outside the sample is 0
+      prev = x;
+      P[i] = pos;
+      pos += step;
+      tuned += tunedStep;
+    }
+    ++i;
+  }
+  position = pos;
+  tunedPosition = tuned;
+  previous = prev;
+  return i;
+}
+
+// Whether every cell compares equal to the first.
+bool AllLikeFirst(const std::array<float, 128>& table) {
+#if defined(__SSE2__)
+  const __m128 first = _mm_set1_ps(table[0]);
+  __m128 same = _mm_cmpeq_ps(first, first);
+  for (size_t k = 0; k < table.size(); k += 4) same = _mm_and_ps(same, _mm_cmpeq_ps(_mm_loadu_ps(&table[k]), first));
+  return _mm_movemask_ps(same) == 0xF;
+#else
+  bool uniform = true;
+  for (float g : table) uniform &= g == table[0];
+  return uniform;
+#endif
+}
+
+// Copies the last of `count` frames of a run into the history ring from cell `at` on (the
+// ring holds the last HISTORY_CELLS of them).
+void KeepHistory(std::array<double, HISTORY_CELLS>& ring, const double* run, int count, int at) {
+  int keep = std::min(count, HISTORY_CELLS);
+  int cell = (at + (count - keep)) & (HISTORY_CELLS - 1);
+  const double* from = run + (count - keep);
+  int first = std::min(keep, HISTORY_CELLS - cell);
+  std::memcpy(ring.data() + cell, from, size_t(first) * sizeof(double));
+  std::memcpy(ring.data(), from + first, size_t(keep - first) * sizeof(double));
+}
+
+}  // namespace
+
+// The usual head of a chain, the sample engine alone, frame by frame into L and R.
+// One-shot playing without loop, noise, fade or resonance (the common case) takes runs of
+// plain frames with the same arithmetic; any frame that needs more goes through the full step.
+int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, double* P, int frames, double tunedStep) {
+  const bool uniform = AllLikeFirst(engine.volumeTable);
+  const bool plain = int(engine.torvoMode) == 3 && !engine.loopOn && !view_.busy && uniform && sampleLength > 0 &&
+                     engine.startSegment <= 0 && engine.resonance <= 0;
+  const uint8_t stereoByte = view_.stereo ? 1 : 0;
+  const PlainHead head{view_.data, double(sampleLength), double(engine.volumeTable[0]), double(engine.echoFadeGain)};
+  const double vol = engine.kind34Volume;
+  // The runs work on local copies (the arrays could alias the members otherwise).
+  double pos = playPos, tuned = tunedPos, prev = engine.prevSegPos;
+  const double step = pitch;
+  int ran = 0;
+  bool lastPlain = false;
+  const bool unit = head.gain == 1.0 && head.fade == 1.0;
+  auto run = view_.stereo ? (unit ? &PlainRun<true, true> : &PlainRun<true, false>)
+                          : (unit ? &PlainRun<false, true> : &PlainRun<false, false>);
+  // The engine's last sample values after a run: the last frame's, read again.
+  auto lastRead = [&] {
+    double l, r;
+    view_.ReadFrameAt(prev, l, r);
+    sampleL = l * head.gain;
+    sampleR = r * head.gain;
+    stereoRead = view_.stereo;
+  };
+  for (int i = 0; i < frames;) {
+    if (!playing) {
+      L[i] = R[i] = 0;
+      pos += step;
+      tuned += tunedStep;
+      ++i;
+      continue;
+    }
+    if (plain && head.data && engine.noiseAmount <= 0 && engine.echoFadeStep <= 0) {
+      // Nothing in a run can change these conditions; only a wrap of the position ends it.
+      int from = i;
+      i = run(head, L, R, P, i, frames, pos, tuned, prev, step, tunedStep);
+      if (i > from) {
+        // The history keeps the last 128 frames before the volume; then the volume.
+        int hist = engine.historyPos;
+        KeepHistory(engine.historyL, L + from, i - from, hist);
+        KeepHistory(engine.historyR, R + from, i - from, hist);
+        engine.historyPos = (hist + (i - from)) & (HISTORY_CELLS - 1);
+        if (vol != 1.0) {  // x 1 gives every value back as it is
+          ScaleBy(L + from, i - from, vol);
+          ScaleBy(R + from, i - from, vol);
+        }
+        std::memset(stereo + from, stereoByte, size_t(i - from));
+        lastPlain = true;
+        ran = i;
+      }
+      if (i >= frames) break;
+    }
+    // The full step for this frame.
+    playPos = pos;
+    tunedPos = tuned;
+    engine.prevSegPos = prev;
+    if (lastPlain) lastRead();
+    frameCounter = i;
+    accL = accR = 0;
+    TorvoStep();
+    L[i] = accL;
+    R[i] = accR;
+    stereo[i] = stereoRead ? 1 : 0;
+    P[i] = playPos;
+    pos = playPos;
+    tuned = tunedPos;
+    prev = engine.prevSegPos;
+    lastPlain = false;
+    ran = i + 1;
+    pos += step;
+    tuned += tunedStep;
+    ++i;
+  }
+  playPos = pos;
+  tunedPos = tuned;
+  engine.prevSegPos = prev;
+  if (lastPlain) {
+    lastRead();
+    positionIndicator = float(prev * invSampleLength_);
+    accL = L[ran - 1];
+    accR = R[ran - 1];
+  }
+  return ran;
+}
+
+// ---------------------------------------------------------------- the chain
+
+namespace {
+// Kinds that may run kind by kind: a whole-fragment form, or nothing to run (unknown kinds too).
+bool BlockSafe(int kind) {
+  const FXKindInfo* k = FXInfo(kind);
+  return !k || !k->step || k->blockForm;
+}
+bool NoOp(int kind) {
+  const FXKindInfo* k = FXInfo(kind);
+  return !k || !k->step;
+}
+// The two kinds of the shared filter lines, next to each other: they run as one form, frame by
+// frame in chain order.
+bool FilterPair(int a, int b) {
+  return (a == FX_FILTER && b == FX_LOWPASS) || (a == FX_LOWPASS && b == FX_FILTER);
+}
+}  // namespace
+
+int Voice::BlockSplit() const {
+  if (chainEnd < 0) return -1;
+  int split = chainEnd + 1;
+  while (split > 0 && BlockSafe(chain[size_t(split - 1)])) --split;
+  // With no tail at all the head still runs into the whole-fragment output.
+  // The tail's kinds must each keep their state to themselves: no kind twice, both kinds of the
+  // shared filter lines only side by side, none that the head also runs.
+  bool tail[FX_KINDS] = {};
+  bool pairedLines = false;
+  for (int j = split; j <= chainEnd; ++j) {
+    int k = chain[size_t(j)];
+    if (NoOp(k)) continue;
+    if (tail[k]) return -1;
+    tail[k] = true;
+    if (j < chainEnd && FilterPair(k, chain[size_t(j + 1)])) pairedLines = true;
+  }
+  if (tail[FX_FILTER] && tail[FX_LOWPASS] && !pairedLines) return -1;
+  bool headDraws = false;  // the head takes random numbers frame by frame
+  for (int j = 0; j < split; ++j) {
+    int k = chain[size_t(j)];
+    if (NoOp(k)) continue;
+    if (tail[k] || (k == FX_FILTER && tail[FX_LOWPASS]) || (k == FX_LOWPASS && tail[FX_FILTER])) return -1;
+    if (k == FX_COMPRESS) return -1;  // the compressor reads the meters, which follow the whole chain
+    headDraws |= k == FX_NOISE || k == FX_GRANULAR || (k == FX_TORVO_IIZ && engine.noiseAmount > 0);
+  }
+  // The grains take theirs in frame order too: run after the head's they would come in another order.
+  if (headDraws && tail[FX_GRANULAR]) return -1;
+  // The engine's resonance reads the delay line the tail writes.
+  if (engine.resonance > 0 && tail[FX_DELAY]) return -1;
+  return split;
+}
+
+int Voice::RunBlockKinds(int j, double* L, double* R, const uint8_t* stereo, const double* pos, int n) {
+  int kind = chain[size_t(j)];
+  if (j < chainEnd && FilterPair(kind, chain[size_t(j + 1)])) {
+    if (n > 0) BlockFilterLines(*this, L, R, n, kind == FX_FILTER);
+    return 2;
+  }
+  const FXKindInfo* k = FXInfo(kind);
+  if (n > 0 && k && k->blockForm) k->blockForm(*this, L, R, stereo, pos, n);
+  return 1;
+}
+
+}  // namespace audio
