@@ -1,7 +1,9 @@
-// Kind-by-kind forms of the effect kinds that may run over a whole fragment at once: each takes
-// the chain's left and right values of n frames (frame i at index i) and gives the same values,
-// frame for frame, as running the kind once per frame would. Used by Voice::Mix when the kinds
-// after the sample engine depend only on their own state and the frame's input.
+// Kind-by-kind forms of the effect kinds that may run over a whole fragment at once, all of the
+// one signature of the catalogue's rows (FXBlockForm): each takes the chain's left and right
+// values of n frames (frame i at index i), whether each frame's source was stereo and the play
+// position each frame's kinds see, and gives the same values, frame for frame, as running the
+// kind once per frame would. Used by Voice::Mix when the kinds after the sample engine depend
+// only on their own state and the frame's input.
 #pragma once
 #include <cstdint>
 
@@ -9,28 +11,32 @@ namespace audio {
 
 class Voice;
 
-void BlockBits(Voice& v, double* L, double* R, int n);
+void BlockBits(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
 // Sides that hold the same values (a mono head): the kinds that treat both sides alike run on
 // one side for both. The delay does so only when its two lines agree too; false when it
 // cannot (nothing is run then).
 void BlockBitsSide(Voice& v, double* side, int n);
 bool BlockDelaySameSides(Voice& v, double* side, int n);
-void BlockCrunch(Voice& v, double* L, double* R, int n);
-void BlockDistort(Voice& v, double* L, double* R, int n);
-void BlockDrive(Voice& v, double* L, double* R, int n);
-void BlockBitCrush(Voice& v, double* L, double* R, int n);
-void BlockBoost(Voice& v, double* L, double* R, int n);
-void BlockDelay(Voice& v, double* L, double* R, int n);
-// stereo[i]: whether frame i's source was stereo.
-void BlockStereo(Voice& v, double* L, double* R, const uint8_t* stereo, int n);
-void BlockMono(Voice& v, double* L, double* R, int n);
-void BlockPhase(Voice& v, double* L, double* R, int n);
-void BlockShaper(Voice& v, double* L, double* R, int n);
-void BlockFilter(Voice& v, double* L, double* R, int n);
-void BlockComb(Voice& v, double* L, double* R, int n);
-void BlockButter(Voice& v, double* L, double* R, int n);
-void BlockLowpass(Voice& v, double* L, double* R, int n);
+void BlockCrunch(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
+void BlockDistort(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
+void BlockDrive(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
+void BlockBitCrush(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
+void BlockBoost(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
+void BlockDelay(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
+void BlockStereo(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
+void BlockMono(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
+void BlockPhase(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
+void BlockShaper(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
+void BlockFilter(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
+void BlockComb(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
+void BlockButter(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
+void BlockLowpass(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
 // Kinds 10 and 32 side by side in the chain (10 first when filterFirst), sharing the lines.
 void BlockFilterLines(Voice& v, double* L, double* R, int n, bool filterFirst);
+void BlockOrgan(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
+void BlockFM1(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
+void BlockFM2(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
+void BlockGranular(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
+void BlockVector(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
 
 }  // namespace audio

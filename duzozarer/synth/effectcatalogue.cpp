@@ -27,43 +27,36 @@ void TorvoTune(Voice& v, double x) {
 // whole-fragment form, input count, inputs (name, conversion, stored value).
 #define IN(name, Named) {name, [](Voice& v, double x) { v.Named(x); }, [](const Voice& v) { return double(v.Named()); }}
 #define IN_RAW(name, set, get) {name, [](Voice& v, double x) { set; }, [](const Voice& v) { return double(get); }}
-#define BLOCK(form) [](Voice& v, double* L, double* R, const uint8_t*, const double*, int n) { form(v, L, R, n); }
-#define BLOCK_STEREO(form) \
-  [](Voice& v, double* L, double* R, const uint8_t* stereo, const double*, int n) { form(v, L, R, stereo, n); }
-#define BLOCK_ON_VOICE(form) \
-  [](Voice& v, double* L, double* R, const uint8_t*, const double* pos, int n) { v.form(L, R, pos, n); }
-#define BLOCK_ON_VOICE_NOPOS(form) \
-  [](Voice& v, double* L, double* R, const uint8_t*, const double*, int n) { v.form(L, R, n); }
 constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
   {FX_NOISE, "Noise", 0, 0, false, &Voice::FxNoise, nullptr, 3,
    {IN("Depth", NoiseDepth),
     IN("Stereo", NoiseStereo),
     IN("Mix", WhiteNoise)}},
-  {FX_BITS, "Bits", 1, 1, true, &Voice::FxBits, BLOCK(BlockBits), 1,
+  {FX_BITS, "Bits", 1, 1, true, &Voice::FxBits, &BlockBits, 1,
    {IN("Amount", Grunge)}},
-  {FX_CRUNCH, "Crunch", 1, 2, false, &Voice::FxCrunch, BLOCK(BlockCrunch), 2,
+  {FX_CRUNCH, "Crunch", 1, 2, false, &Voice::FxCrunch, &BlockCrunch, 2,
    {IN("Bits", BitCrush),
     IN("Crunch", BitCrushAmount)}},
-  {FX_DISTORT, "Distort", 1, 3, true, &Voice::FxDistort, BLOCK(BlockDistort), 1,
+  {FX_DISTORT, "Distort", 1, 3, true, &Voice::FxDistort, &BlockDistort, 1,
    {IN("Crunch", Distort)}},
-  {FX_DELAY, "Delay", 2, 4, false, &Voice::FxDelay, BLOCK(BlockDelay), 3,
+  {FX_DELAY, "Delay", 2, 4, false, &Voice::FxDelay, &BlockDelay, 3,
    {IN("Input", DelayInput),
     IN("Time", DelayTime),
     IN("Out", DelayOutput)}},
-  {FX_STEREO, "Stereo", 2, 5, false, &Voice::FxStereo, BLOCK_STEREO(BlockStereo), 2,
+  {FX_STEREO, "Stereo", 2, 5, false, &Voice::FxStereo, &BlockStereo, 2,
    {IN("Delay", StereoDelay),
     IN("Mix", StereoMix)}},
   {FX_COMPRESS, "Compress", 1, 6, false, &Voice::FxCompress, nullptr, 2,
    {IN("Trigger", CompressTrigger),
     IN("Decay", CompressDecay)}},
-  {FX_MONO, "Mono", 2, -1, false, &Voice::FxMono, BLOCK(BlockMono), 0,
+  {FX_MONO, "Mono", 2, -1, false, &Voice::FxMono, &BlockMono, 0,
    {}},
-  {FX_PHASE, "Phase", 2, 7, false, &Voice::FxPhase, BLOCK(BlockPhase), 2,
+  {FX_PHASE, "Phase", 2, 7, false, &Voice::FxPhase, &BlockPhase, 2,
    {IN("Amount", Flange),
     IN("Mix", FlangeMix)}},
-  {FX_SHAPER, "Shaper", 3, 8, true, &Voice::FxShaper, BLOCK(BlockShaper), 1,
+  {FX_SHAPER, "Shaper", 3, 8, true, &Voice::FxShaper, &BlockShaper, 1,
    {IN("Ratio", Shape)}},
-  {FX_FILTER, "Filter", 3, 9, false, &Voice::FxFilter, BLOCK(BlockFilter), 3,
+  {FX_FILTER, "Filter", 3, 9, false, &Voice::FxFilter, &BlockFilter, 3,
    {IN("Res", FilterRes),
     IN("Cutoff", FilterCutoff),
     IN("Mix", FilterMix)}},
@@ -76,12 +69,12 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
   {FX_SAMPLE_R, "Sample R", 0, 11, false, &Voice::FxSampleReverse, nullptr, 2,
    {IN("Offset", OffsetRev),
     IN("Mix", LoopMixRev)}},
-  {FX_DRIVE, "Drive", 1, 12, true, &Voice::FxDrive, BLOCK(BlockDrive), 1,
+  {FX_DRIVE, "Drive", 1, 12, true, &Voice::FxDrive, &BlockDrive, 1,
    {IN("Volume", OverDrive)}},
-  {FX_COMB, "Comb", 3, 13, false, &Voice::FxComb, BLOCK(BlockComb), 2,
+  {FX_COMB, "Comb", 3, 13, false, &Voice::FxComb, &BlockComb, 2,
    {IN("Res", Comb),
     IN("Mix", CombAmount)}},
-  {FX_ORGAN, "Organ", 0, 14, false, &Voice::FxOrgan, BLOCK_ON_VOICE(BlockOrgan), 9,
+  {FX_ORGAN, "Organ", 0, 14, false, &Voice::FxOrgan, &BlockOrgan, 9,
    {IN("2", Osc0),
     IN("Mix", Osc0Mix),
     IN("4", Osc1),
@@ -100,12 +93,12 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
   {FX_PWM, "PWM", 0, 17, false, &Voice::FxPWM, nullptr, 2,
    {IN("Width", PWMSize),
     IN("Mix", PWMMix)}},
-  {FX_FM_1, "FM 1", 0, 18, false, &Voice::FxFM1, BLOCK_ON_VOICE(BlockFM1), 4,
+  {FX_FM_1, "FM 1", 0, 18, false, &Voice::FxFM1, &BlockFM1, 4,
    {IN("FM1", FM1),
     IN("FM2", FM2),
     IN("Add", FMAdd),
     IN("Mix", FMMix)}},
-  {FX_FM_2, "FM 2", 0, 18, false, &Voice::FxFM2, BLOCK_ON_VOICE(BlockFM2), 4,
+  {FX_FM_2, "FM 2", 0, 18, false, &Voice::FxFM2, &BlockFM2, 4,
    {IN("FM1", FM1),
     IN("FM2", FM2),
     IN("Add", FMAdd),
@@ -118,10 +111,10 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
    {IN("Tune", PWMSTune),
     IN("Width", PWMSSize),
     IN("Mix", PWMSMix)}},
-  {FX_BITCRUSH, "BitCrush", 1, 21, false, &Voice::FxBitCrush, BLOCK(BlockBitCrush), 2,
+  {FX_BITCRUSH, "BitCrush", 1, 21, false, &Voice::FxBitCrush, &BlockBitCrush, 2,
    {IN("Bits", Bit2Crush),
     IN("Mix", Bit2CrushAmount)}},
-  {FX_GRANULAR, "Granular", 0, 22, false, &Voice::FxGranular, BLOCK_ON_VOICE_NOPOS(BlockGranular), 3,
+  {FX_GRANULAR, "Granular", 0, 22, false, &Voice::FxGranular, &BlockGranular, 3,
    {IN("Length", GrainLength),
     IN("Offset", GrainOffset),
     IN("Mix", GrainMix)}},
@@ -140,11 +133,11 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
     IN("-Mod", WavetableMinusMod),
     IN("+Mod", WavetablePlusMod),
     IN("Mix", WavetableMix)}},
-  {FX_BUTTER, "Butter", 3, 26, false, &Voice::FxButter, BLOCK(BlockButter), 3,
+  {FX_BUTTER, "Butter", 3, 26, false, &Voice::FxButter, &BlockButter, 3,
    {IN("A", ButterA),
     IN("B", ButterB),
     IN("Mix", ButterC)}},
-  {FX_BOOST, "Boost", 1, 27, false, &Voice::FxBoost, BLOCK(BlockBoost), 3,
+  {FX_BOOST, "Boost", 1, 27, false, &Voice::FxBoost, &BlockBoost, 3,
    {IN("A", BoostA),
     IN("B", BoostB),
     IN("Mix", BoostC)}},
@@ -152,10 +145,10 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
    {IN("FX1", FX1),
     IN("FX2", FX2),
     IN("FX3", FX3)}},
-  {FX_LOWPASS, "Lowpass", 3, 29, false, &Voice::FxLowpass, BLOCK(BlockLowpass), 2,
+  {FX_LOWPASS, "Lowpass", 3, 29, false, &Voice::FxLowpass, &BlockLowpass, 2,
    {IN_RAW("Amount", v.LowpassAmount(x), v.filter.lowpassAmount),
     IN("Enhance", EnhanceAmount)}},
-  {FX_VECTOR, "Vector", 0, 30, false, &Voice::FxVector, BLOCK_ON_VOICE(BlockVector), 7,
+  {FX_VECTOR, "Vector", 0, 30, false, &Voice::FxVector, &BlockVector, 7,
    {IN("0 Len", Vector0Pos),
     IN("1 Len", Vector1Pos),
     IN("2 Len", Vector2Pos),
@@ -173,10 +166,6 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
 };
 #undef IN
 #undef IN_RAW
-#undef BLOCK
-#undef BLOCK_STEREO
-#undef BLOCK_ON_VOICE
-#undef BLOCK_ON_VOICE_NOPOS
 
 // One row per kind, in kind order: a missing row would be left zero and fail here.
 static_assert([] {

@@ -223,7 +223,7 @@ void OneCellEcho(const DelayState& s, double& cell, double* side, int i, int n) 
 }  // namespace
 
 void Voice::FxDelay() { DelayStep(delay, accL, accR, delay.delayPos); }
-void BlockDelay(Voice& v, double* L, double* R, int n) {
+void BlockDelay(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
   DelayState& s = v.delay;
   int pos = s.delayPos;
   int i = 0;
@@ -248,7 +248,7 @@ bool BlockDelaySameSides(Voice& v, double* side, int n) {
 }
 
 void Voice::FxStereo() { StereoStep(delay, accL, accR, stereoRead, delay.stereoPos, std::abs(delay.stereoOffset)); }
-void BlockStereo(Voice& v, double* L, double* R, const uint8_t* stereo, int n) {
+void BlockStereo(Voice& v, double* L, double* R, const uint8_t* stereo, const double*, int n) {
   int pos = v.delay.stereoPos, span = std::abs(v.delay.stereoOffset);
   if (n <= 0) return;
   if (std::memchr(stereo, stereo[0] ? 0 : 1, size_t(n)) != nullptr) {
@@ -265,12 +265,12 @@ void BlockStereo(Voice& v, double* L, double* R, const uint8_t* stereo, int n) {
 }
 
 void Voice::FxMono() { accL = accR = (accL + accR) * 0.5; }
-void BlockMono(Voice&, double* L, double* R, int n) {
+void BlockMono(Voice&, double* L, double* R, const uint8_t*, const double*, int n) {
   for (int i = 0; i < n; ++i) L[i] = R[i] = (L[i] + R[i]) * 0.5;
 }
 
 void Voice::FxPhase() { PhaseStep(delay, accL, accR); }
-void BlockPhase(Voice& v, double* L, double* R, int n) {
+void BlockPhase(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
   for (int i = 0; i < n; ++i) PhaseStep(v.delay, L[i], R[i]);
 }
 

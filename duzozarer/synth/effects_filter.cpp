@@ -302,7 +302,7 @@ void FilterThenLowpass(FilterState& s, double* L, double* R, int n) {
 }  // namespace
 
 void Voice::FxShaper() { ShaperStep(filter, accL, accR); }
-void BlockShaper(Voice& v, double* L, double* R, int n) {
+void BlockShaper(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
   for (int i = 0; i < n; ++i) ShaperStep(v.filter, L[i], R[i]);
 }
 
@@ -314,7 +314,7 @@ double Voice::LowPassAverageR() const {
 }
 
 void Voice::FxFilter() { FilterStep(filter, accL, accR); }
-void BlockFilter(Voice& v, double* L, double* R, int n) {
+void BlockFilter(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
   for (int i = 0; i < n; ++i) FilterStep(v.filter, L[i], R[i]);
 }
 
@@ -343,7 +343,7 @@ void Voice::FxComb() {
   accL *= f;
   accR *= f;
 }
-void BlockComb(Voice& v, double* L, double* R, int n) {
+void BlockComb(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
   double f = CombGain(v.filter, v.elapsedTime);  // the clock is read once a fragment
   for (int i = 0; i < n; ++i) {
     L[i] *= f;
@@ -363,7 +363,7 @@ void Voice::FxButter() {
   accL = ButterSide(c, filter.butterA, filter.butterB, filter.butterMix, accL, filter.bwL);
   accR = ButterSide(c, filter.butterA, filter.butterB, filter.butterMix, accR, filter.bwR);
 }
-void BlockButter(Voice& v, double* L, double* R, int n) {
+void BlockButter(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
   const ButterCoefficients c = ButterFor(v.pitch);  // the pitch holds for the fragment
   // On locals: the stores to L and R could alias the state otherwise.
   const double A = v.filter.butterA, B = v.filter.butterB, mix = v.filter.butterMix;
@@ -451,7 +451,7 @@ bool LowpassPassesThrough(FilterState& f, const double* L, const double* R, int 
 
 }  // namespace
 
-void BlockLowpass(Voice& v, double* L, double* R, int n) {
+void BlockLowpass(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
   if (LowpassPassesThrough(v.filter, L, R, n)) return;
   if (v.filter.enhanceAmount != 0) {
     for (int i = 0; i < n; ++i) LowpassStep(v.filter, L[i], R[i]);

@@ -112,18 +112,18 @@ void BlockBitsSide(Voice& v, double* side, int n) {
   for (int i = 0; i < n; ++i) side[i] = Quantise(side[i], steps);
 }
 
-void BlockBits(Voice& v, double* L, double* R, int n) {
+void BlockBits(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
   BlockBitsSide(v, L, n);
   BlockBitsSide(v, R, n);
 }
 
 void Voice::FxCrunch() { CrunchStep(level, accL, accR, frameCounter); }
-void BlockCrunch(Voice& v, double* L, double* R, int n) {
+void BlockCrunch(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
   for (int i = 0; i < n; ++i) CrunchStep(v.level, L[i], R[i], i);
 }
 
 void Voice::FxDistort() { DistortStep(level, accL, accR); }
-void BlockDistort(Voice& v, double* L, double* R, int n) {
+void BlockDistort(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
   for (int i = 0; i < n; ++i) DistortStep(v.level, L[i], R[i]);
 }
 
@@ -144,7 +144,7 @@ void Voice::FxDrive() {
   accL *= level.driveGain;
   accR *= level.driveGain;
 }
-void BlockDrive(Voice& v, double* L, double* R, int n) {
+void BlockDrive(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
   double g = v.level.driveGain;
   for (int i = 0; i < n; ++i) {
     L[i] *= g;
@@ -157,7 +157,7 @@ void Voice::FxBitCrush() {
   accL = Crush(accL, mask, level.bitCrushMix);
   accR = Crush(accR, mask, level.bitCrushMix);
 }
-void BlockBitCrush(Voice& v, double* L, double* R, int n) {
+void BlockBitCrush(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
   int64_t mask = CrushMask(v.level);
   double mix = v.level.bitCrushMix;
   for (int i = 0; i < n; ++i) {
@@ -170,7 +170,7 @@ void Voice::FxBoost() {
   BoostSide(level, accL, level.boostStateL);
   BoostSide(level, accR, level.boostStateR);
 }
-void BlockBoost(Voice& v, double* L, double* R, int n) {
+void BlockBoost(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
   // With no mix and no stored emphasis the kind adds exactly 0 and its state stays 0.
   if (v.level.boostMix == 0 && v.level.boostStateL == 0 && v.level.boostStateR == 0) return;
   double sl = v.level.boostStateL, sr = v.level.boostStateR;

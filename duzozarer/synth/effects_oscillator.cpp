@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "duzozarer/synth/effectblocks.h"
 #include "duzozarer/synth/voice.h"
 #include "duzozarer/synth/voicemath.h"
 #include "platform/random.h"
@@ -114,10 +115,10 @@ inline void AddBoth(double& l, double& r, double v) {
 }
 }  // namespace
 
-void Voice::BlockOrgan(double* L, double* R, const double* pos, int n) {
+void BlockOrgan(Voice& v, double* L, double* R, const uint8_t*, const double* pos, int n) {
   // OrganValue drawbar by drawbar over the fragment, so that the sines of one pass, which do
   // not wait on each other, overlap in the processor; each frame's sum in drawbar order.
-  const OscillatorState s = osc;
+  const OscillatorState s = v.osc;
   double x[512], sum[512];
   for (int i = 0; i < n; ++i) {
     x[i] = pos[i];
@@ -161,11 +162,11 @@ inline double SinAt(int i, double arg) {
 }
 }  // namespace
 
-void Voice::BlockFM1(double* L, double* R, const double* pos, int n) {
+void BlockFM1(Voice& v, double* L, double* R, const uint8_t*, const double* pos, int n) {
   // FM1Value, its divisors made once.
-  const double divA = double(osc.fmRatio1 * 32.0f), r2 = double(osc.fmRatio2),
-               divB = double(osc.fmRatio2 * 64.0f);
-  const double mix = double(osc.fmMix * 0.5f), add = double(osc.fmAdd);
+  const double divA = double(v.osc.fmRatio1 * 32.0f), r2 = double(v.osc.fmRatio2),
+               divB = double(v.osc.fmRatio2 * 64.0f);
+  const double mix = double(v.osc.fmMix * 0.5f), add = double(v.osc.fmAdd);
   for (int i = 0; i < n; ++i) {
     double x = pos[i];
     fm1SinA.arg[i] = FmodPow2(x, 128.0) / divA;
@@ -178,11 +179,11 @@ void Voice::BlockFM1(double* L, double* R, const double* pos, int n) {
   }
   for (int i = 0; i < n; ++i) AddBoth(L[i], R[i], mix * (add * fm1SinB.value[i] + fm1SinA.value[i]));
 }
-void Voice::BlockFM2(double* L, double* R, const double* pos, int n) {
+void BlockFM2(Voice& v, double* L, double* R, const uint8_t*, const double* pos, int n) {
   // FM2Value, its divisors made once and its inner sines taken from FM 1's where they match.
-  const double sinAdd = SinOfFmAdd(osc);
-  const double divA = double(osc.fmRatio1 * 64.0f), divB = double(osc.fmRatio2 * 32.0f);
-  const double mix = double(osc.fmMix * 0.5f);
+  const double sinAdd = SinOfFmAdd(v.osc);
+  const double divA = double(v.osc.fmRatio1 * 64.0f), divB = double(v.osc.fmRatio2 * 32.0f);
+  const double mix = double(v.osc.fmMix * 0.5f);
   // The inner sines of all frames first, then the outer ones: each pass's sines are
   // independent of each other, so the processor overlaps them.
   double innerA[512], innerB[512];

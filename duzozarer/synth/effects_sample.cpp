@@ -4,6 +4,7 @@
 // sample too short for the kind's slices gives no read at all.
 #include <cmath>
 
+#include "duzozarer/synth/effectblocks.h"
 #include "duzozarer/synth/voice.h"
 #include "duzozarer/synth/voicemath.h"
 #include "platform/random.h"
@@ -144,16 +145,16 @@ void Voice::FxSampleReverse() {
 }
 
 void Voice::FxGranular() { GranularStep(engine, view_, sampleLength, pitch, accL, accR); }
-void Voice::BlockGranular(double* L, double* R, int n) {
+void BlockGranular(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
   // On a copy of the grain's state: the stores to L and R could alias it otherwise.
   struct Grain {
     double grainLength, grainOffset, grainPhase, grainPos;
     float grainMix;
-  } g{engine.grainLength, engine.grainOffset, engine.grainPhase, engine.grainPos, engine.grainMix};
-  const SampleView view = view_;
-  for (int i = 0; i < n; ++i) GranularStep(g, view, sampleLength, pitch, L[i], R[i]);
-  engine.grainPhase = g.grainPhase;
-  engine.grainPos = g.grainPos;
+  } g{v.engine.grainLength, v.engine.grainOffset, v.engine.grainPhase, v.engine.grainPos, v.engine.grainMix};
+  const SampleView view = v.View();
+  for (int i = 0; i < n; ++i) GranularStep(g, view, v.sampleLength, v.pitch, L[i], R[i]);
+  v.engine.grainPhase = g.grainPhase;
+  v.engine.grainPos = g.grainPos;
 }
 
 void Voice::FxWavetable() {
@@ -170,18 +171,18 @@ void Voice::FxVector() {
   accL += val;
   accR += val;
 }
-void Voice::BlockVector(double* L, double* R, const double* pos, int n) {
-  if (sliceLength <= 0 || sampleLength <= 0 || n <= 0) return;
+void BlockVector(Voice& v, double* L, double* R, const uint8_t*, const double* pos, int n) {
+  if (v.sliceLength <= 0 || v.sampleLength <= 0 || n <= 0) return;
   // VectorValue with what holds over the fragment worked out once.
-  const float Q = float(sampleLength) * 0.25f;
+  const float Q = float(v.sampleLength) * 0.25f;
   double period[4], inverse[4], offset[4], readPos[4];
   for (int k = 0; k < 4; ++k) {
-    period[k] = double(mojo::Trunc(double(engine.vectorLen[size_t(k)]) * 15.0) + 1) * sliceLength;
+    period[k] = double(mojo::Trunc(double(v.engine.vectorLen[size_t(k)]) * 15.0) + 1) * v.sliceLength;
     inverse[k] = 1.0 / period[k];
     offset[k] = double(k) * Q;
   }
-  const SampleView view = view_;
-  const double x = engine.vectorX, y = engine.vectorY;
+  const SampleView view = v.View();
+  const double x = v.engine.vectorX, y = v.engine.vectorY;
   // The periods are whole numbers from 1 to 16 slices. Below 2^31 the remainders are those of
   // FmodWholeBy, two periods a step: the quotient fits 32 bits, and adding or taking 0 instead
   // of a correction leaves a value as it is (a remainder is never -0).
@@ -249,7 +250,7 @@ void Voice::BlockVector(double* L, double* R, const double* pos, int n) {
     run([&](double p) { return view.ReadMono(mojo::Trunc(p)); },
         [](__m128d, __m128d, double&, double&) { return false; });
   }
-  for (int k = 0; k < 4; ++k) engine.vectorReadPos[size_t(k)] = readPos[k];
+  for (int k = 0; k < 4; ++k) v.engine.vectorReadPos[size_t(k)] = readPos[k];
 }
 
 }  // namespace audio

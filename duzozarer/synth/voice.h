@@ -347,6 +347,8 @@ class Voice {
   void DrawOut(mojo::Canvas& canvas, int x, int y, float width, float height) const;
   void DrawPlayhead(mojo::Canvas& canvas, int x, int y, float width, int height) const;
   void DrawIcon(mojo::Canvas& canvas, int kind, int x, int y, float width, int height) const;
+  // The sample as the present fragment reads it (bound at the start of each Mix).
+  const SampleView& View() const { return view_; }
 
   // Renders the kinds after the sample engine kind by kind over the fragment when that gives
   // the same result as frame by frame (no feedback, kinds that keep to their own state).
@@ -488,12 +490,6 @@ class Voice {
   void FxGranular();
   void FxWavetable();
   void FxVector();
-  // Whole-fragment forms of the kinds that read the play position or the sample.
-  void BlockOrgan(double* L, double* R, const double* pos, int n);
-  void BlockFM1(double* L, double* R, const double* pos, int n);
-  void BlockFM2(double* L, double* R, const double* pos, int n);
-  void BlockGranular(double* L, double* R, int n);
-  void BlockVector(double* L, double* R, const double* pos, int n);
   void FxTorvo();
   void TorvoStep();
   // Runs the sample engine alone over the fragment; returns the frames it ran.
