@@ -7,6 +7,7 @@
 #include "duzozarer/synth/effectblocks.h"
 #include "duzozarer/synth/voice.h"
 #include "duzozarer/synth/voicemath.h"
+#include "duzozarer/synth/widevectors.h"
 #include "platform/random.h"
 
 namespace audio {
@@ -106,21 +107,49 @@ inline bool WavetableValue(const SampleEngineState& s, const SampleView& v, int 
   return true;
 }
 
-inline bool VectorValue(SampleEngineState& s, const SampleView& v, int sampleLength, int sliceLength,
-                        double playPos, double& val) {
-  if (sliceLength <= 0 || sampleLength <= 0) return false;
-  float Q = float(sampleLength) * 0.25f;
-  double at[4];
-  for (int k = 0; k < 4; ++k) {
-    double period = double(mojo::Trunc(double(s.vectorLen[size_t(k)]) * 15.0) + 1) * sliceLength;
-    s.vectorReadPos[size_t(k)] = FmodWhole(playPos, period) + double(k) * Q;
-    at[k] = v.ReadMono(mojo::Trunc(s.vectorReadPos[size_t(k)]));
+// Vector over a fragment: the four periods (whole numbers of slices, 1 to 16 of them), their
+// reciprocals and the quarter-sample offsets, made once from the state and the sample.
+struct VectorKernel {
+  double period[4], inverse[4], offset[4];
+  double x, y;
+
+  VectorKernel(const SampleEngineState& s, int sampleLength, int sliceLength) : x(s.vectorX), y(s.vectorY) {
+    const float Q = float(sampleLength) * 0.25f;
+    for (int k = 0; k < 4; ++k) {
+      period[k] = double(mojo::Trunc(double(s.vectorLen[size_t(k)]) * 15.0) + 1) * sliceLength;
+      inverse[k] = 1.0 / period[k];
+      offset[k] = double(k) * Q;
+    }
   }
-  double top = LerpD(at[0], at[1], s.vectorX);
-  double bottom = LerpD(at[2], at[3], s.vectorX);
-  val = LerpD(top, bottom, s.vectorY);
-  return true;
-}
+  // The four read positions of play position p, one at a time or two.
+  void Positions(double p, double at[4]) const {
+    for (int k = 0; k < 4; ++k) at[k] = FmodWholeBy(p, period[k], inverse[k]) + offset[k];
+  }
+  void Positions(double p, Two& at01, Two& at23) const {
+    const Two p2 = Both(p);
+    at01 = FmodWholeBy(p2, Load(period), Load(inverse)) + Load(offset);
+    at23 = FmodWholeBy(p2, Load(period + 2), Load(inverse + 2)) + Load(offset + 2);
+  }
+  // The reads at the four positions blended: along x, then y. Two at a time, reads 0 and 2 go
+  // side by side with 1 and 3, so that the two blends along x are one step.
+  double Blend(const double v[4]) const { return LerpD(LerpD(v[0], v[1], x), LerpD(v[2], v[3], x), y); }
+  double Blend(Two v01, Two v23) const {
+    const Two along = LerpD(FirstLanes(v01, v23), SecondLanes(v01, v23), Both(x));
+    return LerpD(Lane0(along), Lane1(along), y);
+  }
+  template <typename Read>
+  double Blend(const double at[4], Read read) const {
+    double v[4];
+    for (int k = 0; k < 4; ++k) v[k] = read(at[k]);
+    return Blend(v);
+  }
+  // One frame: the positions into `at`, the reads through read(position), the blend.
+  template <typename Read>
+  double Frame(double p, double at[4], Read read) const {
+    Positions(p, at);
+    return Blend(at, read);
+  }
+};
 
 }  // namespace
 
@@ -166,91 +195,36 @@ void Voice::FxWavetable() {
 }
 
 void Voice::FxVector() {
-  double val;
-  if (!VectorValue(engine, view_, sampleLength, sliceLength, playPos, val)) return;
+  if (sliceLength <= 0 || sampleLength <= 0) return;
+  const VectorKernel k(engine, sampleLength, sliceLength);
+  const double val = k.Frame(playPos, engine.vectorReadPos.data(), [this](double at) { return view_.ReadMono(mojo::Trunc(at)); });
   accL += val;
   accR += val;
 }
-void BlockVector(Voice& v, double* L, double* R, const uint8_t*, const double* pos, int n) {
-  if (v.sliceLength <= 0 || v.sampleLength <= 0 || n <= 0) return;
-  // VectorValue with what holds over the fragment worked out once.
-  const float Q = float(v.sampleLength) * 0.25f;
-  double period[4], inverse[4], offset[4], readPos[4];
-  for (int k = 0; k < 4; ++k) {
-    period[k] = double(mojo::Trunc(double(v.engine.vectorLen[size_t(k)]) * 15.0) + 1) * v.sliceLength;
-    inverse[k] = 1.0 / period[k];
-    offset[k] = double(k) * Q;
-  }
-  const SampleView view = v.View();
-  const double x = v.engine.vectorX, y = v.engine.vectorY;
-  // The periods are whole numbers from 1 to 16 slices. Below 2^31 the remainders are those of
-  // FmodWholeBy, two periods a step: the quotient fits 32 bits, and adding or taking 0 instead
-  // of a correction leaves a value as it is (a remainder is never -0).
-  const __m128d period01 = _mm_loadu_pd(period), period23 = _mm_loadu_pd(period + 2);
-  const __m128d inverse01 = _mm_loadu_pd(inverse), inverse23 = _mm_loadu_pd(inverse + 2);
-  const __m128d offset01 = _mm_loadu_pd(offset), offset23 = _mm_loadu_pd(offset + 2);
-  auto remainders = [](__m128d x, __m128d y, __m128d inv, __m128d off) {
-    __m128d q = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_mul_pd(x, inv)));
-    __m128d r = _mm_sub_pd(x, _mm_mul_pd(y, q));
-    r = _mm_add_pd(r, _mm_and_pd(_mm_cmplt_pd(r, _mm_setzero_pd()), y));
-    r = _mm_sub_pd(r, _mm_and_pd(_mm_cmpge_pd(r, y), y));
-    return _mm_add_pd(r, off);
-  };
-  // Frame by frame: the four read positions, then the reads and the blends, unless `fast`
-  // (given the positions of periods 0, 1 and 2, 3) has done the frame already.
-  auto run = [&](auto read, auto fast) {
-    for (int i = 0; i < n; ++i) {
-      const double p = pos[i];
-      if (p >= 0.0 && p < 2147483648.0) {
-        const __m128d p2 = _mm_set1_pd(p);
-        const __m128d r01 = remainders(p2, period01, inverse01, offset01);
-        const __m128d r23 = remainders(p2, period23, inverse23, offset23);
-        _mm_storeu_pd(readPos, r01);
-        _mm_storeu_pd(readPos + 2, r23);
-        if (fast(r01, r23, L[i], R[i])) continue;
-      } else {
-        for (int k = 0; k < 4; ++k) readPos[k] = FmodWholeBy(p, period[k], inverse[k]) + offset[k];
-      }
-      double at[4];
-      for (int k = 0; k < 4; ++k) at[k] = read(readPos[k]);
-      double val = LerpD(LerpD(at[0], at[1], x), LerpD(at[2], at[3], x), y);
-      L[i] += val;
-      R[i] += val;
+void BlockVector(Voice& voice, double* L, double* R, const uint8_t*, const double* pos, int n) {
+  if (voice.sliceLength <= 0 || voice.sampleLength <= 0 || n <= 0) return;
+  const VectorKernel k(voice.engine, voice.sampleLength, voice.sliceLength);
+  const SampleView view = voice.View();
+  auto read = [&view](double at) { return view.ReadMono(mojo::Trunc(at)); };
+  double at[4];
+  for (int i = 0; i < n; ++i) {
+    // The positions two at a time, and on a mono sample with all four reads inside it the
+    // reads and the blend too; otherwise the frame as the frame form runs it.
+    Two at01, at23, v01, v23;
+    k.Positions(pos[i], at01, at23);
+    Store(at, at01);
+    Store(at + 2, at23);
+    double val;
+    if (view.data && !view.stereo && ReadInside(view.data, double(view.frames), at01, v01) &&
+        ReadInside(view.data, double(view.frames), at23, v23)) {
+      val = k.Blend(v01, v23);
+    } else {
+      val = k.Blend(at, read);
     }
-  };
-  if (view.data && !view.stereo) {
-    // ReadMono on a mono sample: a position from 0 to below the frame count reads its frame.
-    const int16_t* data = view.data;
-    const double frames = view.frames;
-    auto mono = [&](double p) {
-      return p >= 0.0 && p < frames ? double(data[size_t(int(p))]) * SAMPLE_SCALE
-                                    : view.ReadMono(mojo::Trunc(p));
-    };
-    // With all four reads inside the sample, two at a time: the reads of periods 0 and 2 and
-    // those of 1 and 3 side by side, so the two inner blends are one step.
-    const __m128d frames2 = _mm_set1_pd(frames), scale = _mm_set1_pd(SAMPLE_SCALE);
-    const __m128d x2 = _mm_set1_pd(x), keep2 = _mm_set1_pd(1.0 - x);
-    auto inside = [&](__m128d r) {
-      return _mm_movemask_pd(_mm_and_pd(_mm_cmpge_pd(r, _mm_setzero_pd()), _mm_cmplt_pd(r, frames2))) == 3;
-    };
-    run(mono, [&](__m128d r01, __m128d r23, double& l, double& r) {
-      if (!inside(r01) || !inside(r23)) return false;
-      const __m128i i01 = _mm_cvttpd_epi32(r01), i23 = _mm_cvttpd_epi32(r23);
-      const int f0 = _mm_cvtsi128_si32(i01), f1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i01, 1));
-      const int f2 = _mm_cvtsi128_si32(i23), f3 = _mm_cvtsi128_si32(_mm_shuffle_epi32(i23, 1));
-      const __m128d at02 = _mm_mul_pd(_mm_cvtepi32_pd(_mm_setr_epi32(data[f0], data[f2], 0, 0)), scale);
-      const __m128d at13 = _mm_mul_pd(_mm_cvtepi32_pd(_mm_setr_epi32(data[f1], data[f3], 0, 0)), scale);
-      const __m128d tb = _mm_add_pd(_mm_mul_pd(keep2, at02), _mm_mul_pd(x2, at13));
-      const double val = LerpD(_mm_cvtsd_f64(tb), _mm_cvtsd_f64(_mm_unpackhi_pd(tb, tb)), y);
-      l += val;
-      r += val;
-      return true;
-    });
-  } else {
-    run([&](double p) { return view.ReadMono(mojo::Trunc(p)); },
-        [](__m128d, __m128d, double&, double&) { return false; });
+    L[i] += val;
+    R[i] += val;
   }
-  for (int k = 0; k < 4; ++k) v.engine.vectorReadPos[size_t(k)] = readPos[k];
+  for (int j = 0; j < 4; ++j) voice.engine.vectorReadPos[size_t(j)] = at[j];
 }
 
 }  // namespace audio

@@ -1,9 +1,16 @@
-// Four-lane forms of the synthesizer's hottest loops, chosen at run time where the processor has
-// them. They do the same IEEE operations lane by lane as the two-lane and scalar forms (no fused
-// multiply-add: only the 256-bit integer and float instructions are enabled), so the output is
-// the same bit for bit on either road.
+// The synthesizer's vector lanes, the one place its SIMD lives. `Two` holds two doubles (SSE2,
+// which every x86-64 has; elsewhere a pair of plain doubles); the four-lane forms (AVX2) are
+// chosen at run time where the processor has them. Every helper on lanes gives, lane by lane,
+// the bits its scalar twin of the same name gives (voicemath.h): the same IEEE operations in
+// the same order, no fused multiply-add (only the 256-bit integer and float instructions are
+// enabled), so the output is the same bit for bit on either road. widevectors_test holds each
+// helper to its twin.
 #pragma once
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "duzozarer/synth/voicemath.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -30,6 +37,90 @@ inline bool WideVectors() {
   return present && WideVectorsAllowed();
 #else
   return false;
+#endif
+}
+
+// Two doubles side by side; a comparison gives a lane of all ones where it holds.
+#if defined(__SSE2__)
+struct Two {
+  __m128d v;
+};
+inline Two Both(double x) { return {_mm_set1_pd(x)}; }
+inline Two Pair(double lane0, double lane1) { return {_mm_setr_pd(lane0, lane1)}; }
+inline Two Load(const double* p) { return {_mm_loadu_pd(p)}; }
+inline void Store(double* p, Two a) { _mm_storeu_pd(p, a.v); }
+inline double Lane0(Two a) { return _mm_cvtsd_f64(a.v); }
+inline double Lane1(Two a) { return _mm_cvtsd_f64(_mm_unpackhi_pd(a.v, a.v)); }
+// The first lanes of a and b, and their second lanes.
+inline Two FirstLanes(Two a, Two b) { return {_mm_unpacklo_pd(a.v, b.v)}; }
+inline Two SecondLanes(Two a, Two b) { return {_mm_unpackhi_pd(a.v, b.v)}; }
+inline Two operator+(Two a, Two b) { return {_mm_add_pd(a.v, b.v)}; }
+inline Two operator-(Two a, Two b) { return {_mm_sub_pd(a.v, b.v)}; }
+inline Two operator*(Two a, Two b) { return {_mm_mul_pd(a.v, b.v)}; }
+inline Two operator&(Two a, Two b) { return {_mm_and_pd(a.v, b.v)}; }
+inline Two operator<(Two a, Two b) { return {_mm_cmplt_pd(a.v, b.v)}; }
+inline Two operator>=(Two a, Two b) { return {_mm_cmpge_pd(a.v, b.v)}; }
+inline Two operator==(Two a, Two b) { return {_mm_cmpeq_pd(a.v, b.v)}; }
+inline bool BothSet(Two mask) { return _mm_movemask_pd(mask.v) == 3; }
+inline Two Select(Two mask, Two yes, Two no) { return {_mm_or_pd(_mm_and_pd(mask.v, yes.v), _mm_andnot_pd(mask.v, no.v))}; }
+// Lanes from -2^31 to below 2^31 truncated toward zero (others give -2^31).
+inline Two TruncSmall(Two a) { return {_mm_cvtepi32_pd(_mm_cvttpd_epi32(a.v))}; }
+#else
+struct Two {
+  double lane[2];
+};
+inline Two Both(double x) { return {{x, x}}; }
+inline Two Pair(double lane0, double lane1) { return {{lane0, lane1}}; }
+inline Two Load(const double* p) { return {{p[0], p[1]}}; }
+inline void Store(double* p, Two a) { p[0] = a.lane[0], p[1] = a.lane[1]; }
+inline double Lane0(Two a) { return a.lane[0]; }
+inline double Lane1(Two a) { return a.lane[1]; }
+inline Two FirstLanes(Two a, Two b) { return {{a.lane[0], b.lane[0]}}; }
+inline Two SecondLanes(Two a, Two b) { return {{a.lane[1], b.lane[1]}}; }
+inline Two operator+(Two a, Two b) { return {{a.lane[0] + b.lane[0], a.lane[1] + b.lane[1]}}; }
+inline Two operator-(Two a, Two b) { return {{a.lane[0] - b.lane[0], a.lane[1] - b.lane[1]}}; }
+inline Two operator*(Two a, Two b) { return {{a.lane[0] * b.lane[0], a.lane[1] * b.lane[1]}}; }
+#endif
+
+// FmodWholeBy lane by lane, `inverse` being 1 / y. Both lanes at once where each x is from 0 to
+// below 2^31 and each y a whole number from 1 to below 2^31, so the quotient fits 32 bits;
+// otherwise lane by lane through the scalar form.
+inline Two FmodWholeBy(Two x, Two y, Two inverse) {
+#if defined(__SSE2__)
+  const Two zero = Both(0.0), one = Both(1.0), limit = Both(2147483648.0);
+  const Two quick = (x >= zero) & (x < limit) & (y >= one) & (y < limit) & (TruncSmall(y) == y);
+  if (BothSet(quick)) {
+    const Two r = x - y * TruncSmall(x * inverse);
+    const Two kept = Select(r < zero, r + y, Select(r >= y, r - y, r));
+    return Select(x < y, x, kept);
+  }
+#endif
+  return Pair(FmodWholeBy(Lane0(x), Lane0(y), Lane0(inverse)), FmodWholeBy(Lane1(x), Lane1(y), Lane1(inverse)));
+}
+
+inline Two LerpD(Two a, Two b, Two t) { return (Both(1.0) - t) * a + t * b; }
+
+// A mono 16-bit sample's read at a position from 0 to below `frames`: the frame's value x
+// SAMPLE_SCALE, as SampleView::ReadMono gives it. False, and value as it was, outside.
+inline bool ReadInside(const int16_t* data, double frames, double at, double& value) {
+  if (!(at >= 0.0 && at < frames)) return false;
+  value = double(data[size_t(int(at))]) * SAMPLE_SCALE;
+  return true;
+}
+// Both lanes' reads; false, and value as it was, when either lane is outside.
+inline bool ReadInside(const int16_t* data, double frames, Two at, Two& value) {
+#if defined(__SSE2__)
+  const Two zero = Both(0.0);
+  if (!BothSet((at >= zero) & (at < Both(frames)))) return false;
+  const __m128i index = _mm_cvttpd_epi32(at.v);
+  const int i0 = _mm_cvtsi128_si32(index), i1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1));
+  value = Two{_mm_cvtepi32_pd(_mm_setr_epi32(data[i0], data[i1], 0, 0))} * Both(SAMPLE_SCALE);
+  return true;
+#else
+  double v0, v1;
+  if (!ReadInside(data, frames, at.lane[0], v0) || !ReadInside(data, frames, at.lane[1], v1)) return false;
+  value = Pair(v0, v1);
+  return true;
 #endif
 }
 
