@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# What the linker cannot see. The layers are static libraries that link only the layers
-# below them (CMakeLists.txt), so a call that points up fails to link; two rules are left:
+# What the linker cannot see. The layers (layers.txt) are static libraries that link only
+# the layers below them (CMakeLists.txt builds them from the same list), so a call that
+# points up fails to link; every file is in a layer, and two rules are left:
 # - only platform/ includes SDL, OpenGL or OpenAL (the synthesizer's audio device is the
 #   one exception);
 # - a header-only header (no .cpp beside it: constants, inline code, plain types) is never
@@ -16,28 +17,32 @@ report "Platform headers included outside platform/:" "$(
   grep -rnE '#include\s*[<"](SDL|GL/|AL/|al\.h|alc\.h|SDL2/)' --include='*.cpp' --include='*.h' \
     zindle duzozarer marrowfest tests bench fuzz tools 2>/dev/null | grep -v '^duzozarer/synth/audiodevice\.')"
 
-# The library a file belongs to, as CMakeLists.txt lists them (the ux models go with the
-# toolkit); nothing for tests, fuzz targets and benchmarks, which may use every layer.
-layer() {
-  case "$1" in
-    platform/*) echo mojo ;;
-    zindle/sound/*) echo zindle_sound ;;
-    zindle/core/* | zindle/helpers* | zindle/defines.h) echo zindle_core ;;
-    zindle/ux/ini.* | zindle/ux/files.* | zindle/ux/colorlumo.* | zindle/ux/vector2d.* | zindle/ux/vector2dshapes.*) echo zindle ;;
-    zindle/ux/*) echo zindle_ux ;;
-    zindle/*) echo zindle ;;
-    duzozarer/*) echo duzozarer ;;
-    marrowfest/* | tools/*) echo game ;;
-  esac
+# The layers and their files, from layers.txt (which CMakeLists.txt reads too); nothing for
+# tests, fuzz targets and benchmarks, which may use every layer.
+patterns=(); pattern_layers=(); declare -A layer_uses
+while read -r first rest; do
+  [ -n "$first" ] || continue
+  if [ "$first" = layer ]; then
+    read -r name uses <<< "$rest"
+    layer_uses[$name]="$name $uses"
+  else
+    patterns+=("$first"); pattern_layers+=("$rest")
+  fi
+done < <(sed 's/#.*//' layers.txt)
+layer() {  # layer <path>: sets REPLY to the layer of the first pattern that matches it
+  local i
+  REPLY=
+  for i in "${!patterns[@]}"; do
+    # shellcheck disable=SC2254  # the pattern is a glob on purpose
+    case "$1" in ${patterns[$i]}) REPLY=${pattern_layers[$i]}; return ;; esac
+  done
 }
-uses() {  # uses <layer>: the layers it may include
-  case "$1" in
-    mojo) echo "mojo" ;;
-    zindle | zindle_core | zindle_sound | duzozarer) echo "$1 mojo" ;;
-    zindle_ux) echo "zindle_ux zindle_core zindle_sound zindle mojo" ;;
-    game) echo "game duzozarer zindle mojo" ;;
-  esac
-}
+
+report "Files in no layer of layers.txt:" "$(
+  find platform zindle duzozarer marrowfest -name '*.h' -o -name '*.cpp' -o -name '*.c' -o -name '*.inc' |
+    sort | while read -r f; do layer "$f"; [ -n "$REPLY" ] || echo "$f"; done)"
+report "Layers in layers.txt that no layer line names:" "$(
+  for l in "${pattern_layers[@]}"; do [ -n "${layer_uses[$l]}" ] || echo "$l"; done | sort -u)"
 
 # Header-only headers: only their include lines are walked.
 header_only=$(find platform zindle duzozarer marrowfest -name '*.h' | while read -r h; do
@@ -46,9 +51,9 @@ up=$(grep -rnoF --include='*.cpp' --include='*.h' --include='*.inc' "$header_onl
     platform zindle duzozarer marrowfest tools 2>/dev/null |
   while IFS=: read -r file line inc; do
     header=${inc#*\"}; header=${header%\"}
-    from=$(layer "$file"); to=$(layer "$header")
+    layer "$file"; from=$REPLY; layer "$header"; to=$REPLY
     [ -n "$from" ] && [ -n "$to" ] || continue
-    case " $(uses "$from") " in *" $to "*) ;; *) echo "$file:$line: $header ($from may not use $to)" ;; esac
+    case " ${layer_uses[$from]} " in *" $to "*) ;; *) echo "$file:$line: $header ($from may not use $to)" ;; esac
   done)
 report "A header-only header included from a layer below it:" "$up"
 

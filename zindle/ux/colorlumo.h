@@ -8,6 +8,7 @@
 // The used flags are not stored; every shade read back is marked used. ColorLumoCore is the
 // store and its reader, ColorTags adds the editing operations and the writer. The palette's
 // step over the format (ColorPalette::ReadLumo) owns the format's constants (colorpalette.h).
+// In the toolkit's library `zindle` (layers.txt), not the widgets' `zindle_ux`.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -1,4 +1,5 @@
 // File kinds for file lists and browsers, and the kind of a file-name extension.
+// In the toolkit's library `zindle` (layers.txt), not the widgets' `zindle_ux`.
 #pragma once
 #include <string>
 

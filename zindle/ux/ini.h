@@ -1,4 +1,5 @@
 // Settings files: named sections of named keys holding typed values, kept as text.
+// In the toolkit's library `zindle` (layers.txt), not the widgets' `zindle_ux`.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -10,6 +10,7 @@
 // The shape list and the vector-shape entity read Points, Count, Segments and Filled
 // directly. Points is shared so that an entity keeps its points when the list replaces the
 // shape; nobody writes into an array once a shape holds it.
+// In the toolkit's library `zindle` (layers.txt), not the widgets' `zindle_ux`.
 #pragma once
 #include <array>
 #include <memory>

@@ -6,8 +6,9 @@
 //
 // An empty slot is written as an empty record (not filled, count 0) and a count-0 record
 // reads back as an empty slot, so rows keep their places through a save and a load: the
-// vector-shape entity takes its shape by slot. A model of the toolkit; the list widget
-// adds the rows, selection and drawing.
+// vector-shape entity takes its shape by slot. The list widget adds the rows, selection and
+// drawing.
+// In the toolkit's library `zindle` (layers.txt), not the widgets' `zindle_ux`.
 #pragma once
 #include <array>
 #include <memory>
