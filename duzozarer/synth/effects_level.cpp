@@ -1,6 +1,7 @@
 // Level and distortion kinds: 1 Bits, 2 Crunch, 3 Distort, 6 Compress, 13 Drive, 23 BitCrush and
 // 30 Boost. Each per-frame step is written once and used by both the per-frame and the
 // whole-fragment form.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -171,8 +172,12 @@ void Voice::FxBoost() {
   BoostSide(level, accR, level.boostStateR);
 }
 void BlockBoost(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
-  // With no mix and no stored emphasis the kind adds exactly 0 and its state stays 0.
-  if (v.level.boostMix == 0 && v.level.boostStateL == 0 && v.level.boostStateR == 0) return;
+  // With no mix and no stored emphasis (+0 all three) the kind adds a zero of each value's own
+  // sign and its state stays +0; only a -0 (which the +0 it adds turns into +0), an infinity
+  // or a NaN (which make NaN of the emphasis) need the steps.
+  if (std::bit_cast<uint64_t>(v.level.boostMix) == 0 && std::bit_cast<uint64_t>(v.level.boostStateL) == 0 &&
+      std::bit_cast<uint64_t>(v.level.boostStateR) == 0 && OrdinaryValues(L, R, n))
+    return;
   double sl = v.level.boostStateL, sr = v.level.boostStateR;
   for (int i = 0; i < n; ++i) {
     BoostSide(v.level, L[i], sl);

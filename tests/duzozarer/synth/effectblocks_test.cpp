@@ -1,0 +1,208 @@
+// Every whole-fragment form in the catalogue against its kind's per-frame step, from the same
+// state, on hard inputs (signed zeros, subnormals, infinities, NaNs, huge and random values),
+// over fragments of several lengths, on both lane roads: the bits must be the same.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "duzozarer/synth/effectblocks.h"
+#include "duzozarer/synth/voice.h"
+#include "duzozarer/synth/widevectors.h"
+#include "platform/random.h"
+#include "render_support.h"
+
+using namespace audio;
+
+namespace {
+
+constexpr int FRAGMENTS[] = {512, 3, 1, 77, 512, 29, 512};
+
+// The chain's values of one fragment as the head hands them to the tail.
+struct Fragment {
+  std::vector<double> L, R, pos;
+  std::vector<uint8_t> stereo;
+};
+
+double Special(std::mt19937_64& rng) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const double specials[] = {0.0,  -0.0,   std::numeric_limits<double>::denorm_min(), -4.9e-320, 2.2e-308,
+                             inf,  -inf,   std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+                             1e300, -1e300, 1.0, -1.0, 0.5};
+  return specials[rng() % std::size(specials)];
+}
+
+// Fragment f of a run: the first ones hold runs of hard values among random ones, the later
+// ones random values only (they show what the hard ones left in the state). Sides alike on
+// request.
+Fragment MakeFragment(std::mt19937_64& rng, int f, int n, bool sameSides) {
+  std::uniform_real_distribution<double> value(-1.0, 1.0);
+  Fragment x;
+  x.L.resize(size_t(n));
+  x.R.resize(size_t(n));
+  x.pos.resize(size_t(n));
+  x.stereo.resize(size_t(n));
+  const bool hard = f < 4;
+  const double starts[] = {0.0, 12345.5, 2147483000.0, 3.9e9, 1e15};
+  double p = starts[size_t(f) % std::size(starts)], step = 0.5 + double(rng() % 8) * 0.37;
+  const bool mixedSources = f % 3 == 1;
+  for (int i = 0; i < n; ++i) {
+    double l = hard && rng() % 3 == 0 ? Special(rng) : value(rng);
+    double r = hard && rng() % 3 == 0 ? Special(rng) : value(rng);
+    x.L[size_t(i)] = l;
+    x.R[size_t(i)] = sameSides ? l : r;
+    x.pos[size_t(i)] = (hard && i == 0) ? -0.0 : p;
+    p += step;
+    x.stereo[size_t(i)] = mixedSources ? uint8_t(rng() % 2) : uint8_t(f % 2);
+  }
+  return x;
+}
+
+enum class Form { Frames, Fragment, SameSides };
+
+// A voice set up alike for every form: the sample bound, the kinds' inputs from `inputs` (0, 1
+// or random per input), its lines filled by a fragment of frame steps.
+void Prepare(Voice& v, const std::vector<int>& kinds, int inputs, const std::shared_ptr<mojo::AudioData>& sample,
+             uint64_t seed) {
+  mojo::SeedRnd(seed);
+  v.NoteOn(sample, nullptr);
+  double l[1] = {0}, r[1] = {0};
+  v.Mix(l, r, 0);  // binds the sample and resolves the controls
+  std::mt19937_64 rng(seed);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int kind : kinds)
+    for (int input = 1; input <= Voice::GetFXInputCount(kind); ++input)
+      v.SetFXInput(kind, input, inputs == 0 ? 0.0 : inputs == 1 ? 1.0 : unit(rng));
+  v.elapsedTime = 123456;
+  std::uniform_real_distribution<double> value(-0.5, 0.5);
+  for (int i = 0; i < 700; ++i) {
+    v.frameCounter = i % 512;
+    v.playPos = i * 1.3;
+    v.accL = value(rng);
+    v.accR = value(rng);
+    for (int kind : kinds) v.FXMix(kind);
+  }
+}
+
+// Runs the kinds (one, or two that run as one form) over the fragments in the given form and
+// returns every value they gave.
+std::vector<double> RunForm(const std::vector<int>& kinds, int inputs, const std::shared_ptr<mojo::AudioData>& sample,
+                        uint64_t seed, bool sameSides, Form form) {
+  Voice v(nullptr);
+  while (v.chainEnd >= 0) v.RemoveChain(0);
+  for (size_t c = 0; c < kinds.size(); ++c) v.InsertFXIntoChain(kinds[c], int(c));
+  Prepare(v, kinds, inputs, sample, seed);
+  std::mt19937_64 rng(seed * 31 + 7);
+  std::vector<double> out;
+  for (int f = 0; f < int(std::size(FRAGMENTS)); ++f) {
+    const int n = FRAGMENTS[f];
+    Fragment x = MakeFragment(rng, f, n, sameSides);
+    double* L = x.L.data();
+    double* R = x.R.data();
+    if (form == Form::Frames) {
+      for (int i = 0; i < n; ++i) {
+        v.frameCounter = i;
+        v.playPos = x.pos[size_t(i)];
+        v.stereoRead = x.stereo[size_t(i)] != 0;
+        v.accL = L[i];
+        v.accR = R[i];
+        for (int kind : kinds) v.FXMix(kind);
+        L[i] = v.accL;
+        R[i] = v.accR;
+      }
+    } else if (form == Form::Fragment) {
+      const FXKindInfo* row = FXInfo(kinds[0]);
+      if (kinds.size() == 2)
+        BlockFilterLines(v, L, R, n, kinds[0] == FX_FILTER);
+      else
+        row->blockForm(v, L, R, x.stereo.data(), x.pos.data(), n);
+    } else {
+      if (kinds[0] == FX_BITS)
+        BlockBitsSide(v, L, n);
+      else if (!BlockDelaySameSides(v, L, n))
+        return {};  // the form declined: nothing to compare
+      std::memcpy(R, L, size_t(n) * sizeof(double));
+    }
+    out.insert(out.end(), x.L.begin(), x.L.end());
+    out.insert(out.end(), x.R.begin(), x.R.end());
+  }
+  return out;
+}
+
+// Index of the first value whose bits differ, or -1. Any NaN matches any NaN: which NaN a sum
+// of two gives is the compiler's choice (it may swap the operands), and no NaN reaches the mix
+// (the output stage zeroes it and scrubs the state).
+long FirstDifference(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.size() != b.size()) return 0;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0 && !(std::isnan(a[i]) && std::isnan(b[i]))) return long(i);
+  return -1;
+}
+
+// Which fragment, side and frame value i of Run's output is.
+std::string Where(long i) {
+  for (int f = 0; f < int(std::size(FRAGMENTS)); ++f) {
+    const long n = FRAGMENTS[f];
+    if (i < 2 * n) return "fragment " + std::to_string(f) + (i < n ? " left " : " right ") + std::to_string(i % n);
+    i -= 2 * n;
+  }
+  return "past the end";
+}
+
+class FragmentForms : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { WideVectorsAllowed() = GetParam(); }
+  void TearDown() override { WideVectorsAllowed() = true; }
+
+  // Compares `form` with the frame steps on every input set, sample and seed.
+  void Check(const std::vector<int>& kinds, bool sameSides, Form form) {
+    std::shared_ptr<mojo::AudioData> samples[] = {audio_test::MakeSine(30000, 377, 20000),
+                                                  audio_test::MakeSamples(std::vector<int>(40000, 0), true)};
+    for (int i = 0; i < samples[1]->Length(); ++i) {
+      samples[1]->SetSampleStereo16(i, int16_t(15000 * std::sin(i * 0.05)), 0);
+      samples[1]->SetSampleStereo16(i, int16_t(9000 * std::sin(i * 0.11)), 1);
+    }
+    for (int inputs = 0; inputs < 5; ++inputs)
+      for (int s = 0; s < 2; ++s) {
+        const uint64_t seed = 1000 + uint64_t(inputs * 2 + s);
+        std::vector<double> frames = RunForm(kinds, inputs, samples[s], seed, sameSides, Form::Frames);
+        std::vector<double> other = RunForm(kinds, inputs, samples[s], seed, sameSides, form);
+        if (other.empty()) continue;
+        long at = FirstDifference(frames, other);
+        ASSERT_EQ(at, -1) << "kinds " << testing::PrintToString(kinds) << " inputs " << inputs << " sample " << s
+                          << ": " << Where(at) << " frame form " << frames[size_t(at)] << " fragment form "
+                          << other[size_t(at)];
+      }
+  }
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Lanes, FragmentForms, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "Wide" : "Narrow"; });
+
+TEST_P(FragmentForms, EveryKindsFragmentFormGivesItsFrameFormsBits) {
+  int forms = 0;
+  for (int kind = 0; kind < FX_KINDS; ++kind) {
+    if (!FXInfo(kind)->blockForm) continue;
+    ++forms;
+    SCOPED_TRACE(FXInfo(kind)->name);
+    Check({kind}, false, Form::Fragment);
+    Check({kind}, true, Form::Fragment);
+  }
+  EXPECT_EQ(forms, 20);
+}
+
+TEST_P(FragmentForms, SharedFilterLinesRunAsOneForm) {
+  Check({FX_FILTER, FX_LOWPASS}, false, Form::Fragment);
+  Check({FX_LOWPASS, FX_FILTER}, false, Form::Fragment);
+}
+
+TEST_P(FragmentForms, SameSidesFormsGiveBothSidesBits) {
+  Check({FX_BITS}, true, Form::SameSides);
+  Check({FX_DELAY}, true, Form::SameSides);
+}
