@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "duzozarer/synth/effectblocks.h"
+#include "duzozarer/synth/ordinaryvalues.h"
 #include "duzozarer/synth/voice.h"
 #include "duzozarer/synth/voicemath.h"
 #include "duzozarer/synth/widevectors.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "duzozarer/synth/effectblocks.h"
+#include "duzozarer/synth/ordinaryvalues.h"
 #include "duzozarer/synth/voice.h"
 #include "duzozarer/synth/voicemath.h"
 #include "duzozarer/synth/widevectors.h"
