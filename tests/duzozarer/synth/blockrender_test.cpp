@@ -104,9 +104,9 @@ TEST(BlockRendering, MatchesFrameByFrameBitForBit) {
     s.stereoSample = round % 3 == 0;
     std::vector<double> frameByFrame = RenderWith(s, false, 5000 + uint64_t(round));
     std::vector<double> blocks = RenderWith(s, true, 5000 + uint64_t(round));
-    ASSERT_EQ(frameByFrame.size(), blocks.size());
-    for (size_t i = 0; i < blocks.size(); ++i)
-      ASSERT_EQ(frameByFrame[i], blocks[i]) << "round " << round << " value " << i << " chain " << testing::PrintToString(s.chain) << " " << frameByFrame[i] - blocks[i];
+    long at = audio_test::FirstBitDifference(frameByFrame, blocks);
+    ASSERT_EQ(at, -1) << "round " << round << " value " << at << " chain " << testing::PrintToString(s.chain) << ": "
+                      << frameByFrame[size_t(at)] << " frame by frame, " << blocks[size_t(at)] << " kind by kind";
   }
 }
 
@@ -136,8 +136,8 @@ TEST(BlockRendering, SidesThatBecomeEqualKeepTheirOwnDelayCells) {
     return out;
   };
   std::vector<double> frameByFrame = render(false), blocks = render(true);
-  ASSERT_EQ(frameByFrame.size(), blocks.size());
-  for (size_t i = 0; i < blocks.size(); ++i) ASSERT_EQ(frameByFrame[i], blocks[i]) << "value " << i;
+  long at = audio_test::FirstBitDifference(frameByFrame, blocks);
+  ASSERT_EQ(at, -1) << "value " << at;
   // The cells told the sides apart when the noise stopped.
   EXPECT_NE(frameByFrame[3 * 1026 - 2], frameByFrame[3 * 1026 - 1]);
 }

@@ -133,16 +133,6 @@ std::vector<double> RunForm(const std::vector<int>& kinds, int inputs, const std
   return out;
 }
 
-// Index of the first value whose bits differ, or -1. Any NaN matches any NaN: which NaN a sum
-// of two gives is the compiler's choice (it may swap the operands), and no NaN reaches the mix
-// (the output stage zeroes it and scrubs the state).
-long FirstDifference(const std::vector<double>& a, const std::vector<double>& b) {
-  if (a.size() != b.size()) return 0;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0 && !(std::isnan(a[i]) && std::isnan(b[i]))) return long(i);
-  return -1;
-}
-
 // Which fragment, side and frame value i of Run's output is.
 std::string Where(long i) {
   for (int f = 0; f < int(std::size(FRAGMENTS)); ++f) {
@@ -172,7 +162,10 @@ class FragmentForms : public testing::TestWithParam<bool> {
         std::vector<double> frames = RunForm(kinds, inputs, samples[s], seed, sameSides, Form::Frames);
         std::vector<double> other = RunForm(kinds, inputs, samples[s], seed, sameSides, form);
         if (other.empty()) continue;
-        long at = FirstDifference(frames, other);
+        // Any NaN matches any NaN: which NaN a sum of two gives is the compiler's choice (it may
+        // swap the operands), and no NaN reaches the mix (the output stage zeroes it and scrubs
+        // the state).
+        long at = audio_test::FirstBitDifference(frames, other, true);
         ASSERT_EQ(at, -1) << "kinds " << testing::PrintToString(kinds) << " inputs " << inputs << " sample " << s
                           << ": " << Where(at) << " frame form " << frames[size_t(at)] << " fragment form "
                           << other[size_t(at)];

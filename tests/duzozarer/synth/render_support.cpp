@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 
 #include "support/bytes.h"
@@ -72,6 +73,15 @@ bool WriteWav(const std::string& path, const std::vector<double>& interleaved) {
   std::ofstream f(path, std::ios::binary);
   f.write(wav.data(), std::streamsize(wav.size()));
   return bool(f);
+}
+
+long FirstBitDifference(const std::vector<double>& a, const std::vector<double>& b, bool nanAlike) {
+  if (a.size() != b.size()) return 0;
+  if (std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0) return -1;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0 && !(nanAlike && std::isnan(a[i]) && std::isnan(b[i])))
+      return long(i);
+  return -1;
 }
 
 std::string ScratchDir() { return marrow_test::ScratchDir("synth"); }

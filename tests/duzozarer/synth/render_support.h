@@ -23,6 +23,10 @@ double ZeroCrossHz(const std::vector<double>& x, size_t from = 0);
 
 // Writes interleaved stereo values (-1..1) as a 44100 Hz 16-bit WAV file.
 bool WriteWav(const std::string& path, const std::vector<double>& interleaved);
+// Index of the first value whose bits differ (a -0 differs from a +0), or -1; sizes that differ
+// differ at 0. With nanAlike any NaN matches any NaN.
+long FirstBitDifference(const std::vector<double>& a, const std::vector<double>& b, bool nanAlike = false);
+
 // The scratch folder for test output: <scratch>/synth.
 std::string ScratchDir();
 

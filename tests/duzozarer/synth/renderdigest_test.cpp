@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "duzozarer/sampledata/sampledata.h"
@@ -64,13 +66,21 @@ std::shared_ptr<mojo::AudioData> TestSample(int kind) {
   return audio_test::MakeSamples(values, stereo);
 }
 
-void AddVoice(Digest& d, const Voice& v) {
+// The voice's values that go into a digest, in order.
+template <typename To>
+void AddVoice(To& d, const Voice& v) {
+  auto add = [&d](double x) {
+    if constexpr (std::is_same_v<To, Digest>)
+      d.Add(x);
+    else
+      d.push_back(x);
+  };
   for (double x : {double(v.meterL), double(v.meterR), v.accL, v.accR, v.outL, v.outR,
                    double(v.positionIndicator), v.playPos, double(v.playing)})
-    d.Add(x);
+    add(x);
   for (int i = 0; i < DRAW_POINTS; ++i) {
-    d.Add(v.drawL[size_t(i)]);
-    d.Add(v.drawR[size_t(i)]);
+    add(v.drawL[size_t(i)]);
+    add(v.drawR[size_t(i)]);
   }
 }
 
@@ -116,7 +126,8 @@ void Configure(Voice& v, const RenderSetup& s, int index) {
   v.Note(38 + 5 * index % 40);
 }
 
-uint64_t Render(const RenderSetup& s) {
+// Renders the set-up; `values`, when given, takes each fragment's digested values.
+uint64_t Render(const RenderSetup& s, std::vector<std::vector<double>>* values = nullptr) {
   mojo::ScopedManualClock clock(5000);
   mojo::SeedRnd(s.seed);
   Synth synth(s.voices, SynthOutput::None);
@@ -142,13 +153,45 @@ uint64_t Render(const RenderSetup& s) {
     double* b = synth.FillAudioBuffer(frames);
     for (int i = 0; i < 2 * frames; ++i) d.Add(b[i]);
     for (int i = 0; i < s.voices; ++i) AddVoice(d, *synth.Voices[size_t(i)]);
+    if (values) {
+      values->emplace_back(b, b + 2 * frames);
+      for (int i = 0; i < s.voices; ++i) AddVoice(values->back(), *synth.Voices[size_t(i)]);
+    }
     clock->Advance(frames * 1000000 / 44100);
   }
   return d.h;
 }
 
-// Renders every set-up and folds their digests into one.
-uint64_t RenderAll(const char* group, const std::vector<RenderSetup>& setups) {
+// Where a render first leaves the plain one, frame by frame on the two-lane road: the set-up,
+// the fragment and the value (the mix's interleaved frames, then each voice's values).
+std::string FirstDeparture(const std::vector<RenderSetup>& setups) {
+  const bool wide = WideVectorsAllowed();
+  for (size_t i = 0; i < setups.size(); ++i) {
+    std::vector<std::vector<double>> fast, plain;
+    Render(setups[i], &fast);
+    RenderSetup reference = setups[i];
+    reference.frameByFrame = true;
+    WideVectorsAllowed() = false;
+    Render(reference, &plain);
+    WideVectorsAllowed() = wide;
+    for (size_t f = 0; f < fast.size(); ++f) {
+      long at = audio_test::FirstBitDifference(plain[f], fast[f]);
+      if (at < 0) continue;
+      const long mixValues = 2 * FRAGMENTS[f];
+      std::string what = at < mixValues ? "frame " + std::to_string(at / 2) + (at % 2 ? " right" : " left")
+                                        : "voice value " + std::to_string(at - mixValues);
+      char values[80];
+      std::snprintf(values, sizeof values, ": %.17g where frame by frame gives %.17g", fast[f][size_t(at)],
+                    plain[f][size_t(at)]);
+      return "set-up " + std::to_string(i) + " fragment " + std::to_string(f) + " " + what + values;
+    }
+  }
+  return "every set-up renders as frame by frame does: the frame steps themselves changed";
+}
+
+// Renders every set-up and folds their digests into one, which must be `pinned`; otherwise
+// says where a render first leaves the plain frame-by-frame one.
+void ExpectDigest(const char* group, const std::vector<RenderSetup>& setups, uint64_t pinned) {
   Digest all;
   for (size_t i = 0; i < setups.size(); ++i) {
     uint64_t h = Render(setups[i]);
@@ -156,7 +199,7 @@ uint64_t RenderAll(const char* group, const std::vector<RenderSetup>& setups) {
     all.Add(h);
   }
   if (Printing()) std::printf("%s all %llu\n", group, (unsigned long long)all.h);
-  return all.h;
+  if (all.h != pinned) ADD_FAILURE() << group << " digest " << all.h << ", pinned " << pinned << "; " << FirstDeparture(setups);
 }
 
 // The chain with the most work per frame: the 62-tap filter, the lowpass with enhance, tan,
@@ -212,7 +255,7 @@ TEST_P(RenderDigest, ControlsVaried) {
     for (int sw = 0; sw < 8; ++sw) s.switches.push_back({sw, int(rng() % 2)});
     setups.push_back(s);
   }
-  EXPECT_EQ(RenderAll("controls", setups), 11305211923269940124ull);
+  ExpectDigest("controls", setups, 11305211923269940124ull);
 }
 
 TEST_P(RenderDigest, EveryKindAloneAndInTheDefaultChain) {
@@ -242,7 +285,7 @@ TEST_P(RenderDigest, EveryKindAloneAndInTheDefaultChain) {
       setups.push_back(s);
     }
   }
-  EXPECT_EQ(RenderAll("kinds", setups), 2021012842148193513ull);
+  ExpectDigest("kinds", setups, 2021012842148193513ull);
 }
 
 TEST_P(RenderDigest, HeaviestChainAtCutoffsAndResonances) {
@@ -261,7 +304,7 @@ TEST_P(RenderDigest, HeaviestChainAtCutoffsAndResonances) {
       setups.push_back(s);
     }
   }
-  EXPECT_EQ(RenderAll("heaviest", setups), 5768546948344557321ull);
+  ExpectDigest("heaviest", setups, 5768546948344557321ull);
 }
 
 TEST_P(RenderDigest, SixteenVoicesWithTails) {
@@ -282,7 +325,7 @@ TEST_P(RenderDigest, SixteenVoicesWithTails) {
     s.frameByFrame = variant == 2;
     setups.push_back(s);
   }
-  EXPECT_EQ(RenderAll("voices", setups), 12548671137026971803ull);
+  ExpectDigest("voices", setups, 12548671137026971803ull);
 }
 
 TEST_P(RenderDigest, RunawayValuesAreScrubbed) {
@@ -302,7 +345,7 @@ TEST_P(RenderDigest, RunawayValuesAreScrubbed) {
     s.frameByFrame = variant == 3;
     setups.push_back(s);
   }
-  EXPECT_EQ(RenderAll("runaway", setups), 6003184383006491507ull);
+  ExpectDigest("runaway", setups, 6003184383006491507ull);
 }
 
 TEST_P(RenderDigest, SongSectionOnSixteenVoices) {
