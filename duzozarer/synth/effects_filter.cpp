@@ -2,7 +2,6 @@
 // 29 Butter (a recursive filter following the pitch) and 32 Lowpass with enhance.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "duzozarer/synth/effectblocks.h"
 #include "duzozarer/synth/ordinaryvalues.h"
@@ -130,21 +129,35 @@ inline void FilterStep(FilterState& s, double& l, double& r) {
   r = r * s.filterDry + TapAverage(t, 1, s.filterLineR, e) * s.filterWet;
 }
 
-inline double CombGain(const FilterState& s, int64_t elapsedTime) {
-  double g = std::fabs(std::sin(double(elapsedTime) * s.combRate));
-  return ClampF(float(double(s.combFloor) + g), 0, 1);
+// The comb's gain for the fragment: one sine a fragment, as the clock is read once a fragment.
+inline double CombGainAt(FilterState& s, int64_t elapsedTime) {
+  FilterState::CombGain& c = s.combGain;
+  if (!c.made || elapsedTime != c.time || s.combRate != c.rate || s.combFloor != c.floor) {
+    double g = std::fabs(std::sin(double(elapsedTime) * s.combRate));
+    c.gain = ClampF(float(double(s.combFloor) + g), 0, 1);
+    c.made = true;
+    c.time = elapsedTime;
+    c.rate = s.combRate;
+    c.floor = s.combFloor;
+  }
+  return c.gain;
 }
 
-struct ButterCoefficients {
-  double N, g, r, p, h;
-  bool ok;
-};
+inline void CombFrame(double gain, double& l, double& r) {
+  l *= gain;
+  r *= gain;
+}
 
-ButterCoefficients ButterFor(double pitch) {
-  ButterCoefficients c;
+using ButterCoefficients = FilterState::ButterCoefficients;
+
+// The Butter filter's coefficients for the voice's pitch, made again when it changes.
+inline const ButterCoefficients& ButterFor(FilterState& s, double pitch) {
+  ButterCoefficients& c = s.butter;
+  if (pitch == c.pitch) return c;
   double N = std::tan(pitch);
   double k = 0.6536686473 * N;
   double m = 0.84775906502 * N;
+  c.pitch = pitch;
   c.N = N;
   c.g = N + k + 1;
   c.r = (k - N - 1) / c.g;
@@ -331,41 +344,19 @@ void BlockFilterLines(Voice& v, double* L, double* R, int n, bool filterFirst) {
   }
 }
 
-void Voice::FxComb() {
-  // The clock is read once a fragment, so the gain holds for it: one sine per fragment.
-  thread_local double cachedTime = -1, cachedRate = 0, cachedFloor = 0, cachedGain = 0;
-  if (double(elapsedTime) != cachedTime || filter.combRate != cachedRate || double(filter.combFloor) != cachedFloor) {
-    cachedGain = CombGain(filter, elapsedTime);
-    cachedTime = double(elapsedTime);
-    cachedRate = filter.combRate;
-    cachedFloor = filter.combFloor;
-  }
-  double f = cachedGain;
-  accL *= f;
-  accR *= f;
-}
+void Voice::FxComb() { CombFrame(CombGainAt(filter, elapsedTime), accL, accR); }
 void BlockComb(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
-  double f = CombGain(v.filter, v.elapsedTime);  // the clock is read once a fragment
-  for (int i = 0; i < n; ++i) {
-    L[i] *= f;
-    R[i] *= f;
-  }
+  const double gain = CombGainAt(v.filter, v.elapsedTime);
+  for (int i = 0; i < n; ++i) CombFrame(gain, L[i], R[i]);
 }
 
 void Voice::FxButter() {
-  // The pitch holds for a fragment: the coefficients (and their tan) are made once for it.
-  thread_local double cachedPitch = std::numeric_limits<double>::quiet_NaN();
-  thread_local ButterCoefficients cached{};
-  if (!(pitch == cachedPitch)) {
-    cached = ButterFor(pitch);
-    cachedPitch = pitch;
-  }
-  const ButterCoefficients& c = cached;
+  const ButterCoefficients& c = ButterFor(filter, pitch);
   accL = ButterSide(c, filter.butterA, filter.butterB, filter.butterMix, accL, filter.bwL);
   accR = ButterSide(c, filter.butterA, filter.butterB, filter.butterMix, accR, filter.bwR);
 }
 void BlockButter(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
-  const ButterCoefficients c = ButterFor(v.pitch);  // the pitch holds for the fragment
+  const ButterCoefficients c = ButterFor(v.filter, v.pitch);
   // On locals: the stores to L and R could alias the state otherwise.
   const double A = v.filter.butterA, B = v.filter.butterB, mix = v.filter.butterMix;
   std::array<double, 4> sl = v.filter.bwL, sr = v.filter.bwR;

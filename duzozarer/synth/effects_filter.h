@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace audio {
 
@@ -21,9 +22,26 @@ struct FilterState {
   // 14 Comb
   double combRate = 0;
   float combFloor = 0;
+  // Its gain, made for the clock reading (once a fragment), rate and floor beside it.
+  struct CombGain {
+    bool made = false;
+    int64_t time = 0;
+    double rate = 0;
+    float floor = 0;
+    double gain = 0;
+  };
+  CombGain combGain;
   // 29 Butter
   double butterA = 0.5, butterB = 0, butterMix = 0;
   std::array<double, 4> bwL{}, bwR{};
+  // Its coefficients (a tan among them), made for the pitch beside them, which holds for a
+  // fragment; ok is false at a pole.
+  struct ButterCoefficients {
+    double pitch = std::numeric_limits<double>::quiet_NaN();
+    double N = 0, g = 0, r = 0, p = 0, h = 0;
+    bool ok = false;
+  };
+  ButterCoefficients butter;
   // 32 Lowpass
   double lowpassAmount = 0, enhanceAmount = 0;
   // The cells the Filter kind's average reads, in reading order, for each end position of the

@@ -442,6 +442,8 @@ class Voice {
     float drawStep;
   };
   void OutputFrame(double* left, double* right, int i, const Output& o, float& d);
+  // The mix's values at the last frame drawn into each draw point, as the frame loop draws.
+  void CopyDrawPoints(const double* left, const double* right, int frames, float drawStep);
   void OutputBlock(double* left, double* right, double* L, double* R, int frames, const Output& o);
   void MixBlocks(double* left, double* right, int frames, int split, double tunedStep, const Output& out);
   // Runs the tail's kinds from cell j on while they can work on one side standing for two
@@ -506,6 +508,14 @@ class Voice {
   int64_t tailFrames_ = 0;
   bool tailScanned_ = false, linesClear_ = false;
   int delayUsed_ = 0, stereoUsed_ = 0;
+  // The last frame drawn into each draw point (-1: none), for the fragment length and drawing
+  // step beside it.
+  struct DrawFrames {
+    int frames = -1;
+    float step = 0;
+    std::array<int, DRAW_POINTS> last{};
+  };
+  DrawFrames drawFrames_;
 };
 
 }  // namespace audio

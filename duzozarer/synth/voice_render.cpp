@@ -14,6 +14,16 @@
 
 namespace audio {
 
+namespace {
+// The drawing index of a frame, stepped on for the next: the frame loop draws frame by frame
+// into point int(d).
+[[gnu::always_inline]] inline size_t DrawPoint(float& d, float step) {
+  size_t at = size_t(int(d));
+  d += step;
+  return at;
+}
+}  // namespace
+
 // ---------------------------------------------------------------- sample access
 
 void Voice::BindSample() {
@@ -199,10 +209,9 @@ inline void Voice::OutputFrame(double* left, double* right, int i, const Output&
   double& br = right[i];
   bl = ClampF(float(bl + outL), -1.0f, 1.0f);
   br = ClampF(float(br + outR), -1.0f, 1.0f);
-  int di = int(d);
-  drawL[size_t(di)] = bl;
-  drawR[size_t(di)] = br;
-  d += o.drawStep;
+  const size_t at = DrawPoint(d, o.drawStep);
+  drawL[at] = bl;
+  drawR[at] = br;
 }
 
 int Voice::RunSameSides(int j, double* side, int n) {
@@ -255,26 +264,21 @@ void Voice::MixBlocks(double* left, double* right, int frames, int split, double
 
 // ---------------------------------------------------------------- the output
 
-namespace {
-// For a fragment of `frames` frames: the last frame drawn into each of the 101 draw points
-// (-1: none), found by stepping the drawing index exactly as the frame loop does.
-const std::array<int, DRAW_POINTS>& DrawFrames(int frames, float step) {
-  thread_local std::array<int, DRAW_POINTS> table;
-  thread_local int cachedFrames = -1;
-  thread_local float cachedStep = 0;
-  if (frames != cachedFrames || step != cachedStep) {
-    table.fill(-1);
+void Voice::CopyDrawPoints(const double* left, const double* right, int frames, float drawStep) {
+  DrawFrames& t = drawFrames_;
+  if (frames != t.frames || drawStep != t.step) {
+    t.last.fill(-1);
     float d = 0;
-    for (int i = 0; i < frames; ++i) {
-      table[size_t(int(d))] = i;
-      d += step;
-    }
-    cachedFrames = frames;
-    cachedStep = step;
+    for (int i = 0; i < frames; ++i) t.last[DrawPoint(d, drawStep)] = i;
+    t.frames = frames;
+    t.step = drawStep;
   }
-  return table;
+  for (size_t c = 0; c < size_t(DRAW_POINTS); ++c) {
+    if (t.last[c] < 0) continue;
+    drawL[c] = left[t.last[c]];
+    drawR[c] = right[t.last[c]];
+  }
 }
-}  // namespace
 
 namespace {
 // The level, pan law and clamped add into the mix of OutputFrame for frames of the left and
@@ -410,16 +414,6 @@ AUDIO_WIDE bool MeterStretchesWide(const double* L, const double* R, int frames,
 }
 #endif
 
-// The mix's values at the last frame drawn into each draw point.
-void CopyDrawPoints(std::array<double, DRAW_POINTS>& drawL, std::array<double, DRAW_POINTS>& drawR,
-                    const double* left, const double* right, int frames, float drawStep) {
-  const std::array<int, DRAW_POINTS>& draw = DrawFrames(frames, drawStep);
-  for (size_t c = 0; c < size_t(DRAW_POINTS); ++c) {
-    if (draw[c] < 0) continue;
-    drawL[c] = left[draw[c]];
-    drawR[c] = right[draw[c]];
-  }
-}
 }  // namespace
 
 // OutputFrame over a whole fragment, in passes that keep each frame's arithmetic as it is.
@@ -454,7 +448,7 @@ void Voice::OutputBlock(double* left, double* right, double* L, double* R, int f
   accR = R[last] * vol;
   outL = accL * n + wl * accR;
   outR = accR * n + wr * accL;
-  CopyDrawPoints(drawL, drawR, left, right, frames, o.drawStep);
+  CopyDrawPoints(left, right, frames, o.drawStep);
 }
 
 // ---------------------------------------------------------------- a stopped voice's tail
@@ -535,7 +529,7 @@ void Voice::RunTail(double* left, double* right, int frames, float drawStep) {
     AddToEach(right, frames, zr);
     delay.delayPos = AdvancePosition(delay.delayPos, delay.delayLength, frames);
     delay.stereoPos = AdvancePosition(delay.stereoPos, stereoSpan, frames);
-    CopyDrawPoints(drawL, drawR, left, right, frames, drawStep);
+    CopyDrawPoints(left, right, frames, drawStep);
     return;
   }
   if (feedback == 0 && !std::signbit(feedback) && std::isfinite(accL) && std::isfinite(accR)) {
@@ -550,7 +544,7 @@ void Voice::RunTail(double* left, double* right, int frames, float drawStep) {
     WipeCells(delay.stereoLine.data(), delay.stereoPos, stereoSpan, frames);
     AddToEach(left, frames, accL * volume);
     AddToEach(right, frames, accR * volume);
-    CopyDrawPoints(drawL, drawR, left, right, frames, drawStep);
+    CopyDrawPoints(left, right, frames, drawStep);
     tailFrames_ += frames;
     return;
   }
@@ -566,10 +560,9 @@ void Voice::RunTail(double* left, double* right, int frames, float drawStep) {
     if (++delay.stereoPos >= stereoSpan) delay.stereoPos = 0;
     left[i] += accL * volume;
     right[i] += accR * volume;
-    int di = int(d);
-    drawL[size_t(di)] = left[i];
-    drawR[size_t(di)] = right[i];
-    d += drawStep;
+    const size_t at = DrawPoint(d, drawStep);
+    drawL[at] = left[i];
+    drawR[at] = right[i];
   }
   tailFrames_ += frames;
 }
