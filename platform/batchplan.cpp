@@ -133,8 +133,9 @@ Recti Bound(const Recti& a, const Recti& b) {
 
 // The pixels that triangles can touch: those whose centres lie in their bounding box, as
 // [floor(min), ceil(max)). `inside` tells whether that box lies within the clip (so the clip
-// cuts nothing off); the reach is cut to the clip. A coordinate that is not finite reaches
-// the whole clip, which cuts it.
+// cuts nothing off); the reach is cut to the clip, each edge clamped into the clip's range
+// before it becomes an int (a box wholly past the clip is beyond what an int holds). A
+// coordinate that is not finite reaches the whole clip, which cuts it.
 Recti Reach(const GLVertex* v, size_t n, const Recti& clip, bool& inside) {
   double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
   bool finite = true;
@@ -154,13 +155,15 @@ Recti Reach(const GLVertex* v, size_t n, const Recti& clip, bool& inside) {
   x1 = std::ceil(x1);
   y1 = std::ceil(y1);
   inside = x0 >= clip.minX && y0 >= clip.minY && x1 <= clip.maxX && y1 <= clip.maxY;
-  const Recti r(int(std::max(x0, double(clip.minX))), int(std::max(y0, double(clip.minY))),
-                int(std::min(x1, double(clip.maxX))), int(std::min(y1, double(clip.maxY))));
+  auto cut = [](double v, int lo, int hi) { return int(std::min(std::max(v, double(lo)), double(hi))); };
+  const Recti r(cut(x0, clip.minX, clip.maxX), cut(y0, clip.minY, clip.maxY), cut(x1, clip.minX, clip.maxX),
+                cut(y1, clip.minY, clip.maxY));
   return r.Empty() ? Recti() : r;
 }
 
-// How far back an op looks for a run to join: runs, and the ops of theirs it compares
-// itself with (past that it takes them to meet), so that planning stays linear.
+// How far back an op looks for a run to join: the latest run and LOOK_BACK before it, and
+// at most LOOK_BACK_OPS of their ops compared in all (past that it takes them to meet), so
+// that planning stays linear.
 constexpr int LOOK_BACK = 64;
 constexpr int LOOK_BACK_OPS = 512;
 

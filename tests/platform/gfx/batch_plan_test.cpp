@@ -242,6 +242,67 @@ TEST(BatchPlan, OpsJoinEarlierRunsOnlyPastOpsTheyDoNotMeet) {
   }
 }
 
+// How far back an op looks: the latest run and 64 before it, and at most 512 earlier ops
+// of the runs whose reach it meets (past either it takes them to meet, and starts a run).
+TEST(BatchPlan, LookBackStopsAtSixtyFiveRunsAndFiveHundredTwelveOps) {
+  for (int between : {64, 65}) {
+    Canvas k(256, 192);
+    k.DrawRect(0, 0, 4, 4);
+    // Each meets the one before and changes blend: a run apiece.
+    for (int i = 0; i < between; ++i) {
+      k.BlendMode(i % 2 ? BlendMode::Additive : BlendMode::Multiply);
+      k.DrawRect(100, 100, 4, 4);
+    }
+    k.BlendMode(BlendMode::Alpha);
+    k.DrawRect(0, 10, 4, 4);
+    EXPECT_EQ(Plan(k).Draws(), 1 + between + (between > 64 ? 1 : 0)) << between;
+  }
+  for (int ops : {512, 513}) {
+    Canvas k(256, 192);
+    k.DrawRect(0, 0, 4, 4);
+    // One additive run whose reach holds the last op's pixel, none of whose ops meets it:
+    // points and lines take turns, so that each is an op of its own.
+    k.BlendMode(BlendMode::Additive);
+    for (int i = 0; i < ops; ++i) {
+      const float px = float(100 + i % 100), py = float(20 + 2 * (i / 100));
+      if (i % 2)
+        k.DrawPoint(px, py);
+      else
+        k.DrawLine(px, py, px + 0.5f, py);
+    }
+    k.BlendMode(BlendMode::Alpha);
+    k.DrawRect(150, 21, 1, 1);  // inside the run's reach, on no pixel of it
+    ASSERT_EQ(k.DrawOps().size(), size_t(ops) + 2);
+    EXPECT_EQ(Plan(k).Draws(), ops > 512 ? 3 : 2) << ops;
+  }
+}
+
+// Shapes whose every coordinate lies beyond what an int holds on one axis reach no pixel:
+// they meet nothing, and later ops join earlier runs past them.
+TEST(BatchPlan, ShapesFarPastTheClipReachNothing) {
+  const struct {
+    const char* what;
+    void (*draw)(Canvas&);
+  } cases[] = {
+      {"rect", [](Canvas& k) { k.DrawRect(-3e9f, 10, 5, 5); }},
+      {"point", [](Canvas& k) { k.DrawPoint(3e9f, 3e9f); }},
+      {"line", [](Canvas& k) { k.DrawLine(-3e9f, 0, -3e9f, 10); }},
+      {"below", [](Canvas& k) { k.DrawRect(10, 3e9f, 5, 5); }},
+  };
+  for (const auto& c : cases) {
+    Canvas k(256, 192);
+    k.DrawRect(0, 0, 20, 20);
+    k.BlendMode(BlendMode::Additive);
+    c.draw(k);
+    k.BlendMode(BlendMode::Alpha);
+    k.DrawRect(5, 5, 20, 20);
+    BatchPlan plan = Plan(k);
+    EXPECT_EQ(plan.Draws(), 2) << c.what;
+    ASSERT_EQ(plan.placed.size(), 3u) << c.what;
+    EXPECT_TRUE(plan.placed[1].reach.Empty()) << c.what;
+  }
+}
+
 TEST(BatchPlan, JoinedDrawsReadBackTheSamePixelsAsOneDrawPerOp) {
   ASSERT_TRUE(HasGL());
   auto a = Sheet(8, Color::Red), b = Sheet(16, Color::Green, TextureFlags::FilterMipmap), c = Sheet(4, Color::Blue);
