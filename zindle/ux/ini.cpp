@@ -1,5 +1,7 @@
 #include "zindle/ux/ini.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
@@ -16,17 +18,20 @@ int Val(const std::string& text) { return mojo::Val(text); }
 namespace {
 
 // Optional "-" then decimal digits, up to the first other character. False when no
-// digit follows, so that a value that is not a number keeps its text.
-bool ParseInt(const std::string& text, int& out) {
+// digit follows, so that a value that is not a number keeps its text, and false (with
+// `tooLarge` set) for a number no Int holds, which would otherwise wrap into another one.
+bool ParseInt(const std::string& text, int& out, bool& tooLarge) {
   size_t i = 0;
   bool negative = false;
   if (i < text.size() && text[i] == '-') { negative = true; ++i; }
-  uint32_t value = 0;  // wraps like a 32-bit Int instead of overflowing
+  constexpr int64_t LIMIT = int64_t(1) << 31;
+  int64_t value = 0;  // stops growing past the limit
   size_t digits = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits)
-    value = value * 10u + uint32_t(text[i] - '0');
-  if (digits == 0) return false;
-  out = static_cast<int>(negative ? 0u - value : value);
+    value = std::min(value * 10 + (text[i] - '0'), LIMIT + 1);
+  tooLarge = digits > 0 && value > (negative ? LIMIT : LIMIT - 1);
+  if (digits == 0 || tooLarge) return false;
+  out = static_cast<int>(negative ? -value : value);
   return true;
 }
 
@@ -179,7 +184,13 @@ int UXIni::GetInt(const std::string& section, const std::string& key, int def) {
   if (pos < 0 || !used_[pos]) return def;
   if (kind_[pos] == KIND_UNKNOWN) {
     int v = 0;
-    if (!ParseInt(stringValue_[pos], v)) return def;  // keeps the text for the next save
+    bool tooLarge = false;
+    if (!ParseInt(stringValue_[pos], v, tooLarge)) {  // keeps the text for the next save
+      if (tooLarge)
+        mojo::Print("ini: " + section + " " + key + "=" + stringValue_[pos] + " is too large a number; " +
+                    mojo::Str(def) + " is used");
+      return def;
+    }
     intValue_[pos] = v;
     kind_[pos] = KIND_INT;
   }
