@@ -26,25 +26,39 @@ inline void NoiseStep(OscillatorState& s, int frame) {
 
 constexpr double ORGAN_PERIODS[4] = {256, 128, 64, 32};
 
-// Drawbar k's value at x, the play position's remainder by its period P.
-inline double DrawbarValue(const OscillatorState& s, int k, double P, double x) {
-  double arg = s.organFreq[size_t(k)] * x;
-  // sin gives a zero of either sign back as it is (a frequency of 0 is the usual first drawbar).
-  double v = (arg == 0 ? arg : std::sin(arg)) * s.organLevel[size_t(k)];
-  if (x > P - s.organSmooth) v *= 1.0 - (x - P + s.organSmooth) / s.organSmooth;
-  return v;
-}
+// The organ's drawbars as they stand for a fragment (or a frame).
+struct OrganKernel {
+  double freq[4], level[4], smooth;
 
-inline double OrganValue(const OscillatorState& s, double x0) {
-  double sum = 0;
-  double x = x0;
-  for (int k = 0; k < 4; ++k) {
-    // The remainder by 2P is exact, and so is its remainder by P: the remainder of x0 by P.
-    x = FmodPow2(x, ORGAN_PERIODS[k]);
-    sum += DrawbarValue(s, k, ORGAN_PERIODS[k], x);
+  explicit OrganKernel(const OscillatorState& s) : smooth(s.organSmooth) {
+    for (int k = 0; k < 4; ++k) {
+      freq[k] = s.organFreq[size_t(k)];
+      level[k] = s.organLevel[size_t(k)];
+    }
   }
-  return sum;
-}
+  // Drawbar k's value, x going on from the remainder by the period before (or the play
+  // position) to the remainder by its own: the remainder by 2P is exact, and so is its
+  // remainder by P, the remainder of the play position by P.
+  double Drawbar(int k, double& x) const {
+    const double P = ORGAN_PERIODS[k];
+    x = FmodPow2(x, P);
+    double arg = freq[k] * x;
+    // sin gives a zero of either sign back as it is (a frequency of 0 is the usual first drawbar).
+    double v = (arg == 0 ? arg : std::sin(arg)) * level[k];
+    if (x > P - smooth) v *= 1.0 - (x - P + smooth) / smooth;
+    return v;
+  }
+  // The drawbars' sum at play position x, in drawbar order.
+  double Frame(double x) const {
+    double sum = 0;
+    for (int k = 0; k < 4; ++k) sum += Drawbar(k, x);
+    return sum;
+  }
+  static void Mix(double& l, double& r, double sum) {
+    l = (l + sum) * 0.5;
+    r = (r + sum) * 0.5;
+  }
+};
 
 inline double SawValue(const OscillatorState& s, double x) {
   double main = FmodPow2(x, 256.0) * (1.0 / 256.0) - 0.5;
@@ -57,12 +71,6 @@ inline double PWMValue(const OscillatorState& s, double x) {
   return double(s.pwmMix) * u;
 }
 
-inline double FM1Value(const OscillatorState& s, double x) {
-  double a = std::sin(FmodPow2(x, 128.0) / double(s.fmRatio1 * 32.0f));
-  double b = std::sin(FmodPow2(x, 512.0) / double(s.fmRatio2) / double(s.fmRatio2 * 64.0f));
-  return double(s.fmMix * 0.5f) * (double(s.fmAdd) * b + a);
-}
-
 // sin of FM 2's add, made again only when the control changes.
 inline double SinOfFmAdd(OscillatorState& s) {
   if (std::bit_cast<uint32_t>(s.fmAdd) != std::bit_cast<uint32_t>(s.sinFmAddOf)) {
@@ -72,12 +80,32 @@ inline double SinOfFmAdd(OscillatorState& s) {
   return s.sinFmAdd;
 }
 
-inline double FM2Value(OscillatorState& s, double x) {
-  double a = std::sin(std::sin(FmodPow2(x, 512.0) / double(s.fmRatio1 * 64.0f)));
-  double b = std::sin(std::sin(FmodPow2(x, 256.0) / double(s.fmRatio2 * 32.0f)));
-  double u = SinOfFmAdd(s) * b + a;
-  return double(s.fmMix * 0.5f) * u;
-}
+// The FM kinds as they stand for a fragment (or a frame): a frame is its two sines' arguments
+// at the play position, the sines, and the value from them.
+struct FM1Kernel {
+  double divA, ratio2, divB, mix, add;
+
+  explicit FM1Kernel(const OscillatorState& s)
+      : divA(double(s.fmRatio1 * 32.0f)), ratio2(double(s.fmRatio2)), divB(double(s.fmRatio2 * 64.0f)),
+        mix(double(s.fmMix * 0.5f)), add(double(s.fmAdd)) {}
+  double ArgA(double x) const { return FmodPow2(x, 128.0) / divA; }
+  double ArgB(double x) const { return FmodPow2(x, 512.0) / ratio2 / divB; }
+  double Value(double sinA, double sinB) const { return mix * (add * sinB + sinA); }
+  double Frame(double x) const { return Value(std::sin(ArgA(x)), std::sin(ArgB(x))); }
+};
+
+// FM 2 takes the sine of each inner sine.
+struct FM2Kernel {
+  double divA, divB, mix, sinAdd;
+
+  explicit FM2Kernel(OscillatorState& s)
+      : divA(double(s.fmRatio1 * 64.0f)), divB(double(s.fmRatio2 * 32.0f)), mix(double(s.fmMix * 0.5f)),
+        sinAdd(SinOfFmAdd(s)) {}
+  double ArgA(double x) const { return FmodPow2(x, 512.0) / divA; }
+  double ArgB(double x) const { return FmodPow2(x, 256.0) / divB; }
+  double Value(double innerA, double innerB) const { return mix * (sinAdd * std::sin(innerB) + std::sin(innerA)); }
+  double Frame(double x) const { return Value(std::sin(ArgA(x)), std::sin(ArgB(x))); }
+};
 
 inline double TriValue(const OscillatorState& s, double x) {
   double t = double(s.triAdd) * (FmodWhole(x, double(s.triPeriod)) / s.triPeriod - 0.5) +
@@ -102,11 +130,7 @@ void Voice::FxNoise() {
   positionIndicator = view_.frames > 0 ? float(FmodFast(playPos, double(view_.frames))) : 0.0f;
 }
 
-void Voice::FxOrgan() {
-  double sum = OrganValue(osc, playPos);
-  accL = (accL + sum) * 0.5;
-  accR = (accR + sum) * 0.5;
-}
+void Voice::FxOrgan() { OrganKernel::Mix(accL, accR, OrganKernel(osc).Frame(playPos)); }
 
 namespace {
 inline void AddBoth(double& l, double& r, double v) {
@@ -116,87 +140,60 @@ inline void AddBoth(double& l, double& r, double v) {
 }  // namespace
 
 void BlockOrgan(Voice& v, double* L, double* R, const uint8_t*, const double* pos, int n) {
-  // OrganValue drawbar by drawbar over the fragment, so that the sines of one pass, which do
-  // not wait on each other, overlap in the processor; each frame's sum in drawbar order.
-  const OscillatorState s = v.osc;
+  // Drawbar by drawbar over the fragment, so that the sines of one pass, which do not wait on
+  // each other, overlap in the processor; each frame's sum in drawbar order.
+  const OrganKernel k(v.osc);
   double x[512], sum[512];
   for (int i = 0; i < n; ++i) {
     x[i] = pos[i];
     sum[i] = 0;
   }
-  for (int k = 0; k < 4; ++k) {
-    const double P = ORGAN_PERIODS[k];
-    for (int i = 0; i < n; ++i) {
-      x[i] = FmodPow2(x[i], P);
-      sum[i] += DrawbarValue(s, k, P, x[i]);
-    }
-  }
-  for (int i = 0; i < n; ++i) {
-    L[i] = (L[i] + sum[i]) * 0.5;
-    R[i] = (R[i] + sum[i]) * 0.5;
-  }
+  for (int d = 0; d < 4; ++d)
+    for (int i = 0; i < n; ++i) sum[i] += k.Drawbar(d, x[i]);
+  for (int i = 0; i < n; ++i) OrganKernel::Mix(L[i], R[i], sum[i]);
 }
 
 void Voice::FxSaw() { AddBoth(accL, accR, SawValue(osc, playPos)); }
 void Voice::FxPWM() { AddBoth(accL, accR, PWMValue(osc, playPos)); }
-void Voice::FxFM1() { AddBoth(accL, accR, FM1Value(osc, playPos)); }
-void Voice::FxFM2() { AddBoth(accL, accR, FM2Value(osc, playPos)); }
+void Voice::FxFM1() { AddBoth(accL, accR, FM1Kernel(osc).Frame(playPos)); }
+void Voice::FxFM2() { AddBoth(accL, accR, FM2Kernel(osc).Frame(playPos)); }
 void Voice::FxTri() { AddBoth(accL, accR, TriValue(osc, playPos)); }
 void Voice::FxPWMSub() { AddBoth(accL, accR, PWMSubValue(osc, playPos)); }
 
 namespace {
-// The last fragment's sines of FM 1, frame by frame: argument and value. The two FM kinds share
-// their inputs, so FM 2's inner sines often take the very same arguments (with equal ratios,
-// or ratios of 1). Every entry is a sine of its own argument, so a match by bits is exact
-// whichever voice left it.
-struct SinesOfFrames {
-  double arg[512]{}, value[512]{};  // sin(+0) is +0
-};
-thread_local SinesOfFrames fm1SinA, fm1SinB;
-
-inline bool BitsEqual(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
-inline double SinAt(int i, double arg) {
-  if (BitsEqual(arg, fm1SinB.arg[i])) return fm1SinB.value[i];
-  if (BitsEqual(arg, fm1SinA.arg[i])) return fm1SinA.value[i];
+// FM 2's inner sine of frame i: FM 1's of the same frame in this voice where the argument
+// matches it bit for bit.
+inline double InnerSine(const OscillatorState::FmSines& fm1, int i, double arg) {
+  if (std::bit_cast<uint64_t>(arg) == std::bit_cast<uint64_t>(fm1.argB[i])) return fm1.sinB[i];
+  if (std::bit_cast<uint64_t>(arg) == std::bit_cast<uint64_t>(fm1.argA[i])) return fm1.sinA[i];
   return std::sin(arg);
 }
 }  // namespace
 
+// Each pass's sines are independent of each other, so the processor overlaps them.
 void BlockFM1(Voice& v, double* L, double* R, const uint8_t*, const double* pos, int n) {
-  // FM1Value, its divisors made once.
-  const double divA = double(v.osc.fmRatio1 * 32.0f), r2 = double(v.osc.fmRatio2),
-               divB = double(v.osc.fmRatio2 * 64.0f);
-  const double mix = double(v.osc.fmMix * 0.5f), add = double(v.osc.fmAdd);
+  const FM1Kernel k(v.osc);
+  OscillatorState::FmSines& s = v.osc.fm1Sines;
   for (int i = 0; i < n; ++i) {
-    double x = pos[i];
-    fm1SinA.arg[i] = FmodPow2(x, 128.0) / divA;
-    fm1SinB.arg[i] = FmodPow2(x, 512.0) / r2 / divB;
+    s.argA[i] = k.ArgA(pos[i]);
+    s.argB[i] = k.ArgB(pos[i]);
   }
-  // The sines in a pass of their own, where they do not wait on each other.
   for (int i = 0; i < n; ++i) {
-    fm1SinA.value[i] = std::sin(fm1SinA.arg[i]);
-    fm1SinB.value[i] = std::sin(fm1SinB.arg[i]);
+    s.sinA[i] = std::sin(s.argA[i]);
+    s.sinB[i] = std::sin(s.argB[i]);
   }
-  for (int i = 0; i < n; ++i) AddBoth(L[i], R[i], mix * (add * fm1SinB.value[i] + fm1SinA.value[i]));
+  for (int i = 0; i < n; ++i) AddBoth(L[i], R[i], k.Value(s.sinA[i], s.sinB[i]));
 }
 void BlockFM2(Voice& v, double* L, double* R, const uint8_t*, const double* pos, int n) {
-  // FM2Value, its divisors made once and its inner sines taken from FM 1's where they match.
-  const double sinAdd = SinOfFmAdd(v.osc);
-  const double divA = double(v.osc.fmRatio1 * 64.0f), divB = double(v.osc.fmRatio2 * 32.0f);
-  const double mix = double(v.osc.fmMix * 0.5f);
-  // The inner sines of all frames first, then the outer ones: each pass's sines are
-  // independent of each other, so the processor overlaps them.
+  // The inner sines of all frames first, then the outer ones.
+  const FM2Kernel k(v.osc);
+  const OscillatorState::FmSines& fm1 = v.osc.fm1Sines;
   double innerA[512], innerB[512];
   for (int i = 0; i < n; ++i) {
-    double x = pos[i];
-    innerA[i] = SinAt(i, FmodPow2(x, 512.0) / divA);
-    innerB[i] = SinAt(i, FmodPow2(x, 256.0) / divB);
+    innerA[i] = InnerSine(fm1, i, k.ArgA(pos[i]));
+    innerB[i] = InnerSine(fm1, i, k.ArgB(pos[i]));
   }
-  for (int i = 0; i < n; ++i) {
-    double a = std::sin(innerA[i]);
-    double b = std::sin(innerB[i]);
-    AddBoth(L[i], R[i], mix * (sinAdd * b + a));
-  }
+  for (int i = 0; i < n; ++i) AddBoth(L[i], R[i], k.Value(innerA[i], innerB[i]));
 }
 
 }  // namespace audio

@@ -28,6 +28,13 @@ struct OscillatorState {
   // sin(fmAdd) for FM 2, made again when the bits of fmAdd change (NaN: not made yet).
   float sinFmAddOf = __builtin_nanf("");
   double sinFmAdd = 0;
+  // FM 1's two sines of each frame of its last fragment, each beside its argument: FM 2, which
+  // shares the inputs, often takes the very same arguments (with equal ratios, or ratios of
+  // 1), and a match by bits is exact. Every entry is the sine of its own argument.
+  struct FmSines {
+    double argA[512]{}, sinA[512]{}, argB[512]{}, sinB[512]{};  // sin(+0) is +0
+  };
+  FmSines fm1Sines;
   // 21 Tri
   float triTune = 0.5f;
   int triPeriod = 300;
