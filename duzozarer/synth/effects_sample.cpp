@@ -57,20 +57,35 @@ inline bool ReverseStep(const SampleEngineState& s, const SampleView& v, int sam
   return true;
 }
 
-template <typename GrainState>
-inline void GranularStep(GrainState& s, const SampleView& v, int sampleLength, double pitch, double& accL,
-                         double& accR) {
+// The grain as it stands for a fragment (or a frame): its length, offset and mix, and its
+// phase and position, which each frame moves on. A copy of the state's, so the fragment's
+// stores to the sides cannot alias it.
+struct GrainKernel {
+  double grainLength, grainOffset, grainPhase, grainPos;
+  float grainMix;
+
+  explicit GrainKernel(const SampleEngineState& s)
+      : grainLength(s.grainLength), grainOffset(s.grainOffset), grainPhase(s.grainPhase), grainPos(s.grainPos),
+        grainMix(s.grainMix) {}
+  void Keep(SampleEngineState& s) const {
+    s.grainPhase = grainPhase;
+    s.grainPos = grainPos;
+  }
+  inline void Frame(const SampleView& v, int sampleLength, double pitch, double& accL, double& accR);
+};
+
+inline void GrainKernel::Frame(const SampleView& v, int sampleLength, double pitch, double& accL, double& accR) {
   // Without a grain (length 0) the window would divide by zero: no taps.
-  if (sampleLength > 0 && s.grainLength > 0) {
+  if (sampleLength > 0 && grainLength > 0) {
     double len = sampleLength;
-    double I = 0.15 * s.grainLength;
+    double I = 0.15 * grainLength;
     auto W = [&](double x) {
       if (x < I) return x / I;
-      if (x > s.grainLength - I) return 1.0 - (x - (s.grainLength - I)) / I;
+      if (x > grainLength - I) return 1.0 - (x - (grainLength - I)) / I;
       return 1.0;
     };
     auto at = [&](double x) { return v.ReadMono(mojo::Trunc(FmodFast(x, len))); };
-    double p = s.grainPhase, q = s.grainPos, o = s.grainOffset, m = s.grainMix;
+    double p = grainPhase, q = grainPos, o = grainOffset, m = grainMix;
     double t1 = at(q + o) * m * W(p);
     accL += t1;
     accR += 0.1 * t1;
@@ -91,9 +106,9 @@ inline void GranularStep(GrainState& s, const SampleView& v, int sampleLength, d
     accR += t6;
   }
   float rr = float(mojo::Rnd(0.5, 1.5));
-  s.grainPhase += double(rr) * pitch;
-  s.grainPos += pitch;
-  if (s.grainPos >= s.grainLength) s.grainPhase = s.grainPos = 0;
+  grainPhase += double(rr) * pitch;
+  grainPos += pitch;
+  if (grainPos >= grainLength) grainPhase = grainPos = 0;
 }
 
 inline bool WavetableValue(const SampleEngineState& s, const SampleView& v, int sampleLength, int sliceLength,
@@ -173,17 +188,16 @@ void Voice::FxSampleReverse() {
   AddRead(ReverseStep(engine, view_, sampleLength, playPos, sampleL, sampleR), engine.reverseMix);
 }
 
-void Voice::FxGranular() { GranularStep(engine, view_, sampleLength, pitch, accL, accR); }
+void Voice::FxGranular() {
+  GrainKernel g(engine);
+  g.Frame(view_, sampleLength, pitch, accL, accR);
+  g.Keep(engine);
+}
 void BlockGranular(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
-  // On a copy of the grain's state: the stores to L and R could alias it otherwise.
-  struct Grain {
-    double grainLength, grainOffset, grainPhase, grainPos;
-    float grainMix;
-  } g{v.engine.grainLength, v.engine.grainOffset, v.engine.grainPhase, v.engine.grainPos, v.engine.grainMix};
+  GrainKernel g(v.engine);
   const SampleView view = v.View();
-  for (int i = 0; i < n; ++i) GranularStep(g, view, v.sampleLength, v.pitch, L[i], R[i]);
-  v.engine.grainPhase = g.grainPhase;
-  v.engine.grainPos = g.grainPos;
+  for (int i = 0; i < n; ++i) g.Frame(view, v.sampleLength, v.pitch, L[i], R[i]);
+  g.Keep(v.engine);
 }
 
 void Voice::FxWavetable() {
