@@ -2,6 +2,7 @@
 // signed zeros, subnormals, infinities, NaN, runaway values and random ones of several sizes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -15,6 +16,9 @@ using namespace audio;
 namespace {
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// Where two NaNs meet in one addition, which of them comes out follows the order the compiler
+// gave the operands (a debug build and an optimised one differ), so there any NaN passes.
+bool SameBitsOrNaNs(double a, double b) { return SameBits(a, b) || (std::isnan(a) && std::isnan(b)); }
 
 std::vector<double> Specials() {
   const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
@@ -63,8 +67,8 @@ TEST(Lanes, LerpMatchesItsScalarTwin) {
       for (size_t k = 0; k < v.size(); k += 5) {
         const double a0 = v[i], b0 = v[j], t0 = v[k], a1 = v[j], b1 = v[k], t1 = v[i];
         const Two r = LerpD(Pair(a0, a1), Pair(b0, b1), Pair(t0, t1));
-        ASSERT_TRUE(SameBits(Lane0(r), LerpD(a0, b0, t0)));
-        ASSERT_TRUE(SameBits(Lane1(r), LerpD(a1, b1, t1)));
+        ASSERT_TRUE(SameBitsOrNaNs(Lane0(r), LerpD(a0, b0, t0))) << a0 << ", " << b0 << ", " << t0;
+        ASSERT_TRUE(SameBitsOrNaNs(Lane1(r), LerpD(a1, b1, t1))) << a1 << ", " << b1 << ", " << t1;
       }
 }
 
