@@ -11,23 +11,35 @@
 
 namespace audio {
 
-[[gnu::always_inline]] inline void FilterState::FilterLinePush(double l, double r) {
-  size_t p = size_t(filterPos);
-  filterSumL += l - filterLineL[p];
-  filterSumR += r - filterLineR[p];
-  filterLineL[p] = l;
-  filterLineR[p] = r;
-  filterPos = (filterPos + 1) & (FILTER_CELLS - 1);
-  // The running sums are made exact again once per lap, so rounding cannot build up.
-  if (filterPos == 0) {
+namespace {
+
+// The running sums after a store of l and r over oldL and oldR, and the position moved on. At a
+// lap's end (the position back at 0) they are made exact again from the 32 cells as the store
+// left them, in cell order (cellsL, cellsR), so rounding cannot build up.
+[[gnu::always_inline]] inline void MoveSums(double& sumL, double& sumR, int& pos, double l, double r, double oldL,
+                                            double oldR, const double* cellsL, const double* cellsR) {
+  sumL += l - oldL;
+  sumR += r - oldR;
+  pos = (pos + 1) & (FILTER_CELLS - 1);
+  if (pos == 0) {
     double sl = 0, sr = 0;
     for (int k = 0; k < FILTER_CELLS; ++k) {
-      sl += filterLineL[size_t(k)];
-      sr += filterLineR[size_t(k)];
+      sl += cellsL[k];
+      sr += cellsR[k];
     }
-    filterSumL = sl;
-    filterSumR = sr;
+    sumL = sl;
+    sumR = sr;
   }
+}
+
+}  // namespace
+
+[[gnu::always_inline]] inline void FilterState::Lines::Push(double l, double r) {
+  const size_t p = size_t(pos);
+  const double oldL = left[p], oldR = right[p];
+  left[p] = l;
+  right[p] = r;
+  MoveSums(sumL, sumR, pos, l, r, oldL, oldR, left.data(), right.data());
 }
 
 namespace {
@@ -67,14 +79,34 @@ inline void FilterCells(int e, float cutoff, float res, float factor, Visit visi
 }
 
 inline float FilterInverse(float cutoff) { return cutoff > 0 ? 1.0f / cutoff : 0.0f; }
+inline double FilterDivisor(float factor, float cutoff) { return double(factor * cutoff) + 2.0; }
+
+// One read of an average added to its sum: the cell's value x 1 / cutoff.
+template <typename T>
+[[gnu::always_inline]] inline T TapAdd(T sum, T value, T inv) {
+  return sum + value * inv;
+}
+// Reads k0 .. count - 1 added in reading order; read(k) gives read k. On two lanes it sums two
+// frames' averages side by side.
+template <typename T, typename Read>
+[[gnu::always_inline]] inline T TapSum(T sum, int k0, int count, T inv, Read read) {
+#pragma GCC unroll 4
+  for (int k = k0; k < count; ++k) sum = TapAdd(sum, read(k), inv);
+  return sum;
+}
+
+// The Filter kind's output of a side from its input and its average's sum.
+[[gnu::always_inline]] inline double FilterOut(double x, double sum, double divisor, double dry, double wet) {
+  return x * dry + sum / divisor * wet;
+}
 
 template <typename Phase>
 inline double FilterAverage(const std::array<double, FILTER_CELLS>& line, int e, float cutoff, float res,
                             float factor) {
-  float inv = FilterInverse(cutoff);
+  const double inv = FilterInverse(cutoff);
   double sum = 0;
-  FilterCells<Phase>(e, cutoff, res, factor, [&](int index) { sum += line[size_t(index)] * inv; });
-  return sum / (double(factor * cutoff) + 2.0);
+  FilterCells<Phase>(e, cutoff, res, factor, [&](int index) { sum = TapAdd(sum, line[size_t(index)], inv); });
+  return sum / FilterDivisor(factor, cutoff);
 }
 
 // The cells depend only on the end position, the cutoff and the resonance: they are listed
@@ -87,7 +119,7 @@ inline const FilterState::FilterTaps& Taps(FilterState& s) {
   t.inv = FilterInverse(t.cutoff);
   for (int side = 0; side < 2; ++side) {
     float factor = side == 0 ? 30.0f : 31.0f;
-    t.divisor[side] = double(factor * t.cutoff) + 2.0;
+    t.divisor[side] = FilterDivisor(factor, t.cutoff);
     for (int e = 0; e < FILTER_CELLS; ++e) {
       uint8_t n = 0;
       auto add = [&](int index) { t.cell[side][e][n++] = uint8_t(index); };
@@ -110,23 +142,22 @@ inline const FilterState::FilterTaps& Taps(FilterState& s) {
   return t;
 }
 
-// FilterAverage from the listed cells: the same products summed in the same order.
-inline double TapAverage(const FilterState::FilterTaps& t, int side, const std::array<double, FILTER_CELLS>& line,
-                         int e) {
+// One side's output of the Filter kind at end position e of the lines, from the listed cells:
+// the same products summed in the same order as FilterAverage.
+[[gnu::always_inline]] inline double FilterSide(const FilterState::FilterTaps& t, int side,
+                                                const std::array<double, FILTER_CELLS>& line, int e, double x,
+                                                double dry, double wet) {
   const uint8_t* cell = t.cell[side][e];
-  const int n = t.count[side][e];
-  const double inv = t.inv;
-  double sum = 0;
-  for (int k = 0; k < n; ++k) sum += line[cell[k]] * inv;
-  return sum / t.divisor[side];
+  const double sum = TapSum(0.0, 0, t.count[side][e], double(t.inv), [&](int k) { return line[cell[k]]; });
+  return FilterOut(x, sum, t.divisor[side], dry, wet);
 }
 
 inline void FilterStep(FilterState& s, double& l, double& r) {
-  s.FilterLinePush(l, r);
-  int e = s.filterPos;
+  s.lines.Push(l, r);
+  const int e = s.lines.pos;
   const FilterState::FilterTaps& t = Taps(s);
-  l = l * s.filterDry + TapAverage(t, 0, s.filterLineL, e) * s.filterWet;
-  r = r * s.filterDry + TapAverage(t, 1, s.filterLineR, e) * s.filterWet;
+  l = FilterSide(t, 0, s.lines.left, e, l, s.filterDry, s.filterWet);
+  r = FilterSide(t, 1, s.lines.right, e, r, s.filterDry, s.filterWet);
 }
 
 // The comb's gain for the fragment: one sine a fragment, as the clock is read once a fragment.
@@ -188,12 +219,19 @@ inline double ButterSide(const ButterCoefficients& c, double A, double B, double
   return LerpD(x, double(ClampF(float(z), -1, 1)), mix);
 }
 
-// Kind 32's blend of a frame with the running sums the frame's store left.
-[[gnu::always_inline]] inline void LowpassMix(double sumL, double sumR, double e, double a, double& l,
+// Kind 32's amount and enhance, for a fragment.
+struct LowpassCoefficients {
+  double enhance, amount;
+};
+
+// Kind 32's blend of a frame with the running sums the frame's store left. Without enhance both
+// inner blends are taken as giving back their first value exactly.
+template <bool ENHANCE>
+[[gnu::always_inline]] inline void LowpassMix(double sumL, double sumR, const LowpassCoefficients& c, double& l,
                                               double& r) {
+  const double e = c.enhance, a = c.amount;
   double avgL = sumL * (1.0 / 48.0), avgR = sumR * (1.0 / 48.0);
-  if (e == 0) {
-    // Without enhance both inner blends give back their first value exactly.
+  if (!ENHANCE) {
     l = LerpD(l, avgL, a);
     r = LerpD(r, avgR, a);
     return;
@@ -205,9 +243,19 @@ inline double ButterSide(const ButterCoefficients& c, double A, double B, double
   r = LerpD(LerpD(r, hiR + r, e), lowR, a);
 }
 
+// One frame of kind 32 on the lines.
+template <bool ENHANCE>
+[[gnu::always_inline]] inline void LowpassFrame(FilterState::Lines& lines, const LowpassCoefficients& c, double& l,
+                                                double& r) {
+  lines.Push(l, r);
+  LowpassMix<ENHANCE>(lines.sumL, lines.sumR, c, l, r);
+}
+
+inline LowpassCoefficients LowpassFor(const FilterState& s) { return {s.enhanceAmount, s.lowpassAmount}; }
+
 [[gnu::always_inline]] inline void LowpassStep(FilterState& s, double& l, double& r) {
-  s.FilterLinePush(l, r);
-  LowpassMix(s.filterSumL, s.filterSumR, s.enhanceAmount, s.lowpassAmount, l, r);
+  const LowpassCoefficients c = LowpassFor(s);
+  c.enhance == 0 ? LowpassFrame<false>(s.lines, c, l, r) : LowpassFrame<true>(s.lines, c, l, r);
 }
 
 // Kind 10 then kind 32 over n frames. Every store to the lines goes to a history, oldest first
@@ -219,11 +267,12 @@ void FilterThenLowpass(FilterState& s, double* L, double* R, int n) {
   const FilterState::FilterTaps& t = Taps(s);
   constexpr int C = FILTER_CELLS;
   double HL[C + 2 * 512], HR[C + 2 * 512];
-  const int e0 = s.filterPos;
+  FilterState::Lines& lines = s.lines;
+  const int e0 = lines.pos;
   for (int a = 0; a < C; ++a) {
     size_t cell = size_t((e0 - 1 - a) & (C - 1));
-    HL[C - 1 - a] = s.filterLineL[cell];
-    HR[C - 1 - a] = s.filterLineR[cell];
+    HL[C - 1 - a] = lines.left[cell];
+    HR[C - 1 - a] = lines.right[cell];
   }
   for (int i = 0; i < n; ++i) {
     HL[C + 2 * i] = L[i];
@@ -231,71 +280,52 @@ void FilterThenLowpass(FilterState& s, double* L, double* R, int n) {
   }
   const double inv = t.inv, divL = t.divisor[0], divR = t.divisor[1];
   const double dry = s.filterDry, wet = s.filterWet;
-  const double enhance = s.enhanceAmount, amount = s.lowpassAmount;
-  double sumL = s.filterSumL, sumR = s.filterSumR;
+  const LowpassCoefficients lowpass = LowpassFor(s);
+  const bool enhance = lowpass.enhance != 0;
+  double sumL = lines.sumL, sumR = lines.sumR;
   int pos = e0;
-  // FilterLinePush on the history: entry h replaces the one 32 stores before; a lap's end sums
-  // the cells again, in cell order, which is the last 32 entries oldest first.
+  // The lines' push on the history: entry h replaces the one 32 stores before, and the last 32
+  // entries, oldest first, are the cells in cell order at a lap's end.
   auto push = [&](int h) __attribute__((always_inline)) {
-    sumL += HL[h] - HL[h - C];
-    sumR += HR[h] - HR[h - C];
-    pos = (pos + 1) & (C - 1);
-    if (pos == 0) {
-      double sl = 0, sr = 0;
-      for (int k = h - (C - 1); k <= h; ++k) {
-        sl += HL[k];
-        sr += HR[k];
-      }
-      sumL = sl;
-      sumR = sr;
-    }
+    MoveSums(sumL, sumR, pos, HL[h], HR[h], HL[h - C], HR[h - C], HL + h - (C - 1), HR + h - (C - 1));
   };
   // The rest of frame i once its averages' sums are in: the filter's output, stored, and the
   // lowpass.
   auto finish = [&](int i, double accL, double accR) __attribute__((always_inline)) {
     const int h = C + 2 * i;
     push(h);
-    double l = HL[h] * dry + accL / divL * wet;
-    double r = HR[h] * dry + accR / divR * wet;
+    double l = FilterOut(HL[h], accL, divL, dry, wet);
+    double r = FilterOut(HR[h], accR, divR, dry, wet);
     HL[h + 1] = l;
     HR[h + 1] = r;
     push(h + 1);
-    LowpassMix(sumL, sumR, enhance, amount, l, r);
+    enhance ? LowpassMix<true>(sumL, sumR, lowpass, l, r) : LowpassMix<false>(sumL, sumR, lowpass, l, r);
     L[i] = l;
     R[i] = r;
   };
-  // Reads k0 on of one frame's average (back: the reads, from the newest store h), added to acc.
-  auto rest = [&](const double* H, const int8_t* back, int count, int h, int k0, double acc)
+  // Reads k0 on of one frame's average (back: the reads, from the newest store h), added to sum.
+  auto rest = [&](const double* H, const int8_t* back, int count, int h, int k0, double sum)
       __attribute__((always_inline)) {
     const double* newest = H + h;
-#pragma GCC unroll 4
-    for (int k = k0; k < count; ++k) acc += newest[back[k]] * inv;
-    return acc;
+    return TapSum(sum, k0, count, inv, [&](int k) { return newest[back[k]]; });
   };
-  const __m128d inv2 = _mm_set1_pd(inv);
-  // Reads 0..m-1 of two frames side by side, frame A in the low lane.
+  // Reads 0..m-1 of two frames side by side, frame A in lane 0.
   auto together = [&](const double* H, const int8_t* backA, const int8_t* backB, int m, int h)
       __attribute__((always_inline)) {
     const double* newest = H + h;
-    __m128d acc = _mm_setzero_pd();
-#pragma GCC unroll 4
-    for (int k = 0; k < m; ++k)
-      acc =
-          _mm_add_pd(acc, _mm_mul_pd(_mm_loadh_pd(_mm_load_sd(newest + backA[k]), newest + backB[k]), inv2));
-    return acc;
+    return TapSum(Both(0.0), 0, m, Both(inv), [&](int k) { return Pair(newest[backA[k]], newest[backB[k]]); });
   };
-  auto high = [](__m128d v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); };
   int i = 0;
   for (; i + 1 < n; i += 2) {
     const int hA = C + 2 * i;
     const int eA = (e0 + 2 * i + 1) & (C - 1), eB = (eA + 2) & (C - 1);
     const int mL = t.together[0][eA], mR = t.together[1][eA];
-    const __m128d accL = together(HL, t.back[0][eA], t.secondBack[0][eA], mL, hA);
-    const __m128d accR = together(HR, t.back[1][eA], t.secondBack[1][eA], mR, hA);
-    finish(i, rest(HL, t.back[0][eA], t.count[0][eA], hA, mL, _mm_cvtsd_f64(accL)),
-           rest(HR, t.back[1][eA], t.count[1][eA], hA, mR, _mm_cvtsd_f64(accR)));
-    finish(i + 1, rest(HL, t.back[0][eB], t.count[0][eB], hA + 2, mL, high(accL)),
-           rest(HR, t.back[1][eB], t.count[1][eB], hA + 2, mR, high(accR)));
+    const Two accL = together(HL, t.back[0][eA], t.secondBack[0][eA], mL, hA);
+    const Two accR = together(HR, t.back[1][eA], t.secondBack[1][eA], mR, hA);
+    finish(i, rest(HL, t.back[0][eA], t.count[0][eA], hA, mL, Lane0(accL)),
+           rest(HR, t.back[1][eA], t.count[1][eA], hA, mR, Lane0(accR)));
+    finish(i + 1, rest(HL, t.back[0][eB], t.count[0][eB], hA + 2, mL, Lane1(accL)),
+           rest(HR, t.back[1][eB], t.count[1][eB], hA + 2, mR, Lane1(accR)));
   }
   if (i < n) {
     const int h = C + 2 * i, e = (e0 + 2 * i + 1) & (C - 1);
@@ -305,12 +335,12 @@ void FilterThenLowpass(FilterState& s, double* L, double* R, int n) {
   const int last = C - 1 + 2 * n;
   for (int a = 0; a < C; ++a) {
     size_t cell = size_t((pos - 1 - a) & (C - 1));
-    s.filterLineL[cell] = HL[last - a];
-    s.filterLineR[cell] = HR[last - a];
+    lines.left[cell] = HL[last - a];
+    lines.right[cell] = HR[last - a];
   }
-  s.filterPos = pos;
-  s.filterSumL = sumL;
-  s.filterSumR = sumR;
+  lines.pos = pos;
+  lines.sumL = sumL;
+  lines.sumR = sumR;
 }
 
 }  // namespace
@@ -321,10 +351,10 @@ void BlockShaper(Voice& v, double* L, double* R, const uint8_t*, const double*, 
 }
 
 double Voice::LowPassAverage() const {
-  return FilterAverage<double>(filter.filterLineL, filter.filterPos, filter.filterCutoff, filter.filterRes, 30.0f);
+  return FilterAverage<double>(filter.lines.left, filter.lines.pos, filter.filterCutoff, filter.filterRes, 30.0f);
 }
 double Voice::LowPassAverageR() const {
-  return FilterAverage<float>(filter.filterLineR, filter.filterPos, filter.filterCutoff, filter.filterRes, 31.0f);
+  return FilterAverage<float>(filter.lines.right, filter.lines.pos, filter.filterCutoff, filter.filterRes, 31.0f);
 }
 
 void Voice::FxFilter() { FilterStep(filter, accL, accR); }
@@ -375,60 +405,37 @@ namespace {
 // average is finite and l is not -0; then only the lines, their position and their running
 // sums move on, and they need only the frames from the last lap's first cell on.
 bool LowpassPassesThrough(FilterState& f, const double* L, const double* R, int n) {
+  FilterState::Lines& lines = f.lines;
   if (f.lowpassAmount != 0 || f.enhanceAmount != 0 || n <= 0) return false;
-  if (!(std::fabs(f.filterSumL) <= 1e300) || !(std::fabs(f.filterSumR) <= 1e300)) return false;
+  if (!(std::fabs(lines.sumL) <= 1e300) || !(std::fabs(lines.sumR) <= 1e300)) return false;
   if (!OrdinaryValues(L, R, n)) return false;
-  const int pos0 = f.filterPos;
+  const int pos0 = lines.pos;
   // Frame i ends a lap (the sums are made exact again) when (pos0 + i + 1) is a multiple of 32.
   int firstLap = FILTER_CELLS - 1 - pos0;
   int lastLap = n > firstLap ? firstLap + (n - 1 - firstLap) / FILTER_CELLS * FILTER_CELLS : -1;
   // Before the last lap's end only what the cells hold then counts, so the pushes can start
   // 31 frames before it.
   int start = lastLap >= FILTER_CELLS - 1 ? lastLap - (FILTER_CELLS - 1) : 0;
-  f.filterPos = (pos0 + start) & (FILTER_CELLS - 1);
-  for (int i = start; i < n; ++i) f.FilterLinePush(L[i], R[i]);
+  lines.pos = (pos0 + start) & (FILTER_CELLS - 1);
+  for (int i = start; i < n; ++i) lines.Push(L[i], R[i]);
   return true;
+}
+
+// Kind 32's frames on a local copy of the lines (the stores to L and R could alias them
+// otherwise).
+template <bool ENHANCE>
+void LowpassFrames(FilterState& s, double* L, double* R, int n) {
+  const LowpassCoefficients c = LowpassFor(s);
+  FilterState::Lines lines = s.lines;
+  for (int i = 0; i < n; ++i) LowpassFrame<ENHANCE>(lines, c, L[i], R[i]);
+  s.lines = lines;
 }
 
 }  // namespace
 
 void BlockLowpass(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
   if (LowpassPassesThrough(v.filter, L, R, n)) return;
-  if (v.filter.enhanceAmount != 0) {
-    for (int i = 0; i < n; ++i) LowpassStep(v.filter, L[i], R[i]);
-    return;
-  }
-  // Without enhance: the same steps as FilterLinePush and LowpassStep, on local copies of the
-  // lines and sums.
-  std::array<double, FILTER_CELLS> lineL = v.filter.filterLineL, lineR = v.filter.filterLineR;
-  double sumL = v.filter.filterSumL, sumR = v.filter.filterSumR;
-  int pos = v.filter.filterPos;
-  const double a = v.filter.lowpassAmount;
-  for (int i = 0; i < n; ++i) {
-    double l = L[i], r = R[i];
-    size_t p = size_t(pos);
-    sumL += l - lineL[p];
-    sumR += r - lineR[p];
-    lineL[p] = l;
-    lineR[p] = r;
-    pos = (pos + 1) & (FILTER_CELLS - 1);
-    if (pos == 0) {
-      double xl = 0, xr = 0;
-      for (int k = 0; k < FILTER_CELLS; ++k) {
-        xl += lineL[size_t(k)];
-        xr += lineR[size_t(k)];
-      }
-      sumL = xl;
-      sumR = xr;
-    }
-    L[i] = LerpD(l, sumL * (1.0 / 48.0), a);
-    R[i] = LerpD(r, sumR * (1.0 / 48.0), a);
-  }
-  v.filter.filterLineL = lineL;
-  v.filter.filterLineR = lineR;
-  v.filter.filterSumL = sumL;
-  v.filter.filterSumR = sumR;
-  v.filter.filterPos = pos;
+  (v.filter.enhanceAmount == 0 ? LowpassFrames<false> : LowpassFrames<true>)(v.filter, L, R, n);
 }
 
 }  // namespace audio

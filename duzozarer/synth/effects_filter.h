@@ -15,10 +15,16 @@ struct FilterState {
   float shape = 1;
   // 10 Filter (lines shared with 32 Lowpass)
   float filterRes = 0, filterCutoff = 0, filterWet = 0, filterDry = 1;
-  std::array<double, FILTER_CELLS> filterLineL{}, filterLineR{};
-  int filterPos = 0;
-  // Running sums of the two filter lines (kind 32 averages all 32 cells every frame).
-  double filterSumL = 0, filterSumR = 0;
+  // The two lines, shared with 32 Lowpass: 32 cells a side, the cell of the next store and the
+  // running sums of each side's cells (kind 32 averages all 32 every frame).
+  struct Lines {
+    std::array<double, FILTER_CELLS> left{}, right{};
+    int pos = 0;
+    double sumL = 0, sumR = 0;
+    // Stores a frame at pos, keeps the running sums and moves on.
+    void Push(double l, double r);
+  };
+  Lines lines;
   // 14 Comb
   double combRate = 0;
   float combFloor = 0;
@@ -62,14 +68,7 @@ struct FilterState {
   };
   FilterTaps taps;
 
-  // Stores a frame in both lines at filterPos, keeps the running sums and moves on.
-  void FilterLinePush(double l, double r);
-  void FilterLineClear() {
-    filterLineL.fill(0);
-    filterLineR.fill(0);
-    filterPos = 0;
-    filterSumL = filterSumR = 0;
-  }
+  void FilterLineClear() { lines = Lines{}; }
   // A new note starts with empty filter lines and a Butter filter at rest.
   void NoteReset() {
     FilterLineClear();
