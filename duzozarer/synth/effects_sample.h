@@ -12,6 +12,28 @@ namespace audio {
 
 inline constexpr int HISTORY_CELLS = 128;
 
+// Frame f of a sample's 16-bit data, f within the sample: its values x 2^-16 (a mono frame
+// gives both sides the same).
+template <bool STEREO>
+inline void ReadFrameOf(const int16_t* data, size_t f, double& l, double& r) {
+  if (STEREO) {
+    int16_t v[2];
+    std::memcpy(v, data + 2 * f, 4);
+    l = double(v[0]) * SAMPLE_SCALE;
+    r = double(v[1]) * SAMPLE_SCALE;
+  } else {
+    int16_t v;
+    std::memcpy(&v, data + f, 2);
+    l = r = double(v) * SAMPLE_SCALE;
+  }
+}
+
+// The sample engine's (34 Torvo IIz) frame arithmetic, shared by its step and the runs of plain
+// frames of a voice's head: a read x its segment's gain, and the accumulator plus a value x the
+// echo fade's gain.
+inline double SegmentGain(double value, double gain) { return value * gain; }
+inline double FadeAdd(double acc, double value, double fade) { return acc + value * fade; }
+
 // The voice's sample as the kinds read it, bound once per buffer. Reads give the 16-bit value
 // x 2^-16; a position outside the sample, or no readable 16-bit data, reads 0.
 struct SampleView {
@@ -31,16 +53,7 @@ struct SampleView {
       l = r = 0.0;
       return;
     }
-    if (stereo) {
-      int16_t v[2];
-      std::memcpy(v, data + 2 * size_t(frame), 4);
-      l = double(v[0]) * SAMPLE_SCALE;
-      r = double(v[1]) * SAMPLE_SCALE;
-    } else {
-      int16_t v;
-      std::memcpy(&v, data + size_t(frame), 2);
-      l = r = double(v) * SAMPLE_SCALE;
-    }
+    stereo ? ReadFrameOf<true>(data, size_t(frame), l, r) : ReadFrameOf<false>(data, size_t(frame), l, r);
   }
   void ReadFrameAt(double position, double& l, double& r) const {
     if (!(position >= 0.0) || position >= double(frames)) {

@@ -33,11 +33,11 @@ inline int SegIndex(int s) { return std::clamp(s, 0, 127); }
       engine.noiseL = float(mojo::Rnd(-engine.noiseAmount, engine.noiseAmount));
       engine.noiseR = float(mojo::Rnd(-engine.noiseAmount, engine.noiseAmount));
     }
-    accL += (double(engine.noiseL) + sampleL) * engine.echoFadeGain;
-    accR += (double(engine.noiseR) + sampleR) * engine.echoFadeGain;
+    accL = FadeAdd(accL, double(engine.noiseL) + sampleL, engine.echoFadeGain);
+    accR = FadeAdd(accR, double(engine.noiseR) + sampleR, engine.echoFadeGain);
   } else {
-    accL += sampleL * engine.echoFadeGain;
-    accR += sampleR * engine.echoFadeGain;
+    accL = FadeAdd(accL, sampleL, engine.echoFadeGain);
+    accR = FadeAdd(accR, sampleR, engine.echoFadeGain);
   }
   engine.historyL[size_t(engine.historyPos)] = accL;
   engine.historyR[size_t(engine.historyPos)] = accR;
@@ -101,8 +101,8 @@ void Voice::TorvoStep() {
         }
       }
       float g = engine.volumeTable[size_t(SegIndex(engine.segment))];
-      l *= g;
-      r *= g;
+      l = SegmentGain(l, g);
+      r = SegmentGain(r, g);
       positionIndicator = float(engine.segment) / 127.0f;
       break;
     }
@@ -161,8 +161,8 @@ void Voice::TorvoStep() {
       double q = x / S;
       int cell = q >= 0 ? (q < 127 ? int(q) : 127) : 0;
       float g = engine.volumeTable[size_t(cell)];
-      l *= g;
-      r *= g;
+      l = SegmentGain(l, g);
+      r = SegmentGain(r, g);
       positionIndicator = float(x * invSampleLength_);
       break;
     }

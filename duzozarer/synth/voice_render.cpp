@@ -188,32 +188,6 @@ void Voice::Mix(double* left, double* right, int frames) {
   if (ranAway_) ScrubState();
 }
 
-// Meters, level, pan law and the clamped add into the mix for frame i of the accumulators.
-inline void Voice::OutputFrame(double* left, double* right, int i, const Output& o, float& d) {
-  if (!std::isfinite(accL) || !std::isfinite(accR)) {
-    accL = accR = 0;
-    ranAway_ = true;
-  }
-  frameCounter += 1;
-  if (frameCounter % 30 == 0) {
-    meterL *= 0.99f;
-    meterR *= 0.99f;
-  }
-  if (accL > meterL) meterL = float(accL);
-  if (accR > meterR) meterR = float(accR);
-  accL *= volume;
-  accR *= volume;
-  outL = accL * double(o.n) + o.wLeft * accR;
-  outR = accR * double(o.n) + o.wRight * accL;
-  double& bl = left[i];
-  double& br = right[i];
-  bl = ClampF(float(bl + outL), -1.0f, 1.0f);
-  br = ClampF(float(br + outR), -1.0f, 1.0f);
-  const size_t at = DrawPoint(d, o.drawStep);
-  drawL[at] = bl;
-  drawR[at] = br;
-}
-
 int Voice::RunSameSides(int j, double* side, int n) {
   for (; j <= chainEnd; ++j) {
     int kind = chain[size_t(j)];
@@ -281,83 +255,92 @@ void Voice::CopyDrawPoints(const double* left, const double* right, int frames, 
 }
 
 namespace {
-// The level, pan law and clamped add into the mix of OutputFrame for frames of the left and
-// right values.
+// The output stage's kernel, on one frame or on lanes of frames side by side. A frame's values
+// x the volume (kept out where it is 1, which gives every value back as it is), then the pan
+// law: each side x n plus the other side x its weight.
+template <bool UNIT_VOLUME, typename T>
+[[gnu::always_inline]] inline void PanLaw(T& l, T& r, const T& vol, const T& n, const T& wl, const T& wr, T& outL,
+                                          T& outR) {
+  if (!UNIT_VOLUME) {
+    l = l * vol;
+    r = r * vol;
+  }
+  outL = l * n + wl * r;
+  outR = r * n + wr * l;
+}
+// The frame's add into the mix, clamped in single precision (the values are never NaN here).
+template <bool UNIT_VOLUME, typename T>
+[[gnu::always_inline]] inline void MixFrame(const T& l, const T& r, const T& vol, const T& n, const T& wl,
+                                            const T& wr, T& mixL, T& mixR) {
+  T a = l, b = r, outL, outR;
+  PanLaw<UNIT_VOLUME>(a, b, vol, n, wl, wr, outL, outR);
+  mixL = ClampUnitSingle(mixL + outL);
+  mixR = ClampUnitSingle(mixR + outR);
+}
+// A frame's meter: it takes a value above it (in single precision), and decays before frames 29,
+// 59, 89 ... of a fragment.
+[[gnu::always_inline]] inline void MeterTake(float& meter, double x) {
+  if (x > meter) meter = float(x);
+}
+[[gnu::always_inline]] inline void MeterDecay(float& meterL, float& meterR) {
+  meterL *= 0.99f;
+  meterR *= 0.99f;
+}
+// A value that ran away (NaN or infinity) leaves the frame silent; true when one did.
+[[gnu::always_inline]] inline bool ScrubFrame(double& l, double& r) {
+  if (std::isfinite(l) && std::isfinite(r)) return false;
+  l = r = 0;
+  return true;
+}
+
+// MixFrame over frames of the left and right values, two at a time, then one.
 template <bool UNIT_VOLUME>
 void MixFrames(double* left, double* right, const double* L, const double* R, int frames, double vol, double n,
                double wl, double wr) {
   int i = 0;
-#if defined(__SSE2__)
-  // Two frames a step: the same products, sums, rounding to single precision and clamp as the
-  // scalar lines below.
-  const __m128d vol2 = _mm_set1_pd(vol), n2 = _mm_set1_pd(n), wl2 = _mm_set1_pd(wl), wr2 = _mm_set1_pd(wr);
-  const __m128 lo = _mm_set1_ps(-1.0f), hi = _mm_set1_ps(1.0f);
-  auto addClamped = [lo, hi](double* to, __m128d x) {
-    __m128 f = _mm_cvtpd_ps(_mm_add_pd(_mm_loadu_pd(to), x));
-    _mm_storeu_pd(to, _mm_cvtps_pd(_mm_min_ps(_mm_max_ps(f, lo), hi)));
-  };
+  const Two vol2 = Both(vol), n2 = Both(n), wl2 = Both(wl), wr2 = Both(wr);
   for (; i + 2 <= frames; i += 2) {
-    __m128d l = _mm_loadu_pd(L + i), r = _mm_loadu_pd(R + i);
-    if (!UNIT_VOLUME) {
-      l = _mm_mul_pd(l, vol2);
-      r = _mm_mul_pd(r, vol2);
-    }
-    addClamped(left + i, _mm_add_pd(_mm_mul_pd(l, n2), _mm_mul_pd(wl2, r)));
-    addClamped(right + i, _mm_add_pd(_mm_mul_pd(r, n2), _mm_mul_pd(wr2, l)));
+    Two l = Load(L + i), r = Load(R + i), mixL = Load(left + i), mixR = Load(right + i);
+    MixFrame<UNIT_VOLUME>(l, r, vol2, n2, wl2, wr2, mixL, mixR);
+    Store(left + i, mixL);
+    Store(right + i, mixR);
   }
-#endif
-  for (; i < frames; ++i) {
-    double l = UNIT_VOLUME ? L[i] : L[i] * vol, r = UNIT_VOLUME ? R[i] : R[i] * vol;
-    double ol = l * n + wl * r;
-    double orr = r * n + wr * l;
-    // The same single-precision clamp as ClampF (the values are never NaN here).
-    left[i] = ClampUnit(float(left[i] + ol));
-    right[i] = ClampUnit(float(right[i] + orr));
+  for (; i < frames; ++i) MixFrame<UNIT_VOLUME>(L[i], R[i], vol, n, wl, wr, left[i], right[i]);
+}
+
+// The meters over a fragment: between two decays a meter ends on the stretch's largest value
+// when that is above it, as taking the frames one by one gives. largest(a, s, e) gives the
+// largest of a[s..e).
+template <typename Largest>
+[[gnu::always_inline]] inline void MeterStretches(const double* L, const double* R, int frames, float& meterL,
+                                                  float& meterR, Largest largest) {
+  for (int s = 0; s < frames;) {
+    int e = std::min(frames, s == 0 ? 29 : s + 30);
+    if (s > 0) MeterDecay(meterL, meterR);
+    MeterTake(meterL, largest(L, s, e));
+    MeterTake(meterR, largest(R, s, e));
+    s = e;
   }
 }
 
-// The meters over a fragment: they decay before frames 29, 59, 89 ...; between two decays a
-// meter ends on the stretch's largest value when that is above it, as comparing frame by frame
-// gives. False, with the meters unset, when a value is not finite.
-bool MeterStretches(const double* L, const double* R, int frames, float& meterL, float& meterR) {
+// The meters over a fragment; false, with the meters unset, when a value is not finite.
+bool MeterFragment(const double* L, const double* R, int frames, float& meterL, float& meterR) {
   if (!AllFinite(L, frames) || !AllFinite(R, frames)) return false;
-  float mL = meterL, mR = meterR;
-  for (int s = 0; s < frames;) {
-    int e = std::min(frames, s == 0 ? 29 : s + 30);
-    if (s > 0) {
-      mL *= 0.99f;
-      mR *= 0.99f;
-    }
-    double xl = MaxOf(L + s, e - s), xr = MaxOf(R + s, e - s);
-    if (xl > mL) mL = float(xl);
-    if (xr > mR) mR = float(xr);
-    s = e;
-  }
-  meterL = mL;
-  meterR = mR;
+  MeterStretches(L, R, frames, meterL, meterR, [](const double* a, int s, int e) { return MaxOf(a + s, e - s); });
   return true;
 }
 
 #if defined(AUDIO_WIDE_VECTORS)
 template <bool UNIT_VOLUME>
-AUDIO_WIDE void MixFramesWide(double* left, double* right, const double* L, const double* R, int frames, double vol,
+AUDIO_WIDE_FLAT void MixFramesWide(double* left, double* right, const double* L, const double* R, int frames, double vol,
                               double n, double wl, double wr) {
-  const __m256d vol4 = _mm256_set1_pd(vol), n4 = _mm256_set1_pd(n), wl4 = _mm256_set1_pd(wl),
-                wr4 = _mm256_set1_pd(wr);
-  const __m128 lo = _mm_set1_ps(-1.0f), hi = _mm_set1_ps(1.0f);
+  const Four vol4 = Both4(vol), n4 = Both4(n), wl4 = Both4(wl), wr4 = Both4(wr);
   int i = 0;
   for (; i + 4 <= frames; i += 4) {
-    __m256d l = _mm256_loadu_pd(L + i), r = _mm256_loadu_pd(R + i);
-    if (!UNIT_VOLUME) {
-      l = _mm256_mul_pd(l, vol4);
-      r = _mm256_mul_pd(r, vol4);
-    }
-    __m256d ol = _mm256_add_pd(_mm256_mul_pd(l, n4), _mm256_mul_pd(wl4, r));
-    __m256d orr = _mm256_add_pd(_mm256_mul_pd(r, n4), _mm256_mul_pd(wr4, l));
-    __m128 fl = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_loadu_pd(left + i), ol));
-    __m128 fr = _mm256_cvtpd_ps(_mm256_add_pd(_mm256_loadu_pd(right + i), orr));
-    _mm256_storeu_pd(left + i, _mm256_cvtps_pd(_mm_min_ps(_mm_max_ps(fl, lo), hi)));
-    _mm256_storeu_pd(right + i, _mm256_cvtps_pd(_mm_min_ps(_mm_max_ps(fr, lo), hi)));
+    Four l = Load4(L + i), r = Load4(R + i), mixL = Load4(left + i), mixR = Load4(right + i);
+    MixFrame<UNIT_VOLUME>(l, r, vol4, n4, wl4, wr4, mixL, mixR);
+    Store(left + i, mixL);
+    Store(right + i, mixR);
   }
   _mm256_zeroupper();  // the two-lane code that follows runs at full speed only so
   MixFrames<UNIT_VOLUME>(left + i, right + i, L + i, R + i, frames - i, vol, n, wl, wr);
@@ -368,44 +351,32 @@ AUDIO_WIDE_INLINE double LargestLane(__m256d m) {
   return _mm_cvtsd_f64(_mm_max_sd(h, _mm_unpackhi_pd(h, h)));
 }
 
-// MeterStretches with the finite check and the maxima in one pass. Max and the check give
-// the same for a frame seen twice, so a stretch's last four frames are read whole.
-AUDIO_WIDE bool MeterStretchesWide(const double* L, const double* R, int frames, float& meterL, float& meterR) {
-  float mL = meterL, mR = meterR;
-  __m256d bad = _mm256_setzero_pd();  // x - x is +0 for a finite x, NaN for the rest
-  for (int s = 0; s < frames;) {
-    int e = std::min(frames, s == 0 ? 29 : s + 30);
-    if (s > 0) {
-      mL *= 0.99f;
-      mR *= 0.99f;
-    }
-    double xl, xr;
-    if (e - s >= 4) {
-      __m256d a = _mm256_loadu_pd(L + s), b = _mm256_loadu_pd(R + s);
-      bad = _mm256_or_pd(bad, _mm256_or_pd(_mm256_sub_pd(a, a), _mm256_sub_pd(b, b)));
-      for (int k = s + 4; k < e; k += 4) {
-        int at = std::min(k, e - 4);
-        __m256d x = _mm256_loadu_pd(L + at), y = _mm256_loadu_pd(R + at);
-        bad = _mm256_or_pd(bad, _mm256_or_pd(_mm256_sub_pd(x, x), _mm256_sub_pd(y, y)));
-        a = _mm256_max_pd(a, x);
-        b = _mm256_max_pd(b, y);
-      }
-      xl = LargestLane(a);
-      xr = LargestLane(b);
-    } else {
-      if (!AllFinite(L + s, e - s) || !AllFinite(R + s, e - s)) {
-        _mm256_zeroupper();
-        return false;
-      }
-      xl = MaxOf(L + s, e - s);
-      xr = MaxOf(R + s, e - s);
-    }
-    if (xl > mL) mL = float(xl);
-    if (xr > mR) mR = float(xr);
-    s = e;
+// The largest of a[s..e), e - s >= 4, with what tells a value that is not finite added to bad
+// (x - x is +0 for a finite x, NaN for the rest). Max and the check give the same for a frame
+// seen twice, so the last four frames are read whole.
+AUDIO_WIDE inline double LargestWide(const double* a, int s, int e, __m256d& bad) {
+  __m256d m = _mm256_loadu_pd(a + s);
+  bad = _mm256_or_pd(bad, _mm256_sub_pd(m, m));
+  for (int k = s + 4; k < e; k += 4) {
+    __m256d x = _mm256_loadu_pd(a + std::min(k, e - 4));
+    bad = _mm256_or_pd(bad, _mm256_sub_pd(x, x));
+    m = _mm256_max_pd(m, x);
   }
+  return LargestLane(m);
+}
+
+// MeterFragment with the finite check and the maxima in one pass.
+AUDIO_WIDE_FLAT bool MeterFragmentWide(const double* L, const double* R, int frames, float& meterL, float& meterR) {
+  float mL = meterL, mR = meterR;
+  __m256d bad = _mm256_setzero_pd();
+  bool shortBad = false;
+  MeterStretches(L, R, frames, mL, mR, [&](const double* a, int s, int e) {
+    if (e - s >= 4) return LargestWide(a, s, e, bad);
+    shortBad |= !AllFinite(a + s, e - s);
+    return MaxOf(a + s, e - s);
+  });
   __m256i b = _mm256_castpd_si256(bad);
-  const bool finite = _mm256_testz_si256(b, b);
+  const bool finite = _mm256_testz_si256(b, b) && !shortBad;
   _mm256_zeroupper();
   if (!finite) return false;
   meterL = mL;
@@ -416,23 +387,35 @@ AUDIO_WIDE bool MeterStretchesWide(const double* L, const double* R, int frames,
 
 }  // namespace
 
+// Meters, level, pan law and the clamped add into the mix for frame i of the accumulators.
+inline void Voice::OutputFrame(double* left, double* right, int i, const Output& o, float& d) {
+  if (ScrubFrame(accL, accR)) ranAway_ = true;
+  frameCounter += 1;
+  if (frameCounter % 30 == 0) MeterDecay(meterL, meterR);
+  MeterTake(meterL, accL);
+  MeterTake(meterR, accR);
+  PanLaw<false>(accL, accR, volume, double(o.n), o.wLeft, o.wRight, outL, outR);
+  left[i] = ClampUnitSingle(left[i] + outL);
+  right[i] = ClampUnitSingle(right[i] + outR);
+  const size_t at = DrawPoint(d, o.drawStep);
+  drawL[at] = left[i];
+  drawR[at] = right[i];
+}
+
 // OutputFrame over a whole fragment, in passes that keep each frame's arithmetic as it is.
 void Voice::OutputBlock(double* left, double* right, double* L, double* R, int frames, const Output& o) {
   if (frames <= 0) return;
 #if defined(AUDIO_WIDE_VECTORS)
   const bool wide = WideVectors();
-  const bool finite = wide ? MeterStretchesWide(L, R, frames, meterL, meterR)
-                           : MeterStretches(L, R, frames, meterL, meterR);
+  const bool finite =
+      wide ? MeterFragmentWide(L, R, frames, meterL, meterR) : MeterFragment(L, R, frames, meterL, meterR);
 #else
-  const bool finite = MeterStretches(L, R, frames, meterL, meterR);
+  const bool finite = MeterFragment(L, R, frames, meterL, meterR);
 #endif
   if (!finite) {
     for (int i = 0; i < frames; ++i)
-      if (!std::isfinite(L[i]) || !std::isfinite(R[i])) {
-        L[i] = R[i] = 0;
-        ranAway_ = true;
-      }
-    MeterStretches(L, R, frames, meterL, meterR);
+      if (ScrubFrame(L[i], R[i])) ranAway_ = true;
+    MeterFragment(L, R, frames, meterL, meterR);
   }
   frameCounter = frames;
   const double vol = volume, n = double(o.n), wl = o.wLeft, wr = o.wRight;
@@ -443,11 +426,9 @@ void Voice::OutputBlock(double* left, double* right, double* L, double* R, int f
   else
 #endif
     (vol == 1.0 ? MixFrames<true> : MixFrames<false>)(left, right, L, R, frames, vol, n, wl, wr);
-  int last = frames - 1;
-  accL = L[last] * vol;
-  accR = R[last] * vol;
-  outL = accL * n + wl * accR;
-  outR = accR * n + wr * accL;
+  accL = L[frames - 1];
+  accR = R[frames - 1];
+  PanLaw<false>(accL, accR, vol, n, wl, wr, outL, outR);
   CopyDrawPoints(left, right, frames, o.drawStep);
 }
 
@@ -618,31 +599,24 @@ int PlainRun(const PlainHead& h, double* L, double* R, double* P, int i, int fra
   const int16_t* data = h.data;
   const double length = h.length, gain = h.gain, fade = h.fade;
   double pos = position, tuned = tunedPosition, prev = previous;
+  auto advance = [&] {
+    P[i] = pos;
+    pos += step;
+    tuned += tunedStep;
+  };
   auto frame = [&](double x) {  // 0 <= x < length
-    size_t f = size_t(int64_t(x));  // as int(x): x is below the length
     double l, r;
-    if (STEREO) {
-      int16_t v[2];
-      std::memcpy(v, data + 2 * f, 4);
-      l = double(v[0]) * SAMPLE_SCALE;
-      r = double(v[1]) * SAMPLE_SCALE;
-    } else {
-      int16_t v;
-      std::memcpy(&v, data + f, 2);
-      l = r = double(v) * SAMPLE_SCALE;
-    }
+    ReadFrameOf<STEREO>(data, size_t(int64_t(x)), l, r);  // as int(x): x is below the length
     if (UNIT) {
       L[i] = l;
       R[i] = r;
     } else {
-      double a = 0.0 + l * gain * fade;
+      const double a = FadeAdd(0.0, SegmentGain(l, gain), fade);
       L[i] = a;
-      R[i] = STEREO ? 0.0 + r * gain * fade : a;
+      R[i] = STEREO ? FadeAdd(0.0, SegmentGain(r, gain), fade) : a;
     }
     prev = x;
-    P[i] = pos;
-    pos += step;
-    tuned += tunedStep;
+    advance();
   };
   while (i < frames) {
     // From a position at or past a previous one that is not negative, and below the length,
@@ -663,11 +637,9 @@ int PlainRun(const PlainHead& h, double* L, double* R, double* P, int i, int fra
     if (x >= 0.0) {
       frame(x);
     } else {
-      L[i] = R[i] = UNIT ? 0.0 : 0.0 + 0.0 * gain * fade;  // a read outside the sample is 0
+      L[i] = R[i] = UNIT ? 0.0 : FadeAdd(0.0, SegmentGain(0.0, gain), fade);  // a read outside the sample is 0
       prev = x;
-      P[i] = pos;
-      pos += step;
-      tuned += tunedStep;
+      advance();
     }
     ++i;
   }
@@ -726,8 +698,8 @@ int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, double* P, int frame
   auto lastRead = [&] {
     double l, r;
     view_.ReadFrameAt(prev, l, r);
-    sampleL = l * head.gain;
-    sampleR = r * head.gain;
+    sampleL = SegmentGain(l, head.gain);
+    sampleR = SegmentGain(r, head.gain);
     stereoRead = view_.stereo;
   };
   for (int i = 0; i < frames;) {

@@ -82,6 +82,36 @@ inline Two operator-(Two a, Two b) { return {{a.lane[0] - b.lane[0], a.lane[1] -
 inline Two operator*(Two a, Two b) { return {{a.lane[0] * b.lane[0], a.lane[1] * b.lane[1]}}; }
 #endif
 
+// x rounded to single precision and clamped to -1 .. 1, back in double (x is never NaN).
+inline double ClampUnitSingle(double x) { return double(ClampUnit(float(x))); }
+inline Two ClampUnitSingle(Two x) {
+#if defined(__SSE2__)
+  const __m128 f = _mm_cvtpd_ps(x.v);
+  return {_mm_cvtps_pd(_mm_min_ps(_mm_max_ps(f, _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f)))};
+#else
+  return Pair(ClampUnitSingle(x.lane[0]), ClampUnitSingle(x.lane[1]));
+#endif
+}
+
+#if defined(AUDIO_WIDE_VECTORS)
+// Four doubles side by side, for the four-lane forms. Their helpers are not always_inline, so
+// that a kernel written once for any lane type can use them: the four-lane form calling it
+// (AUDIO_WIDE_FLAT) takes it and them in whole.
+#define AUDIO_WIDE_FLAT __attribute__((target("avx2"), flatten))
+struct Four {
+  __m256d v;
+};
+AUDIO_WIDE inline Four Both4(double x) { return {_mm256_set1_pd(x)}; }
+AUDIO_WIDE inline Four Load4(const double* p) { return {_mm256_loadu_pd(p)}; }
+AUDIO_WIDE inline void Store(double* p, Four a) { _mm256_storeu_pd(p, a.v); }
+AUDIO_WIDE inline Four operator+(Four a, Four b) { return {_mm256_add_pd(a.v, b.v)}; }
+AUDIO_WIDE inline Four operator*(Four a, Four b) { return {_mm256_mul_pd(a.v, b.v)}; }
+AUDIO_WIDE inline Four ClampUnitSingle(Four x) {
+  const __m128 f = _mm256_cvtpd_ps(x.v);
+  return {_mm256_cvtps_pd(_mm_min_ps(_mm_max_ps(f, _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f)))};
+}
+#endif
+
 // FmodWholeBy lane by lane, `inverse` being 1 / y. Both lanes at once where each x is from 0 to
 // below 2^31 and each y a whole number from 1 to below 2^31, so the quotient fits 32 bits;
 // otherwise lane by lane through the scalar form.
