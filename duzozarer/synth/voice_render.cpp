@@ -308,25 +308,24 @@ void MixFrames(double* left, double* right, const double* L, const double* R, in
   for (; i < frames; ++i) MixFrame<UNIT_VOLUME>(L[i], R[i], vol, n, wl, wr, left[i], right[i]);
 }
 
-// The meters over a fragment: between two decays a meter ends on the stretch's largest value
-// when that is above it, as taking the frames one by one gives. largest(a, s, e) gives the
-// largest of a[s..e).
-template <typename Largest>
-[[gnu::always_inline]] inline void MeterStretches(const double* L, const double* R, int frames, float& meterL,
-                                                  float& meterR, Largest largest) {
-  for (int s = 0; s < frames;) {
-    int e = std::min(frames, s == 0 ? 29 : s + 30);
-    if (s > 0) MeterDecay(meterL, meterR);
-    MeterTake(meterL, largest(L, s, e));
-    MeterTake(meterR, largest(R, s, e));
-    s = e;
-  }
+// The meters over a fragment go stretch by stretch: between two decays a meter ends on the
+// stretch's largest value when that is above it, as taking the frames one by one gives. The
+// first stretch ends before frame 29, the others 30 frames on.
+inline int StretchEnd(int s, int frames) { return std::min(frames, s == 0 ? 29 : s + 30); }
+[[gnu::always_inline]] inline void MeterStretch(int s, double largestL, double largestR, float& meterL,
+                                                float& meterR) {
+  if (s > 0) MeterDecay(meterL, meterR);
+  MeterTake(meterL, largestL);
+  MeterTake(meterR, largestR);
 }
 
 // The meters over a fragment; false, with the meters unset, when a value is not finite.
 bool MeterFragment(const double* L, const double* R, int frames, float& meterL, float& meterR) {
   if (!AllFinite(L, frames) || !AllFinite(R, frames)) return false;
-  MeterStretches(L, R, frames, meterL, meterR, [](const double* a, int s, int e) { return MaxOf(a + s, e - s); });
+  for (int s = 0, e; s < frames; s = e) {
+    e = StretchEnd(s, frames);
+    MeterStretch(s, MaxOf(L + s, e - s), MaxOf(R + s, e - s), meterL, meterR);
+  }
   return true;
 }
 
@@ -351,32 +350,38 @@ AUDIO_WIDE_INLINE double LargestLane(__m256d m) {
   return _mm_cvtsd_f64(_mm_max_sd(h, _mm_unpackhi_pd(h, h)));
 }
 
-// The largest of a[s..e), e - s >= 4, with what tells a value that is not finite added to bad
-// (x - x is +0 for a finite x, NaN for the rest). Max and the check give the same for a frame
-// seen twice, so the last four frames are read whole.
-AUDIO_WIDE inline double LargestWide(const double* a, int s, int e, __m256d& bad) {
-  __m256d m = _mm256_loadu_pd(a + s);
-  bad = _mm256_or_pd(bad, _mm256_sub_pd(m, m));
-  for (int k = s + 4; k < e; k += 4) {
-    __m256d x = _mm256_loadu_pd(a + std::min(k, e - 4));
-    bad = _mm256_or_pd(bad, _mm256_sub_pd(x, x));
-    m = _mm256_max_pd(m, x);
-  }
-  return LargestLane(m);
-}
-
-// MeterFragment with the finite check and the maxima in one pass.
-AUDIO_WIDE_FLAT bool MeterFragmentWide(const double* L, const double* R, int frames, float& meterL, float& meterR) {
+// MeterFragment with the finite check and the maxima in one pass. Max and the check give the
+// same for a frame seen twice, so a stretch's last four frames are read whole.
+AUDIO_WIDE bool MeterFragmentWide(const double* L, const double* R, int frames, float& meterL, float& meterR) {
   float mL = meterL, mR = meterR;
-  __m256d bad = _mm256_setzero_pd();
-  bool shortBad = false;
-  MeterStretches(L, R, frames, mL, mR, [&](const double* a, int s, int e) {
-    if (e - s >= 4) return LargestWide(a, s, e, bad);
-    shortBad |= !AllFinite(a + s, e - s);
-    return MaxOf(a + s, e - s);
-  });
+  __m256d bad = _mm256_setzero_pd();  // x - x is +0 for a finite x, NaN for the rest
+  for (int s = 0, e; s < frames; s = e) {
+    e = StretchEnd(s, frames);
+    double xl, xr;
+    if (e - s >= 4) {
+      __m256d a = _mm256_loadu_pd(L + s), b = _mm256_loadu_pd(R + s);
+      bad = _mm256_or_pd(bad, _mm256_or_pd(_mm256_sub_pd(a, a), _mm256_sub_pd(b, b)));
+      for (int k = s + 4; k < e; k += 4) {
+        int at = std::min(k, e - 4);
+        __m256d x = _mm256_loadu_pd(L + at), y = _mm256_loadu_pd(R + at);
+        bad = _mm256_or_pd(bad, _mm256_or_pd(_mm256_sub_pd(x, x), _mm256_sub_pd(y, y)));
+        a = _mm256_max_pd(a, x);
+        b = _mm256_max_pd(b, y);
+      }
+      xl = LargestLane(a);
+      xr = LargestLane(b);
+    } else {
+      if (!AllFinite(L + s, e - s) || !AllFinite(R + s, e - s)) {
+        _mm256_zeroupper();
+        return false;
+      }
+      xl = MaxOf(L + s, e - s);
+      xr = MaxOf(R + s, e - s);
+    }
+    MeterStretch(s, xl, xr, mL, mR);
+  }
   __m256i b = _mm256_castpd_si256(bad);
-  const bool finite = _mm256_testz_si256(b, b) && !shortBad;
+  const bool finite = _mm256_testz_si256(b, b);
   _mm256_zeroupper();
   if (!finite) return false;
   meterL = mL;
