@@ -169,8 +169,8 @@ void SampleData::ReadWav(const std::string& path, mojo::Stream& stream) {
   stream.Seek(walk.dataStart);
   const int64_t held = Remaining(stream);
   const int64_t size = walk.dataSize == 0 || walk.dataSize > held ? held : walk.dataSize;
-  // Frames past what one buffer holds (of two channels at most) are refused before reading.
-  if (!samplefile::FitsBuffer(path, size / (samplefile::Width(encoding) * walk.channels), 2)) return;
+  // Frames past what one buffer of the file's channels holds are refused before reading.
+  if (!samplefile::FitsBuffer(path, size / (samplefile::Width(encoding) * walk.channels), walk.channels)) return;
   const std::vector<uint8_t> bytes = samplefile::ReadBytes(stream, size);
   // 8- and 16-bit data keep the file's rate, as the platform's decoder gives them; the wider
   // ones become 44100 Hz buffers.

@@ -24,8 +24,12 @@ constexpr char kTag[] = "TKVC";
 // The frame count and channels of a block, checked against the bytes that follow it; the
 // reason in `error` when they cannot be a block.
 bool FramesFit(int32_t frames, int channels, int64_t held, std::string& error) {
-  if (frames < 0 || frames > VOICE_BLOCK_MAX_FRAMES) {
+  if (frames < 0) {
     error = "voice block frame count out of range";
+    return false;
+  }
+  if (!VoiceBlockFits(frames, channels)) {
+    error = "voice block larger than a sample buffer holds";
     return false;
   }
   if (held < int64_t(frames) * channels * 2) {
@@ -86,6 +90,12 @@ void VoiceBlock::Write(mojo::ByteWriter& w) const {
   w.I32(Frames());
   if (!loaded) {
     for (int16_t s : samples) w.I16(s);
+    return;
+  }
+  // 16-bit frames of the block's own channels are the block's bytes, as the reader reads them.
+  const mojo::AudioFormat own = channels == 2 ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16;
+  if (loaded->Format() == own && std::endian::native == std::endian::little) {
+    w.bytes.append(reinterpret_cast<const char*>(loaded->Samples()), size_t(loaded->Size()));
     return;
   }
   for (int f = 0; f < loaded->Length(); ++f) {

@@ -18,9 +18,13 @@ namespace audio {
 
 inline constexpr int SOUNDSET_VOICES = 16;
 inline constexpr int VOICE_NAME_BYTES = 8;
-// No voice block holds more than this many frames (about 6 minutes at 44100 Hz); a count
-// beyond it is refused before anything is allocated.
-inline constexpr int VOICE_BLOCK_MAX_FRAMES = 1 << 24;
+// A block's frames are read into one 16-bit sample buffer, whose size in bytes is an Int:
+// a block larger than that (over 6 hours of mono, 3 of stereo at 44100 Hz) is refused
+// before anything is allocated, and the savers refuse to write one.
+inline constexpr int64_t VOICE_BLOCK_MAX_BYTES = INT32_MAX;
+inline constexpr bool VoiceBlockFits(int64_t frames, int channels) {
+  return frames >= 0 && frames * (channels == 2 ? 2 : 1) * 2 <= VOICE_BLOCK_MAX_BYTES;
+}
 // A block's tag is looked for in no more than this many bytes in front of it (the unread last
 // frame of the block before, or a little padding).
 inline constexpr int VOICE_BLOCK_MAX_SKIP = 1 << 20;
@@ -46,7 +50,7 @@ struct VoiceBlock {
   void Write(mojo::ByteWriter& w) const;
   // Finds the next "TKVC" tag (at most VOICE_BLOCK_MAX_SKIP bytes before it are skipped) and
   // reads the block after it, every frame the block holds. False, with the reason, for no
-  // tag, a negative or oversized frame count, or a block cut short.
+  // tag, a negative frame count or one past VoiceBlockFits, or a block cut short.
   bool Read(mojo::ByteReader& r, std::string& error);
   // The same from a stream, into `loaded`: the counts are checked against what the stream
   // still holds before anything is allocated, and only the block's own bytes are read.

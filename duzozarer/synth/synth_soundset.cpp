@@ -29,21 +29,29 @@ bool StartsAsSoundSet(mojo::Stream& stream) {
   return ok;
 }
 
-VoiceBlock BlockOf(const mojo::AudioData& data, const std::string& name) {
+// The block of a sample: its frames are written from the sample's own buffer, not copied.
+VoiceBlock BlockOf(const std::shared_ptr<mojo::AudioData>& data, const std::string& name) {
   VoiceBlock b;
   b.name = VoiceBlock::BlockName(name);
-  b.channels = data.Stereo() ? 2 : 1;
-  int frames = data.Length();
-  b.samples.resize(size_t(frames) * size_t(b.channels));
-  for (int f = 0; f < frames; ++f) {
-    if (b.channels == 2) {
-      b.samples[size_t(2 * f)] = data.GetSampleStereo16(f, 0);
-      b.samples[size_t(2 * f + 1)] = data.GetSampleStereo16(f, 1);
-    } else {
-      b.samples[size_t(f)] = data.GetSampleMono16(f);
-    }
-  }
+  b.channels = data->Stereo() ? 2 : 1;
+  b.loaded = data;
   return b;
+}
+
+// Why voice `voice`'s sample cannot be saved ("" when it can): a block its reader would
+// refuse is never written.
+std::string TooLongForABlock(int voice) {
+  const std::shared_ptr<SampleData>& s = sound[size_t(voice)];
+  if (!s || !s->Data || VoiceBlockFits(s->Data->Length(), s->Data->Stereo() ? 2 : 1)) return "";
+  return "voice " + std::to_string(voice) + " holds " + std::to_string(s->Data->Length()) +
+         " frames, more than a voice block holds";
+}
+
+// The same for the whole set: the first voice that cannot be saved.
+std::string SetTooLong() {
+  for (int i = 0; i < SOUNDSET_VOICES; ++i)
+    if (std::string why = TooLongForABlock(i); !why.empty()) return why;
+  return "";
 }
 
 }  // namespace
@@ -80,8 +88,12 @@ bool Synth::TorvoControlLoad(int n, mojo::Stream* stream) {
 void Synth::SaveVCCore(int voice, const std::string& name, mojo::Stream* stream) {
   if (voice < 0 || voice >= int(sound.size()) || !stream) return;
   if (!sound[size_t(voice)] || !sound[size_t(voice)]->Data) return;
+  if (std::string why = TooLongForABlock(voice); !why.empty()) {
+    mojo::Print("voice block not written: " + why);
+    return;
+  }
   mojo::ByteWriter w;
-  BlockOf(*sound[size_t(voice)]->Data, name).Write(w);
+  BlockOf(sound[size_t(voice)]->Data, name).Write(w);
   stream->WriteBytes(w.bytes);
 }
 
@@ -106,10 +118,19 @@ bool Synth::LoadVCCore(int voice, mojo::Stream* stream) {
 }
 
 bool Synth::SaveIN(const std::string& path) {
+  // Refused before the file is opened: the old file stays as it was.
+  if (std::string why = SetTooLong(); !why.empty()) {
+    mojo::Print("Cant save " + path + ": " + why);
+    return false;
+  }
   return mojo::SaveFile(path, [&](mojo::Stream& s) { SaveIN(s); });
 }
 
 void Synth::SaveIN(mojo::Stream& stream) {
+  if (std::string why = SetTooLong(); !why.empty()) {
+    mojo::Print("sound set not written: " + why);
+    return;
+  }
   SoundSetFile set;
   for (int i = 0; i < SOUNDSET_VOICES; ++i) {
     if (Voice* v = GetVoice(i)) set.controls[size_t(i)] = CaptureControls(*v, i);
@@ -121,7 +142,7 @@ void Synth::SaveIN(mojo::Stream& stream) {
     mojo::Print(s->Name + "--" + _voiceName[size_t(i)]);
     // A sample read from a sound set has no name of its own: it keeps the block's name.
     std::string name = s->Name.empty() ? _voiceName[size_t(i)] : mojo::StripExt(s->Name);
-    set.voices[size_t(i)] = BlockOf(*s->Data, name);
+    set.voices[size_t(i)] = BlockOf(s->Data, name);
   }
   mojo::ByteWriter w;
   set.Write(w);

@@ -7,6 +7,7 @@
 
 #include "platform/databuffer.h"
 #include "platform/filesystem.h"
+#include "support/printed.h"
 #include "support/save_checks.h"
 #include "support/scratch.h"
 #include "support/sparse_file.h"
@@ -55,6 +56,7 @@ TEST(DataBuffer, LoadsAWholeFile) {
 
 TEST(DataBuffer, FilesPastEachLimitAreRefusedUnread) {
   std::string dir = marrow_test::SaveScratchDir("sparse-platform");
+  std::vector<uint8_t> kept;  // what LoadBytes loads into
   struct Case {
     const char* what;
     int64_t limit;
@@ -62,30 +64,29 @@ TEST(DataBuffer, FilesPastEachLimitAreRefusedUnread) {
   } cases[] = {
       {"DataBuffer::Load", INT_MAX, [](const std::string& p) { return DataBuffer::Load(p) != nullptr; }},
       {"LoadString", LOAD_MAX_BYTES, [](const std::string& p) { return !LoadString(p).empty(); }},
-      {"LoadBytes", 1000, [](const std::string& p) {
-         std::vector<uint8_t> kept{1, 2, 3};
-         bool ok = LoadBytes(p, kept, 1000);
-         EXPECT_EQ(kept.size(), ok ? 1000u : 3u);
-         return ok;
-       }},
+      {"LoadBytes", 1000, [&kept](const std::string& p) { return LoadBytes(p, kept, 1000); }},
   };
   for (const Case& c : cases) {
     const std::string path = dir + "big.bin";
     ASSERT_TRUE(marrow_test::MakeSparseFile(path, c.limit + 1, "x"));
     bool loaded = true;
-    testing::internal::CaptureStdout();
-    EXPECT_LT(marrow_test::Seconds([&] { loaded = c.load(path); }), 0.5) << c.what;
-    std::string out = testing::internal::GetCapturedStdout();
+    kept = {1, 2, 3};
+    int64_t read = 0;
+    std::string out = marrow_test::Printed([&] { read = marrow_test::BytesRead([&] { loaded = c.load(path); }); });
     EXPECT_FALSE(loaded) << c.what;
+    EXPECT_LT(read, 1 << 16) << c.what;
+    EXPECT_EQ(kept.size(), 3u) << c.what;
     EXPECT_EQ(out, "Cant load " + path + ": too large (" + std::to_string(c.limit + 1) + " bytes, at most " +
                        std::to_string(c.limit) + ")\n")
         << c.what;
     ASSERT_TRUE(marrow_test::MakeSparseFile(path, std::min<int64_t>(c.limit, 1000), "x"));
     EXPECT_TRUE(c.load(path)) << c.what;
+    if (c.limit == 1000) EXPECT_EQ(kept.size(), 1000u) << c.what;
   }
   // What has no size to ask is read only up to the limit.
   std::vector<uint8_t> zeros;
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(LoadBytes("/dev/zero", zeros, 100000));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cant load /dev/zero: too large (more than 100000 bytes)\n");
+  bool loaded = true;
+  EXPECT_EQ(marrow_test::Printed([&] { loaded = LoadBytes("/dev/zero", zeros, 100000); }),
+            "Cant load /dev/zero: too large (more than 100000 bytes)\n");
+  EXPECT_FALSE(loaded);
 }

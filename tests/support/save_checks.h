@@ -10,6 +10,7 @@
 
 #include "platform/filesystem.h"
 #include "platform/safesave.h"
+#include "support/printed.h"
 #include "support/scratch.h"
 
 namespace marrow_test {
@@ -37,6 +38,20 @@ inline void ExpectWholeOrNothing(const std::string& dir, const std::string& file
   EXPECT_EQ(files, 2) << fileName << ": a temporary file was left behind";
   EXPECT_TRUE(save(target)) << fileName;
   EXPECT_EQ(mojo::LoadString(target), mojo::LoadString(probe)) << fileName;
+}
+
+// save(path) refuses what its file cannot hold: it answers false, says `why`, and the old
+// file at path is byte-identical.
+inline void ExpectRefusedAndKept(const std::string& dir, const std::string& fileName,
+                                 const std::function<bool(const std::string&)>& save, const std::string& why) {
+  const std::string target = dir + fileName;
+  const std::string old = "the old file, which must survive";
+  ASSERT_TRUE(mojo::SaveBytes(old, target));
+  bool saved = true;
+  const std::string said = Printed([&] { saved = save(target); });
+  EXPECT_FALSE(saved) << fileName;
+  EXPECT_NE(said.find(why), std::string::npos) << said;
+  EXPECT_EQ(mojo::LoadString(target), old) << fileName;
 }
 
 }  // namespace marrow_test

@@ -1,9 +1,9 @@
 // Files of any size that take no disk space: the size is set with truncate, the bytes read
-// as zeros. For checking that a reader refuses a file by its size, without reading it.
+// as zeros. For checking that a reader refuses a file by its size, without reading it, or
+// reads only what the file's counts hold (BytesRead).
 #pragma once
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -16,21 +16,22 @@ inline bool MakeSparseFile(const std::string& path, int64_t bytes, const std::st
   return ::truncate(path.c_str(), off_t(bytes)) == 0;
 }
 
-// The time a reader has to answer on a file of any size. A refused file answers in
-// milliseconds and reading one whole took tens of seconds, so the bound leaves room for a
-// loaded two-core machine: three seconds, and twenty in a build without optimisation or under
-// a sanitizer, where every loop over the bytes is that much slower.
-#if defined(__OPTIMIZE__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-inline constexpr double ANSWER_SECONDS = 3.0;
-#else
-inline constexpr double ANSWER_SECONDS = 20.0;
-#endif
-
-// Seconds that run() took.
-inline double Seconds(const std::function<void()>& run) {
-  auto start = std::chrono::steady_clock::now();
+// The bytes the process read while run() ran, as the kernel counts every read of a file
+// (/proc/self/io), whatever way the reader reads: a reader that refuses a huge file by its
+// size reads next to nothing of it, and one that reads only the blocks a file counts reads
+// those. Zero where the count cannot be read.
+inline int64_t BytesRead(const std::function<void()>& run) {
+  auto count = [] {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    int64_t value = 0;
+    while (io >> key >> value)
+      if (key == "rchar:") return value;
+    return int64_t(0);
+  };
+  const int64_t before = count();
   run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return count() - before;
 }
 
 }  // namespace marrow_test

@@ -11,6 +11,7 @@
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/pixmap.h"
+#include "support/printed.h"
 #include "support/scratch.h"
 #include "support/sparse_file.h"
 #include "zindle/bitmapfont.h"
@@ -173,9 +174,9 @@ TEST(BitmapFont, DescriptionsPastTheLargestAreRefusedAndTheFontKept) {
   const std::string dir = marrow_test::SaveScratchDir("bitmapfont-huge");
   std::ofstream(dir + "font.fnt", std::ios::binary) << kGlyphA << "\n";
   BitmapFont f;
-  testing::internal::CaptureStdout();
-  ASSERT_TRUE(f.LoadFont(dir + "font"));
-  testing::internal::GetCapturedStdout();
+  bool first = false;
+  marrow_test::Printed([&] { first = f.LoadFont(dir + "font"); });
+  ASSERT_TRUE(first);
   struct Case {
     const char* what;
     int64_t size;
@@ -189,10 +190,12 @@ TEST(BitmapFont, DescriptionsPastTheLargestAreRefusedAndTheFontKept) {
     const std::string glyphB = "char id=66 x=1 y=1 width=1 height=1 xadvance=3\n";
     ASSERT_TRUE(marrow_test::MakeSparseFile(dir + "big.fnt", c.size, glyphB)) << c.what;
     bool loaded = !c.loads;
-    testing::internal::CaptureStdout();
-    EXPECT_LT(marrow_test::Seconds([&] { loaded = f.LoadFont(dir + "big"); }), marrow_test::ANSWER_SECONDS) << c.what;
-    const std::string out = testing::internal::GetCapturedStdout();
+    int64_t read = 0;
+    const std::string out =
+        marrow_test::Printed([&] { read = marrow_test::BytesRead([&] { loaded = f.LoadFont(dir + "big"); }); });
     EXPECT_EQ(loaded, c.loads) << c.what << "\n" << out;
+    // The largest description is read once; a larger one not at all.
+    EXPECT_LT(read, (c.loads ? c.size : 0) + (1 << 16)) << c.what;
     EXPECT_EQ(f.Glyphs.count(65), 1u) << c.what;
     EXPECT_EQ(f.Glyphs.count(66), c.loads ? 1u : 0u) << c.what;
     f.Glyphs.erase(66);

@@ -261,9 +261,11 @@ TEST(ColorPalette, AFileLargerThanAnyPaletteIsRefusedUnread) {
   for (int64_t size : {largest + 1, int64_t(1) << 32}) {
     ASSERT_TRUE(marrow_test::MakeSparseFile(path, size, PaletteFile(1, 1, 1, one)));
     bool loaded = true;
-    const std::string printed = marrow_test::Printed(
-        [&] { EXPECT_LT(marrow_test::Seconds([&] { loaded = p.LoadPalette(path); }), 0.5) << size; });
+    int64_t read = 0;
+    const std::string printed =
+        marrow_test::Printed([&] { read = marrow_test::BytesRead([&] { loaded = p.LoadPalette(path); }); });
     EXPECT_FALSE(loaded) << size;
+    EXPECT_LT(read, 1 << 16) << size;
     EXPECT_NE(printed.find("too large"), std::string::npos) << printed;
     EXPECT_EQ(p.colors, before) << size;
   }

@@ -491,18 +491,21 @@ TEST_F(MapFixture, WindowsAndMirroredWindows) {
 }
 
 // Sparse files: a map file of gigabytes is read only as far as the map holds (128 x 128 cells
-// a layer), in well under a second; one a byte short of its layer is refused as fast.
+// a layer); one a byte short of its layer is refused unread.
 TEST_F(MapFixture, HugeSparseMapFilesAreReadOnlyAsFarAsTheMapHolds) {
   const std::string path = marrow_test::ScratchDir("fontmap_test") + "/huge.zt5map";
   const std::string head = LE32(-9999) + LE32(1) + LE32(65535) + LE32(32767);  // 65536 x 32768 cells
   const int64_t whole = 16 + int64_t(65536) * 32768 * 4;                          // 8 GiB
   ASSERT_TRUE(Read(MapFile({{3, 3}, {3, 3}}, Named)));
   ASSERT_TRUE(marrow_test::MakeSparseFile(path, whole - 1, head));
-  marrow_test::Printed([&] { EXPECT_LT(marrow_test::Seconds([&] { map.Load(path); }), 0.5); });
+  int64_t read = 0;
+  marrow_test::Printed([&] { read = marrow_test::BytesRead([&] { map.Load(path); }); });
+  EXPECT_LT(read, 1 << 16);
   EXPECT_EQ(map.Layers(), 2);  // refused: the map kept
   EXPECT_EQ(map.Glyph(1, 2, 2), Named(1, 2, 2).first);
   ASSERT_TRUE(marrow_test::MakeSparseFile(path, whole, head));
-  marrow_test::Printed([&] { EXPECT_LT(marrow_test::Seconds([&] { map.Load(path); }), 0.5); });
+  marrow_test::Printed([&] { read = marrow_test::BytesRead([&] { map.Load(path); }); });
+  EXPECT_LT(read, 128 * 65536 * 4 + (1 << 16));  // the rows the map holds, not the 8 GiB
   EXPECT_EQ(map.Layers(), 1);
   EXPECT_EQ(map.LayerWidth[0], 65536);
   EXPECT_EQ(map.Glyph(0, 127, 127), 0);

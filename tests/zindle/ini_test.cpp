@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/printed.h"
 #include "support/save_checks.h"
 #include "support/scratch.h"
 #include "support/sparse_file.h"
@@ -173,6 +174,25 @@ TEST(UXIni, SaveIsWholeOrNothing) {
   testing::internal::GetCapturedStdout();
 }
 
+// What Save writes, Load reads back: settings past a megabyte (a long text value) load whole;
+// settings past the largest file are refused by Save, the old file kept byte for byte.
+TEST(UXIni, LongSettingsLoadBackAndTooLongOnesAreNotSaved) {
+  const fs::path dir = Scratch("ini_long");
+  UXIni ini;
+  ini.SetString("Paths", "long", std::string(size_t(3) << 20, 'p'));
+  ini.SetInt("Paths", "after", 42);
+  const std::string path = (dir / "long.ini").string();
+  ASSERT_TRUE(ini.Save(path));
+  UXIni back;
+  ASSERT_TRUE(back.Load(path));
+  EXPECT_EQ(back.GetString("Paths", "long", "").size(), size_t(3) << 20);
+  EXPECT_EQ(back.GetInt("Paths", "after", 0), 42);
+
+  ini.SetString("Paths", "long", std::string(size_t(UXIni::MAX_FILE_BYTES), 'p'));
+  marrow_test::ExpectRefusedAndKept(marrow_test::SaveScratchDir("ini_toolong"), "set.ini",
+                                    [&](const std::string& p) { return ini.Save(p); }, "at most 16777216");
+}
+
 TEST(UXIni, OversizedAndCrowdedFilesAreHandledOnce) {
   const fs::path dir = Scratch("ini_limits");
   fs::create_directories(dir);
@@ -180,17 +200,20 @@ TEST(UXIni, OversizedAndCrowdedFilesAreHandledOnce) {
   ini.SetInt("Keep", "me", 7);
   const std::string big = (dir / "big.ini").string();
   ASSERT_TRUE(marrow_test::MakeSparseFile(big, UXIni::MAX_FILE_BYTES + 1, "[A]\rk=1\r"));
-  testing::internal::CaptureStdout();
-  EXPECT_LT(marrow_test::Seconds([&] { EXPECT_FALSE(ini.Load(big)); }), 0.5);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("too large"), std::string::npos);
+  bool loaded = true;
+  int64_t read = 0;
+  std::string said = marrow_test::Printed([&] { read = marrow_test::BytesRead([&] { loaded = ini.Load(big); }); });
+  EXPECT_FALSE(loaded);
+  EXPECT_LT(read, 1 << 16);
+  EXPECT_NE(said.find("too large"), std::string::npos) << said;
   EXPECT_EQ(ini.GetInt("Keep", "me", 0), 7);
 
   // Distinct keys past the table's room: one line with the count, not one per key.
   std::string many = "[S]\r";
   for (int i = 0; i < 100; ++i) many += "key" + std::to_string(i) + "=1\r";
   marrow_test::WriteScratch("ini_test/ini_limits", "many.ini", many);
-  testing::internal::CaptureStdout();
-  ASSERT_TRUE(ini.Load((dir / "many.ini").string()));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "ini: no room for 68 section and key names\n");
+  said = marrow_test::Printed([&] { loaded = ini.Load((dir / "many.ini").string()); });
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(said, "ini: no room for 68 section and key names\n");
   EXPECT_EQ(ini.GetInt("S", "key31", 0), 1);
 }

@@ -293,11 +293,16 @@ bool UXIni::Save() {
 
 bool UXIni::Save(const std::string& path) {
   std::string file = WithIniExt(path);
+  // One byte per character, as Load reads it back; SaveFile says why when it fails.
+  std::string text = SaveText();
+  if (int64_t(text.size()) > MAX_FILE_BYTES) {
+    mojo::Print("Cant save " + file + ": settings of " + std::to_string(text.size()) + " bytes, at most " +
+                std::to_string(MAX_FILE_BYTES));
+    return false;
+  }
   // The settings folder does not exist on a fresh system; make it.
   std::string dir = mojo::ExtractDir(file);
   if (!dir.empty() && !mojo::IsDir(dir)) mojo::CreateDir(dir);
-  // One byte per character, as Load reads it back; SaveFile says why when it fails.
-  std::string text = SaveText();
   return mojo::SaveBytes(text, file);
 }
 

@@ -20,7 +20,9 @@ class UXIni {
   static constexpr uint8_t KIND_BOOL = 3;
   static constexpr uint8_t KIND_STRING = 4;
   static constexpr int NAMES = 32;                             // section names, and key names
-  static constexpr int64_t MAX_FILE_BYTES = int64_t(1) << 20;  // larger settings files are refused unread
+  // The most a settings file holds: Save refuses settings whose text is longer (the old
+  // file kept), and Load refuses a larger file unread.
+  static constexpr int64_t MAX_FILE_BYTES = int64_t(1) << 24;
   static constexpr int SLOTS = NAMES * NAMES;
 
   UXIni();
@@ -32,7 +34,8 @@ class UXIni {
   bool Load();
   bool Load(const std::string& path);
   bool Save();  // false when there is no path or the file could not be written
-  bool Save(const std::string& path);  // false when the file could not be written
+  // False when the file could not be written or the text is past MAX_FILE_BYTES.
+  bool Save(const std::string& path);
   void Reset();
 
   // Reads settings text (any line ends); what Load does once the file is open.

@@ -279,8 +279,8 @@ TEST(ImageDisk, ReadLineStopsAtControlAndHighBytes) {
 }
 
 // Images larger than any floppy are refused by their size, unread: the catalogue, the RAM disk
-// and any ".raw" stay as they were. At the largest size taken, an image of empty tracks is
-// read to its cap of tracks in well under a second.
+// and any ".raw" stay as they were, and next to nothing of them is read. At the largest size
+// taken, an image of empty tracks is read to its cap of tracks, and no further than its size.
 TEST(ImageDisk, HugeImagesAnswerAtOnce) {
   for (auto& slot : CMIFileStructure) slot.reset();
   CMIFileStructure[0] = std::make_shared<TCMISample>();
@@ -302,7 +302,7 @@ TEST(ImageDisk, HugeImagesAnswerAtOnce) {
   for (const Case& c : cases) {
     bool result = true;
     std::string out;
-    EXPECT_LT(marrow_test::Seconds([&] { out = Printed([&] { result = c.run(); }); }), marrow_test::ANSWER_SECONDS) << c.what;
+    EXPECT_LT(marrow_test::BytesRead([&] { out = Printed([&] { result = c.run(); }); }), 1 << 16) << c.what;
     EXPECT_EQ(result, c.result) << c.what;
     EXPECT_NE(out.find("Image larger than any floppy disk"), std::string::npos) << c.what << "\n" << out;
   }
@@ -315,16 +315,16 @@ TEST(ImageDisk, HugeImagesAnswerAtOnce) {
   ASSERT_TRUE(marrow_test::MakeSparseFile(largest, int64_t(16) << 20, Header()));
   std::string out;
   bool result = false;
-  EXPECT_LT(marrow_test::Seconds([&] { out = Printed([&] { result = ConvertIMDToBinary(largest); }); }), marrow_test::ANSWER_SECONDS);
+  const int64_t most = (int64_t(18) << 20);  // the image and its header reads, not the gigabytes
+  EXPECT_LT(marrow_test::BytesRead([&] { out = Printed([&] { result = ConvertIMDToBinary(largest); }); }), most);
   EXPECT_TRUE(result);
   EXPECT_NE(out.find("More tracks than a disk has"), std::string::npos);
   EXPECT_NE(out.find("Required cylinders: 1\n"), std::string::npos);
   EXPECT_EQ(FileSize(dir + "largest.raw"), 0);
-  EXPECT_LT(marrow_test::Seconds([&] { out = Printed([&] { result = xConvertIMDToBinary(largest); }); }),
-            marrow_test::ANSWER_SECONDS);
+  EXPECT_LT(marrow_test::BytesRead([&] { out = Printed([&] { result = xConvertIMDToBinary(largest); }); }), most);
   EXPECT_FALSE(result);
   EXPECT_NE(out.find("More tracks than a disk has"), std::string::npos) << out;
-  EXPECT_LT(marrow_test::Seconds([&] { out = Printed([&] { LoadIMD(largest); }); }), marrow_test::ANSWER_SECONDS);
+  EXPECT_LT(marrow_test::BytesRead([&] { out = Printed([&] { LoadIMD(largest); }); }), most);
   EXPECT_NE(out.find("CMI catalogue not found"), std::string::npos) << out;
   std::filesystem::remove(huge);
   std::filesystem::remove(largest);

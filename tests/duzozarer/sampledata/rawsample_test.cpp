@@ -166,7 +166,7 @@ TEST(RawSample, ASampleTooLongIsRefusedUnreadAndTheOldOneKept) {
   const std::string path = RawPath("huge.em1", "");
   ASSERT_TRUE(marrow_test::MakeSparseFile(path, (int64_t(1) << 30) + 1));
   std::string out;
-  EXPECT_LT(marrow_test::Seconds([&] { out = Printed([&] { s.Load(path); }); }), 0.5);
+  EXPECT_LT(marrow_test::BytesRead([&] { out = Printed([&] { s.Load(path); }); }), 1 << 16);
   EXPECT_NE(out.find("too long"), std::string::npos) << out;
   EXPECT_EQ(s.Data, before);
   EXPECT_EQ(s.Data->Length(), 100);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "duzozarer/sampledata/samplefile_io.h"
 #include "duzozarer/sampledata/sampledata.h"
 #include "platform/stream.h"
 #include "support/save_checks.h"
@@ -399,7 +400,7 @@ TEST(SampleFiles, DamagedFilesLoadNothingAndKeepTheSample) {
       {"nossnd.aif", aiffNoSsnd, "no sound data"},
       {"form.aiff", Svx(std::string(300, 'x')), "not an AIFF or AIFC file"},
       {"trunc.aif", Aiff("AIFF", Comm(2, 1000, 16), "", "").substr(0, 30), "no sound data"},
-      {"huge.vc", tkvcHuge, "frame count out of range"},
+      {"huge.vc", tkvcHuge, "larger than a sample buffer holds"},
       {"none.vc", tkvcNone, "holds no frames"},
       {"tiny.vc", "abc", "too short for a voice file"},
       {"notcmi.vc", notCmi, "  not CMI Series III"},
@@ -437,17 +438,35 @@ TEST(SampleFiles, DamagedFilesLoadNothingAndKeepTheSample) {
   EXPECT_EQ(t.Data->GetSampleMono16(1), 6);
 }
 
+// A buffer holds 2^31 - 1 bytes of 16-bit frames: half as many frames in stereo as in mono,
+// so a mono file is measured by its own channel count, not by two.
+TEST(SampleFiles, TheLongestSampleIsMeasuredByItsOwnChannels) {
+  struct Case {
+    int64_t frames;
+    int channels;
+    bool fits;
+  } cases[] = {
+      {(int64_t(1) << 30) - 1, 1, true}, {int64_t(1) << 30, 1, false},
+      {(int64_t(1) << 29) - 1, 2, true}, {int64_t(1) << 29, 2, false},
+  };
+  for (const Case& c : cases) {
+    bool fits = !c.fits;
+    const std::string said = Printed([&] { fits = audio::samplefile::FitsBuffer("long.wav", c.frames, c.channels); });
+    EXPECT_EQ(fits, c.fits) << c.frames << " frames of " << c.channels;
+    EXPECT_EQ(said, c.fits ? "" : "Sample long.wav too long (" + std::to_string(c.frames) + " frames)\n");
+  }
+}
+
 TEST(SampleFiles, SaveIsWholeOrNothing) {
   SampleData s;
   s.Data = Tone(300, mojo::AudioFormat::Stereo16);
-  Printed([&] {
-    marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("wav-faults"), "tone.wav",
-                                      [&](const std::string& p) { return s.Save(p); });
-  });
+  marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("wav-faults"), "tone.wav",
+                                    [&](const std::string& p) { return s.Save(p); });
 }
 
-// 2 GiB files that take no disk: each reader looks at the sizes first, reads no more than its
-// format holds, and answers at once; what it refuses leaves the loaded sample as it was.
+// 2 GiB files that take no disk: each reader looks at the sizes first and reads no more than
+// its format holds (the frames it loads, and headers); what it refuses leaves the loaded
+// sample as it was.
 TEST(SampleFiles, HugeFilesAnswerAtOnce) {
   const std::string tkvc = "TKVC" + std::string("big     ") + char(1);
   std::string cmi(20 * 256 + 64, '\0');  // a Series III voice: one subvoice, a 16 MiB wave
@@ -471,10 +490,13 @@ TEST(SampleFiles, HugeFilesAnswerAtOnce) {
       {"body-past-any-buffer.8svx", "FORM" + BE32(0xFFFFFFF0u) + "8SVXBODY" + BE32(0x7FFFFFF0u), 7},
       {"stereo-body.8svx", "FORM" + BE32(0xFFFFFFF0u) + "8SVXCHAN" + BE32(4) + BE32(6) + "BODY" + BE32(0xFFFFFFF0u), 7},
       {"body-past-any-buffer.16sv", "FORM" + BE32(0xFFFFFFF0u) + "16SVBODY" + BE32(0xFFFFFFF0u), 7},
-      {"most-frames.vc", tkvc + LE32(1 << 24), 1 << 24},
-      {"one-frame-more.vc", tkvc + LE32((1 << 24) + 1), 7},
+      {"past-2^24-frames.vc", tkvc + LE32((1 << 24) + 1), (1 << 24) + 1},
+      {"longer-than-the-file.vc", tkvc + LE32((1 << 30) - 1), 7},
+      {"larger-than-a-buffer.vc", "TKVC" + std::string("big     ") + char(2) + LE32(1 << 29), 7, int64_t(3) << 30},
       {"series-three.vc", cmi, 1 << 23},
-      {"data-to-the-end.wav", Wav(1, 16, "", "", 0), 7},
+      // Past what a buffer of the file's channels holds: mono 2^30 frames, stereo 2^29.
+      {"mono-past-a-buffer.wav", Wav(1, 16, "", "", 0), 7, (int64_t(2) << 30) + (1 << 20)},
+      {"stereo-past-a-buffer.wav", Wav(2, 16, "", "", 0), 7, (int64_t(2) << 30) + (1 << 20)},
       {"ten-segments.s50", roland, 10 * 12288},
   };
   const std::string dir = marrow_test::SaveScratchDir("samplefiles-huge");
@@ -483,7 +505,9 @@ TEST(SampleFiles, HugeFilesAnswerAtOnce) {
     ASSERT_TRUE(marrow_test::MakeSparseFile(path, c.size, c.head)) << c.name;
     SampleData s(7);
     auto before = s.Data;
-    EXPECT_LT(marrow_test::Seconds([&] { Printed([&] { s.Load(path); }); }), marrow_test::ANSWER_SECONDS) << c.name;
+    const int64_t read = marrow_test::BytesRead([&] { Printed([&] { s.Load(path); }); });
+    // At most two bytes for each frame loaded, and a megabyte of headers and chunk walks.
+    EXPECT_LT(read, (c.frames == 7 ? 0 : 2 * int64_t(c.frames)) + (1 << 20)) << c.name;
     ASSERT_TRUE(s.Data) << c.name;
     EXPECT_EQ(s.Data->Length(), c.frames) << c.name;
     if (c.frames == 7) {

@@ -164,9 +164,11 @@ TEST(SongFile, AFileLargerThanAnySongIsRefusedUnread) {
   SongModel kept;
   kept.MakePattern(77).MakeTrack(2).Status[5] = NOTE_ON;
   bool loaded = true;
-  const std::string printed = marrow_test::Printed(
-      [&] { EXPECT_LT(marrow_test::Seconds([&] { loaded = LoadSong(kept, path); }), 0.5); });
+  int64_t read = 0;
+  const std::string printed =
+      marrow_test::Printed([&] { read = marrow_test::BytesRead([&] { loaded = LoadSong(kept, path); }); });
   EXPECT_FALSE(loaded);
+  EXPECT_LT(read, 1 << 16);
   EXPECT_NE(printed.find("too large"), std::string::npos) << printed;
   EXPECT_EQ(kept.GetNoteStatus(77, 2, 5), NOTE_ON);
   ASSERT_TRUE(marrow_test::MakeSparseFile(path, int64_t(good.size()), good));

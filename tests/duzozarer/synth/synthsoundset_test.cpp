@@ -81,10 +81,14 @@ TEST_F(SetFixture, BadSetsAreRefusedAndTheLoadedSetKept) {
   // A big file without the tag is refused by its first bytes, not read.
   const std::string big = marrow_test::SaveScratchDir("synth-sparse") + "big.in";
   ASSERT_TRUE(marrow_test::MakeSparseFile(big, int64_t(1) << 32, "TKCX"));
-  testing::internal::CaptureStdout();
-  EXPECT_LT(marrow_test::Seconds([&] { EXPECT_FALSE(synth.LoadIN(big)); }), 0.5);
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Not a valid .co file; the sound set is kept"), std::string::npos);
+  bool loaded = true;
+  std::string said;
+  const int64_t read = marrow_test::BytesRead([&] { said = marrow_test::Printed([&] { loaded = synth.LoadIN(big); }); });
+  EXPECT_FALSE(loaded);
+  EXPECT_LT(read, 1 << 16);
+  EXPECT_NE(said.find("Not a valid .co file; the sound set is kept"), std::string::npos) << said;
   EXPECT_EQ(sound[3], keep);
+  std::filesystem::remove(big);
 }
 
 TEST_F(SetFixture, HugeFilesReadOnlyTheBlocksTheyCount) {
@@ -96,31 +100,95 @@ TEST_F(SetFixture, HugeFilesReadOnlyTheBlocksTheyCount) {
     for (int i = 0; i < 4; ++i) b += char(uint32_t(frames) >> (8 * i));
     return b;
   };
+  constexpr int64_t GiB = int64_t(1) << 30;
   struct Case {
     const char* name;
     std::string head;
+    int64_t fileBytes;
     bool loads;
-    int frames;  // of voice 3 after the load
+    const char* said;  // the reason of a refusal
+    int frames;        // of voice 3 after the load
   } cases[] = {
-      {"a set, then zeros", good, true, 3},
-      {"a block of the most frames, then zeros", head + block(1, VOICE_BLOCK_MAX_FRAMES), true, VOICE_BLOCK_MAX_FRAMES},
-      {"one frame more", head + block(2, VOICE_BLOCK_MAX_FRAMES + 1), false, 1},
-      {"no block where one is counted", head, false, 1},
-      {"zeros after the first tag", "TKCO", false, 1},
+      {"a set, then zeros", good, 2 * GiB, true, "", 3},
+      {"a block larger than a sample buffer", head + block(2, 1 << 29), 3 * GiB, false, "larger than a sample buffer holds", 1},
+      {"a block longer than the file", head + block(1, (1 << 30) - 1), 2 * GiB, false, "holds fewer frames than it counts", 1},
+      {"a negative count", head + block(1, -1), 2 * GiB, false, "frame count out of range", 1},
+      {"no block where one is counted", head, 2 * GiB, false, "no voice block", 1},
+      {"zeros after the first tag", "TKCO", 2 * GiB, false, "the sound set is kept", 1},
   };
   const std::string path = marrow_test::SaveScratchDir("synth-huge") + "huge.in";
   for (const Case& c : cases) {
-    ASSERT_TRUE(marrow_test::MakeSparseFile(path, int64_t(2) << 30, c.head)) << c.name;
+    ASSERT_TRUE(marrow_test::MakeSparseFile(path, c.fileBytes, c.head)) << c.name;
     sound[3] = std::make_shared<SampleData>(MakeSamples({1}, false));
     bool loaded = false;
-    testing::internal::CaptureStdout();
-    EXPECT_LT(marrow_test::Seconds([&] { loaded = synth.LoadIN(path); }), marrow_test::ANSWER_SECONDS) << c.name;
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(loaded, c.loads) << c.name;
+    std::string said;
+    const int64_t read = marrow_test::BytesRead([&] { said = marrow_test::Printed([&] { loaded = synth.LoadIN(path); }); });
+    EXPECT_EQ(loaded, c.loads) << c.name << ": " << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.name << ": " << said;
+    // The counted blocks, and no more than one look for a tag past them.
+    EXPECT_LT(read, int64_t(c.head.size()) + VOICE_BLOCK_MAX_SKIP + (1 << 17)) << c.name;
     ASSERT_TRUE(sound[3] && sound[3]->Data) << c.name;
     EXPECT_EQ(sound[3]->Data->Length(), c.frames) << c.name;
   }
   std::filesystem::remove(path);
+}
+
+// A sample past 2^24 frames (six minutes and more) goes through a set and a voice file and
+// back; one longer than any block holds is refused by the savers, and the old file kept.
+TEST_F(SetFixture, LongSamplesLoadBackAndTooLongOnesAreNotSaved) {
+  const int frames = (1 << 24) + 1;
+  auto data = std::make_shared<mojo::AudioData>(frames, mojo::AudioFormat::Mono16, 44100);
+  data->SetSampleMono16(0, 11);
+  data->SetSampleMono16(frames - 1, -12345);
+  sound[5] = std::make_shared<SampleData>();
+  sound[5]->Data = data;
+  sound[6] = std::make_shared<SampleData>(MakeSamples({3, 4}, true));
+  synth.SetTorvoPan(6, 33);
+  const std::string path = marrow_test::SaveScratchDir("synth-long") + "long.in";
+  ASSERT_TRUE(synth.SaveIN(path));
+  mojo::MemoryStream vc;
+  synth.SaveVCCore(5, "long", &vc);
+  EXPECT_EQ(vc.Length(), 17 + 2 * int64_t(frames));
+  sound.fill(nullptr);
+  synth.SetTorvoPan(6, 90);
+
+  bool loaded = false;
+  const std::string said = marrow_test::Printed([&] { loaded = synth.LoadIN(path); });
+  ASSERT_TRUE(loaded) << said;
+  ASSERT_TRUE(sound[5] && sound[5]->Data && sound[6] && sound[6]->Data);
+  EXPECT_EQ(sound[5]->Data->Length(), frames);
+  EXPECT_EQ(sound[5]->Data->GetSampleMono16(0), 11);
+  EXPECT_EQ(sound[5]->Data->GetSampleMono16(frames - 1), -12345);
+  EXPECT_EQ(sound[6]->Data->GetSampleStereo16(0, 1), 4);
+  EXPECT_EQ(synth.GetTorvoPan(6), 33);
+  std::filesystem::remove(path);
+
+  sound[5].reset();
+  vc.Seek(0);
+  loaded = false;
+  marrow_test::Printed([&] { loaded = synth.LoadVCCore(5, &vc); });
+  EXPECT_TRUE(loaded);
+  ASSERT_TRUE(sound[5] && sound[5]->Data);
+  EXPECT_EQ(sound[5]->Data->GetSampleMono16(frames - 1), -12345);
+  sound[5].reset();
+
+  // An 8-bit sample of 2^30 frames is 2 GiB as a block of 16-bit frames: more than a buffer
+  // holds. The savers refuse it before they read a frame of it (its buffer is one byte).
+  uint8_t one = 0;
+  sound[9] = std::make_shared<SampleData>();
+  sound[9]->Data = std::make_shared<mojo::AudioData>(1 << 30, mojo::AudioFormat::Mono8, 44100, &one);
+  ASSERT_EQ(sound[9]->Data->Length(), 1 << 30);
+  marrow_test::ExpectRefusedAndKept(marrow_test::SaveScratchDir("synth-toolong"), "set.in",
+                                    [&](const std::string& p) { return synth.SaveIN(p); },
+                                    "voice 9 holds 1073741824 frames, more than a voice block holds");
+  mojo::MemoryStream none;
+  const std::string refused = marrow_test::Printed([&] {
+    synth.SaveVCCore(9, "long", &none);
+    synth.SaveIN(none);
+  });
+  EXPECT_EQ(none.Length(), 0);
+  EXPECT_NE(refused.find("voice block not written: voice 9"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("sound set not written: voice 9"), std::string::npos) << refused;
 }
 
 TEST_F(SetFixture, ControlBlocksThroughStreams) {
@@ -139,9 +207,10 @@ TEST_F(SetFixture, ControlBlocksThroughStreams) {
   synth.SetTorvoFunction(11, 3);
   EXPECT_EQ(synth.GetTorvoFunctionTracking(11), -12);
   mojo::MemoryStream wrong(std::string("TKCQ") + out.Bytes().substr(4));
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(synth.TorvoControlLoad(12, &wrong));
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Not a valid .co file"), std::string::npos);
+  bool loaded = true;
+  const std::string said = marrow_test::Printed([&] { loaded = synth.TorvoControlLoad(12, &wrong); });
+  EXPECT_FALSE(loaded);
+  EXPECT_NE(said.find("Not a valid .co file"), std::string::npos) << said;
   EXPECT_EQ(wrong.Position(), 4);
   synth.TorvoControlSave(16, &out);  // no such voice: nothing
   synth.TorvoControlSave(0, nullptr);
@@ -150,10 +219,8 @@ TEST_F(SetFixture, ControlBlocksThroughStreams) {
 
 TEST_F(SetFixture, SetAndSongSavesAreWholeOrNothing) {
   sound[3] = std::make_shared<SampleData>(MakeSamples({1, -1, 2, -2, 3}, false));
-  testing::internal::CaptureStdout();
   const std::string dir = marrow_test::SaveScratchDir("synth-faults");
   marrow_test::ExpectWholeOrNothing(dir, "set.in", [&](const std::string& p) { return synth.SaveIN(p); });
   marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("song-faults"), "song.rs",
                                     [&](const std::string& p) { return synth.SaveRS(p); });
-  testing::internal::GetCapturedStdout();
 }

@@ -244,7 +244,8 @@ TEST(SoundBankFile, LargestBankLoadsAndHugeFilesAnswerAtOnce) {
     SoundBank bank;
     bank.Add(2, 3, 1, 0, 0, 0, 0, 0);
     bool loaded = false;
-    EXPECT_LT(marrow_test::Seconds([&] { loaded = Quiet([&] { return bank.Load(huge); }); }), marrow_test::ANSWER_SECONDS) << c.name;
+    const int64_t read = marrow_test::BytesRead([&] { loaded = Quiet([&] { return bank.Load(huge); }); });
+    EXPECT_LE(read, SoundBank::MAX_FILE_BYTES + (1 << 16)) << c.name;  // at most the largest bank
     EXPECT_EQ(loaded, c.loads) << c.name;
     EXPECT_EQ(bank.Used[2], !c.loads) << c.name;
     EXPECT_EQ(bank.Used[7], c.loads) << c.name;
