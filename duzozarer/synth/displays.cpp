@@ -108,47 +108,61 @@ void Voice::DrawPlayhead(mojo::Canvas& canvas, int x, int y, float width, int he
 }
 
 void Voice::DrawIcon(mojo::Canvas& canvas, int kind, int x, int y, float width, int height) const {
-  const double frames = sample ? double(sample->Length()) : 0.0;
-  const bool markers = playing && frames > 0;
+  const FXKindInfo* k = FXInfo(kind);
+  if (k && k->traits.icon) k->traits.icon(*this, canvas, x, y, width, height);
+}
+
+namespace {
+// Markers go on the wave only while a note plays a sample that has frames.
+double MarkedFrames(const Voice& v) {
+  const double frames = v.sample ? double(v.sample->Length()) : 0.0;
+  return v.playing && frames > 0 ? frames : 0.0;
+}
+}  // namespace
+
+void IconSample(const Voice& v, mojo::Canvas& canvas, int x, int y, float, int) {
+  v.DrawAudio(canvas, x, y, 88, 64);
+  v.DrawPlayhead(canvas, x, y, 88, 64);
+}
+
+void IconSampleReverse(const Voice& v, mojo::Canvas& canvas, int x, int y, float, int) {
+  v.DrawAudioR(canvas, x, y, 88, 64);
+  v.DrawPlayhead(canvas, x, y, 88, 64);
+}
+
+void IconOrgan(const Voice& v, mojo::Canvas& canvas, int x, int y, float, int) { v.DrawSynOsc(canvas, x, y, 88, 64); }
+
+void IconGranular(const Voice& v, mojo::Canvas& canvas, int x, int y, float width, int height) {
+  v.DrawAudio(canvas, x, y, 88, 64);
+  const double frames = MarkedFrames(v);
   const float fy = float(y);
-  switch (kind) {
-    case FX_SAMPLE:
-      DrawAudio(canvas, x, y, 88, 64);
-      DrawPlayhead(canvas, x, y, 88, 64);
-      break;
-    case FX_SAMPLE_R:
-      DrawAudioR(canvas, x, y, 88, 64);
-      DrawPlayhead(canvas, x, y, 88, 64);
-      break;
-    case FX_ORGAN:
-      DrawSynOsc(canvas, x, y, 88, 64);
-      break;
-    case FX_GRANULAR:
-      DrawAudio(canvas, x, y, 88, 64);
-      if (markers)
-        Marker(canvas, float(std::fmod(engine.grainPos + engine.grainOffset, frames) * (width / frames) + x), fy, fy + float(height - 1));
-      break;
-    case FX_WAVETABLE64:
-      DrawAudio(canvas, x, y, 88, 64);
-      if (markers) Marker(canvas, float(mojo::Trunc(engine.tableIndex * 1.375 + x)), fy, fy + 64);
-      break;
-    case FX_VECTOR:
-      DrawAudio(canvas, x, y, 88, 64);
-      if (markers)
-        for (double pos : engine.vectorReadPos) Marker(canvas, float(x + pos * (width / frames)), fy, fy + float(height - 1));
-      break;
-    case FX_TORVO_IIZ: {
-      DrawAudio(canvas, x, y, 88, 64);
-      int mode = int(engine.torvoMode);
-      if (mode == 0 || mode == 1) {
-        if (markers) Marker(canvas, float(mojo::Trunc(engine.segment * 0.6875 + x)), fy, fy + 64);
-      } else if (mode == 3 || mode == 4) {
-        DrawPlayhead(canvas, x, y, 88, 64);
-      }
-      break;
-    }
-    default:
-      break;
+  if (frames > 0)
+    Marker(canvas, float(std::fmod(v.engine.grainPos + v.engine.grainOffset, frames) * (width / frames) + x), fy,
+           fy + float(height - 1));
+}
+
+void IconWavetable(const Voice& v, mojo::Canvas& canvas, int x, int y, float, int) {
+  v.DrawAudio(canvas, x, y, 88, 64);
+  const float fy = float(y);
+  if (MarkedFrames(v) > 0) Marker(canvas, float(mojo::Trunc(v.engine.tableIndex * 1.375 + x)), fy, fy + 64);
+}
+
+void IconVector(const Voice& v, mojo::Canvas& canvas, int x, int y, float width, int height) {
+  v.DrawAudio(canvas, x, y, 88, 64);
+  const double frames = MarkedFrames(v);
+  const float fy = float(y);
+  if (frames > 0)
+    for (double pos : v.engine.vectorReadPos) Marker(canvas, float(x + pos * (width / frames)), fy, fy + float(height - 1));
+}
+
+void IconTorvo(const Voice& v, mojo::Canvas& canvas, int x, int y, float, int) {
+  v.DrawAudio(canvas, x, y, 88, 64);
+  const float fy = float(y);
+  int mode = int(v.engine.torvoMode);
+  if (mode == 0 || mode == 1) {
+    if (MarkedFrames(v) > 0) Marker(canvas, float(mojo::Trunc(v.engine.segment * 0.6875 + x)), fy, fy + 64);
+  } else if (mode == 3 || mode == 4) {
+    v.DrawPlayhead(canvas, x, y, 88, 64);
   }
 }
 

@@ -15,7 +15,7 @@ void BlockBits(Voice& v, double* L, double* R, const uint8_t* stereo, const doub
 // Sides that hold the same values (a mono head): the kinds that treat both sides alike run on
 // one side for both. The delay does so only when its two lines agree too; false when it
 // cannot (nothing is run then).
-void BlockBitsSide(Voice& v, double* side, int n);
+bool BlockBitsSide(Voice& v, double* side, int n);  // always runs
 bool BlockDelaySameSides(Voice& v, double* side, int n);
 void BlockCrunch(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
 void BlockDistort(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
@@ -31,8 +31,9 @@ void BlockFilter(Voice& v, double* L, double* R, const uint8_t* stereo, const do
 void BlockComb(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
 void BlockButter(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
 void BlockLowpass(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
-// Kinds 10 and 32 side by side in the chain (10 first when filterFirst), sharing the lines.
-void BlockFilterLines(Voice& v, double* L, double* R, int n, bool filterFirst);
+// Kinds 10 and 32 side by side in the chain, in either order, sharing the lines.
+void BlockFilterThenLowpass(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
+void BlockLowpassThenFilter(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
 void BlockOrgan(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
 void BlockFM1(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
 void BlockFM2(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);

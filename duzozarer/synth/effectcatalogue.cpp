@@ -21,19 +21,24 @@ void TorvoTune(Voice& v, double x) {
   v.bTuneFactor = BTuneFactorOf(v.TorvoBTuneVal());
 }
 
+bool Always(const Voice&) { return true; }
+
 }  // namespace
 
 // Columns: kind, name, category, reference-code block, single input, per-frame step,
-// whole-fragment form, input count, inputs (name, conversion, stored value).
+// whole-fragment form, input count, inputs (name, conversion, stored value), traits. The filter
+// kind's wipe clears the lines it shares with the lowpass.
 #define IN(name, Named) {name, [](Voice& v, double x) { v.Named(x); }, [](const Voice& v) { return double(v.Named()); }}
 #define IN_RAW(name, set, get) {name, [](Voice& v, double x) { set; }, [](const Voice& v) { return double(get); }}
 constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
   {FX_NOISE, "Noise", 0, 0, false, &Voice::FxNoise, nullptr, 3,
    {IN("Depth", NoiseDepth),
     IN("Stereo", NoiseStereo),
-    IN("Mix", WhiteNoise)}},
+    IN("Mix", WhiteNoise)},
+   {.drawsRandom = Always, .wipe = [](Voice& v) { v.osc.noiseValueL = v.osc.noiseValueR = 0; }}},
   {FX_BITS, "Bits", 1, 1, true, &Voice::FxBits, &BlockBits, 1,
-   {IN("Amount", Grunge)}},
+   {IN("Amount", Grunge)},
+   {.sameSides = &BlockBitsSide}},
   {FX_CRUNCH, "Crunch", 1, 2, false, &Voice::FxCrunch, &BlockCrunch, 2,
    {IN("Bits", BitCrush),
     IN("Crunch", BitCrushAmount)}},
@@ -42,33 +47,53 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
   {FX_DELAY, "Delay", 2, 4, false, &Voice::FxDelay, &BlockDelay, 3,
    {IN("Input", DelayInput),
     IN("Time", DelayTime),
-    IN("Out", DelayOutput)}},
+    IN("Out", DelayOutput)},
+   {.writesDelayLine = true,
+    .sameSides = &BlockDelaySameSides,
+    .wipe = [](Voice& v) {
+      v.delay.delayLineL.fill(0);
+      v.delay.delayLineR.fill(0);
+    }}},
   {FX_STEREO, "Stereo", 2, 5, false, &Voice::FxStereo, &BlockStereo, 2,
    {IN("Delay", StereoDelay),
-    IN("Mix", StereoMix)}},
+    IN("Mix", StereoMix)},
+   {.wipe = [](Voice& v) { v.delay.stereoLine.fill(0); }}},
   {FX_COMPRESS, "Compress", 1, 6, false, &Voice::FxCompress, nullptr, 2,
    {IN("Trigger", CompressTrigger),
-    IN("Decay", CompressDecay)}},
+    IN("Decay", CompressDecay)},
+   {.readsMeters = true,
+    .wipe = [](Voice& v) {
+      if (!std::isfinite(v.level.compressGain)) v.level.compressGain = 1;
+    }}},
   {FX_MONO, "Mono", 2, -1, false, &Voice::FxMono, &BlockMono, 0,
    {}},
   {FX_PHASE, "Phase", 2, 7, false, &Voice::FxPhase, &BlockPhase, 2,
    {IN("Amount", Flange),
-    IN("Mix", FlangeMix)}},
+    IN("Mix", FlangeMix)},
+   {.wipe = [](Voice& v) {
+      v.delay.flangeLineL.fill(0);
+      v.delay.flangeLineR.fill(0);
+    }}},
   {FX_SHAPER, "Shaper", 3, 8, true, &Voice::FxShaper, &BlockShaper, 1,
    {IN("Ratio", Shape)}},
   {FX_FILTER, "Filter", 3, 9, false, &Voice::FxFilter, &BlockFilter, 3,
    {IN("Res", FilterRes),
     IN("Cutoff", FilterCutoff),
-    IN("Mix", FilterMix)}},
+    IN("Mix", FilterMix)},
+   {.pairsWith = FX_LOWPASS,
+    .pairForm = &BlockFilterThenLowpass,
+    .wipe = [](Voice& v) { v.filter.FilterLineClear(); }}},
   {FX_SAMPLE, "Sample", 0, 10, false, &Voice::FxSample, nullptr, 5,
    {IN("Start", LoopStart),
     IN("Loop", LoopLength),
     IN("LEnd", LoopEnd),
     IN("XFade", LoopXFade),
-    IN("Mix", LoopMix)}},
+    IN("Mix", LoopMix)},
+   {.icon = &IconSample}},
   {FX_SAMPLE_R, "Sample R", 0, 11, false, &Voice::FxSampleReverse, nullptr, 2,
    {IN("Offset", OffsetRev),
-    IN("Mix", LoopMixRev)}},
+    IN("Mix", LoopMixRev)},
+   {.icon = &IconSampleReverse}},
   {FX_DRIVE, "Drive", 1, 12, true, &Voice::FxDrive, &BlockDrive, 1,
    {IN("Volume", OverDrive)}},
   {FX_COMB, "Comb", 3, 13, false, &Voice::FxComb, &BlockComb, 2,
@@ -83,7 +108,8 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
     IN("Mix", Osc2Mix),
     IN("16", Osc3),
     IN("Mix", Osc3Mix),
-    IN("Smooth", OscSmooth)}},
+    IN("Smooth", OscSmooth)},
+   {.icon = &IconOrgan}},
   {FX_FEEDBK, "FeedBk", 2, 15, true, nullptr, nullptr, 1,
    {IN("Amount", Feedback)}},
   {FX_SAW, "Saw", 0, 16, false, &Voice::FxSaw, nullptr, 3,
@@ -117,14 +143,16 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
   {FX_GRANULAR, "Granular", 0, 22, false, &Voice::FxGranular, &BlockGranular, 3,
    {IN("Length", GrainLength),
     IN("Offset", GrainOffset),
-    IN("Mix", GrainMix)}},
+    IN("Mix", GrainMix)},
+   {.drawsRandom = Always, .icon = &IconGranular}},
   {FX_OUTPUT, "OutPut", -1, 23, false, nullptr, nullptr, 4,
    {IN_RAW("Note", v.Note(mojo::Trunc(x * 128.0)), double(v.note) / 128.0),
     IN("Pitch", ModPitch),
     IN_RAW("Volume", v.Volume(double(Unit(x))), v.volume),
     IN_RAW("Pan", v.Pan(double(Unit(x))), v.pan)}},
   {FX_L_STORE, "L Store", 2, -1, false, &Voice::FxLStore, nullptr, 0,
-   {}},
+   {},
+   {.wipe = [](Voice& v) { v.delay.storeL = 0; }}},
   {FX_R_MIX, "R Mix", 2, 24, false, &Voice::FxRMix, nullptr, 2,
    {IN("L Mix", MixLSpread),
     IN("R Mix", MixRSpread)}},
@@ -132,22 +160,29 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
    {IN("Table", Wavetable),
     IN("-Mod", WavetableMinusMod),
     IN("+Mod", WavetablePlusMod),
-    IN("Mix", WavetableMix)}},
+    IN("Mix", WavetableMix)},
+   {.icon = &IconWavetable}},
   {FX_BUTTER, "Butter", 3, 26, false, &Voice::FxButter, &BlockButter, 3,
    {IN("A", ButterA),
     IN("B", ButterB),
-    IN("Mix", ButterC)}},
+    IN("Mix", ButterC)},
+   {.wipe = [](Voice& v) {
+      v.filter.bwL.fill(0);
+      v.filter.bwR.fill(0);
+    }}},
   {FX_BOOST, "Boost", 1, 27, false, &Voice::FxBoost, &BlockBoost, 3,
    {IN("A", BoostA),
     IN("B", BoostB),
-    IN("Mix", BoostC)}},
+    IN("Mix", BoostC)},
+   {.wipe = [](Voice& v) { v.level.boostStateL = v.level.boostStateR = 0; }}},
   {FX_FX, "FX", -1, 28, false, nullptr, nullptr, 3,
    {IN("FX1", FX1),
     IN("FX2", FX2),
     IN("FX3", FX3)}},
   {FX_LOWPASS, "Lowpass", 3, 29, false, &Voice::FxLowpass, &BlockLowpass, 2,
    {IN_RAW("Amount", v.LowpassAmount(x), v.filter.lowpassAmount),
-    IN("Enhance", EnhanceAmount)}},
+    IN("Enhance", EnhanceAmount)},
+   {.pairsWith = FX_FILTER, .pairForm = &BlockLowpassThenFilter}},
   {FX_VECTOR, "Vector", 0, 30, false, &Voice::FxVector, &BlockVector, 7,
    {IN("0 Len", Vector0Pos),
     IN("1 Len", Vector1Pos),
@@ -155,14 +190,22 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
     IN("3 Len", Vector3Pos),
     IN("X Pos", VectorXPos),
     IN("Y Pos", VectorYPos),
-    IN("Mix", VectorMix)}},
+    IN("Mix", VectorMix)},
+   {.icon = &IconVector}},
   {FX_TORVO_IIZ, "Torvo IIz", 0, 31, false, &Voice::FxTorvo, nullptr, 6,
    {IN_RAW("Mode", v.engine.torvoMode = double(std::clamp(mojo::Trunc(x), 0, 4)), v.engine.torvoMode),
     IN_RAW("LpStart", TorvoCode(v, TorvoControl::LoopStart, x), v.controls.Code(TorvoControl::LoopStart)),
     IN_RAW("LpEnd", TorvoCode(v, TorvoControl::LoopEnd, x), v.controls.Code(TorvoControl::LoopEnd)),
     IN_RAW("Pan", TorvoCode(v, TorvoControl::Pan, x), v.controls.Code(TorvoControl::Pan)),
     IN_RAW("Tune", TorvoTune(v, x), v.controls.Code(TorvoControl::BTune)),
-    IN_RAW("Noise", TorvoCode(v, TorvoControl::Noise, x), v.controls.Code(TorvoControl::Noise))}},
+    IN_RAW("Noise", TorvoCode(v, TorvoControl::Noise, x), v.controls.Code(TorvoControl::Noise))},
+   {.drawsRandom = [](const Voice& v) { return v.engine.noiseAmount > 0; },
+    .readsDelayLine = [](const Voice& v) { return v.engine.resonance > 0; },
+    .wipe = [](Voice& v) {
+      v.engine.historyL.fill(0);
+      v.engine.historyR.fill(0);
+    },
+    .icon = &IconTorvo}},
 };
 #undef IN
 #undef IN_RAW

@@ -1,11 +1,16 @@
 // The catalogue of the 35 effect kinds, one row per kind: name, category, numbered inputs with
 // their setters and getters, the block of the input reference codes (block x 10 + input) by
-// which wires address an input, the per-frame step and the whole-fragment form. Everything that
-// depends on the kind number (the chain's mixing, the whole-fragment runner, SetFXInput and
+// which wires address an input, the per-frame step, the whole-fragment form and the traits.
+// Everything that depends on the kind number (the chain's mixing, the choice and running of the
+// whole-fragment tail, the same-sides run, the scrub after a runaway, the icons, SetFXInput and
 // GetFXInput, the reference codes) reads its row.
 #pragma once
 #include <cstdint>
 #include <string>
+
+namespace mojo {
+class Canvas;
+}
 
 namespace audio {
 
@@ -64,6 +69,36 @@ using FXStep = void (Voice::*)();
 // pos[i] is the play position frame i's kinds see.
 using FXBlockForm = void (*)(Voice&, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
 
+// One side standing for two equal ones (a mono head): runs the kind on it for both and returns
+// true, or returns false, having run nothing, when the kind's state tells the sides apart.
+using FXSameSidesForm = bool (*)(Voice&, double* side, int n);
+// Whether the kind does something in the voice's present state.
+using FXWhen = bool (*)(const Voice&);
+// Clears what the kind keeps from frame to frame (after a value ran away).
+using FXWipe = void (*)(Voice&);
+// Draws the kind's icon: its wave and the places it reads (displays.cpp).
+using FXIcon = void (*)(const Voice&, mojo::Canvas&, int x, int y, float width, int height);
+
+// What the render path, the scrub and the displays need to know of a kind beyond its forms.
+struct FXTraits {
+  // Reads the meters, which follow the whole chain: its chain runs frame by frame.
+  bool readsMeters = false;
+  // Takes random numbers frame by frame (null: never). A tail that draws needs a head that
+  // does not, or the two would take them in another order.
+  FXWhen drawsRandom = nullptr;
+  // Reads the delay line that a kind with writesDelayLine writes (null: never): such a writer
+  // stays out of the tail while this kind is in the head.
+  FXWhen readsDelayLine = nullptr;
+  bool writesDelayLine = false;
+  // The kind it shares its state with (FX_KINDS: none): in the tail the two may stand only side
+  // by side, this one first running both as pairForm.
+  FXKindNumber pairsWith = FX_KINDS;
+  FXBlockForm pairForm = nullptr;
+  FXSameSidesForm sameSides = nullptr;  // null: the kind tells the sides apart
+  FXWipe wipe = nullptr;                // null: nothing kept between frames
+  FXIcon icon = nullptr;                // null: no icon
+};
+
 struct FXKindInfo {
   FXKindNumber kind;
   const char* name;
@@ -76,6 +111,7 @@ struct FXKindInfo {
   FXBlockForm blockForm;
   int inputCount;
   FXInputRow inputs[9];
+  FXTraits traits;
 };
 
 // The rows, kind 0 first (defined in effectcatalogue.cpp; a friend of the voice, as the rows
@@ -89,6 +125,15 @@ static_assert(FX_KINDS == 35);
 inline const FXKindInfo* FXInfo(int kind) {
   return unsigned(kind) < unsigned(FX_KINDS) ? &FXCatalogue::ROWS[kind] : nullptr;
 }
+// The icons of the kinds that have one (displays.cpp).
+void IconSample(const Voice& v, mojo::Canvas& canvas, int x, int y, float width, int height);
+void IconSampleReverse(const Voice& v, mojo::Canvas& canvas, int x, int y, float width, int height);
+void IconOrgan(const Voice& v, mojo::Canvas& canvas, int x, int y, float width, int height);
+void IconGranular(const Voice& v, mojo::Canvas& canvas, int x, int y, float width, int height);
+void IconWavetable(const Voice& v, mojo::Canvas& canvas, int x, int y, float width, int height);
+void IconVector(const Voice& v, mojo::Canvas& canvas, int x, int y, float width, int height);
+void IconTorvo(const Voice& v, mojo::Canvas& canvas, int x, int y, float width, int height);
+
 // The kind and input named by a reference code; false when it names none.
 bool FXFromRef(int ref, int& kind, int& input);
 

@@ -362,12 +362,11 @@ void BlockFilter(Voice& v, double* L, double* R, const uint8_t*, const double*, 
   for (int i = 0; i < n; ++i) FilterStep(v.filter, L[i], R[i]);
 }
 
-void BlockFilterLines(Voice& v, double* L, double* R, int n, bool filterFirst) {
+void BlockFilterThenLowpass(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
+  FilterThenLowpass(v.filter, L, R, n);
+}
+void BlockLowpassThenFilter(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
   FilterState& s = v.filter;
-  if (filterFirst) {
-    FilterThenLowpass(s, L, R, n);
-    return;
-  }
   for (int i = 0; i < n; ++i) {
     LowpassStep(s, L[i], R[i]);
     FilterStep(s, L[i], R[i]);

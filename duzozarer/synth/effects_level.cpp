@@ -103,15 +103,19 @@ AUDIO_WIDE void QuantiseUnitWide(double* a, int n) {
 #endif
 }  // namespace
 
-void BlockBitsSide(Voice& v, double* side, int n) {
+bool BlockBitsSide(Voice& v, double* side, int n) {
   int steps = v.level.crushSteps;
-  if (steps <= 1) {
+  if (steps > 1) {
+    for (int i = 0; i < n; ++i) side[i] = Quantise(side[i], steps);
+  } else {
 #if defined(AUDIO_WIDE_VECTORS)
-    if (WideVectors()) return QuantiseUnitWide(side, n);
+    if (WideVectors())
+      QuantiseUnitWide(side, n);
+    else
 #endif
-    return QuantiseUnit(side, n);
+      QuantiseUnit(side, n);
   }
-  for (int i = 0; i < n; ++i) side[i] = Quantise(side[i], steps);
+  return true;
 }
 
 void BlockBits(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {

@@ -190,13 +190,9 @@ void Voice::Mix(double* left, double* right, int frames) {
 
 int Voice::RunSameSides(int j, double* side, int n) {
   for (; j <= chainEnd; ++j) {
-    int kind = chain[size_t(j)];
-    const FXKindInfo* k = FXInfo(kind);
+    const FXKindInfo* k = FXInfo(chain[size_t(j)]);
     if (!k || !k->step) continue;  // nothing to run
-    if (kind == FX_BITS)
-      BlockBitsSide(*this, side, n);
-    else if (kind != FX_DELAY || !BlockDelaySameSides(*this, side, n))
-      break;
+    if (!k->traits.sameSides || !k->traits.sameSides(*this, side, n)) break;
   }
   return j;
 }
@@ -556,22 +552,11 @@ void Voice::RunTail(double* left, double* right, int frames, float drawStep) {
 void Voice::ScrubState() {
   ranAway_ = false;
   accL = accR = outL = outR = 0;
-  delay.delayLineL.fill(0);
-  delay.delayLineR.fill(0);
-  delay.stereoLine.fill(0);
-  delay.flangeLineL.fill(0);
-  delay.flangeLineR.fill(0);
-  filter.FilterLineClear();
-  filter.bwL.fill(0);
-  filter.bwR.fill(0);
-  level.boostStateL = level.boostStateR = 0;
-  engine.historyL.fill(0);
-  engine.historyR.fill(0);
-  delay.storeL = 0;
   sampleL = sampleR = 0;
-  osc.noiseValueL = osc.noiseValueR = 0;
   meterL = meterR = 0;
-  if (!std::isfinite(level.compressGain)) level.compressGain = 1;
+  // Every kind's, in the chain or not: the chain may change before the state is read again.
+  for (const FXKindInfo& row : FXCatalogue::ROWS)
+    if (row.traits.wipe) row.traits.wipe(*this);
 }
 
 void Voice::FXMix(int kind) {
@@ -780,11 +765,8 @@ bool NoOp(int kind) {
   const FXKindInfo* k = FXInfo(kind);
   return !k || !k->step;
 }
-// The two kinds of the shared filter lines, next to each other: they run as one form, frame by
-// frame in chain order.
-bool FilterPair(int a, int b) {
-  return (a == FX_FILTER && b == FX_LOWPASS) || (a == FX_LOWPASS && b == FX_FILTER);
-}
+// The next cell's kind runs as one form with kind's (they share their state).
+bool Paired(const FXKindInfo* kind, int next) { return kind && kind->traits.pairsWith == next; }
 }  // namespace
 
 int Voice::BlockSplit() const {
@@ -792,40 +774,43 @@ int Voice::BlockSplit() const {
   int split = chainEnd + 1;
   while (split > 0 && BlockSafe(chain[size_t(split - 1)])) --split;
   // With no tail at all the head still runs into the whole-fragment output.
-  // The tail's kinds must each keep their state to themselves: no kind twice, both kinds of the
-  // shared filter lines only side by side, none that the head also runs.
-  bool tail[FX_KINDS] = {};
-  bool pairedLines = false;
+  // The tail's kinds must each keep their state to themselves: no kind twice, kinds that share
+  // their state only side by side, none that the head also runs.
+  bool tail[FX_KINDS] = {}, paired[FX_KINDS] = {};
+  bool tailDraws = false, tailWritesDelay = false;
   for (int j = split; j <= chainEnd; ++j) {
     int k = chain[size_t(j)];
     if (NoOp(k)) continue;
     if (tail[k]) return -1;
     tail[k] = true;
-    if (j < chainEnd && FilterPair(k, chain[size_t(j + 1)])) pairedLines = true;
+    const FXTraits& t = FXInfo(k)->traits;
+    if (j < chainEnd && Paired(FXInfo(k), chain[size_t(j + 1)])) paired[k] = paired[t.pairsWith] = true;
+    tailDraws |= t.drawsRandom && t.drawsRandom(*this);
+    tailWritesDelay |= t.writesDelayLine;
   }
-  if (tail[FX_FILTER] && tail[FX_LOWPASS] && !pairedLines) return -1;
-  bool headDraws = false;  // the head takes random numbers frame by frame
+  for (int k = 0; k < FX_KINDS; ++k) {
+    const FXKindNumber with = FXInfo(k)->traits.pairsWith;
+    if (tail[k] && with != FX_KINDS && tail[with] && !paired[k]) return -1;
+  }
   for (int j = 0; j < split; ++j) {
     int k = chain[size_t(j)];
     if (NoOp(k)) continue;
-    if (tail[k] || (k == FX_FILTER && tail[FX_LOWPASS]) || (k == FX_LOWPASS && tail[FX_FILTER])) return -1;
-    if (k == FX_COMPRESS) return -1;  // the compressor reads the meters, which follow the whole chain
-    headDraws |= k == FX_NOISE || k == FX_GRANULAR || (k == FX_TORVO_IIZ && engine.noiseAmount > 0);
+    const FXTraits& t = FXInfo(k)->traits;
+    if (tail[k] || (t.pairsWith != FX_KINDS && tail[t.pairsWith])) return -1;
+    if (t.readsMeters) return -1;  // the meters follow the whole chain
+    // Random numbers run after the head's would come in another order.
+    if (tailDraws && t.drawsRandom && t.drawsRandom(*this)) return -1;
+    if (tailWritesDelay && t.readsDelayLine && t.readsDelayLine(*this)) return -1;
   }
-  // The grains take theirs in frame order too: run after the head's they would come in another order.
-  if (headDraws && tail[FX_GRANULAR]) return -1;
-  // The engine's resonance reads the delay line the tail writes.
-  if (engine.resonance > 0 && tail[FX_DELAY]) return -1;
   return split;
 }
 
 int Voice::RunBlockKinds(int j, double* L, double* R, const uint8_t* stereo, const double* pos, int n) {
-  int kind = chain[size_t(j)];
-  if (j < chainEnd && FilterPair(kind, chain[size_t(j + 1)])) {
-    if (n > 0) BlockFilterLines(*this, L, R, n, kind == FX_FILTER);
+  const FXKindInfo* k = FXInfo(chain[size_t(j)]);
+  if (j < chainEnd && Paired(k, chain[size_t(j + 1)])) {
+    if (n > 0) k->traits.pairForm(*this, L, R, stereo, pos, n);
     return 2;
   }
-  const FXKindInfo* k = FXInfo(kind);
   if (n > 0 && k && k->blockForm) k->blockForm(*this, L, R, stereo, pos, n);
   return 1;
 }

@@ -67,7 +67,7 @@ enum class Form { Frames, Fragment, SameSides };
 // A voice set up alike for every form: the sample bound, the kinds' inputs from `inputs` (0, 1
 // or random per input), its lines filled by a fragment of frame steps.
 void Prepare(Voice& v, const std::vector<int>& kinds, int inputs, const std::shared_ptr<mojo::AudioData>& sample,
-             uint64_t seed) {
+             uint64_t seed, bool sameSides) {
   mojo::SeedRnd(seed);
   v.NoteOn(sample, nullptr);
   double l[1] = {0}, r[1] = {0};
@@ -83,7 +83,7 @@ void Prepare(Voice& v, const std::vector<int>& kinds, int inputs, const std::sha
     v.frameCounter = i % 512;
     v.playPos = i * 1.3;
     v.accL = value(rng);
-    v.accR = value(rng);
+    v.accR = sameSides ? v.accL : value(rng);
     for (int kind : kinds) v.FXMix(kind);
   }
 }
@@ -95,7 +95,7 @@ std::vector<double> RunForm(const std::vector<int>& kinds, int inputs, const std
   Voice v(nullptr);
   while (v.chainEnd >= 0) v.RemoveChain(0);
   for (size_t c = 0; c < kinds.size(); ++c) v.InsertFXIntoChain(kinds[c], int(c));
-  Prepare(v, kinds, inputs, sample, seed);
+  Prepare(v, kinds, inputs, sample, seed, sameSides);
   std::mt19937_64 rng(seed * 31 + 7);
   std::vector<double> out;
   for (int f = 0; f < int(std::size(FRAGMENTS)); ++f) {
@@ -116,15 +116,9 @@ std::vector<double> RunForm(const std::vector<int>& kinds, int inputs, const std
       }
     } else if (form == Form::Fragment) {
       const FXKindInfo* row = FXInfo(kinds[0]);
-      if (kinds.size() == 2)
-        BlockFilterLines(v, L, R, n, kinds[0] == FX_FILTER);
-      else
-        row->blockForm(v, L, R, x.stereo.data(), x.pos.data(), n);
+      (kinds.size() == 2 ? row->traits.pairForm : row->blockForm)(v, L, R, x.stereo.data(), x.pos.data(), n);
     } else {
-      if (kinds[0] == FX_BITS)
-        BlockBitsSide(v, L, n);
-      else if (!BlockDelaySameSides(v, L, n))
-        return {};  // the form declined: nothing to compare
+      if (!FXInfo(kinds[0])->traits.sameSides(v, L, n)) return {};  // the form declined: nothing to compare
       std::memcpy(R, L, size_t(n) * sizeof(double));
     }
     out.insert(out.end(), x.L.begin(), x.L.end());
@@ -156,12 +150,14 @@ class FragmentForms : public testing::TestWithParam<bool> {
       samples[1]->SetSampleStereo16(i, int16_t(15000 * std::sin(i * 0.05)), 0);
       samples[1]->SetSampleStereo16(i, int16_t(9000 * std::sin(i * 0.11)), 1);
     }
+    int compared = 0;
     for (int inputs = 0; inputs < 5; ++inputs)
       for (int s = 0; s < 2; ++s) {
         const uint64_t seed = 1000 + uint64_t(inputs * 2 + s);
         std::vector<double> frames = RunForm(kinds, inputs, samples[s], seed, sameSides, Form::Frames);
         std::vector<double> other = RunForm(kinds, inputs, samples[s], seed, sameSides, form);
         if (other.empty()) continue;
+        ++compared;
         // Any NaN matches any NaN: which NaN a sum of two gives is the compiler's choice (it may
         // swap the operands), and no NaN reaches the mix (the output stage zeroes it and scrubs
         // the state).
@@ -170,6 +166,7 @@ class FragmentForms : public testing::TestWithParam<bool> {
                           << ": " << Where(at) << " frame form " << frames[size_t(at)] << " fragment form "
                           << other[size_t(at)];
       }
+    EXPECT_GT(compared, 0) << "the form declined every run";
   }
 };
 
@@ -190,12 +187,22 @@ TEST_P(FragmentForms, EveryKindsFragmentFormGivesItsFrameFormsBits) {
   EXPECT_EQ(forms, 20);
 }
 
-TEST_P(FragmentForms, SharedFilterLinesRunAsOneForm) {
-  Check({FX_FILTER, FX_LOWPASS}, false, Form::Fragment);
-  Check({FX_LOWPASS, FX_FILTER}, false, Form::Fragment);
-}
-
-TEST_P(FragmentForms, SameSidesFormsGiveBothSidesBits) {
-  Check({FX_BITS}, true, Form::SameSides);
-  Check({FX_DELAY}, true, Form::SameSides);
+// Kinds that share their state, side by side, and the kinds that run one side for two.
+TEST_P(FragmentForms, PairAndSameSidesFormsGiveTheFrameFormsBits) {
+  int pairs = 0, sameSides = 0;
+  for (int kind = 0; kind < FX_KINDS; ++kind) {
+    const FXTraits& t = FXInfo(kind)->traits;
+    SCOPED_TRACE(FXInfo(kind)->name);
+    if (t.pairsWith != FX_KINDS) {
+      ++pairs;
+      EXPECT_EQ(FXInfo(t.pairsWith)->traits.pairsWith, kind);
+      Check({kind, t.pairsWith}, false, Form::Fragment);
+    }
+    if (t.sameSides) {
+      ++sameSides;
+      Check({kind}, true, Form::SameSides);
+    }
+  }
+  EXPECT_EQ(pairs, 2);
+  EXPECT_EQ(sameSides, 2);
 }
