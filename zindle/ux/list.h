@@ -6,6 +6,7 @@
 //
 // `Count` is the index of the last row, not a number of rows: -1 means no rows.
 #pragma once
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -59,8 +60,9 @@ class UXList {
   int ItemHeight() const { return itemHeight; }
   void HeaderText(const std::string& text) { headerText = text; }
   void HeaderHeight(int pixels) { headerHeight = pixels; }
-  // The last row index a list can hold: the scroller's heights stay ints.
-  static constexpr int MAX_INDEX = 65535;
+  // The last row index a list can hold: the number of rows, Count + 1, stays an int. The
+  // scroller works its heights and offsets in 64 bits, so every row can be reached.
+  static constexpr int MAX_INDEX = INT_MAX - 1;
   // Clamped to -1..MAX_INDEX.
   void Count(int index) { count = index < -1 ? -1 : index > MAX_INDEX ? MAX_INDEX : index; }
   int Count() const { return count; }

@@ -1,6 +1,8 @@
 #include "zindle/ux/scrolllist.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "platform/canvas.h"
@@ -43,7 +45,8 @@ void UXVerticalScroller::RemoveItem() {
 
 // Subclasses may write the height field directly, so the divisor is guarded here too.
 int UXVerticalScroller::RowAt(int y) const {
-  return (ScrollY + y - list->HeaderHeight()) / mojo::Max(1, list->ItemHeight());
+  const int64_t row = (ScrollY + y - list->HeaderHeight()) / mojo::Max(1, list->ItemHeight());
+  return int(mojo::Clamp<int64_t>(row, INT_MIN, INT_MAX));
 }
 
 float UXVerticalScroller::DragScale() const {
@@ -74,11 +77,9 @@ void UXVerticalScroller::OnRender(mojo::Canvas& canvas) {
     return;
   }
 
-  // Row and header heights are the owner's: the sum is kept an int.
-  const int contentH =
-      int(std::clamp<int64_t>(int64_t(hh) + int64_t(n + 1) * ih + fh, -(int64_t(1) << 30), int64_t(1) << 30));
+  const int64_t contentH = int64_t(hh) + (int64_t(n) + 1) * ih + fh;
   const int visibleH = PageHeight;
-  int r = contentH - visibleH, s = 0;
+  int64_t r = contentH - visibleH, s = 0;
   if (r <= 0) {
     w = ControlWidth;
     ScrollY = 0;
@@ -86,9 +87,9 @@ void UXVerticalScroller::OnRender(mojo::Canvas& canvas) {
   } else {
     ThumbRatio = contentH > 0 ? float(visibleH) / float(contentH) : 0.0f;
     ThumbHeight = mojo::Trunc(visibleH * ThumbRatio);
-    PageStep = mojo::Trunc(contentH * ThumbRatio);
+    PageStep = mojo::TruncLong(contentH * ThumbRatio);
     // A list that shrank since the last scroll shows its bottom, not empty space.
-    ScrollY = mojo::Clamp(ScrollY, 0, r);
+    ScrollY = mojo::Clamp<int64_t>(ScrollY, 0, r);
     s = ScrollY;
     const int minThumb = mojo::Min(MIN_THUMB, visibleH);
     thumbRaised_ = ThumbHeight < minThumb;
@@ -104,15 +105,27 @@ void UXVerticalScroller::OnRender(mojo::Canvas& canvas) {
   RowWidth = w;
   l.ListWidth = w;
 
-  int y = hh - s;
+  // Only the rows that meet the clip are drawn, with a row of slack either side for hooks
+  // that paint past their band; the stored selection is drawn wherever it is, as lists
+  // note what they show there.
+  const int64_t top = hh - s;
+  const mojo::Rectf seen = VisibleRect(canvas);
+  const double ihd = double(ih);
+  const int first = int(std::clamp(std::floor((double(seen.minY) - double(top)) / ihd) - 1.0, 0.0, double(n) + 1));
+  const int last = int(std::clamp(std::floor((double(seen.maxY) - double(top)) / ihd) + 1.0, -1.0, double(n)));
   const int stored = l.itemSelected;
-  for (int i = 0; i <= n; ++i) {
+  auto rowY = [&](int i) { return int(mojo::Clamp<int64_t>(top + int64_t(i) * ih, -(1 << 30), 1 << 30)); };
+  const bool storedAway = stored >= 0 && stored <= n && (stored < first || stored > last);
+  if (storedAway && stored < first) l.OnRenderSelectedItem(canvas, stored, rowY(stored), w);
+  for (int i = first; i <= last; ++i) {
+    const int y = rowY(i);
     if (i == stored) l.OnRenderSelectedItem(canvas, i, y, w);
     else l.OnRenderItem(canvas, i, y, w);
     if (canReorder && i == InsertAt) l.OnRenderInsertAt(canvas, y, w);
-    y += ih;
   }
+  if (storedAway && stored > last) l.OnRenderSelectedItem(canvas, stored, rowY(stored), w);
   if (fh > 0) {
+    const int y = rowY(n + 1);
     l.FooterTop = y;
     l.FooterBottom = fh + y;
     l.OnRenderFooter(canvas, y, w);
@@ -145,12 +158,12 @@ void UXVerticalScroller::Press(UXList& l) {
 
   if (ScrollRange > 0 && MouseX > PageWidth - scrollWidth) {
     if (MouseY < ThumbTop) {
-      ScrollY = mojo::Clamp(ScrollY - PageStep, 0, ScrollRange);
+      ScrollY = mojo::Clamp<int64_t>(ScrollY - PageStep, 0, ScrollRange);
     } else if (MouseY <= ThumbBottom) {
       PressY = MouseY;
       ThumbDrag = true;
     } else {
-      ScrollY = mojo::Clamp(ScrollY + PageStep, 0, ScrollRange);
+      ScrollY = mojo::Clamp<int64_t>(ScrollY + PageStep, 0, ScrollRange);
     }
     RequestRender();
     return;
@@ -188,7 +201,8 @@ void UXVerticalScroller::Move(UXList& l) {
   Hover = true;
   if (ThumbDrag) {
     if (MouseHeld) {
-      ScrollY = mojo::Clamp(mojo::Trunc(PressScrollY - (PressY - MouseY) * double(DragScale())), 0, ScrollRange);
+      ScrollY = mojo::Clamp<int64_t>(mojo::TruncLong(double(PressScrollY) - (PressY - MouseY) * double(DragScale())), 0,
+                                     ScrollRange);
       RequestRender();
     }
     return;
@@ -236,7 +250,7 @@ void UXVerticalScroller::OnMouseEvent(mojo::MouseEvent& event) {
     case mojo::EventType::MouseMove: Move(l); break;
     case mojo::EventType::MouseWheel:
       if (event.Wheel().y != 0) {
-        ScrollY = mojo::Clamp(ScrollY - 4 * event.Wheel().y, 0, ScrollRange);
+        ScrollY = mojo::Clamp<int64_t>(ScrollY - 4 * event.Wheel().y, 0, ScrollRange);
         RequestRender();
       }
       break;

@@ -7,6 +7,7 @@
 // The geometry fields (ThumbRatio .. ThumbBottom, ScrollRange, RowWidth) are written by each
 // render and read by the mouse handler, so the mouse works on the last frame drawn.
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "zindle/core/control.h"
@@ -30,12 +31,13 @@ class UXVerticalScroller : public UXControl {
   int scrollWidth = 18;
   float ThumbRatio = 0;
   int ThumbHeight = 0;
-  int ScrollRange = 0;  // content height - visible height; 0 when everything fits
-  int PageStep = 0;     // what a click in the track scrolls
+  // Content offsets are 64-bit: a list of INT_MAX rows is taller than an int.
+  int64_t ScrollRange = 0;  // content height - visible height; 0 when everything fits
+  int64_t PageStep = 0;     // what a click in the track scrolls
   int ThumbTop = 0, ThumbBottom = 0;
   bool ThumbDrag = false;
-  int ScrollY = 0;
-  int PressScrollY = 0;
+  int64_t ScrollY = 0;
+  int64_t PressScrollY = 0;
 
   void List(std::shared_ptr<UXList> l) { list = std::move(l); }
   const std::shared_ptr<UXList>& List() const { return list; }

@@ -3,12 +3,15 @@
 // application's dispatch; the scroller is drawn into a canvas whose batch is thrown away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/keyboard.h"
+#include "support/batch.h"
 #include "support/ui_stage.h"
 #include "zindle/ux/list.h"
 #include "zindle/ux/scrolllist.h"
@@ -257,6 +260,50 @@ TEST_F(Scroll, LongListThumbStaysDraggable) {
   Release(190, 49);
   Draw();
   EXPECT_EQ(sc->ThumbBottom, 51);  // at the bottom of the track, as a fitting thumb ends
+}
+
+// Long lists keep every row: the count reads back, the bottom row is drawn and picked, and a
+// render draws only the rows that meet the clip, however long the list.
+TEST_F(Scroll, LongListsDrawOnlyTheRowsInView) {
+  Make(10);
+  canvas.Viewport(mojo::Recti(X, Y, X + 200, Y + 100));  // the page clips to the scroller
+  auto plain = std::make_shared<UXList>();
+  for (int rows : {99999, 1000000}) {
+    SCOPED_TRACE(rows);
+    const int last = rows - 1;
+    list->Count(last);
+    ASSERT_EQ(list->Count(), last);
+    Draw();
+    EXPECT_EQ(sc->ScrollRange, 20 + int64_t(rows) * 18 - 100);
+    EXPECT_LE(list->calls.size(), 10u) << "rows drawn in a 100-pixel view";
+
+    Key(Key::Down, Modifier::LeftGui);  // to the bottom
+    Draw();
+    EXPECT_LE(list->calls.size(), 10u);
+    EXPECT_NE(std::find(list->calls.begin(), list->calls.end(), "sel " + std::to_string(last) + " 82 182"),
+              list->calls.end());
+    list->ItemSelected(0);
+    sc->ItemSelected(0);
+    Move(50, 90);
+    Press(50, 90);
+    Release(50, 90);
+    EXPECT_EQ(sc->ItemSelected(), last);
+    EXPECT_EQ(list->ItemSelected(), last);
+
+    // The base rows on the batch: four lines of frame each, for the rows in view only.
+    sc->List(plain);
+    plain->Count(last);
+    for (int64_t y : {int64_t(0), sc->ScrollRange / 2, sc->ScrollRange}) {
+      sc->ScrollY = y;
+      canvas.DiscardBatch();
+      sc->OnRender(canvas);
+      EXPECT_GT(marrow_test::Primitives(canvas, 2), 0);
+      // At most 7 rows meet 100 pixels, a row of slack either side, and row 0, the selection.
+      EXPECT_LE(marrow_test::Primitives(canvas, 2), 4 * (7 + 2 + 1));
+    }
+    canvas.DiscardBatch();
+    sc->List(list);
+  }
 }
 
 TEST(ScrollNoList, EveryOperationDoesNothing) {
