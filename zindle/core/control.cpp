@@ -5,6 +5,7 @@
 #include "platform/maths.h"
 #include "platform/random.h"
 #include "platform/strings.h"
+#include "platform/window.h"
 #include "zindle/core/pageview.h"
 #include "zindle/helpers.h"
 
@@ -23,6 +24,31 @@ void UXControl::SetColor(const mojo::Color& fg, const mojo::Color& textCol) {
 int UXControl::FrameInset() const { return mojo::Trunc(frameInset * 200.0f); }
 
 float UXControl::ParentAlpha() const { return parentView ? parentView->pageAlpha : 1.0f; }
+
+namespace {
+// Visible all the way up a view tree whose root is a window.
+bool UnderWindow(const mojo::View& v) {
+  const mojo::View* root = &v;
+  while (root->Parent()) root = root->Parent();
+  return v.ReallyVisible() && dynamic_cast<const mojo::Window*>(root) != nullptr;
+}
+}  // namespace
+
+bool UXControl::Shown() const {
+  if (!Visible()) return false;
+  const UXPageView* page = parentView;
+  while (page) {
+    if (!page->Visible()) return false;
+    const UXAppView* app = page->AppView;
+    if (!app) return UnderWindow(*page);
+    bool listed = false;
+    for (const auto& p : app->Pages) listed = listed || p.get() == page;
+    if (!listed) return false;
+    page = dynamic_cast<const UXPageView*>(app);
+    if (!page) return UnderWindow(*app);
+  }
+  return false;
+}
 
 void UXControl::Bx(float v) {
   if (v == float(bx)) return;

@@ -170,6 +170,9 @@ class UXControl : public mojo::View {
     if (v >= 10) minHeight = v;
   }
   UXPageView* ParentView() const { return parentView; }
+  // Drawn by a window: the control and its page are visible, the page is on its app view
+  // (and so on up nested pages), and that view hangs visibly under a window.
+  bool Shown() const;
   // The page's alpha; 1 for a control on no page.
   float ParentAlpha() const;
   int ControlX() const { return ControlRect.minX; }

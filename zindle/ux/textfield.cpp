@@ -140,8 +140,9 @@ void UXTextField::OnRender(mojo::Canvas& canvas) {
   }
 }
 
+// A field nobody sees (its page hidden or removed, its window gone) blinks for nobody.
 void UXTextField::Blink() {
-  if (focus) RequestRender();
+  if (focus && Shown()) RequestRender();
   else blink_->Cancel();  // replaced by the next focused render, not freed inside its own tick
 }
 

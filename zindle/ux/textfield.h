@@ -49,8 +49,9 @@ class UXTextField : public UXControl {
   void OnKeyEvent(mojo::KeyEvent& event) override;
 
  private:
-  // While the field has the focus, a render every half blink period, so the caret blinks;
-  // started by the first focused render, stopped at the first tick without the focus.
+  // While the field has the focus and is shown, a render every half blink period, so the
+  // caret blinks; started by the first focused render, stopped at the first tick without
+  // the focus or not shown.
   std::unique_ptr<mojo::Timer> blink_;
   void Blink();
   // The selection replaced by insert (or insert put at the caret), then no selection.

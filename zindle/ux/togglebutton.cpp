@@ -26,10 +26,9 @@ UXToggleButton::UXToggleButton(const std::string& caption, int align) : UXToggle
 void UXToggleButton::OnRender(mojo::Canvas& canvas) {
   const int T = toggleWidth, R = FrameX + FrameWidth;
   const int boxX = R - T + 20, boxY = FrameY + 5, boxW = T - 20, boxH = FrameHeight - 10;
-  // The knob is as high as the box until it would take more than half the box's width;
-  // beyond that it keeps that size, centred in the box's height, so On and Off stay apart
-  // and the track keeps a width.
-  const int knob = std::max(0, std::min(boxH, boxW / 2));
+  // The knob is as high as the box while it fits in the box's width; a taller box keeps
+  // it at that width, centred in the box's height.
+  const int knob = std::max(0, std::min(boxH, boxW));
   const int knobY = boxY + (boxH - knob) / 2;
   const float b = Enabled() ? ParentAlpha() : ParentAlpha() * UXRoles().disabledAlpha;
   canvas.Alpha(b);
@@ -43,8 +42,10 @@ void UXToggleButton::OnRender(mojo::Canvas& canvas) {
   if (selected) {
     canvas.DrawRect(float(R - knob), float(knobY), float(knob), float(knob));
     OnDrawText(canvas, FrameX, FrameY, FrameWidth - T, FrameY + FrameHeight, "On", ALIGN_CENTERRIGHT);
+    // No room left of a knob that nearly fills the box: no track.
+    const int trackW = boxW - knob - 4;
     canvas.Color(FGColor());
-    canvas.DrawRect(float(boxX + 4), float(knobY + 4), float(boxW - knob - 4), float(knob - 8));
+    if (trackW > 0) canvas.DrawRect(float(boxX + 4), float(knobY + 4), float(trackW), float(knob - 8));
   } else {
     canvas.DrawRect(float(boxX), float(knobY), float(knob), float(knob));
     OnDrawText(canvas, FrameX, FrameY, FrameWidth - T, FrameY + FrameHeight, "Off", ALIGN_CENTERRIGHT);

@@ -8,6 +8,7 @@
 #include "platform/pixmap.h"
 #include "support/batch.h"
 #include "support/fonts.h"
+#include "support/pixels.h"
 #include "support/scratch.h"
 #include "support/ui_stage.h"
 #include "zindle/arcadefont.h"
@@ -135,13 +136,15 @@ TEST_F(Kinds, ToggleSwitchByState) {
   }
 }
 
-// Tall toggles: the knob keeps the box's height up to half the box's width, then stops
-// growing and sits centred, so On and Off differ and the track keeps its width.
+// Tall toggles: the knob is as high as the box (frame height - 10) while that fits in the
+// box's width, covering the box's bottom line; beyond, it keeps the box's width, centred.
+// The track is drawn only while there is room left of the knob.
 TEST_F(Kinds, ToggleKnobFitsTheBox) {
   struct Case {
     int frameH, toggleW;
     float knob;
-  } cases[] = {{30, 80, 20}, {40, 80, 30}, {60, 80, 30}, {120, 80, 30}, {60, 200, 50}};
+  } cases[] = {{30, 80, 20}, {40, 80, 30}, {41, 80, 31}, {50, 80, 40}, {65, 80, 55}, {66, 80, 56},
+               {70, 80, 60}, {71, 80, 60},  {120, 80, 60}, {60, 200, 50}};
   for (const Case& c : cases) {
     SCOPED_TRACE("frame height " + std::to_string(c.frameH) + ", toggle width " + std::to_string(c.toggleW));
     auto t = Put(std::make_shared<zindle::UXToggleButton>("AB"), 10, 5, 300, c.frameH);
@@ -151,12 +154,31 @@ TEST_F(Kinds, ToggleKnobFitsTheBox) {
     const auto off = Only(Draw(*t), 'f');
     t->selected = true;
     const auto on = Only(Draw(*t), 'f');
+    const bool track = boxW - c.knob - 4 > 0;
     ASSERT_EQ(off.size(), 1u);
-    ASSERT_EQ(on.size(), 2u);
+    ASSERT_EQ(on.size(), track ? 2u : 1u);
     ExpectRect(off[0], boxX, knobY, c.knob, c.knob, PackedColor(Color::LightGrey), "off knob");
     ExpectRect(on[0], 310 - c.knob, knobY, c.knob, c.knob, PackedColor(Color::LightGrey), "on knob");
-    ExpectRect(on[1], boxX + 4, knobY + 4, boxW - c.knob - 4, c.knob - 8, PackedColor(Color::DarkGrey), "track");
-    EXPECT_GT(on[1].w, 0);
+    if (c.knob == boxH) {
+      EXPECT_FLOAT_EQ(knobY + c.knob, 10 + boxH) << "the knob covers the box's bottom line";
+    }
+    if (track) ExpectRect(on[1], boxX + 4, knobY + 4, boxW - c.knob - 4, c.knob - 8, PackedColor(Color::DarkGrey), "track");
+  }
+}
+
+// Read back: a 50-px frame's knob covers the switch box's bottom line in both states.
+TEST_F(Kinds, ToggleKnobCoversTheBoxLine) {
+  auto t = Put(std::make_shared<zindle::UXToggleButton>("AB"), 10, 5, 300, 50);
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    t->selected = on;
+    auto pm = marrow_test::RenderOffscreen(320, 60, [&](mojo::Canvas& c) { t->OnRender(c); });
+    ASSERT_TRUE(pm);
+    const int knobX = on ? 310 - 40 : 250, boxBottom = 10 + 40 - 1;
+    for (int y : {boxBottom - 1, boxBottom}) {
+      EXPECT_EQ(marrow_test::RGBA(*pm, knobX + 20, y), marrow_test::OpaqueRGBA(Color::LightGrey)) << y;
+    }
+    EXPECT_EQ(marrow_test::RGBA(*pm, knobX + 20, boxBottom + 1), marrow_test::OpaqueRGBA(Color::Black));
   }
 }
 

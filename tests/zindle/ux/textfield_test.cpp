@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/app.h"
@@ -12,6 +13,7 @@
 #include "platform/font.h"
 #include "platform/image.h"
 #include "platform/timer.h"
+#include "platform/window.h"
 #include "support/batch.h"
 #include "support/fonts.h"
 #include "support/ui_stage.h"
@@ -63,6 +65,51 @@ TEST(TextField, CaretBlinksOnlyWhileFocused) {
   const int again = t.s.app.RenderCount();
   t.s.app.Step(-1);
   EXPECT_EQ(t.s.app.RenderCount(), again + 1);
+}
+
+// A focused field nobody sees stops blinking at its next tick: its page hidden or taken off
+// the app view, the field hidden or taken off its page, or its window gone. Shown again, its
+// next frame starts the blink again.
+TEST(TextField, CaretStopsBlinkingWhenNotShown) {
+  const struct Case {
+    const char* name;
+    std::function<void(Field&)> hide, show;
+  } cases[] = {
+      {"page hidden", [](Field& t) { t.s.page->Visible(false); }, [](Field& t) { t.s.page->Visible(true); }},
+      {"page removed", [](Field& t) { t.s.view.RemovePage(t.s.page); },
+       [](Field& t) { t.s.view.AddUIPage(t.s.page); }},
+      {"field hidden", [](Field& t) { t.f->Visible(false); }, [](Field& t) { t.f->Visible(true); }},
+      {"field removed", [](Field& t) { t.s.page->RemoveControl(t.f); },
+       [](Field& t) { t.s.page->AddControl(t.f); }},
+      {"app view hidden", [](Field& t) { t.s.view.Visible(false); }, [](Field& t) { t.s.view.Visible(true); }},
+      {"window closed",
+       [](Field& t) {
+         auto other = std::make_unique<mojo::Window>("other", 100, 100, mojo::WindowFlags::Hidden);
+         other->AddChildView(&t.s.view);
+       },  // the window goes with the app view still in it
+       [](Field& t) { t.s.window.AddChildView(&t.s.view); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mojo::ScopedManualClock clock(1'000'000);
+    Field t;
+    t.s.app.Step(0);
+    ASSERT_NE(mojo::TimerQueue::Get().NextDeadline(), -1);
+    c.hide(t);
+    EXPECT_TRUE(t.f->focus);
+    t.s.app.Step(0);   // window events, if any
+    t.s.app.Step(-1);  // the tick that finds the field unseen asks for nothing
+    const int after = t.s.app.RenderCount();
+    EXPECT_EQ(mojo::TimerQueue::Get().NextDeadline(), -1);
+    for (int i = 0; i < 3; ++i) t.s.app.Step(-1);
+    EXPECT_EQ(t.s.app.RenderCount(), after);
+
+    c.show(t);
+    t.f->RequestRender();
+    t.s.app.Step(0);
+    EXPECT_TRUE(t.f->Shown());
+    EXPECT_NE(mojo::TimerQueue::Get().NextDeadline(), -1);
+  }
 }
 
 TEST(TextField, Defaults) {
