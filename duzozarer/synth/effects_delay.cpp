@@ -14,23 +14,35 @@ namespace audio {
 
 namespace {
 
+// The delay's kernel: a line stores its input x the input gain, and a frame adds its output
+// gain x what the line gave, on one value or on lanes of values side by side.
+template <typename T>
+[[gnu::always_inline]] inline T EchoIn(const T& x, double in) {
+  return x * Lanes<T>(in);
+}
+template <typename T>
+[[gnu::always_inline]] inline T EchoOut(const T& x, const T& held, double out) {
+  return x + Lanes<T>(out) * held;
+}
+
 inline void DelayStep(DelayState& s, double& l, double& r, int& pos) {
   size_t p = size_t(pos);
   double tL = s.delayLineL[p], tR = s.delayLineR[p];
-  s.delayLineL[p] = l * s.delayInput;
-  s.delayLineR[p] = r * s.delayInput;
-  l += s.delayOutput * tL;
-  r += s.delayOutput * tR;
+  s.delayLineL[p] = EchoIn(l, s.delayInput);
+  s.delayLineR[p] = EchoIn(r, s.delayInput);
+  l = EchoOut(l, tL, s.delayOutput);
+  r = EchoOut(r, tR, s.delayOutput);
   if (++pos >= s.delayLength) pos = 0;
 }
 
-// dst[i] = op(dst[i], src[i]) for every frame.
+// dst[i] = op(dst[i], src[i]) for every frame, two frames a step, then one.
 template <class Op>
 void EachFrame(double* dst, const double* src, int n, Op op) {
   int i = 0;
-#if defined(__SSE2__)
-  for (; i + 2 <= n; i += 2) _mm_storeu_pd(dst + i, op(_mm_loadu_pd(dst + i), _mm_loadu_pd(src + i)));
-#endif
+  for (; i + 2 <= n; i += 2) {
+    const Two a = Load(dst + i), b = Load(src + i);
+    Store(dst + i, op(a, b));
+  }
   for (; i < n; ++i) dst[i] = op(dst[i], src[i]);
 }
 
@@ -39,68 +51,58 @@ void EachFrame(double* dst, const double* src, int n, Op op) {
 template <class Op>
 void WithPrevious(double* dst, const double* src, int n, double before, Op op) {
   int i = n - 2;
-#if defined(__SSE2__)
-  for (; i >= 1; i -= 2) _mm_storeu_pd(dst + i, op(_mm_loadu_pd(dst + i), _mm_loadu_pd(src + i - 1)));
-#endif
+  for (; i >= 1; i -= 2) {
+    const Two a = Load(dst + i), b = Load(src + i - 1);
+    Store(dst + i, op(a, b));
+  }
   for (int j = i + 1; j >= 1; --j) dst[j] = op(dst[j], src[j - 1]);
   if (n > 0) dst[0] = op(dst[0], before);
 }
 
-// The one-cell kernels: the delay's echo a + out x (b x in) and the stereo mix's
-// keep x a + mix x b, for one value, two side by side and, where the processor has them, four.
+// The one-cell kernels, on one value or lanes: the delay's echo of the frame before, a + out x
+// (b x in), and the stereo mix's blend of a frame with the frame before, LerpD(a, b, mix).
 struct Echo {
   double in, out;
-  double operator()(double a, double b) const { return a + out * (b * in); }
-#if defined(__SSE2__)
-  __m128d operator()(__m128d a, __m128d b) const {
-    return _mm_add_pd(a, _mm_mul_pd(_mm_set1_pd(out), _mm_mul_pd(b, _mm_set1_pd(in))));
+  template <typename T>
+  T operator()(const T& a, const T& b) const {
+    return EchoOut(a, EchoIn(b, in), out);
   }
-#endif
-#if defined(AUDIO_WIDE_VECTORS)
-  AUDIO_WIDE_INLINE __m256d operator()(__m256d a, __m256d b) const {
-    return _mm256_add_pd(a, _mm256_mul_pd(_mm256_set1_pd(out), _mm256_mul_pd(b, _mm256_set1_pd(in))));
-  }
-#endif
 };
 struct Blend {
-  double keep, mix;
-  double operator()(double a, double b) const { return keep * a + mix * b; }
-#if defined(__SSE2__)
-  __m128d operator()(__m128d a, __m128d b) const {
-    return _mm_add_pd(_mm_mul_pd(_mm_set1_pd(keep), a), _mm_mul_pd(_mm_set1_pd(mix), b));
+  double mix;
+  template <typename T>
+  T operator()(const T& a, const T& b) const {
+    return LerpD(a, b, Lanes<T>(mix));
   }
-#endif
-#if defined(AUDIO_WIDE_VECTORS)
-  AUDIO_WIDE_INLINE __m256d operator()(__m256d a, __m256d b) const {
-    return _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(keep), a), _mm256_mul_pd(_mm256_set1_pd(mix), b));
-  }
-#endif
 };
 // Blend of a frame with itself.
 struct BlendSelf {
   Blend blend;
-  double operator()(double a, double) const { return blend(a, a); }
-#if defined(__SSE2__)
-  __m128d operator()(__m128d a, __m128d) const { return blend(a, a); }
-#endif
-#if defined(AUDIO_WIDE_VECTORS)
-  AUDIO_WIDE_INLINE __m256d operator()(__m256d a, __m256d) const { return blend(a, a); }
-#endif
+  template <typename T>
+  T operator()(const T& a, const T&) const {
+    return blend(a, a);
+  }
 };
 
 #if defined(AUDIO_WIDE_VECTORS)
 // EachFrame and WithPrevious four frames a step.
 template <class Op>
-AUDIO_WIDE void EachFrameWide(double* dst, const double* src, int n, Op op) {
+AUDIO_WIDE_FLAT void EachFrameWide(double* dst, const double* src, int n, Op op) {
   int i = 0;
-  for (; i + 4 <= n; i += 4) _mm256_storeu_pd(dst + i, op(_mm256_loadu_pd(dst + i), _mm256_loadu_pd(src + i)));
+  for (; i + 4 <= n; i += 4) {
+    const Four a = Load4(dst + i), b = Load4(src + i);
+    Store(dst + i, op(a, b));
+  }
   _mm256_zeroupper();
   for (; i < n; ++i) dst[i] = op(dst[i], src[i]);
 }
 template <class Op>
-AUDIO_WIDE void WithPreviousWide(double* dst, const double* src, int n, double before, Op op) {
+AUDIO_WIDE_FLAT void WithPreviousWide(double* dst, const double* src, int n, double before, Op op) {
   int i = n - 4;
-  for (; i >= 1; i -= 4) _mm256_storeu_pd(dst + i, op(_mm256_loadu_pd(dst + i), _mm256_loadu_pd(src + i - 1)));
+  for (; i >= 1; i -= 4) {
+    const Four a = Load4(dst + i), b = Load4(src + i - 1);
+    Store(dst + i, op(a, b));
+  }
   _mm256_zeroupper();
   for (int j = i + 3; j >= 1; --j) dst[j] = op(dst[j], src[j - 1]);
   if (n > 0) dst[0] = op(dst[0], before);
@@ -176,7 +178,7 @@ void StereoRun(DelayState& s, double* L, double* R, int n, int& pos, int span) {
   if (i == n) return;
   // One cell: each frame reads what the frame before stored (the first frame the cell), so the
   // kind works on the fragment with the frames shifted by one.
-  const Blend lerp{1.0 - mix, mix};
+  const Blend lerp{mix};
   const BlendSelf same{lerp};
   double cell = line[0];
   line[0] = STEREO && !AHEAD ? R[n - 1] : L[n - 1];
@@ -215,9 +217,9 @@ inline void PhaseStep(DelayState& s, double& l, double& r) {
 void OneCellEcho(const DelayState& s, double& cell, double* side, int i, int n) {
   const double in = s.delayInput, out = s.delayOutput;
   double held = cell, first = side[i];
-  cell = side[n - 1] * in;
+  cell = EchoIn(side[n - 1], in);
   WithPreviousOn(side + i + 1, side + i + 1, n - i - 1, first, Echo{in, out});
-  side[i] = first + out * held;
+  side[i] = EchoOut(first, held, out);
 }
 
 }  // namespace

@@ -105,10 +105,31 @@ AUDIO_WIDE inline Four Both4(double x) { return {_mm256_set1_pd(x)}; }
 AUDIO_WIDE inline Four Load4(const double* p) { return {_mm256_loadu_pd(p)}; }
 AUDIO_WIDE inline void Store(double* p, Four a) { _mm256_storeu_pd(p, a.v); }
 AUDIO_WIDE inline Four operator+(Four a, Four b) { return {_mm256_add_pd(a.v, b.v)}; }
+AUDIO_WIDE inline Four operator-(Four a, Four b) { return {_mm256_sub_pd(a.v, b.v)}; }
 AUDIO_WIDE inline Four operator*(Four a, Four b) { return {_mm256_mul_pd(a.v, b.v)}; }
+AUDIO_WIDE inline Four LerpD(Four a, Four b, Four t) { return (Both4(1.0) - t) * a + t * b; }
 AUDIO_WIDE inline Four ClampUnitSingle(Four x) {
   const __m128 f = _mm256_cvtpd_ps(x.v);
   return {_mm256_cvtps_pd(_mm_min_ps(_mm_max_ps(f, _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f)))};
+}
+#endif
+
+// x in every lane of a value of lane type T (double, Two or Four), for kernels written once for
+// any of them.
+template <typename T>
+T Lanes(double x);
+template <>
+inline double Lanes<double>(double x) {
+  return x;
+}
+template <>
+inline Two Lanes<Two>(double x) {
+  return Both(x);
+}
+#if defined(AUDIO_WIDE_VECTORS)
+template <>
+AUDIO_WIDE inline Four Lanes<Four>(double x) {
+  return Both4(x);
 }
 #endif
 
