@@ -127,6 +127,11 @@ inline bool WavetableValue(const SampleEngineState& s, const SampleView& v, int 
 struct VectorKernel {
   double period[4], inverse[4], offset[4];
   double x, y;
+  // Two at a time, positions 0 and 2 go side by side with 1 and 3, so that the two blends
+  // along x are one step.
+  WholeDivisors periods02, periods13;
+  Two offset02, offset13;
+  bool whole;
 
   VectorKernel(const SampleEngineState& s, int sampleLength, int sliceLength) : x(s.vectorX), y(s.vectorY) {
     const float Q = float(sampleLength) * 0.25f;
@@ -135,21 +140,33 @@ struct VectorKernel {
       inverse[k] = 1.0 / period[k];
       offset[k] = double(k) * Q;
     }
+    periods02 = WholeDivisors(Pair(period[0], period[2]), Pair(inverse[0], inverse[2]));
+    periods13 = WholeDivisors(Pair(period[1], period[3]), Pair(inverse[1], inverse[3]));
+    offset02 = Pair(offset[0], offset[2]);
+    offset13 = Pair(offset[1], offset[3]);
+    whole = periods02.whole && periods13.whole;
   }
   // The four read positions of play position p, one at a time or two.
   void Positions(double p, double at[4]) const {
     for (int k = 0; k < 4; ++k) at[k] = FmodWholeBy(p, period[k], inverse[k]) + offset[k];
   }
-  void Positions(double p, Two& at01, Two& at23) const {
+  void Positions(double p, Two& at02, Two& at13) const {
     const Two p2 = Both(p);
-    at01 = FmodWholeBy(p2, Load(period), Load(inverse)) + Load(offset);
-    at23 = FmodWholeBy(p2, Load(period + 2), Load(inverse + 2)) + Load(offset + 2);
+    if (__builtin_expect(whole && WholeQuotients(p2), 1)) {
+      at02 = FmodWholeByBoth(p2, periods02) + offset02;
+      at13 = FmodWholeByBoth(p2, periods13) + offset13;
+    } else {
+      at02 = FmodWholeBy(p2, periods02) + offset02;
+      at13 = FmodWholeBy(p2, periods13) + offset13;
+    }
   }
-  // The reads at the four positions blended: along x, then y. Two at a time, reads 0 and 2 go
-  // side by side with 1 and 3, so that the two blends along x are one step.
+  static void Unpair(Two at02, Two at13, double at[4]) {
+    at[0] = Lane0(at02), at[1] = Lane0(at13), at[2] = Lane1(at02), at[3] = Lane1(at13);
+  }
+  // The reads at the four positions blended: along x, then y.
   double Blend(const double v[4]) const { return LerpD(LerpD(v[0], v[1], x), LerpD(v[2], v[3], x), y); }
-  double Blend(Two v01, Two v23) const {
-    const Two along = LerpD(FirstLanes(v01, v23), SecondLanes(v01, v23), Both(x));
+  double Blend(Two v02, Two v13) const {
+    const Two along = LerpD(v02, v13, Both(x));
     return LerpD(Lane0(along), Lane1(along), y);
   }
   template <typename Read>
@@ -219,26 +236,27 @@ void BlockVector(Voice& voice, double* L, double* R, const uint8_t*, const doubl
   if (voice.sliceLength <= 0 || voice.sampleLength <= 0 || n <= 0) return;
   const VectorKernel k(voice.engine, voice.sampleLength, voice.sliceLength);
   const SampleView view = voice.View();
+  const bool mono = view.data && !view.stereo;
+  const double frames = view.frames;
   auto read = [&view](double at) { return view.ReadMono(mojo::Trunc(at)); };
-  double at[4];
+  Two at02, at13;
   for (int i = 0; i < n; ++i) {
     // The positions two at a time, and on a mono sample with all four reads inside it the
-    // reads and the blend too; otherwise the frame as the frame form runs it.
-    Two at01, at23, v01, v23;
-    k.Positions(pos[i], at01, at23);
-    Store(at, at01);
-    Store(at + 2, at23);
+    // reads and the blend too; otherwise the frame's reads and blend as the frame form's.
+    Two v02, v13;
+    k.Positions(pos[i], at02, at13);
     double val;
-    if (view.data && !view.stereo && ReadInside(view.data, double(view.frames), at01, v01) &&
-        ReadInside(view.data, double(view.frames), at23, v23)) {
-      val = k.Blend(v01, v23);
+    if (mono && ReadInside(view.data, frames, at02, v02) && ReadInside(view.data, frames, at13, v13)) {
+      val = k.Blend(v02, v13);
     } else {
+      double at[4];
+      VectorKernel::Unpair(at02, at13, at);
       val = k.Blend(at, read);
     }
     L[i] += val;
     R[i] += val;
   }
-  for (int j = 0; j < 4; ++j) voice.engine.vectorReadPos[size_t(j)] = at[j];
+  VectorKernel::Unpair(at02, at13, voice.engine.vectorReadPos.data());
 }
 
 }  // namespace audio

@@ -51,18 +51,14 @@ inline Two Load(const double* p) { return {_mm_loadu_pd(p)}; }
 inline void Store(double* p, Two a) { _mm_storeu_pd(p, a.v); }
 inline double Lane0(Two a) { return _mm_cvtsd_f64(a.v); }
 inline double Lane1(Two a) { return _mm_cvtsd_f64(_mm_unpackhi_pd(a.v, a.v)); }
-// The first lanes of a and b, and their second lanes.
-inline Two FirstLanes(Two a, Two b) { return {_mm_unpacklo_pd(a.v, b.v)}; }
-inline Two SecondLanes(Two a, Two b) { return {_mm_unpackhi_pd(a.v, b.v)}; }
 inline Two operator+(Two a, Two b) { return {_mm_add_pd(a.v, b.v)}; }
 inline Two operator-(Two a, Two b) { return {_mm_sub_pd(a.v, b.v)}; }
 inline Two operator*(Two a, Two b) { return {_mm_mul_pd(a.v, b.v)}; }
 inline Two operator&(Two a, Two b) { return {_mm_and_pd(a.v, b.v)}; }
+inline Two operator|(Two a, Two b) { return {_mm_or_pd(a.v, b.v)}; }
 inline Two operator<(Two a, Two b) { return {_mm_cmplt_pd(a.v, b.v)}; }
 inline Two operator>=(Two a, Two b) { return {_mm_cmpge_pd(a.v, b.v)}; }
-inline Two operator==(Two a, Two b) { return {_mm_cmpeq_pd(a.v, b.v)}; }
 inline bool BothSet(Two mask) { return _mm_movemask_pd(mask.v) == 3; }
-inline Two Select(Two mask, Two yes, Two no) { return {_mm_or_pd(_mm_and_pd(mask.v, yes.v), _mm_andnot_pd(mask.v, no.v))}; }
 // Lanes from -2^31 to below 2^31 truncated toward zero (others give -2^31).
 inline Two TruncSmall(Two a) { return {_mm_cvtepi32_pd(_mm_cvttpd_epi32(a.v))}; }
 #else
@@ -75,8 +71,6 @@ inline Two Load(const double* p) { return {{p[0], p[1]}}; }
 inline void Store(double* p, Two a) { p[0] = a.lane[0], p[1] = a.lane[1]; }
 inline double Lane0(Two a) { return a.lane[0]; }
 inline double Lane1(Two a) { return a.lane[1]; }
-inline Two FirstLanes(Two a, Two b) { return {{a.lane[0], b.lane[0]}}; }
-inline Two SecondLanes(Two a, Two b) { return {{a.lane[1], b.lane[1]}}; }
 inline Two operator+(Two a, Two b) { return {{a.lane[0] + b.lane[0], a.lane[1] + b.lane[1]}}; }
 inline Two operator-(Two a, Two b) { return {{a.lane[0] - b.lane[0], a.lane[1] - b.lane[1]}}; }
 inline Two operator*(Two a, Two b) { return {{a.lane[0] * b.lane[0], a.lane[1] * b.lane[1]}}; }
@@ -133,21 +127,51 @@ AUDIO_WIDE inline Four Lanes<Four>(double x) {
 }
 #endif
 
-// FmodWholeBy lane by lane, `inverse` being 1 / y. Both lanes at once where each x is from 0 to
-// below 2^31 and each y a whole number from 1 to below 2^31, so the quotient fits 32 bits;
-// otherwise lane by lane through the scalar form.
-inline Two FmodWholeBy(Two x, Two y, Two inverse) {
-#if defined(__SSE2__)
-  const Two zero = Both(0.0), one = Both(1.0), limit = Both(2147483648.0);
-  const Two quick = (x >= zero) & (x < limit) & (y >= one) & (y < limit) & (TruncSmall(y) == y);
-  if (BothSet(quick)) {
-    const Two r = x - y * TruncSmall(x * inverse);
-    const Two kept = Select(r < zero, r + y, Select(r >= y, r - y, r));
-    return Select(x < y, x, kept);
+// Two divisors y for FmodWholeBy on lanes, `inverse` being 1 / y, looked at once: whether each
+// is a whole number from 1 to below 2^31, so that with x from 0 to below 2^31 the quotient
+// fits 32 bits.
+struct WholeDivisors {
+  Two y, inverse;
+  bool whole = false;
+
+  WholeDivisors() = default;
+  WholeDivisors(Two y_, Two inverse_) : y(y_), inverse(inverse_), whole(true) {
+    for (double d : {Lane0(y), Lane1(y)}) whole = whole && d >= 1.0 && d < 2147483648.0 && d == double(int64_t(d));
   }
-#endif
+};
+
+// The lanes one by one, out of the way of the loops that mostly take both at once.
+[[gnu::noinline]] inline Two FmodWholeByEach(Two x, Two y, Two inverse) {
   return Pair(FmodWholeBy(Lane0(x), Lane0(y), Lane0(inverse)), FmodWholeBy(Lane1(x), Lane1(y), Lane1(inverse)));
 }
+// Whether FmodWholeBy by whole divisors takes x's lanes at once: each from 0 to below 2^31.
+inline bool WholeQuotients(Two x) {
+#if defined(__SSE2__)
+  return BothSet((x >= Both(0.0)) & (x < Both(2147483648.0)));
+#else
+  return false;
+#endif
+}
+// FmodWholeBy on lanes: both at once where the divisors are whole and WholeQuotients(x) holds,
+// otherwise lane by lane through the scalar form.
+inline Two FmodWholeByBoth(Two x, const WholeDivisors& d) {
+#if defined(__SSE2__)
+  // The one correction adds or takes y, or 0, which leaves a value as it is but for -0: a
+  // remainder is -0 only where x is, and takes x's sign back.
+  const Two zero = Both(0.0);
+  Two r = x - d.y * TruncSmall(x * d.inverse);
+  r = r + ((r < zero) & d.y);
+  r = r - ((r >= d.y) & d.y);
+  return r | (x & Both(-0.0));
+#else
+  return FmodWholeByEach(x, d.y, d.inverse);
+#endif
+}
+inline Two FmodWholeBy(Two x, const WholeDivisors& d) {
+  if (__builtin_expect(d.whole && WholeQuotients(x), 1)) return FmodWholeByBoth(x, d);
+  return FmodWholeByEach(x, d.y, d.inverse);
+}
+inline Two FmodWholeBy(Two x, Two y, Two inverse) { return FmodWholeBy(x, WholeDivisors(y, inverse)); }
 
 inline Two LerpD(Two a, Two b, Two t) { return (Both(1.0) - t) * a + t * b; }
 
