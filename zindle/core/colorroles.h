@@ -12,14 +12,17 @@ struct UXColorRoles {
   mojo::Color hover;    // what the pointer is over
   mojo::Color face;     // a button's face
   mojo::Color text;     // captions and labels
-  float hoverAlpha;     // share of the alpha a highlight that is only hovered draws at
-  float focusAlpha;     // share of the alpha of the focus frame
-  float disabledAlpha;  // share of the alpha a disabled widget draws at
+  float hoverAlpha;         // share of the alpha a highlight that is only hovered draws at
+  float focusAlpha;         // share of the alpha of the focus frame
+  float disabledAlpha;      // share of the alpha a disabled widget draws at
+  float disabledTextAlpha;  // share of the alpha a disabled widget's caption or picture draws at
+  float checkedAlpha;       // share of the alpha of a checked button's tint
+  float designAlpha;        // share of the alpha of the designer's frame rectangle
 };
 
 inline const UXColorRoles& UXRoles() {
   static const UXColorRoles roles{mojo::Color::UIBlue, mojo::Color::UIBlue, mojo::Color::DarkGrey,
-                                  mojo::Color::LightGrey, 0.5f, 0.5f, 0.3f};
+                                  mojo::Color::LightGrey, 0.5f, 0.5f, 0.3f, 0.2f, 0.2f, 0.3f};
   return roles;
 }
 

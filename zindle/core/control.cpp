@@ -6,6 +6,7 @@
 #include "platform/random.h"
 #include "platform/strings.h"
 #include "platform/window.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/core/pageview.h"
 #include "zindle/helpers.h"
 
@@ -76,7 +77,16 @@ void UXControl::RenderGrid(mojo::Canvas& canvas) {
   if (border > 0)
     DrawFrame(canvas, border, border, ControlWidth - DoubleBorder, ControlHeight - DoubleBorder);
   canvas.DrawText(designText, float(border + 2), float(border + 2), 0, 0);
+  if (designFrame) canvas.DrawText(designText, float(border + 2), float(border + 2));
   OnDrawGrid(canvas, border, border, ControlWidth - DoubleBorder, ControlHeight - DoubleBorder);
+  if (designFrame) {
+    canvas.Alpha(ParentAlpha() * UXRoles().designAlpha);
+    DrawFrame(canvas, FrameX, FrameY, FrameWidth, FrameHeight);
+  }
+}
+
+void UXControl::HighlightAlpha(mojo::Canvas& canvas, float a, bool pressed) const {
+  if (!pressed) canvas.Alpha(a * UXRoles().hoverAlpha);
 }
 
 double Random() {

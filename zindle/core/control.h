@@ -27,6 +27,13 @@ class UXPageView;
 
 enum class LayoutMode : int { None = 0, Grid = 1, Pixel = 2, Percent = 3, Dock = 4 };
 
+// What a control's mouse bracket (UXControl::MouseScope) watches and lets through.
+struct MouseOptions {
+  bool hover = true;      // a change of Hover asks for a render
+  bool held = true;       // a change of MouseHeld asks for a render
+  bool inactive = false;  // events reach the control while its isActive is off
+};
+
 class UXControl : public mojo::View {
  public:
   using Callback = std::function<void()>;
@@ -88,6 +95,7 @@ class UXControl : public mojo::View {
   int PixelX = 0, PixelY = 0, PixelWidth = 0, PixelHeight = 0;
   zindle::LayoutMode layoutMode = zindle::LayoutMode::None;
   bool showGrid = false;
+  bool designFrame = false;  // the designer overlay also frames the frame rectangle (framed kinds)
   std::string designText;
   mojo::Color designColor = mojo::Color::Yellow;
   mojo::Color bgColor = mojo::Color::None;
@@ -185,8 +193,13 @@ class UXControl : public mojo::View {
   // visible control).
   void Bx(float v);
   void By(float v);
-  // The designer overlay: outlines, the designer label, then OnDrawGrid.
+  // The designer overlay: outlines, the designer label, then OnDrawGrid; with designFrame
+  // the label is struck over once more before OnDrawGrid and the frame rectangle drawn
+  // after it at the designer alpha.
   void RenderGrid(mojo::Canvas& canvas);
+  // A highlight's alpha: a x the hover share while it is only hovered; a `pressed` one
+  // keeps the canvas's alpha.
+  void HighlightAlpha(mojo::Canvas& canvas, float a, bool pressed) const;
 
   // --- layout (control_layout.cpp) ----------------------------------------------------
   void SetPixelLayout(int x, int y, int w, int h);
@@ -205,16 +218,38 @@ class UXControl : public mojo::View {
                       float cellH);
 
   // --- mouse and focus (control_mouse.cpp) --------------------------------------------
-  // The start and end every mouse handler shares. BeginMouse: false for a disabled or
-  // inactive control (the event is left alone); else MouseX, MouseY in the control's
-  // coordinates, the old Hover and MouseHeld kept in `start`, and MouseHeld cleared once
-  // the left button is up. EndMouse: a render request when Hover changed, or MouseHeld
-  // (when `held`), or when `more` says something else shown changed.
-  struct MouseStart {
-    bool hover = false, held = false;
+  // The bracket every mouse handler shares, opened at the top of the handler:
+  //   MouseScope mouse(*this, event, {.held = false});
+  //   if (!mouse) return;
+  // Opening: closed at once for a disabled control, or an inactive one unless `inactive`
+  // (the event is left alone); else MouseX, MouseY in the control's coordinates, the old
+  // Hover and MouseHeld kept, MouseHeld cleared once the left button is up, and Hover
+  // cleared when the pointer leaves. Closing, when the handler's scope ends: a render
+  // request when Hover changed (with `hover`), MouseHeld changed (with `held`), or
+  // Changed(true) was said; Quiet() closes it without one.
+  class MouseScope {
+   public:
+    MouseScope(UXControl& control, const mojo::MouseEvent& event, MouseOptions options = {});
+    ~MouseScope();
+    MouseScope(const MouseScope&) = delete;
+    MouseScope& operator=(const MouseScope&) = delete;
+    explicit operator bool() const { return open_; }
+    bool WasHover() const { return hover_; }
+    bool WasHeld() const { return held_; }
+    // Something else shown changed.
+    void Changed(bool more) { more_ = more_ || more; }
+    void Quiet() { open_ = false; }
+
+   private:
+    UXControl& control_;
+    MouseOptions options_;
+    bool open_ = false, hover_ = false, held_ = false, more_ = false;
   };
-  bool BeginMouse(const mojo::MouseEvent& event, MouseStart& start);
-  void EndMouse(const MouseStart& start, bool held = true, bool more = false);
+  // The wheel zoom of the picture viewers and the shape editor: a vertical step sets the
+  // zoom 0.01 lower per step away from the user through the widget's own clamping setter,
+  // then zoomChanged, Clicked and a render request.
+  void WheelZoom(const mojo::MouseEvent& event, float zoom, const std::function<void(float)>& setZoom,
+                 const Callback& zoomChanged);
   // Designer variant: tracks only the resize-corner and body grabs.
   void OnDesignerMouseEvent(mojo::MouseEvent& event);
   // The stored mouse position is inside (right and bottom edges included).

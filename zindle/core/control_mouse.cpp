@@ -9,23 +9,37 @@ bool UXControl::MouseOver() const {
   return MouseX >= 0 && MouseX <= ControlWidth && MouseY >= 0 && MouseY <= ControlHeight;
 }
 
-bool UXControl::BeginMouse(const mojo::MouseEvent& event, MouseStart& start) {
-  if (!Enabled() || !isActive) return false;
-  MouseX = event.Location().x - ControlRect.minX;
-  MouseY = event.Location().y - ControlRect.minY;
-  start = {Hover, MouseHeld};
-  if (!mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) MouseHeld = false;
-  return true;
+UXControl::MouseScope::MouseScope(UXControl& control, const mojo::MouseEvent& event, MouseOptions options)
+    : control_(control), options_(options) {
+  if (!control.Enabled() || (!control.isActive && !options.inactive)) return;
+  open_ = true;
+  control.MouseX = event.Location().x - control.ControlRect.minX;
+  control.MouseY = event.Location().y - control.ControlRect.minY;
+  hover_ = control.Hover;
+  held_ = control.MouseHeld;
+  if (!mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) control.MouseHeld = false;
+  if (event.Type() == mojo::EventType::MouseLeave) control.Hover = false;
 }
 
-void UXControl::EndMouse(const MouseStart& start, bool held, bool more) {
-  if (Hover != start.hover || (held && MouseHeld != start.held) || more) RequestRender();
+UXControl::MouseScope::~MouseScope() {
+  if (!open_) return;
+  if ((options_.hover && control_.Hover != hover_) || (options_.held && control_.MouseHeld != held_) || more_)
+    control_.RequestRender();
+}
+
+void UXControl::WheelZoom(const mojo::MouseEvent& event, float zoom, const std::function<void(float)>& setZoom,
+                          const Callback& zoomChanged) {
+  if (event.Wheel().y == 0) return;
+  setZoom(zoom - 0.01f * float(event.Wheel().y));
+  if (zoomChanged) zoomChanged();
+  if (Clicked) Clicked();
+  RequestRender();
 }
 
 void UXControl::OnMouseEvent(mojo::MouseEvent& event) {
-  MouseStart start;
-  if (!BeginMouse(event, start)) return;
-  const bool oldHover = start.hover, oldHeld = start.held;
+  MouseScope mouse(*this, event);
+  if (!mouse) return;
+  const bool oldHover = mouse.WasHover(), oldHeld = mouse.WasHeld();
   MouseMoved = false;
   Hover = false;
 
@@ -63,6 +77,7 @@ void UXControl::OnMouseEvent(mojo::MouseEvent& event) {
       if (w.x != 0) {
         WheelX = -w.x;
         OnMouseWheelX();
+        mouse.Quiet();
         return;  // no hover callback, no render request
       }
       if (w.y != 0) {
@@ -77,7 +92,6 @@ void UXControl::OnMouseEvent(mojo::MouseEvent& event) {
   }
 
   if (Hover != oldHover && HoverChanged) HoverChanged();
-  EndMouse(start);
 }
 
 void UXControl::OnDesignerMouseEvent(mojo::MouseEvent& event) {

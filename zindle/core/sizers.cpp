@@ -17,8 +17,8 @@ void RenderBar(UXControl& c, mojo::Canvas& canvas) {
 // the press on each move while held.
 template <typename Resize>
 void SizerMouse(UXControl& c, int& dragStart, bool vertical, mojo::MouseEvent& event, Resize resize) {
-  UXControl::MouseStart start;
-  if (!c.BeginMouse(event, start)) return;
+  UXControl::MouseScope mouse(c, event);
+  if (!mouse) return;
   const int along = vertical ? c.MouseX : c.MouseY;
   switch (event.Type()) {
     case mojo::EventType::MouseDown:
@@ -33,11 +33,9 @@ void SizerMouse(UXControl& c, int& dragStart, bool vertical, mojo::MouseEvent& e
       break;
     case mojo::EventType::MouseLeave:
       c.MouseHeld = false;
-      c.Hover = false;
       break;
     default: break;
   }
-  c.EndMouse(start);
 }
 
 }  // namespace

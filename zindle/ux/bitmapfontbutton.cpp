@@ -176,7 +176,7 @@ void UXBitmapFontButton::OnRender(mojo::Canvas& canvas) {
       DrawBlock(canvas, overNumber, cy);
     } else {
       if (Hover || KeyPressed) {
-        if (!MouseHeld && !KeyPressed) canvas.Alpha(a * 0.5f);
+        HighlightAlpha(canvas, a, MouseHeld || KeyPressed);
         canvas.Color(SelectColor());
         fillInner();
       }

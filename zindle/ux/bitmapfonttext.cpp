@@ -26,7 +26,7 @@ void UXBitmapFontText::OnRender(mojo::Canvas& canvas) {
   const bool on = Enabled();
   canvas.Alpha(on ? a : UXRoles().disabledAlpha * a);
   FillColor(canvas, bx, by, InnerWidth, InnerHeight, FGColor());
-  if (!on) canvas.Alpha(0.2f * a);
+  if (!on) canvas.Alpha(UXRoles().disabledTextAlpha * a);
   if (!SheetFont) return;
   canvas.Color(textColor);
   SheetFont->DrawTextCentered(canvas, text, cx, cy, size, 1.0f, 0.0f);

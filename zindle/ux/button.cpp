@@ -30,13 +30,6 @@ void UXBaseButton::OnKeyEvent(mojo::KeyEvent& event) {
   }
 }
 
-void UXBaseButton::OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) {
-  (void)w, (void)h;
-  canvas.DrawText(designText, float(x + 2), float(y + 2));
-  canvas.Alpha(ParentAlpha() * 0.3f);
-  DrawFrame(canvas, FrameX, FrameY, FrameWidth, FrameHeight);
-}
-
 UXButton::UXButton() : UXButton("BUTTON") {}
 
 UXButton::UXButton(const std::string& caption) {
@@ -49,7 +42,7 @@ UXButton::UXButton(const std::string& caption, int align) : UXButton(caption) { 
 
 void UXButton::DrawHighlight(mojo::Canvas& canvas) {
   if (!Enabled() || !(Hover || KeyPressed)) return;
-  if (!MouseHeld && !KeyPressed) canvas.Alpha(ParentAlpha() * UXRoles().hoverAlpha);
+  HighlightAlpha(canvas, ParentAlpha(), MouseHeld || KeyPressed);
   canvas.Color(SelectColor());
   canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
 }
@@ -57,7 +50,7 @@ void UXButton::DrawHighlight(mojo::Canvas& canvas) {
 void UXButton::DrawChecked(mojo::Canvas& canvas) {
   if (!selected) return;
   const float a = ParentAlpha();
-    canvas.Alpha(a * 0.2f);
+    canvas.Alpha(a * UXRoles().checkedAlpha);
     canvas.Color(SelectColor());
     canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
     canvas.Alpha(a);
@@ -75,7 +68,7 @@ void UXButton::OnRender(mojo::Canvas& canvas) {
   } else {
     canvas.Alpha(a * UXRoles().disabledAlpha);
     OnDrawButton(canvas);
-    canvas.Alpha(a * 0.2f);
+    canvas.Alpha(a * UXRoles().disabledTextAlpha);
   }
   canvas.Color(textColor);
   OnDrawText(canvas, FrameX, FrameY, FrameWidth, capH, text, TextAlign());
@@ -99,7 +92,6 @@ void UXButton::OnDrawButton(mojo::Canvas& canvas) {
     canvas.Color(Color::White);
     canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight), fgImage.get());
   }
-  OnDrawFace(canvas);
 }
 
 void UXButton::OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& t, int align) {

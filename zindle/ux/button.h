@@ -10,7 +10,7 @@ namespace zindle {
 
 class UXBaseButton : public UXControl {
  public:
-  UXBaseButton() = default;
+  UXBaseButton() { designFrame = true; }
 
   bool bold = false;
   void Bold(bool flag) { bold = flag; }
@@ -21,7 +21,6 @@ class UXBaseButton : public UXControl {
   // Return down holds the button; Return up fires Clicked, but only after a down seen here,
   // so a Return that moved the focus onto the button does not click it on release.
   void OnKeyEvent(mojo::KeyEvent& event) override;
-  void OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) override;
 
  private:
   // The down seen, apart from KeyPressed: a kind may clear KeyPressed while drawing (the
@@ -39,9 +38,8 @@ class UXButton : public UXBaseButton {
   void OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& text,
                   int align) override;
   void OnDrawFocus(mojo::Canvas& canvas) override;
-  virtual void OnDrawFace(mojo::Canvas& canvas) { (void)canvas; }
 
-  // Background, face, then OnDrawFace.
+  // Background, then the face (colour, image or both).
   void OnDrawButton(mojo::Canvas& canvas);
   // The hover and press highlight over the inner rectangle, shared by the button kinds.
   // Leaves the canvas alpha where it set it.

@@ -24,7 +24,7 @@ void UXCheckButton::OnRender(mojo::Canvas& canvas) {
   if (!Enabled()) {
     canvas.Alpha(a * UXRoles().disabledAlpha);
     OnDrawButton(canvas);
-    canvas.Alpha(a * 0.2f);
+    canvas.Alpha(a * UXRoles().disabledTextAlpha);
     canvas.Color(textColor);
     OnDrawText(canvas, FrameX, FrameY, FrameWidth, capH, text, TextAlign());
     return;
@@ -35,7 +35,6 @@ void UXCheckButton::OnRender(mojo::Canvas& canvas) {
   DrawHighlight(canvas);
   canvas.Color(textColor);
   OnDrawText(canvas, FrameX, FrameY, FrameWidth, capH, text, TextAlign());
-  OnDrawFace(canvas);
 }
 
 }  // namespace zindle

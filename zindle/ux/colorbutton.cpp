@@ -37,7 +37,7 @@ void UXColorButton::OnRender(mojo::Canvas& canvas) {
     canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
     canvas.Color(buttonColor);
     canvas.DrawRect(float(FX), float(FY), float(FH), float(FH));
-    canvas.Alpha(a * 0.2f);
+    canvas.Alpha(a * UXRoles().disabledTextAlpha);
     caption();
     return;
   }

@@ -139,8 +139,8 @@ void UXFaux3dFrame::OnRender(mojo::Canvas& canvas) {
 }
 
 void UXFaux3dFrame::OnMouseEvent(mojo::MouseEvent& event) {
-  MouseStart start;
-  if (!BeginMouse(event, start)) return;
+  MouseScope mouse(*this, event);
+  if (!mouse) return;
   switch (event.Type()) {
     case mojo::EventType::MouseDown:
       AnchorX = MouseX, AnchorY = MouseY;
@@ -169,11 +169,9 @@ void UXFaux3dFrame::OnMouseEvent(mojo::MouseEvent& event) {
         RequestRender();
       }
       break;
-    case mojo::EventType::MouseLeave: Hover = false; break;
     default: break;
   }
   LastMouseX = MouseX, LastMouseY = MouseY;
-  EndMouse(start);
 }
 
 void UXFaux3dFrame::OnKeyEvent(mojo::KeyEvent& event) {
@@ -229,8 +227,8 @@ void UXFaux3dFrames::OnRender(mojo::Canvas& canvas) {
 }
 
 void UXFaux3dFrames::OnMouseEvent(mojo::MouseEvent& event) {
-  MouseStart start;
-  if (!BeginMouse(event, start)) return;
+  MouseScope mouse(*this, event);
+  if (!mouse) return;
   const int frames = Slice ? Slice->Frames : 0;
   switch (event.Type()) {
     case mojo::EventType::MouseDown:
@@ -254,10 +252,8 @@ void UXFaux3dFrames::OnMouseEvent(mojo::MouseEvent& event) {
         RequestRender();
       }
       break;
-    case mojo::EventType::MouseLeave: Hover = false; break;
     default: break;
   }
-  EndMouse(start);
 }
 
 void UXFaux3dFrames::OnKeyEvent(mojo::KeyEvent& event) {

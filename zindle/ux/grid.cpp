@@ -213,8 +213,8 @@ void UXBaseGrid::OnRender(mojo::Canvas& canvas) {
 }
 
 void UXBaseGrid::OnMouseEvent(mojo::MouseEvent& event) {
-  MouseStart start;
-  if (!BeginMouse(event, start)) return;
+  MouseScope mouse(*this, event);
+  if (!mouse) return;
   const int mx = MouseX, my = MouseY;
   bool moved = false;
 
@@ -267,10 +267,9 @@ void UXBaseGrid::OnMouseEvent(mojo::MouseEvent& event) {
       OnMouseWheel();
       break;
     }
-    case mojo::EventType::MouseLeave: Hover = false; break;
     default: break;
   }
-  EndMouse(start, true, moved);
+  mouse.Changed(moved);
 }
 
 void UXBaseGrid::OnKeyEvent(mojo::KeyEvent& event) {
@@ -312,9 +311,9 @@ void UXBaseGrid::OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, co
   DrawText(canvas, x, y, w, h, t, align, mojo::Font::Default());
 }
 
+// Between the control base's label and frame: the cell lines.
 void UXBaseGrid::OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) {
-  (void)w, (void)h;
-  canvas.DrawText(designText, float(x + 2), float(y + 2));
+  (void)x, (void)y, (void)w, (void)h;
   // A grid before its first layout has no cells to line.
   if (CellWidth >= 1) {
     for (int k = 1;; ++k) {
@@ -330,8 +329,6 @@ void UXBaseGrid::OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) {
       canvas.DrawLine(float(bx), float(ly), float(InnerRight - bx), float(ly));
     }
   }
-  canvas.Alpha(ParentAlpha() * 0.3f);
-  DrawFrame(canvas, FrameX, FrameY, FrameWidth, FrameHeight);
 }
 
 void UXBaseGrid::OnDrawFocus(mojo::Canvas& canvas) {

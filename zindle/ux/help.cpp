@@ -10,6 +10,7 @@
 namespace zindle {
 
 UXHelp::UXHelp() {
+  designFrame = true;
   OnInit();
   DesignText("Help");
   textAlign = ALIGN_NONE;
@@ -51,13 +52,6 @@ void UXHelp::OnRender(mojo::Canvas& canvas) {
   FillColor(canvas, bx, by, InnerWidth, InnerHeight, BGColor());
   canvas.Alpha(a);
   DrawTextBlock(canvas, bx, by, InnerWidth, InnerHeight, "", g_helpText, TextAlign(), textFont);
-}
-
-void UXHelp::OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) {
-  (void)w, (void)h;
-  canvas.DrawText(designText, float(x + 2), float(y + 2));
-  canvas.Alpha(ParentAlpha() * 0.3f);
-  DrawFrame(canvas, FrameX, FrameY, FrameWidth, FrameHeight);
 }
 
 }  // namespace zindle

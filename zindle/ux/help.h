@@ -30,7 +30,6 @@ class UXHelp : public UXControl {
 
   void OnRender(mojo::Canvas& canvas) override;
   void OnInit() override;
-  void OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) override;
 };
 
 }  // namespace zindle

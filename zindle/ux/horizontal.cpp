@@ -80,8 +80,8 @@ void UXHorizontal::OnRender(mojo::Canvas& canvas) {
 }
 
 void UXHorizontal::OnMouseEvent(mojo::MouseEvent& event) {
-  MouseStart start;
-  if (!BeginMouse(event, start)) return;
+  MouseScope mouse(*this, event, {.held = false});
+  if (!mouse) return;
   const float level = float(InnerWidth - MouseX) - float(thumbSize) * 0.5f;
   const float y = float(MouseY);
   // A control no wider than its thumb has no track: the value stays.
@@ -107,10 +107,8 @@ void UXHorizontal::OnMouseEvent(mojo::MouseEvent& event) {
     case mojo::EventType::MouseWheel:
       if (WheelStep(event, Position, 1, ValueChanged)) RequestRender();
       break;
-    case mojo::EventType::MouseLeave: Hover = false; break;
     default: break;
   }
-  EndMouse(start, false);
 }
 
 void UXHorizontal::OnKeyEvent(mojo::KeyEvent& event) {

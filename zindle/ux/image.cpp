@@ -76,8 +76,8 @@ void UXImageViewer::DrawPick(mojo::Canvas& canvas, int px, int py) {
 }
 
 void UXImageViewer::OnMouseEvent(mojo::MouseEvent& event) {
-  MouseStart start;
-  if (!BeginMouse(event, start)) return;
+  MouseScope mouse(*this, event, {.held = false});
+  if (!mouse) return;
   const float x = float(MouseX);
   const float y = float(MouseY);
   switch (event.Type()) {
@@ -103,18 +103,9 @@ void UXImageViewer::OnMouseEvent(mojo::MouseEvent& event) {
         RequestRender();
       }
       break;
-    case mojo::EventType::MouseWheel:
-      if (event.Wheel().y != 0) {
-        Zoom(zoom - 0.01f * float(event.Wheel().y));
-        if (ZoomChanged) ZoomChanged();
-        if (Clicked) Clicked();
-        RequestRender();
-      }
-      break;
-    case mojo::EventType::MouseLeave: Hover = false; break;
+    case mojo::EventType::MouseWheel: WheelZoom(event, zoom, [this](float v) { Zoom(v); }, ZoomChanged); break;
     default: break;
   }
-  EndMouse(start, false);
 }
 
 // --- UXImage -----------------------------------------------------------------------------

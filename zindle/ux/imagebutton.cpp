@@ -63,7 +63,7 @@ void UXImageButton::OnRender(mojo::Canvas& canvas) {
     canvas.Color(FGColor());
     canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
     canvas.Color(buttonColor);
-    DrawPicture(canvas, -1, a * 0.2f);
+    DrawPicture(canvas, -1, a * UXRoles().disabledTextAlpha);
     return;
   }
   canvas.Alpha(a);

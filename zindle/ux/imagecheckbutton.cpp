@@ -23,7 +23,7 @@ void UXImageCheckButton::OnRender(mojo::Canvas& canvas) {
   canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
   if (!Enabled()) {
     canvas.Color(buttonColor);
-    DrawPicture(canvas, -1, a * 0.2f);
+    DrawPicture(canvas, -1, a * UXRoles().disabledTextAlpha);
     return;
   }
   DrawHighlight(canvas);

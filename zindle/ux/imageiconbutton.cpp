@@ -27,7 +27,7 @@ void DrawIconButton(UXImageButton& b, mojo::Canvas& canvas, mojo::Image* sheet, 
   canvas.DrawRect(float(b.bx), float(b.by), float(IW), float(IH));
   if (enabled) {
     if (showChecked && b.selected) {
-      canvas.Alpha(a * 0.2f);
+      canvas.Alpha(a * UXRoles().checkedAlpha);
       canvas.Color(b.SelectColor());
       canvas.DrawRect(float(b.bx), float(b.by), float(IW), float(IH));
       canvas.Alpha(a);

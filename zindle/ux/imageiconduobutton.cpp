@@ -46,7 +46,7 @@ void UXImageIconDuoButton::OnRender(mojo::Canvas& canvas) {
   canvas.DrawRect(rx, top, hw, ih);
   // Shown also when disabled, as the highlight of this kind always was.
   if (Hover || KeyPressed) {
-    if (!MouseHeld && !KeyPressed) canvas.Alpha(b * 0.5f);
+    HighlightAlpha(canvas, b, MouseHeld || KeyPressed);
     canvas.Color(SelectColor());
     canvas.DrawRect(OverRight ? rx : float(bx), top, hw, ih);
   }
@@ -65,8 +65,8 @@ void UXImageIconDuoButton::OnRender(mojo::Canvas& canvas) {
 }
 
 void UXImageIconDuoButton::OnMouseEvent(mojo::MouseEvent& event) {
-  MouseStart start;
-  if (!BeginMouse(event, start)) return;
+  MouseScope mouse(*this, event);
+  if (!mouse) return;
   const bool oldRight = OverRight;
   MouseMoved = false;
   switch (event.Type()) {
@@ -92,13 +92,10 @@ void UXImageIconDuoButton::OnMouseEvent(mojo::MouseEvent& event) {
         Hover = false;
       }
       break;
-    case mojo::EventType::MouseLeave:
-      Hover = false;
-      break;
     default:
       break;
   }
-  EndMouse(start, true, OverRight != oldRight);
+  mouse.Changed(OverRight != oldRight);
 }
 
 }  // namespace zindle

@@ -9,6 +9,7 @@ namespace zindle {
 UXLabel::UXLabel() : UXLabel("Label") {}
 
 UXLabel::UXLabel(const std::string& t) {
+  designFrame = true;
   OnInit();
   DesignText("Label");
   Text(t);
@@ -27,15 +28,8 @@ void UXLabel::OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const
   else DrawText(canvas, x, y, w, h, t, align, textFont);
 }
 
-void UXLabel::OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) {
-  (void)w, (void)h;
-  canvas.DrawText(designText, float(x + 2), float(y + 2));
-  canvas.Alpha(ParentAlpha() * 0.3f);
-  DrawFrame(canvas, FrameX, FrameY, FrameWidth, FrameHeight);
-}
-
 void UXLabel::DrawCaption(mojo::Canvas& canvas, float a) {
-  if (!Enabled()) canvas.Alpha(0.2f * a);
+  if (!Enabled()) canvas.Alpha(UXRoles().disabledTextAlpha * a);
   canvas.Color(textColor);
   OnDrawText(canvas, FrameX, FrameY, FrameWidth, FrameY + FrameHeight, text, TextAlign());
 }

@@ -300,10 +300,12 @@ bool UXPaintPad::PickConditions() const {
   return !brushActive || mojo::Keyboard.KeyDown(mojo::Key::LeftAlt) || mojo::Keyboard.KeyDown(mojo::Key::RightAlt);
 }
 
+// The pad asks for its own renders; a press makes an inactive pad active.
 void UXPaintPad::OnMouseEvent(mojo::MouseEvent& event) {
-  if (!Enabled()) return;
-  PointerX = event.Location().x - ControlRect.minX;
-  PointerY = event.Location().y - ControlRect.minY;
+  MouseScope mouse(*this, event, {.hover = false, .held = false, .inactive = true});
+  if (!mouse) return;
+  PointerX = MouseX;
+  PointerY = MouseY;
   // The painting is drawn inside the border: paint and pick where the pointer is on it.
   const int px = PointerX - bx, py = PointerY - by;
   switch (event.Type()) {
@@ -337,10 +339,7 @@ void UXPaintPad::OnMouseEvent(mojo::MouseEvent& event) {
       Hover = true;
       RequestRender();
       break;
-    case mojo::EventType::MouseLeave:
-      Hover = false;
-      RequestRender();
-      break;
+    case mojo::EventType::MouseLeave: RequestRender(); break;
     default:
       break;
   }

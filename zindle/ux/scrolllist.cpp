@@ -223,8 +223,9 @@ void UXVerticalScroller::Move(UXList& l) {
 }
 
 void UXVerticalScroller::OnMouseEvent(mojo::MouseEvent& event) {
-  MouseStart start;
-  if (!list || !BeginMouse(event, start)) return;
+  if (!list) return;
+  MouseScope mouse(*this, event);
+  if (!mouse) return;
   // Held for the whole event: a callback may hand the scroller another list.
   const std::shared_ptr<UXList> keep = list;
   UXList& l = *keep;
@@ -255,14 +256,13 @@ void UXVerticalScroller::OnMouseEvent(mojo::MouseEvent& event) {
       }
       break;
     case mojo::EventType::MouseLeave:
-      Hover = false;
       l.ItemOver(-1);
       RequestRender();
       break;
     default: break;
   }
 
-  EndMouse(start, true, InsertAt != oldInsert || l.ItemOver() != oldOver || ThumbDrag != oldDrag);
+  mouse.Changed(InsertAt != oldInsert || l.ItemOver() != oldOver || ThumbDrag != oldDrag);
 }
 
 // --- keys ------------------------------------------------------------------------------

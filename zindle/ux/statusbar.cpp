@@ -30,6 +30,7 @@ constexpr float kTextY = 6.0f;
 }  // namespace
 
 UXStatusBar::UXStatusBar(const std::string& caption) {
+  designFrame = true;
   OnInit();
   DesignText("StatusBar");
   Text(caption);
@@ -73,11 +74,12 @@ void UXStatusBar::OnRender(mojo::Canvas& canvas) {
   }
 }
 
+// Presses only; the bar has no hover or held state to show. MouseX is relative to the bar,
+// so the split holds wherever the bar sits on its page.
 void UXStatusBar::OnMouseEvent(mojo::MouseEvent& event) {
-  if (event.Type() != mojo::EventType::MouseDown) return;
-  // Relative to the bar, so the split holds wherever the bar sits on its page.
-  const int x = event.Location().x - ControlRect.minX;
-  const Callback& fire = x > ControlWidth - FIELDS_WIDTH ? FieldsClicked : TextClicked;
+  MouseScope mouse(*this, event, {.inactive = true});
+  if (!mouse || event.Type() != mojo::EventType::MouseDown) return;
+  const Callback& fire = MouseX > ControlWidth - FIELDS_WIDTH ? FieldsClicked : TextClicked;
   if (fire) fire();
 }
 
@@ -86,13 +88,6 @@ void UXStatusBar::OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, c
     DrawTextBold(canvas, x, y, w, h, t, align, textFont);
   else
     DrawText(canvas, x, y, w, h, t, align, textFont);
-}
-
-void UXStatusBar::OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) {
-  (void)w, (void)h;
-  canvas.DrawText(designText, float(x + 2), float(y + 2), 0, 0);
-  canvas.Alpha(ParentAlpha() * 0.3f);
-  DrawFrame(canvas, FrameX, FrameY, FrameWidth, FrameHeight);
 }
 
 }  // namespace zindle

@@ -46,7 +46,6 @@ class UXStatusBar : public UXControl {
   void OnMouseEvent(mojo::MouseEvent& event) override;
   void OnInit() override;
   void OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& text, int align) override;
-  void OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) override;
 };
 
 }  // namespace zindle

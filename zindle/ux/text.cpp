@@ -106,7 +106,7 @@ void UXText::OnRender(mojo::Canvas& canvas) {
   const bool on = Enabled();
   canvas.Alpha(on ? a : UXRoles().disabledAlpha * a);
   FillColor(canvas, bx, by, InnerWidth, InnerHeight, FGColor());
-  if (!on) canvas.Alpha(0.2f * a);
+  if (!on) canvas.Alpha(UXRoles().disabledTextAlpha * a);
   DrawTextBlock(canvas, bx, by, InnerWidth, InnerHeight, title, text, TextAlign(), textFont);
 }
 

@@ -121,7 +121,7 @@ void UXTextField::OnRender(mojo::Canvas& canvas) {
   canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
   if (Hover || focus) {
     canvas.Color(UXRoles().accent);
-    if (!(MouseHeld && !KeyPressed)) canvas.Alpha(UXRoles().hoverAlpha * a);
+    HighlightAlpha(canvas, a, MouseHeld && !KeyPressed);  // a key held does not make it pressed
     DrawFrame2(canvas, bx, by, InnerWidth, InnerHeight);
   }
   canvas.Alpha(0.1f * a);
@@ -149,8 +149,8 @@ void UXTextField::Blink() {
 // --- mouse -----------------------------------------------------------------------------
 
 void UXTextField::OnMouseEvent(mojo::MouseEvent& event) {
-  MouseStart start;
-  if (!BeginMouse(event, start)) return;
+  MouseScope mouse(*this, event);
+  if (!mouse) return;
   const int x = MouseX, y = MouseY;
 
   switch (event.Type()) {
@@ -182,10 +182,8 @@ void UXTextField::OnMouseEvent(mojo::MouseEvent& event) {
         Hover = false;
       }
       break;
-    case mojo::EventType::MouseLeave: Hover = false; break;
     default: break;
   }
-  EndMouse(start);
 }
 
 // --- keys ------------------------------------------------------------------------------

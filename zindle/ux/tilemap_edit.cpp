@@ -82,8 +82,8 @@ void UXTileMap::StampMove() {
 }
 
 void UXTileMap::OnMouseEvent(mojo::MouseEvent& event) {
-  MouseStart start;
-  if (!BeginMouse(event, start)) return;
+  MouseScope mouse(*this, event);
+  if (!mouse) return;
 
   switch (event.Type()) {
     case mojo::EventType::MouseDown:
@@ -137,10 +137,8 @@ void UXTileMap::OnMouseEvent(mojo::MouseEvent& event) {
       }
       break;
     }
-    case mojo::EventType::MouseLeave: Hover = false; break;
     default: break;
   }
-  EndMouse(start);
 }
 
 namespace {

@@ -140,9 +140,9 @@ bool UXVector2dDraw::PressedInPlace(float x, float y) const {
 }
 
 void UXVector2dDraw::OnMouseEvent(mojo::MouseEvent& event) {
-  MouseStart start;
-  if (!BeginMouse(event, start)) return;
-  WasPressed = start.held;
+  MouseScope mouse(*this, event, {.held = false});
+  if (!mouse) return;
+  WasPressed = mouse.WasHeld();
   const float px = float(MouseX), py = float(MouseY);
   const bool drawing = Status == VectorStatus::Draw || Status == VectorStatus::Drawing;
 
@@ -193,18 +193,9 @@ void UXVector2dDraw::OnMouseEvent(mojo::MouseEvent& event) {
         RequestRender();
       }
       break;
-    case mojo::EventType::MouseWheel:
-      if (event.Wheel().y != 0) {
-        Zoom(zoom - static_cast<float>(event.Wheel().y) * 0.01f);
-        if (ZoomChanged) ZoomChanged();
-        if (Clicked) Clicked();
-        RequestRender();
-      }
-      break;
-    case mojo::EventType::MouseLeave: Hover = false; break;
+    case mojo::EventType::MouseWheel: WheelZoom(event, zoom, [this](float v) { Zoom(v); }, ZoomChanged); break;
     default: break;
   }
-  EndMouse(start, false);
 }
 
 void UXVector2dDraw::OnKeyEvent(mojo::KeyEvent& event) {

@@ -21,13 +21,6 @@ bool SliderKeyJump(int modifiers) {
   return (modifiers & (mojo::Modifier::Gui | mojo::Modifier::Control)) != 0;
 }
 
-void UXSliderBase::OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) {
-  (void)w, (void)h;
-  canvas.DrawText(designText, float(x + 2), float(y + 2));
-  canvas.Alpha(ParentAlpha() * 0.3f);
-  DrawFrame(canvas, FrameX, FrameY, FrameWidth, FrameHeight);
-}
-
 void UXSliderBase::OnDrawFocus(mojo::Canvas& canvas) {
   canvas.Color(TextColor());
   canvas.Alpha(ParentAlpha() * UXRoles().focusAlpha);
@@ -119,8 +112,8 @@ void UXVertical::OnRender(mojo::Canvas& canvas) {
 }
 
 void UXVertical::OnMouseEvent(mojo::MouseEvent& event) {
-  MouseStart start;
-  if (!BeginMouse(event, start)) return;
+  MouseScope mouse(*this, event, {.held = false});
+  if (!mouse) return;
   const float x = float(MouseX);
   const float level = float(InnerHeight - MouseY) - float(thumbSize) * 0.5f;
   // A control no taller than its thumb has no track: the value stays.
@@ -158,10 +151,8 @@ void UXVertical::OnMouseEvent(mojo::MouseEvent& event) {
         RequestRender();
       }
       break;
-    case mojo::EventType::MouseLeave: Hover = false; break;
     default: break;
   }
-  EndMouse(start, false);
 }
 
 void UXVertical::KeyMove(mojo::KeyEvent& event, bool centred) {

@@ -23,6 +23,7 @@ bool SliderKeyJump(int modifiers);
 // thumb colour (kept in TextColor), the designer overlay and the focus outline.
 class UXSliderBase : public UXControl {
  public:
+  UXSliderBase() { designFrame = true; }
   int thumbSize = 20;
   int Travel = 0;  // the track's length less the thumb, from the last resize
   int centerHole = 4;
@@ -47,7 +48,6 @@ class UXSliderBase : public UXControl {
   }
 
   // The design text at (x + 2, y + 2), the frame outline faded.
-  void OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) override;
   // Two outlines of the inner rectangle in TextColor at half the page alpha.
   void OnDrawFocus(mojo::Canvas& canvas) override;
   // After every change by mouse, wheel or keys, before the change callback; never called

@@ -70,10 +70,10 @@ TEST(GridSize, ClampsAndDefaults) {
   EXPECT_EQ(d.DesignColor(), Color::UILime);
   EXPECT_EQ(d.SelectColor(), Color::UIBlue);  // the button look
   EXPECT_EQ(d.CellCount(), 16);
-  // No cell size yet: the designer overlay draws its label and frame but no cell lines.
+  // No cell size yet: the designer overlay draws its label and frames but no cell lines.
   mojo::Canvas canvas(100, 100);
-  d.OnDrawGrid(canvas, 0, 0, 0, 0);
-  EXPECT_EQ(marrow_test::Primitives(canvas, 2), 4);  // the frame's outline only
+  d.RenderGrid(canvas);
+  EXPECT_EQ(marrow_test::Primitives(canvas, 2), 3 * 4);  // control, border and frame outlines
 }
 
 TEST(GridSpans, MapsFromTheSpanString) {

@@ -2,7 +2,8 @@
 // dispatch: a press and release inside, a press that leaves and is released outside, and a
 // disabled widget, each with the Hover, MouseHeld, clicks and render requests it leaves.
 // A release outside reaches no widget (the page let go of it when the pointer left), so
-// MouseHeld stays set until the next event finds the button up.
+// MouseHeld stays set until the next event finds the button up. A pointer that leaves the
+// window clears Hover everywhere (the shared bracket does it for every handler).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,7 +46,7 @@ TEST(WidgetMouse, PressReleaseLeaveAndDisabledByWidget) {
   const struct Row {
     const char* widget;
     Make make;
-    Seen inside, leave, disabled;
+    Seen inside, leave, disabled, gone = {0, 0, 0, 2};  // gone: hovered, then out of the window
   } rows[] = {
       {"control", [] { return std::make_shared<UXControl>(); }, {1, 0, 1, 4}, {0, 1, 0, 2}, {0, 0, 0, 0}},
       {"button", [] { return std::make_shared<zindle::UXButton>("B"); }, {1, 0, 1, 4}, {0, 1, 0, 2}, {0, 0, 0, 0}},
@@ -60,11 +61,11 @@ TEST(WidgetMouse, PressReleaseLeaveAndDisabledByWidget) {
          s->List(l);
          return s;
        },
-       {1, 0, 1, 4}, {0, 1, 1, 4}, {0, 0, 0, 0}},
-      {"faux-3-D frame", [] { return std::make_shared<zindle::UXFaux3dFrame>(std::make_shared<mojo::ImageSlice>()); }, {1, 0, 0, 5}, {0, 1, 0, 4}, {0, 0, 0, 0}},
-      {"faux-3-D frames", [] { return std::make_shared<zindle::UXFaux3dFrames>(std::make_shared<mojo::ImageSlice>()); }, {1, 0, 1, 5}, {0, 1, 1, 4}, {0, 0, 0, 0}},
+       {1, 0, 1, 4}, {0, 1, 1, 4}, {0, 0, 0, 0}, {0, 0, 0, 3}},
+      {"faux-3-D frame", [] { return std::make_shared<zindle::UXFaux3dFrame>(std::make_shared<mojo::ImageSlice>()); }, {1, 0, 0, 5}, {0, 1, 0, 4}, {0, 0, 0, 0}, {0, 0, 0, 3}},
+      {"faux-3-D frames", [] { return std::make_shared<zindle::UXFaux3dFrames>(std::make_shared<mojo::ImageSlice>()); }, {1, 0, 1, 5}, {0, 1, 1, 4}, {0, 0, 0, 0}, {0, 0, 0, 3}},
       {"image", [=] { return std::make_shared<zindle::UXImage>(sheet); }, {1, 0, 1, 2}, {0, 1, 1, 3}, {0, 0, 0, 0}},
-      {"shape editor", [] { return std::make_shared<zindle::UXVector2dDraw>(); }, {1, 0, 1, 6}, {0, 1, 1, 5}, {0, 0, 0, 0}},
+      {"shape editor", [] { return std::make_shared<zindle::UXVector2dDraw>(); }, {1, 0, 1, 6}, {0, 1, 1, 5}, {0, 0, 0, 0}, {0, 0, 0, 3}},
       {"duo button", [=] { return std::make_shared<zindle::UXImageIconDuoButton>("L", "R", 0, 1, sheet); }, {1, 0, 1, 3}, {0, 1, 0, 3}, {0, 0, 0, 0}},
       {"vertical slider", [] { return std::make_shared<zindle::UXVertical>(); }, {1, 0, 0, 3}, {0, 1, 0, 4}, {0, 0, 0, 0}},
       {"horizontal slider", [] { return std::make_shared<zindle::UXHorizontal>(); }, {1, 0, 0, 3}, {0, 1, 0, 4}, {0, 0, 0, 0}},
@@ -98,6 +99,12 @@ TEST(WidgetMouse, PressReleaseLeaveAndDisabledByWidget) {
          u.Release(60, 60);
        },
        &Row::disabled},
+      {"pointer leaves the window", true,
+       [](marrow_test::UiDriver& u) {
+         u.Move(60, 60);
+         u.Move(-1, -1);
+       },
+       &Row::gone},
   };
   for (const Row& row : rows) {
     for (const Script& script : scripts) {
