@@ -71,7 +71,9 @@ struct GrainKernel {
     s.grainPhase = grainPhase;
     s.grainPos = grainPos;
   }
-  inline void Frame(const SampleView& v, int sampleLength, double pitch, double& accL, double& accR);
+  // Inlined whole, so that the grain stays in registers across the frames of a fragment.
+  [[gnu::always_inline]] inline void Frame(const SampleView& v, int sampleLength, double pitch, double& accL,
+                                           double& accR);
 };
 
 inline void GrainKernel::Frame(const SampleView& v, int sampleLength, double pitch, double& accL, double& accR) {
