@@ -88,23 +88,31 @@ inline Two ClampUnitSingle(Two x) {
 }
 
 #if defined(AUDIO_WIDE_VECTORS)
-// Four doubles side by side, for the four-lane forms. Their helpers are not always_inline, so
-// that a kernel written once for any lane type can use them: the four-lane form calling it
-// (AUDIO_WIDE_FLAT) takes it and them in whole.
+// Four doubles side by side, for the four-lane forms. Kernels written once for any lane type
+// use them from functions of the ordinary target, so they are not always_inline (the four-lane
+// form calling such a kernel, AUDIO_WIDE_FLAT, takes it and them in whole), and a Four is held
+// as plain doubles: a 256-bit vector passed or returned by value would travel differently on
+// either side of a call between the two targets where nothing is inlined (a debug build).
 #define AUDIO_WIDE_FLAT __attribute__((target("avx2"), flatten))
-struct Four {
-  __m256d v;
+struct alignas(32) Four {
+  double lane[4];
 };
-AUDIO_WIDE inline Four Both4(double x) { return {_mm256_set1_pd(x)}; }
-AUDIO_WIDE inline Four Load4(const double* p) { return {_mm256_loadu_pd(p)}; }
-AUDIO_WIDE inline void Store(double* p, Four a) { _mm256_storeu_pd(p, a.v); }
-AUDIO_WIDE inline Four operator+(Four a, Four b) { return {_mm256_add_pd(a.v, b.v)}; }
-AUDIO_WIDE inline Four operator-(Four a, Four b) { return {_mm256_sub_pd(a.v, b.v)}; }
-AUDIO_WIDE inline Four operator*(Four a, Four b) { return {_mm256_mul_pd(a.v, b.v)}; }
-AUDIO_WIDE inline Four LerpD(Four a, Four b, Four t) { return (Both4(1.0) - t) * a + t * b; }
-AUDIO_WIDE inline Four ClampUnitSingle(Four x) {
-  const __m128 f = _mm256_cvtpd_ps(x.v);
-  return {_mm256_cvtps_pd(_mm_min_ps(_mm_max_ps(f, _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f)))};
+AUDIO_WIDE_INLINE __m256d Vec(const Four& a) { return _mm256_load_pd(a.lane); }
+AUDIO_WIDE_INLINE Four FourOf(__m256d v) {
+  Four a;
+  _mm256_store_pd(a.lane, v);
+  return a;
+}
+AUDIO_WIDE inline Four Both4(double x) { return FourOf(_mm256_set1_pd(x)); }
+AUDIO_WIDE inline Four Load4(const double* p) { return FourOf(_mm256_loadu_pd(p)); }
+AUDIO_WIDE inline void Store(double* p, const Four& a) { _mm256_storeu_pd(p, Vec(a)); }
+AUDIO_WIDE inline Four operator+(const Four& a, const Four& b) { return FourOf(_mm256_add_pd(Vec(a), Vec(b))); }
+AUDIO_WIDE inline Four operator-(const Four& a, const Four& b) { return FourOf(_mm256_sub_pd(Vec(a), Vec(b))); }
+AUDIO_WIDE inline Four operator*(const Four& a, const Four& b) { return FourOf(_mm256_mul_pd(Vec(a), Vec(b))); }
+AUDIO_WIDE inline Four LerpD(const Four& a, const Four& b, const Four& t) { return (Both4(1.0) - t) * a + t * b; }
+AUDIO_WIDE inline Four ClampUnitSingle(const Four& x) {
+  const __m128 f = _mm256_cvtpd_ps(Vec(x));
+  return FourOf(_mm256_cvtps_pd(_mm_min_ps(_mm_max_ps(f, _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f))));
 }
 #endif
 
