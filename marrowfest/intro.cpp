@@ -58,6 +58,19 @@ constexpr std::array<Stage, 9> TITLE_STAGES = {{
     {1100, SILENT, KEEP, WindowDraw::Nothing, 0, 0, MainDraw::Nothing},
 }};
 
+// What the whole intro leaves on voice 0: the note the loading sets on every frame of the
+// title and the noise the hand-over to the menu clears, the note released. Leaving the intro
+// early leaves the same, so no tune's track 0 inherits the tape's hiss.
+constexpr ToneStep LEFT_BEHIND{true, 83, 0, false};
+static_assert(LEFT_BEHIND.note == INTRO_STAGES.back().tone.note);
+static_assert(LEFT_BEHIND.noise == TITLE_STAGES[7].tone.noise && TITLE_STAGES[7].main == MainDraw::Menu);
+
+// The reveal's tone is started once and held for the stage's drawn frames, longer in time
+// than its sample lasts when frames come slowly: past this share of the sample (beyond what
+// the stage reaches at 60 frames a second, and with seconds of the held tone still ahead of
+// it) or once the voice is silent, the sample starts again.
+constexpr float HOLD_RESTART = 0.93f;
+
 template <size_t N>
 const Stage& StageAt(const std::array<Stage, N>& stages, int64_t t) {
   size_t i = 0;
@@ -137,6 +150,13 @@ void PlayTone(MyWindow& w, const ToneStep& tone) {
   if (tone.start) synth->TorvoNoteOn(0, MyWindow::SoundSlot(0));
 }
 
+void HoldTone(MyWindow& w) {
+  audio::Synth* synth = w.SynthOn();
+  if (!synth) return;
+  const float at = synth->GetTorvoPlayhead(0);
+  if (at <= 0 || at >= HOLD_RESTART) synth->TorvoNoteOn(0, MyWindow::SoundSlot(0));
+}
+
 void DrawWindow(MyWindow& w, mojo::Canvas& canvas, const Stage& s, int64_t t) {
   switch (s.window) {
     case WindowDraw::Nothing: break;
@@ -196,6 +216,7 @@ void MyWindow::DrawTitleScreen(mojo::Canvas& canvas) {
       main.DrawRect(0, 0, float(Resolution.x), float(Resolution.y));
       break;
     case MainDraw::Reveal: {
+      HoldTone(*this);
       const int o = int(float(T - s.from) / 1.5f);
       const mojo::Pixmap& pm = *TitlePixmap;
       main.Color(mojo::Color(0, 0, 0, 1));
@@ -222,6 +243,8 @@ void MyWindow::DrawTitleScreen(mojo::Canvas& canvas) {
   }
   Flow.TitleTicks += 1;
 }
+
+void MyWindow::LeaveIntro() { PlayTone(*this, LEFT_BEHIND); }
 
 void MyWindow::DrawJuboText(mojo::Canvas& canvas, int x, int y) {
   const int64_t t = Flow.PageTicks;

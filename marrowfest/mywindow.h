@@ -161,6 +161,8 @@ class MyWindow : public mojo::Window {
   // ---- front end and endings (intro.cpp, menu.cpp, story.cpp, gameover.cpp) ----
   void DrawIntro1(mojo::Canvas& canvas);
   void DrawTitleScreen(mojo::Canvas& canvas);
+  // Voice 0 as the whole intro leaves it; SetPage calls it as the intro is left.
+  void LeaveIntro();
   void DrawJuboText(mojo::Canvas& canvas, int x, int y);
   // The border's tape stripes on the window canvas: wide and regular, or thin and irregular.
   void DrawPilotStripes(mojo::Canvas& canvas, int background, int stripes);

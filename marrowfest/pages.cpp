@@ -161,6 +161,7 @@ void MyWindow::SetPage(int page, bool /*flag*/) {
   Flow.PageTicks = 0;
   Game.Progress.PinataTicks = -1;
   LeaveScene(from, page);
+  if (from == PAGE_INTRO1 && page != PAGE_INTRO1) LeaveIntro();
   const PageRow& row = PageInfo(page);
   if (row.id == page) {  // an id outside the table gets no entry actions
     if (row.entry) row.entry(*this, from);

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "harness_support.h"
 #include "layers_support.h"
+#include "platform/timer.h"
 
 using namespace my2dApp;
 using marrow_test::GameHarness;
@@ -218,6 +220,81 @@ TEST_F(Intro, EscapeLeavesTheLoadingForTheMenu) {
   h.Press(27);
   EXPECT_EQ(w.Flow.CurrentPage, PAGE_MENU);
   EXPECT_EQ(w.Flow.MenuSlide, -100);
+}
+
+// Escape from any stage leaves voice 0 as the whole intro does at its hand-over to the menu:
+// the tape's noise cleared (else every tune's track 0 hisses), the note of the title, released.
+TEST_F(Intro, EscapeLeavesVoiceZeroAsTheWholeIntroDoes) {
+  struct Left {
+    int noise, note;
+  };
+  auto state = [&] { return Left{w.Synth->GetTorvoNoise(0), w.Synth->TorvoGetNote(0)}; };
+  w.Flow.PageTicks = 270;
+  w.Flow.TitleTicks = 949;
+  w.DrawIntro1(window);
+  w.DrawIntro1(window);  // frame 950: the menu
+  ASSERT_EQ(w.Flow.CurrentPage, PAGE_MENU);
+  const Left whole = state();
+  EXPECT_EQ(whole.noise, 0);
+
+  const struct {
+    int pageTicks, titleTicks;
+  } stops[] = {{100, 0}, {200, 0}, {270, 70}, {270, 300}, {270, 560}};  // hiss at 200 and later
+  for (const auto& at : stops) {
+    SCOPED_TRACE(at.pageTicks + at.titleTicks);
+    w.Flow.CurrentPage = PAGE_INTRO1;
+    w.Flow.PageTicks = at.pageTicks;
+    w.Flow.TitleTicks = at.titleTicks;
+    w.Synth->SetTorvoNoise(0, 0);
+    w.DrawIntro1(window);
+    EXPECT_EQ(w.Synth->GetTorvoNoise(0) > 0, at.pageTicks >= 200);
+    h.Press(27);
+    ASSERT_EQ(w.Flow.CurrentPage, PAGE_MENU);
+    EXPECT_EQ(state().noise, whole.noise);
+    EXPECT_EQ(state().note, whole.note);
+    EXPECT_FLOAT_EQ(w.Synth->GetTorvoNoiseVal(0), 0.0f);  // what the menu tune's track 0 plays with
+    window.DiscardBatch();
+  }
+}
+
+// The reveal's tone lasts as long as the stage at any frame rate: at 36 drawn frames a second
+// the stage's 586 frames take 16 s, longer than the game's held beep lasts at the title's
+// note, and every frame of it sounds. The frames are the page routine on the recorded
+// batches, the audio the clocked output as the clock moves a frame's time.
+TEST(IntroTone, TheRevealSoundsToItsEndAtThirtySixFramesASecond) {
+  marrow_test::HarnessOptions o = marrow_test::Named("revealtone");
+  o.realAssets = true;
+  GameHarness h(o);
+  MyWindow& w = h.Game();
+  ASSERT_TRUE(w.Ready());
+  ASSERT_TRUE(w.Synth);
+  ASSERT_TRUE(MyWindow::SoundSlot(0));
+  mojo::Canvas& window = h.W().WindowCanvas();
+  constexpr int FRAME_SAMPLES = 44100 / 36;
+  auto frame = [&] {
+    h.Clock().Advance(1000000 / 36);
+    while (mojo::TimerQueue::Get().FireDue() > 0) {
+    }
+    w.DrawIntro1(window);
+    for (mojo::Canvas* c : {&window, w.MainCanvas.get(), w.SpriteCanvas.get()}) c->DiscardBatch();
+    int peak = 0;
+    for (int16_t v : w.Synth->ClockedTail(FRAME_SAMPLES)) peak = std::max(peak, std::abs(int(v)));
+    return peak;
+  };
+  w.Flow.PageTicks = 270;
+  w.Flow.TitleTicks = 190;  // shortly before the tone starts
+  int drawn = 0, silent = 0;
+  while (w.Flow.TitleTicks < 850 && drawn < 2000) {
+    const int peak = frame();
+    ++drawn;
+    if (w.Flow.TitleTicks > 265) silent += peak < 1000;
+  }
+  EXPECT_EQ(w.Flow.TitleTicks, 850);
+  EXPECT_EQ(silent, 0) << "of " << drawn << " frames";
+  // The stage's end releases it.
+  int peak = 0;
+  for (int i = 0; i < 10; ++i) peak = frame();
+  EXPECT_LT(peak, 1000);
 }
 
 // The logo word at tick 0: the sines give y, the cosines y + 8; colours 6, 13, 12 and 3.
