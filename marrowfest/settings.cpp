@@ -12,6 +12,29 @@ namespace {
 const std::string DESKTOP = "DesktopWindow";
 const std::string WINDOW = "Window";
 const std::string KEYS = "Keys";
+
+struct SavedFrame {
+  int x, y, width, height;
+};
+
+// A frame value the display can show, else its default with a message: a hand-edited or
+// foreign file (a window of 34464 pixels, a place far off the screen) would otherwise give
+// a window out of sight or too big to draw, which the close then saves back.
+int OnDisplay(zindle::UXIni& ini, const std::string& section, const std::string& key, int def, int lo, int hi) {
+  const int v = ini.GetInt(section, key, def);
+  if (v >= lo && v <= hi) return v;
+  mojo::Print("settings: " + section + " " + key + "=" + mojo::Str(v) + " is outside the display (" +
+              mojo::Str(lo) + " to " + mojo::Str(hi) + "); " + mojo::Str(def) + " is used");
+  return def;
+}
+
+// A section's frame: the place on the display, the size at most the display's.
+SavedFrame ReadFrame(zindle::UXIni& ini, const std::string& section, const SavedFrame& def, int displayW,
+                     int displayH) {
+  return {OnDisplay(ini, section, "X", def.x, 0, displayW - 1), OnDisplay(ini, section, "Y", def.y, 0, displayH - 1),
+          OnDisplay(ini, section, "Width", def.width, 1, displayW),
+          OnDisplay(ini, section, "Height", def.height, 1, displayH)};
+}
 }  // namespace
 
 void MyWindow::LoadIni() {
@@ -28,24 +51,27 @@ void MyWindow::LoadIni() {
   Keys.InFullscreen = false;
 
   if (ini.GetInt(WINDOW, "X", -99) != -99 && version == Ver) {
-    Keys.WindowedX = ini.GetInt(DESKTOP, "X", 50);
-    Keys.WindowedY = ini.GetInt(DESKTOP, "Y", 50);
-    Keys.WindowedWidth = std::max(ini.GetInt(DESKTOP, "Width", WINDOW_WIDTH), WINDOW_WIDTH);
-    Keys.WindowedHeight = std::max(ini.GetInt(DESKTOP, "Height", WINDOW_HEIGHT), WINDOW_HEIGHT);
+    // The saved frames are in drawable pixels; the window is placed in window units.
+    const float scale = PixelScale() > 0 ? PixelScale() : 1.0f;
+    const int displayW = mojo::Trunc(float(DesktopWidth()) * std::max(scale, 1.0f));
+    const int displayH = mojo::Trunc(float(DesktopHeight()) * std::max(scale, 1.0f));
+    const SavedFrame defaults{50, 50, WINDOW_WIDTH, WINDOW_HEIGHT};
+    const SavedFrame desk = ReadFrame(ini, DESKTOP, defaults, displayW, displayH);
+    Keys.WindowedX = desk.x;
+    Keys.WindowedY = desk.y;
+    Keys.WindowedWidth = std::max(desk.width, WINDOW_WIDTH);
+    Keys.WindowedHeight = std::max(desk.height, WINDOW_HEIGHT);
     Keys.InFullscreen = ini.GetBool(DESKTOP, "Fullscreen", false);
     mojo::Print("dx= " + mojo::Str(Keys.WindowedX) + " dy= " + mojo::Str(Keys.WindowedY) +
                 "  _ww= " + mojo::Str(Keys.WindowedWidth) + " _wh= " + mojo::Str(Keys.WindowedHeight) +
                 (Keys.InFullscreen ? "  fc= yes" : "  fc= no"));
-    // The saved frames are in drawable pixels; the window is placed in window units.
-    const float scale = PixelScale() > 0 ? PixelScale() : 1.0f;
     auto place = [&](int x, int y, int w, int h) {
       WindowResize(mojo::Trunc(float(x) / scale), mojo::Trunc(float(y) / scale), mojo::Trunc(float(w) / scale),
                    mojo::Trunc(float(h) / scale));
     };
     if (!Keys.InFullscreen) {
       mojo::Print("not fullscreen");
-      int x = ini.GetInt(WINDOW, "X", 50), y = ini.GetInt(WINDOW, "Y", 50);
-      int w = ini.GetInt(WINDOW, "Width", WINDOW_WIDTH), h = ini.GetInt(WINDOW, "Height", WINDOW_HEIGHT);
+      auto [x, y, w, h] = ReadFrame(ini, WINDOW, defaults, displayW, displayH);
       if (w == DesktopWidth() && h == DesktopHeight()) {
         w = WINDOW_WIDTH;
         h = WINDOW_HEIGHT;

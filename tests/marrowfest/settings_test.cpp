@@ -153,3 +153,66 @@ TEST_F(Settings, ASaveThatFailsIsReportedAndTheGameEndsNormally) {
   EXPECT_TRUE(marrow_test::TestApp().Terminated());
   marrow_test::TestApp().Resume();
 }
+
+// Frame values the display cannot show (a hand-edited or foreign file) are read as their
+// defaults with a message, a number no Int holds is refused rather than wrapped, and the
+// close then saves the sane frame, so the next start is well again.
+TEST_F(Settings, FrameValuesOutsideTheDisplayAreReadAsTheirDefaults) {
+  const int dw = w.DesktopWidth(), dh = w.DesktopHeight();
+  ASSERT_GT(dw, 900);
+  ASSERT_GT(dh, 700);
+  const std::string head = "[Version]\nCurrent=V1.03\n";
+  struct Case {
+    const char* name;
+    std::string desk, window;  // the values of each section
+    Frame frame, windowed;
+    const char* said;  // in the messages
+  };
+  const std::string fine = "X=100\nY=120\nWidth=900\nHeight=700\n";
+  const Frame placed{100, 120, 900, 700}, desktop{50, 50, 856, 640};
+  const Case cases[] = {
+      {"normal", "", fine, placed, desktop, nullptr},
+      {"too wide", "", "X=100\nY=120\nWidth=34464\nHeight=700\n", {100, 120, 856, 700}, desktop, "Width=34464"},
+      {"too high", "", "X=100\nY=120\nWidth=900\nHeight=" + std::to_string(dh + 1) + "\n", {100, 120, 900, 640},
+       desktop, "Height="},
+      {"negative", "", "X=-5\nY=120\nWidth=-640\nHeight=700\n", {50, 120, 856, 700}, desktop, "X=-5"},
+      {"off the right", "", "X=" + std::to_string(dw) + "\nY=120\nWidth=900\nHeight=700\n", {50, 120, 900, 700},
+       desktop, "is outside the display"},
+      {"wrapped", "", "X=100\nY=99999999999\nWidth=900\nHeight=700\n", {100, 50, 900, 700}, desktop,
+       "Y=99999999999 is too large a number"},
+      {"desktop frame", "X=-1\nY=99999999999\nWidth=34464\nHeight=-2\n", fine, placed, desktop, "Width=34464"},
+      {"desktop frame fine", "X=60\nY=70\nWidth=900\nHeight=700\n", fine, placed, {60, 70, 900, 700}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(head + "[DesktopWindow]\n" + c.desk + "[Window]\n" + c.window);
+    w.WindowResize(84, 64, 856, 640);
+    testing::internal::CaptureStdout();
+    w.LoadIni();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(w.WindowX(), c.frame.x);
+    EXPECT_EQ(w.WindowY(), c.frame.y);
+    EXPECT_EQ(w.WindowWidth(), c.frame.w);
+    EXPECT_EQ(w.WindowHeight(), c.frame.h);
+    EXPECT_EQ(w.Keys.WindowedX, c.windowed.x);
+    EXPECT_EQ(w.Keys.WindowedY, c.windowed.y);
+    EXPECT_EQ(w.Keys.WindowedWidth, c.windowed.w);
+    EXPECT_EQ(w.Keys.WindowedHeight, c.windowed.h);
+    if (c.said) {
+      EXPECT_NE(out.find(c.said), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(out.find("is outside the display"), std::string::npos) << out;
+    }
+    // The close saves the frame the window has, and the next start reads it back as it is.
+    w.SaveIni(w.WindowX(), w.WindowY(), w.WindowWidth(), w.WindowHeight());
+    const std::string saved = mojo::LoadString(File());
+    EXPECT_EQ(saved.find("34464"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("-640"), std::string::npos) << saved;
+    testing::internal::CaptureStdout();
+    w.LoadIni();
+    const std::string again = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(again.find("is outside the display"), std::string::npos) << again;
+    EXPECT_EQ(w.WindowWidth(), c.frame.w);
+    EXPECT_EQ(w.WindowHeight(), c.frame.h);
+  }
+}
