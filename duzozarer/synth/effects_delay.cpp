@@ -84,7 +84,6 @@ struct BlendSelf {
   }
 };
 
-#if defined(AUDIO_WIDE_VECTORS)
 // EachFrame and WithPrevious four frames a step.
 template <class Op>
 AUDIO_WIDE_FLAT void EachFrameWide(double* dst, const double* src, int n, Op op) {
@@ -107,21 +106,16 @@ AUDIO_WIDE_FLAT void WithPreviousWide(double* dst, const double* src, int n, dou
   for (int j = i + 3; j >= 1; --j) dst[j] = op(dst[j], src[j - 1]);
   if (n > 0) dst[0] = op(dst[0], before);
 }
-#endif
 
 // EachFrame and WithPrevious on the widest lanes the processor has.
 template <class Op>
 void EachFrameOn(double* dst, const double* src, int n, Op op) {
-#if defined(AUDIO_WIDE_VECTORS)
   if (WideVectors()) return EachFrameWide(dst, src, n, op);
-#endif
   EachFrame(dst, src, n, op);
 }
 template <class Op>
 void WithPreviousOn(double* dst, const double* src, int n, double before, Op op) {
-#if defined(AUDIO_WIDE_VECTORS)
   if (WideVectors()) return WithPreviousWide(dst, src, n, before, op);
-#endif
   WithPrevious(dst, src, n, before, op);
 }
 

@@ -66,7 +66,6 @@ namespace {
 // the 32-bit range truncates as the 64-bit conversion does; one outside (or NaN) takes it.
 void QuantiseUnit(double* a, int n) {
   int i = 0;
-#if defined(__SSE2__)
   const __m128d scale = _mm_set1_pd(65535.0), back = _mm_set1_pd(1.0 / 65535.0);
   const __m128i outside = _mm_set1_epi32(int32_t(0x80000000u));
   for (; i + 4 <= n; i += 4) {
@@ -79,11 +78,9 @@ void QuantiseUnit(double* a, int n) {
     _mm_storeu_pd(a + i, _mm_mul_pd(_mm_cvtepi32_pd(q0), back));
     _mm_storeu_pd(a + i + 2, _mm_mul_pd(_mm_cvtepi32_pd(q1), back));
   }
-#endif
   for (; i < n; ++i) a[i] = Quantise(a[i], 1);
 }
 
-#if defined(AUDIO_WIDE_VECTORS)
 // QuantiseUnit four values a step.
 AUDIO_WIDE void QuantiseUnitWide(double* a, int n) {
   const __m256d scale = _mm256_set1_pd(65535.0), back = _mm256_set1_pd(1.0 / 65535.0);
@@ -100,7 +97,6 @@ AUDIO_WIDE void QuantiseUnitWide(double* a, int n) {
   _mm256_zeroupper();  // the two-lane code that follows runs at full speed only so
   for (; i < n; ++i) a[i] = Quantise(a[i], 1);
 }
-#endif
 }  // namespace
 
 bool BlockBitsSide(Voice& v, double* side, int n) {
@@ -108,11 +104,9 @@ bool BlockBitsSide(Voice& v, double* side, int n) {
   if (steps > 1) {
     for (int i = 0; i < n; ++i) side[i] = Quantise(side[i], steps);
   } else {
-#if defined(AUDIO_WIDE_VECTORS)
     if (WideVectors())
       QuantiseUnitWide(side, n);
     else
-#endif
       QuantiseUnit(side, n);
   }
   return true;

@@ -8,7 +8,6 @@
 
 namespace audio {
 
-#if defined(AUDIO_WIDE_VECTORS)
 // OrdinaryValues four values a step.
 AUDIO_WIDE inline bool OrdinaryValuesWide(const double* a, const double* b, int n) {
   const __m256d limit = _mm256_set1_pd(1e300), zero = _mm256_setzero_pd();
@@ -31,15 +30,11 @@ AUDIO_WIDE inline bool OrdinaryValuesWide(const double* a, const double* b, int 
       if (!(std::fabs(v) <= 1e300) || (v == 0 && std::signbit(v))) return false;
   return true;
 }
-#endif
 
 // True when no value of a or b is -0, infinite, NaN or beyond 1e300 in magnitude.
 inline bool OrdinaryValues(const double* a, const double* b, int n) {
-#if defined(AUDIO_WIDE_VECTORS)
   if (WideVectors()) return OrdinaryValuesWide(a, b, n);
-#endif
   int i = 0;
-#if defined(__SSE2__)
   const __m128d limit = _mm_set1_pd(1e300), zero = _mm_setzero_pd();
   const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
   __m128d far = zero, negativeZero = zero;
@@ -52,7 +47,6 @@ inline bool OrdinaryValues(const double* a, const double* b, int n) {
     negativeZero = _mm_or_pd(negativeZero, _mm_and_pd(_mm_cmpeq_pd(y, zero), y));
   }
   if (_mm_movemask_pd(_mm_or_pd(far, negativeZero)) != 0) return false;
-#endif
   for (; i < n; ++i)
     for (double v : {a[i], b[i]})
       if (!(std::fabs(v) <= 1e300) || (v == 0 && std::signbit(v))) return false;

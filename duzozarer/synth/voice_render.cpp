@@ -325,7 +325,6 @@ bool MeterFragment(const double* L, const double* R, int frames, float& meterL, 
   return true;
 }
 
-#if defined(AUDIO_WIDE_VECTORS)
 template <bool UNIT_VOLUME>
 AUDIO_WIDE_FLAT void MixFramesWide(double* left, double* right, const double* L, const double* R, int frames, double vol,
                               double n, double wl, double wr) {
@@ -384,7 +383,6 @@ AUDIO_WIDE bool MeterFragmentWide(const double* L, const double* R, int frames, 
   meterR = mR;
   return true;
 }
-#endif
 
 }  // namespace
 
@@ -406,13 +404,9 @@ inline void Voice::OutputFrame(double* left, double* right, int i, const Output&
 // OutputFrame over a whole fragment, in passes that keep each frame's arithmetic as it is.
 void Voice::OutputBlock(double* left, double* right, double* L, double* R, int frames, const Output& o) {
   if (frames <= 0) return;
-#if defined(AUDIO_WIDE_VECTORS)
   const bool wide = WideVectors();
   const bool finite =
       wide ? MeterFragmentWide(L, R, frames, meterL, meterR) : MeterFragment(L, R, frames, meterL, meterR);
-#else
-  const bool finite = MeterFragment(L, R, frames, meterL, meterR);
-#endif
   if (!finite) {
     for (int i = 0; i < frames; ++i)
       if (ScrubFrame(L[i], R[i])) ranAway_ = true;
@@ -421,11 +415,9 @@ void Voice::OutputBlock(double* left, double* right, double* L, double* R, int f
   frameCounter = frames;
   const double vol = volume, n = double(o.n), wl = o.wLeft, wr = o.wRight;
   // x 1 gives every value back as it is.
-#if defined(AUDIO_WIDE_VECTORS)
   if (wide)
     (vol == 1.0 ? MixFramesWide<true> : MixFramesWide<false>)(left, right, L, R, frames, vol, n, wl, wr);
   else
-#endif
     (vol == 1.0 ? MixFrames<true> : MixFrames<false>)(left, right, L, R, frames, vol, n, wl, wr);
   accL = L[frames - 1];
   accR = R[frames - 1];
@@ -450,10 +442,8 @@ int AdvancePosition(int pos, int length, int n) {
 // a[i] += z for i in 0..n.
 void AddToEach(double* a, int n, double z) {
   int i = 0;
-#if defined(__SSE2__)
   const __m128d z2 = _mm_set1_pd(z);
   for (; i + 2 <= n; i += 2) _mm_storeu_pd(a + i, _mm_add_pd(_mm_loadu_pd(a + i), z2));
-#endif
   for (; i < n; ++i) a[i] += z;
 }
 
@@ -641,16 +631,10 @@ int PlainRun(const PlainHead& h, double* L, double* R, double* P, int i, int fra
 
 // Whether every cell compares equal to the first.
 bool AllLikeFirst(const std::array<float, 128>& table) {
-#if defined(__SSE2__)
   const __m128 first = _mm_set1_ps(table[0]);
   __m128 same = _mm_cmpeq_ps(first, first);
   for (size_t k = 0; k < table.size(); k += 4) same = _mm_and_ps(same, _mm_cmpeq_ps(_mm_loadu_ps(&table[k]), first));
   return _mm_movemask_ps(same) == 0xF;
-#else
-  bool uniform = true;
-  for (float g : table) uniform &= g == table[0];
-  return uniform;
-#endif
 }
 
 // Copies the last of `count` frames of a run into the history ring from cell `at` on (the

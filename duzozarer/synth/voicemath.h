@@ -1,13 +1,20 @@
 // Small arithmetic helpers shared by the voice and its effect kinds.
 #pragma once
+
+// The synthesizer is built for x86-64 by GCC or Clang only: its vector steps use SSE2, which
+// every such processor has, without a scalar stand-in, and the four-lane forms (AVX2) are chosen
+// at run time (widevectors.h).
+#if defined(__x86_64__) && defined(__GNUC__)
+inline constexpr bool AUDIO_X86_64 = true;
+#else
+inline constexpr bool AUDIO_X86_64 = false;
+#endif
+static_assert(AUDIO_X86_64, "the synthesizer's vector steps are written for x86-64 (GCC or Clang)");
+
 #include <cmath>
 #include <cstdint>
-#if defined(__SSE__) || defined(__x86_64__)
 #include <xmmintrin.h>
-#endif
-#if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
 
 #include "platform/maths.h"
 
@@ -20,25 +27,18 @@ inline constexpr double SAMPLE_SCALE = 1.0 / 65536.0;
 // away when it vectorises (GCC 12 drops it from some paired expressions).
 inline double SingleD(double x) {
   float f = float(x);
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
   asm("" : "+x"(f));
-#endif
   return double(f);
 }
 
 // Clamp(v, -1, 1) in single precision without branches, for values that are never NaN.
 inline float ClampUnit(float v) {
-#if defined(__SSE__) || defined(__x86_64__)
   return _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(_mm_set_ss(v), _mm_set_ss(-1.0f)), _mm_set_ss(1.0f)));
-#else
-  return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
-#endif
 }
 
 // True when no value of a[0..n) is infinite or NaN.
 inline bool AllFinite(const double* a, int n) {
   int i = 0;
-#if defined(__SSE2__)
   // A value is not finite when its exponent bits are all set, which the masked value then
   // shows as infinity.
   const __m128d exponent = _mm_castsi128_pd(_mm_set1_epi64x(0x7FF0000000000000ll));
@@ -49,7 +49,6 @@ inline bool AllFinite(const double* a, int n) {
     bad = _mm_or_pd(bad, _mm_or_pd(_mm_cmpeq_pd(a0, exponent), _mm_cmpeq_pd(a1, exponent)));
   }
   if (_mm_movemask_pd(bad) != 0) return false;
-#endif
   for (; i < n; ++i)
     if (!std::isfinite(a[i])) return false;
   return true;
@@ -59,7 +58,6 @@ inline bool AllFinite(const double* a, int n) {
 inline double MaxOf(const double* a, int n) {
   double m = a[0];
   int i = 1;
-#if defined(__SSE2__)
   if (n >= 5) {
     __m128d m0 = _mm_loadu_pd(a), m1 = _mm_loadu_pd(a + 2);
     for (i = 4; i + 4 <= n; i += 4) {
@@ -70,7 +68,6 @@ inline double MaxOf(const double* a, int n) {
     m0 = _mm_max_sd(m0, _mm_unpackhi_pd(m0, m0));
     m = _mm_cvtsd_f64(m0);
   }
-#endif
   for (; i < n; ++i) m = a[i] > m ? a[i] : m;
   return m;
 }
@@ -78,10 +75,8 @@ inline double MaxOf(const double* a, int n) {
 // a[i] *= k for i in 0..n.
 inline void ScaleBy(double* a, int n, double k) {
   int i = 0;
-#if defined(__SSE2__)
   const __m128d k2 = _mm_set1_pd(k);
   for (; i + 2 <= n; i += 2) _mm_storeu_pd(a + i, _mm_mul_pd(_mm_loadu_pd(a + i), k2));
-#endif
   for (; i < n; ++i) a[i] *= k;
 }
 

@@ -12,12 +12,10 @@
 
 #include "duzozarer/synth/voicemath.h"
 
-#if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define AUDIO_WIDE_VECTORS 1
 #define AUDIO_WIDE __attribute__((target("avx2")))
 #define AUDIO_WIDE_INLINE __attribute__((target("avx2"), always_inline)) inline
-#endif
 
 namespace audio {
 
@@ -29,19 +27,14 @@ inline std::atomic<bool>& WideVectorsAllowed() {
 }
 
 inline bool WideVectors() {
-#if defined(AUDIO_WIDE_VECTORS)
   static const bool present = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
   }();
   return present && WideVectorsAllowed();
-#else
-  return false;
-#endif
 }
 
 // Two doubles side by side; a comparison gives a lane of all ones where it holds.
-#if defined(__SSE2__)
 struct Two {
   __m128d v;
 };
@@ -61,33 +54,14 @@ inline Two operator>=(Two a, Two b) { return {_mm_cmpge_pd(a.v, b.v)}; }
 inline bool BothSet(Two mask) { return _mm_movemask_pd(mask.v) == 3; }
 // Lanes from -2^31 to below 2^31 truncated toward zero (others give -2^31).
 inline Two TruncSmall(Two a) { return {_mm_cvtepi32_pd(_mm_cvttpd_epi32(a.v))}; }
-#else
-struct Two {
-  double lane[2];
-};
-inline Two Both(double x) { return {{x, x}}; }
-inline Two Pair(double lane0, double lane1) { return {{lane0, lane1}}; }
-inline Two Load(const double* p) { return {{p[0], p[1]}}; }
-inline void Store(double* p, Two a) { p[0] = a.lane[0], p[1] = a.lane[1]; }
-inline double Lane0(Two a) { return a.lane[0]; }
-inline double Lane1(Two a) { return a.lane[1]; }
-inline Two operator+(Two a, Two b) { return {{a.lane[0] + b.lane[0], a.lane[1] + b.lane[1]}}; }
-inline Two operator-(Two a, Two b) { return {{a.lane[0] - b.lane[0], a.lane[1] - b.lane[1]}}; }
-inline Two operator*(Two a, Two b) { return {{a.lane[0] * b.lane[0], a.lane[1] * b.lane[1]}}; }
-#endif
 
 // x rounded to single precision and clamped to -1 .. 1, back in double (x is never NaN).
 inline double ClampUnitSingle(double x) { return double(ClampUnit(float(x))); }
 inline Two ClampUnitSingle(Two x) {
-#if defined(__SSE2__)
   const __m128 f = _mm_cvtpd_ps(x.v);
   return {_mm_cvtps_pd(_mm_min_ps(_mm_max_ps(f, _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f)))};
-#else
-  return Pair(ClampUnitSingle(x.lane[0]), ClampUnitSingle(x.lane[1]));
-#endif
 }
 
-#if defined(AUDIO_WIDE_VECTORS)
 // Four doubles side by side, for the four-lane forms. Kernels written once for any lane type
 // use them from functions of the ordinary target, so they are not always_inline (the four-lane
 // form calling such a kernel, AUDIO_WIDE_FLAT, takes it and them in whole), and a Four is held
@@ -114,7 +88,6 @@ AUDIO_WIDE inline Four ClampUnitSingle(const Four& x) {
   const __m128 f = _mm256_cvtpd_ps(Vec(x));
   return FourOf(_mm256_cvtps_pd(_mm_min_ps(_mm_max_ps(f, _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f))));
 }
-#endif
 
 // x in every lane of a value of lane type T (double, Two or Four), for kernels written once for
 // any of them.
@@ -128,12 +101,10 @@ template <>
 inline Two Lanes<Two>(double x) {
   return Both(x);
 }
-#if defined(AUDIO_WIDE_VECTORS)
 template <>
 AUDIO_WIDE inline Four Lanes<Four>(double x) {
   return Both4(x);
 }
-#endif
 
 // Two divisors y for FmodWholeBy on lanes, `inverse` being 1 / y, looked at once: whether each
 // is a whole number from 1 to below 2^31, so that with x from 0 to below 2^31 the quotient
@@ -154,16 +125,11 @@ struct WholeDivisors {
 }
 // Whether FmodWholeBy by whole divisors takes x's lanes at once: each from 0 to below 2^31.
 inline bool WholeQuotients(Two x) {
-#if defined(__SSE2__)
   return BothSet((x >= Both(0.0)) & (x < Both(2147483648.0)));
-#else
-  return false;
-#endif
 }
 // FmodWholeBy on lanes: both at once where the divisors are whole and WholeQuotients(x) holds,
 // otherwise lane by lane through the scalar form.
 inline Two FmodWholeByBoth(Two x, const WholeDivisors& d) {
-#if defined(__SSE2__)
   // The one correction adds or takes y, or 0, which leaves a value as it is but for -0: a
   // remainder is -0 only where x is, and takes x's sign back.
   const Two zero = Both(0.0);
@@ -171,9 +137,6 @@ inline Two FmodWholeByBoth(Two x, const WholeDivisors& d) {
   r = r + ((r < zero) & d.y);
   r = r - ((r >= d.y) & d.y);
   return r | (x & Both(-0.0));
-#else
-  return FmodWholeByEach(x, d.y, d.inverse);
-#endif
 }
 inline Two FmodWholeBy(Two x, const WholeDivisors& d) {
   if (__builtin_expect(d.whole && WholeQuotients(x), 1)) return FmodWholeByBoth(x, d);
@@ -192,19 +155,12 @@ inline bool ReadInside(const int16_t* data, double frames, double at, double& va
 }
 // Both lanes' reads; false, and value as it was, when either lane is outside.
 inline bool ReadInside(const int16_t* data, double frames, Two at, Two& value) {
-#if defined(__SSE2__)
   const Two zero = Both(0.0);
   if (!BothSet((at >= zero) & (at < Both(frames)))) return false;
   const __m128i index = _mm_cvttpd_epi32(at.v);
   const int i0 = _mm_cvtsi128_si32(index), i1 = _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1));
   value = Two{_mm_cvtepi32_pd(_mm_setr_epi32(data[i0], data[i1], 0, 0))} * Both(SAMPLE_SCALE);
   return true;
-#else
-  double v0, v1;
-  if (!ReadInside(data, frames, at.lane[0], v0) || !ReadInside(data, frames, at.lane[1], v1)) return false;
-  value = Pair(v0, v1);
-  return true;
-#endif
 }
 
 }  // namespace audio
