@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_scratch.h"
 #include "fuzz_seeds.h"
 #include "platform/filesystem.h"
 #include "platform/stream.h"
@@ -45,8 +46,7 @@ bool Same(T a, T b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  gPath = (std::filesystem::temp_directory_path() / ("marrow-filestream-" + std::to_string(::getpid()))).string();
-  std::atexit([] { std::remove(gPath.c_str()); });
+  gPath = fuzzscratch::Dir("filestream_fuzz") + "stream";
   // Head length, head, then the script: one op byte and its arguments each.
   fuzzseeds::WriteOnce(argc, argv,
                        {std::string("\x08" "ABCDEFGH" "\x01\x02\x03\x0b\x06\x07\x10\x04\x05\x0c\x0e", 20),

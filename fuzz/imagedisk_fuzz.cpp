@@ -9,6 +9,7 @@
 
 #include "duzozarer/sampledata/imagedisk.h"
 #include "duzozarer/sampledata/rawsample.h"
+#include "fuzz_scratch.h"
 #include "fuzz_seeds.h"
 
 namespace {
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
                         Header() + Track(3, 0, 0xC1, 2, 2, 2) + Track(5, 1, 1, 1, 1, 0),
                         Header() + Catalogue() + Track(0, 1, 0, 0, 26, 2) + std::string(9300, '\0'),
                         Header() + std::string("\x06", 1)});
-  path = "/tmp/imagedisk_fuzz_" + std::to_string(getpid()) + ".imd";
+  path = fuzzscratch::Dir("imagedisk_fuzz") + "image.imd";  // its .raw lands beside it
   std::freopen("/dev/null", "w", stdout);
   return 0;
 }

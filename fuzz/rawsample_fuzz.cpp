@@ -9,6 +9,7 @@
 #include <string>
 
 #include "duzozarer/sampledata/sampledata.h"
+#include "fuzz_scratch.h"
 #include "fuzz_seeds.h"
 
 namespace {
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzzseeds::WriteOnce(argc, argv,
                        {std::string(1, '\0') + "xxxxS-50" + dir + "\x7F\xF8\x00\x80\x0F\xFF",
                         std::string(1, '\1') + std::string(40, '\x7F'), std::string(1, '\3') + std::string(500, 'a')});
-  base = "/tmp/rawsample_fuzz_" + std::to_string(getpid());
+  base = fuzzscratch::Dir("rawsample_fuzz") + "raw";
   std::freopen("/dev/null", "w", stdout);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "duzozarer/sampledata/sampledata.h"
+#include "fuzz_scratch.h"
 
 namespace fuzzsample {
 
@@ -18,9 +19,10 @@ inline std::string& Base() {
   return base;
 }
 
-// Call from LLVMFuzzerInitialize: a scratch name per process; the readers' lines go nowhere.
+// Call from LLVMFuzzerInitialize: a scratch name in the target's own folder; the readers'
+// lines go nowhere.
 inline void Init(const char* target) {
-  Base() = "/tmp/" + std::string(target) + "_" + std::to_string(getpid());
+  Base() = fuzzscratch::Dir(target) + "sample";
   std::freopen("/dev/null", "w", stdout);
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz_scratch.h"
 #include "fuzz_seeds.h"
 #include "platform/bytecursor.h"
 #include "zindle/sound/soundbank.h"
@@ -48,7 +49,7 @@ std::string Bank(std::initializer_list<std::string> records, int samples) {
   return out.bytes;
 }
 
-std::string ScratchPath(const char* name) { return "/tmp/soundbank_fuzz_" + std::to_string(getpid()) + name; }
+std::string ScratchPath(const char* name) { return fuzzscratch::Dir("soundbank_fuzz") + "bank" + name; }
 
 }  // namespace
 

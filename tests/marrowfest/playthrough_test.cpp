@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "harness_support.h"
+#include "support/printed.h"
 
 using namespace my2dApp;
 using marrow_test::GameHarness;
@@ -23,13 +24,8 @@ std::vector<int> PagesSet(const std::string& out) {
   return pages;
 }
 
-}  // namespace
-
-TEST(Playthrough, FromTheTapeToTheWinAndBackToTheMenu) {
-  HarnessOptions o;
-  o.name = "playthrough";
-  o.realAssets = true;
-  testing::internal::CaptureStdout();
+// The whole game, checked on the way.
+void PlayThrough(const HarnessOptions& o) {
   GameHarness h(o);
   MyWindow& w = h.Game();
   ProgressState& p = w.Game.Progress;
@@ -137,10 +133,20 @@ TEST(Playthrough, FromTheTapeToTheWinAndBackToTheMenu) {
   pressTo('x', PAGE_MENU);
   EXPECT_FALSE(w.Flow.CanContinue);
   EXPECT_EQ(w.Synth->CurrentSection, 0);
+}
 
+}  // namespace
+
+TEST(Playthrough, FromTheTapeToTheWinAndBackToTheMenu) {
+  HarnessOptions o;
+  o.name = "playthrough";
+  o.realAssets = true;
+  // The pages are read from the lines the game prints; a check that fails on the way shows
+  // what was printed with it (Printed), and the capture is closed however the run ends.
+  const std::string out = marrow_test::Printed([&] { PlayThrough(o); });
   const std::vector<int> want = {PAGE_INTRO1,    PAGE_MENU,      PAGE_FADEOUT,   PAGE_INFO,     PAGE_INTRO3,
                                  PAGE_INTRO2,    PAGE_GAME,      PAGE_GAMEOVER1, PAGE_GAMEOVER, PAGE_MENU,
                                  PAGE_CONTINUE,  PAGE_GAMEOVER2, PAGE_GAMEOVER,  PAGE_MENU,     PAGE_CONTINUE,
                                  PAGE_GOTRUNE,   PAGE_GOTRUNE2,  PAGE_GAMEOVER3, PAGE_GAMEOVER4, PAGE_MENU};
-  EXPECT_EQ(PagesSet(testing::internal::GetCapturedStdout()), want);
+  EXPECT_EQ(PagesSet(out), want);
 }

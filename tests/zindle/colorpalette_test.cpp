@@ -127,18 +127,20 @@ TEST(ColorPalette, BadPaletteFilesFailAndChangeNothing) {
     p.SetRGBA(0, Color(0, 1, 0));
     p.count = 7;
     const auto before = p.colors;
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(p.LoadPalette(path));
-    EXPECT_FALSE(testing::internal::GetCapturedStdout().empty());  // says why
+    bool loaded = true;
+    const std::string said = marrow_test::Printed([&] { loaded = p.LoadPalette(path); });
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(said.empty());  // says why
     EXPECT_EQ(p.colors, before);
     EXPECT_EQ(p.count, 7);
     EXPECT_EQ(p.gridX, 16);
     EXPECT_EQ(p.gridY, 16);
   }
   ColorPalette p;
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(p.LoadVPalette(Scratch("missing.zt5palette").string()));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cant Load " + Scratch("missing.zt5palette").string() + "\n");
+  bool loadedV = true;
+  const std::string cant = marrow_test::Printed([&] { loadedV = p.LoadVPalette(Scratch("missing.zt5palette").string()); });
+  EXPECT_FALSE(loadedV);
+  EXPECT_EQ(cant, "Cant Load " + Scratch("missing.zt5palette").string() + "\n");
 }
 
 TEST(ColorPalette, JascPalText) {

@@ -160,9 +160,10 @@ TEST_F(MapFixture, FilesThatDoNotFitAreRefusedAndTheMapKeepsWhatItHad) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(Read(MapFile({{3, 3}, {3, 3}}, Named)));
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(Read(c.bytes));
-    EXPECT_FALSE(testing::internal::GetCapturedStdout().empty());
+    bool read = true;
+    const std::string said = marrow_test::Printed([&] { read = Read(c.bytes); });
+    EXPECT_FALSE(read);
+    EXPECT_FALSE(said.empty());
     EXPECT_EQ(map.Layers(), 2);
     EXPECT_EQ(map.LayerWidth[0], 3);
     EXPECT_EQ(map.Glyph(1, 2, 2), Named(1, 2, 2).first);
@@ -216,9 +217,9 @@ TEST_F(MapFixture, LayersPastThoseReadNeedNotBeThere) {
   std::string bytes = LE32(-9999) + LE32(40);
   for (int i = 0; i < 32; ++i) bytes += LE32(-1) + LE32(-1);
   MemoryStream in(bytes);
-  testing::internal::CaptureStdout();
-  EXPECT_TRUE(map.Read(in, "forty"));
-  testing::internal::GetCapturedStdout();
+  bool forty = false;
+  marrow_test::Printed([&] { forty = map.Read(in, "forty"); });
+  EXPECT_TRUE(forty);
   EXPECT_EQ(map.Layers(), 40);
 }
 
@@ -233,9 +234,10 @@ TEST_F(MapFixture, WriteRefusesWhatItCannotWriteWhole) {
   EXPECT_EQ(map.Layers(), 8);
   map.LayerWidth[2] = 100000;
   map.LayerHeight[2] = 100000;
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(map.Write(out));
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("too large"), std::string::npos);
+  bool written = true;
+  const std::string tooLarge = marrow_test::Printed([&] { written = map.Write(out); });
+  EXPECT_FALSE(written);
+  EXPECT_NE(tooLarge.find("too large"), std::string::npos) << tooLarge;
   EXPECT_EQ(out.Length(), 0);
 
   map.LayerWidth[2] = map.LayerHeight[2] = 16;
@@ -260,17 +262,20 @@ TEST_F(MapFixture, SaveThenLoad) {
   EXPECT_EQ(back.Color(5, 3, 4), 12);
   EXPECT_EQ(back.LayerWidth[7], 30);
 
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(map.Save(path + "-no-such-folder/m.zt5map"));
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Cant save"), std::string::npos);
+  bool saved = true;
+  const std::string cant = marrow_test::Printed([&] { saved = map.Save(path + "-no-such-folder/m.zt5map"); });
+  EXPECT_FALSE(saved);
+  EXPECT_NE(cant.find("Cant save"), std::string::npos) << cant;
 
   marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("fontmap-faults"), "m.zt5map",
                                     [&](const std::string& p) { return map.Save(p); });
   map.LayerWidth[1] = map.LayerHeight[1] = 5000;  // too large to write: the old file stays
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(map.Save(path));
-  back.Load(path);
-  testing::internal::GetCapturedStdout();
+  bool savedWhole = true;
+  marrow_test::Printed([&] {
+    savedWhole = map.Save(path);
+    back.Load(path);
+  });
+  EXPECT_FALSE(savedWhole);
   EXPECT_EQ(back.Glyph(5, 3, 4), 168);
 }
 

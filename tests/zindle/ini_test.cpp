@@ -139,9 +139,10 @@ TEST(UXIni, PathRuleAndMissingFolders) {
 
   // a folder that cannot be made: the save says so and reports failure
   marrow_test::WriteScratch("ini_test/prefs_home", "plainfile", "x");
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(ini.Save((dir / "plainfile/prefs").string()));
-  EXPECT_NE(testing::internal::GetCapturedStdout().find("Cant save"), std::string::npos);
+  bool saved = true;
+  const std::string said = marrow_test::Printed([&] { saved = ini.Save((dir / "plainfile/prefs").string()); });
+  EXPECT_FALSE(saved);
+  EXPECT_NE(said.find("Cant save"), std::string::npos) << said;
 }
 
 TEST(UXIni, LoadOfAMissingFileChangesNothing) {

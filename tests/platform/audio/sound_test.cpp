@@ -11,6 +11,7 @@
 #include "platform/notes.h"
 #include "platform/random.h"
 #include "platform/sound.h"
+#include "support/printed.h"
 #include "support/bytes.h"
 #include "support/scratch.h"
 
@@ -162,9 +163,9 @@ TEST(LoadALBuffer, ConvertsEightBitAndPrintsItsLines) {
       EXPECT_EQ(d->GetSample(999, c.channels - 1), raw->GetSample(999, c.channels - 1));
     }
   }
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(mojo::LoadALBuffer("no/such/file.wav"), nullptr);
-  std::string out = testing::internal::GetCapturedStdout();
+  bool none = false;
+  std::string out = marrow_test::Printed([&] { none = mojo::LoadALBuffer("no/such/file.wav") == nullptr; });
+  EXPECT_TRUE(none);
   EXPECT_NE(out.find("Error Loading no/such/file.wav"), std::string::npos) << out;
 }
 

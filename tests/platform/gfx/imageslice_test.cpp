@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "support/printed.h"
 #include "gfx_support.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
@@ -109,9 +110,10 @@ TEST(ImageSlice, RefusalsKeepWhatWasRead) {
       {dir + "missing_8x8x4.png", dir + "missing_8x8x4.png not opened\n"},
   };
   for (const Case& c : cases) {
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(s.ImagePath(c.path)) << c.path;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message) << c.path;
+    bool taken = true;
+    const std::string said = marrow_test::Printed([&] { taken = s.ImagePath(c.path); });
+    EXPECT_FALSE(taken) << c.path;
+    EXPECT_EQ(said, c.message) << c.path;
     EXPECT_EQ(s.SheetPath, "");
     EXPECT_TRUE(s.Present[1][3]);
     EXPECT_EQ(s.Frames, 2);

@@ -8,6 +8,7 @@
 #include "platform/image.h"
 #include "platform/pixmap.h"
 #include "platform/shader.h"
+#include "support/printed.h"
 #include "support/jpeg_fixture.h"
 #include "support/save_checks.h"
 
@@ -118,9 +119,10 @@ TEST(Pixmap, JpegDecodesAndOtherFormatsAreRefused) {
 
   std::vector<uint8_t> pgm(others[0].begin(), others[0].end());
   std::string path = WriteBytes("deep.pgm", pgm);
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(Pixmap::Load(path));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Pixmap: cannot decode " + path + ": not a PNG or JPEG picture\n");
+  bool loaded = true;
+  const std::string said = marrow_test::Printed([&] { loaded = bool(Pixmap::Load(path)); });
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(said, "Pixmap: cannot decode " + path + ": not a PNG or JPEG picture\n");
 }
 
 TEST(Pixmap, SaveIsWholeOrNothing) {
