@@ -23,10 +23,12 @@ TEST(SafeSave, WholeOrNothingUnderFaults) {
 TEST(SafeSave, FailureSaysWhichFileAndWhy) {
   std::string dir = marrow_test::SaveScratchDir("safesave-reasons");
   ASSERT_TRUE(SaveBytes("old", dir + "a.txt"));
+  bool saved = true;
   std::string out = Printed([&] {
     ScopedSaveFault fault(1);
-    EXPECT_FALSE(SaveBytes("new text", dir + "a.txt"));
+    saved = SaveBytes("new text", dir + "a.txt");
   });
+  EXPECT_FALSE(saved);
   EXPECT_EQ(out, "Cant save " + dir + "a.txt: No space left on device\n");
 
   struct Case {
@@ -39,14 +41,18 @@ TEST(SafeSave, FailureSaysWhichFileAndWhy) {
       {"", "no file name"},
   };
   for (const Case& c : cases) {
-    out = Printed([&] { EXPECT_FALSE(SaveBytes("x", c.path)) << c.path; });
+    bool answer = true;
+    out = Printed([&] { answer = SaveBytes("x", c.path); });
+    EXPECT_FALSE(answer) << c.path;
     EXPECT_EQ(out, "Cant save " + c.path + ": " + c.reason + "\n");
   }
 }
 
 TEST(SafeSave, DeviceThatRefusesEveryByte) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  std::string out = Printed([] { EXPECT_FALSE(SaveBytes("settings", "/dev/full")); });
+  bool answer = true;
+  std::string out = Printed([&] { answer = SaveBytes("settings", "/dev/full"); });
+  EXPECT_FALSE(answer);
   EXPECT_EQ(out, "Cant save /dev/full: No space left on device\n");
   struct stat st;
   ASSERT_EQ(::stat("/dev/full", &st), 0);

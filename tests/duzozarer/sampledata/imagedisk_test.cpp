@@ -201,7 +201,9 @@ TEST(ImageDisk, ConvertHandlesRecordKindsMapsAndStops) {
     EXPECT_EQ(FileSize(path.substr(0, path.size() - 4) + ".raw"), c.rawBytes) << c.what;
     for (const std::string& line : c.lines) EXPECT_NE(out.find(line), std::string::npos) << c.what << ": " << line;
   }
-  std::string out = Printed([&] { EXPECT_FALSE(ConvertIMDToBinary("/nonexistent/x.imd")); });
+  bool answer = true;
+  std::string out = Printed([&] { answer = ConvertIMDToBinary("/nonexistent/x.imd"); });
+  EXPECT_FALSE(answer);
   EXPECT_EQ(out, "Binary can't open\n");
 }
 

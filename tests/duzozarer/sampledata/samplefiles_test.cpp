@@ -120,8 +120,10 @@ TEST(SampleFiles, WavWalkPrintsChunkIdsAndReadsTwentyFourBit) {
   std::string list = "LIST" + LE32(4 + 8 + 4 + 8 + 4) + "INFO" + "INAM" + LE32(4) + "abcd" + "ISFT" + LE32(4) + "efgh";
   std::string path = Write("walk.wav", Wav(1, 16, LE16(1000) + LE16(-1000), list));
   SampleData s;
-  EXPECT_EQ(Printed([&] { EXPECT_TRUE(s.Load(path)); }),
+  bool answer = false;
+  EXPECT_EQ(Printed([&] { answer = s.Load(path); }),
             "readwav RIFF\nID = WAVE\nID = FMT \nID = LIST\nID = INFO\nID = INAM\nID = ISFT\nID = DATA\n");
+  EXPECT_TRUE(answer);
   ASSERT_TRUE(s.Data);
   EXPECT_EQ(s.Data->GetSampleMono16(1), -1000);
 
@@ -170,7 +172,9 @@ TEST(SampleFiles, WavFollowsTheRiffRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SampleData s(5);
-    std::string out = Printed([&] { EXPECT_TRUE(s.Load(Write(c.name, c.file))); });
+    bool answer = false;
+    std::string out = Printed([&] { answer = s.Load(Write(c.name, c.file)); });
+    EXPECT_TRUE(answer);
     EXPECT_EQ(out.find("Sample "), std::string::npos) << out;
     ASSERT_TRUE(s.Data);
     EXPECT_EQ(s.Data->Format(), mojo::AudioFormat::Mono16);
@@ -231,7 +235,9 @@ TEST(SampleFiles, AiffAndAifcKeepTheirSampleValues) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SampleData m;
-    EXPECT_EQ(Printed([&] { EXPECT_TRUE(m.Load(Write(c.name, c.file))); }), "");
+    bool answer = false;
+    EXPECT_EQ(Printed([&] { answer = m.Load(Write(c.name, c.file)); }), "");
+    EXPECT_TRUE(answer);
     ASSERT_TRUE(m.Data);
     ASSERT_EQ(m.Data->Length(), 3);
     EXPECT_EQ(m.Data->GetSampleMono16(0), 1);
@@ -321,7 +327,9 @@ TEST(SampleFiles, VoiceFiles) {
   std::string raw;
   for (int i = 0; i < 8192; ++i) raw += LE16(i == 1 ? 0x8000 : i);
   SampleData r;
-  EXPECT_NE(Printed([&] { EXPECT_TRUE(r.Load(Write("raw.vc", raw))); }).find("load as 16bit rev"), std::string::npos);
+  bool answer = false;
+  EXPECT_NE(Printed([&] { answer = r.Load(Write("raw.vc", raw)); }).find("load as 16bit rev"), std::string::npos);
+  EXPECT_TRUE(answer);
   ASSERT_EQ(r.Data->Length(), 8192);
   EXPECT_EQ(r.Data->GetSampleMono16(1), -32767);
   EXPECT_EQ(r.Data->GetSampleMono16(8191), 8191);
@@ -419,7 +427,9 @@ TEST(SampleFiles, DamagedFilesLoadNothingAndKeepTheSample) {
     auto before = s.Data;
     s.Name = "kept";
     const std::string path = Write(c.name, c.bytes);
-    std::string out = Printed([&] { EXPECT_FALSE(s.Load(path)); });
+    bool answer = true;
+    std::string out = Printed([&] { answer = s.Load(path); });
+    EXPECT_FALSE(answer);
     EXPECT_EQ(s.Data, before);
     EXPECT_EQ(s.Name, "kept");
     // The last line says why.

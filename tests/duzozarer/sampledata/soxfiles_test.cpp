@@ -28,7 +28,9 @@ void ExpectSameAsSox(const std::string& path, int channels, int tolerance) {
   ASSERT_TRUE(Sox("-D \"" + path + "\" -t raw -e signed-integer -b 16 -L \"" + ref + "\"")) << path;
   const std::string bytes = marrow_test::ReadScratch(ref);
   SampleData s;
-  std::string out = marrow_test::Printed([&] { EXPECT_TRUE(s.Load(path)); });
+  bool answer = false;
+  std::string out = marrow_test::Printed([&] { answer = s.Load(path); });
+  EXPECT_TRUE(answer);
   ASSERT_TRUE(s.Data) << out;
   ASSERT_EQ(s.Data->Stereo(), channels == 2);
   const int frames = int(bytes.size()) / (2 * channels);

@@ -236,7 +236,9 @@ TEST(Cmi3Voice, VcReaderImportsSeriesThreeVoices) {
     f.replace(7424, 2, "\x12\x34");
     SampleData s(4);
     const std::string path = TmpPath("load" + std::to_string(size) + ".vc", f);
-    const std::string out = Printed([&] { EXPECT_TRUE(s.Load(path)); });
+    bool answer = false;
+    const std::string out = Printed([&] { answer = s.Load(path); });
+    EXPECT_TRUE(answer);
     EXPECT_NE(out.find("CMI Series III voice file"), std::string::npos);
     ASSERT_EQ(s.Data->Length(), 2048);
     EXPECT_EQ(s.Data->GetSampleMono16(0), 0x1234);

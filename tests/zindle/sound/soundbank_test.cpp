@@ -91,7 +91,9 @@ TEST(SoundBankFile, SamplesGraphsAndEmptyBanksRoundTrip) {
 
   // A bank with nothing used writes nothing: the bank already on disk stays as it was.
   SoundBank empty;
-  std::string printed = marrow_test::Printed([&] { EXPECT_FALSE(empty.Save(nullptr, path)); });
+  bool answer = true;
+  std::string printed = marrow_test::Printed([&] { answer = empty.Save(nullptr, path); });
+  EXPECT_FALSE(answer);
   EXPECT_NE(printed.find("count 0"), std::string::npos) << printed;
   EXPECT_EQ(printed.find("saving"), std::string::npos) << printed;
   EXPECT_EQ(marrow_test::ReadScratch(path), bytes);

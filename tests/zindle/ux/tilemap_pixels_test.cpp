@@ -99,7 +99,9 @@ struct EditorPage : UiStage {
     return b;
   }
   void Load(const std::string& path) {
-    marrow_test::Printed([&] { ASSERT_TRUE(map->Load(path)); });
+    bool answer = false;
+    marrow_test::Printed([&] { answer = map->Load(path); });
+    ASSERT_TRUE(answer);
     marrow_test::Printed([&] { layers->Reset(); });
     for (int i = 1; i <= map->CurrentLayer; ++i) layers->AddLayer("");
     Draw();  // the cell size the mouse divides by
@@ -163,9 +165,13 @@ TEST(TileMapEditorPage, ScriptedEditsSaveAndReload) {
   EXPECT_EQ(ed.map->Colour(0, 1, 1), 4);
 
   const std::string saved = dir + "/edited.zt5map";
-  marrow_test::Printed([&] { ASSERT_TRUE(ed.map->Save(saved)); });
+  bool answer = false;
+  marrow_test::Printed([&] { answer = ed.map->Save(saved); });
+  ASSERT_TRUE(answer);
   UXTileMap again(nullptr, nullptr);
-  marrow_test::Printed([&] { ASSERT_TRUE(again.Load(saved)); });
+  bool answer2 = false;
+  marrow_test::Printed([&] { answer2 = again.Load(saved); });
+  ASSERT_TRUE(answer2);
   for (int l = 0; l < 8; ++l) {
     ASSERT_EQ(again.GetXRes(l), ed.map->GetXRes(l));
     for (int x = 0; x < ed.map->GetXRes(l); ++x)
@@ -193,9 +199,13 @@ TEST(TileMapEditorPage, GameMapLoadsAndSavesToTheSameBytes) {
   const std::string bytes = marrow_test::ReadScratch(path);
   if (bytes.empty()) GTEST_SKIP() << "no built game map";
   UXTileMap map(nullptr, nullptr);
-  marrow_test::Printed([&] { ASSERT_TRUE(map.Load("asset::map.zt5map")); });
+  bool answer = false;
+  marrow_test::Printed([&] { answer = map.Load("asset::map.zt5map"); });
+  ASSERT_TRUE(answer);
   const std::string out = marrow_test::ScratchDir("tilemap_pixels") + "/game_map.zt5map";
-  marrow_test::Printed([&] { ASSERT_TRUE(map.Save(out)); });
+  bool answer2 = false;
+  marrow_test::Printed([&] { answer2 = map.Save(out); });
+  ASSERT_TRUE(answer2);
   EXPECT_EQ(marrow_test::ReadScratch(out), bytes);
 }
 

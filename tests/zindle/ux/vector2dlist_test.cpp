@@ -178,7 +178,9 @@ TEST(Vector2dListFileTest, EmptyRowsKeepTheirPlaces) {
   // may run at the same time in another process.
   const std::string dir = marrow_test::SaveScratchDir("vector2dlist_rows");
   UXVector2dList empty;
-  EXPECT_EQ(Printed([&] { EXPECT_FALSE(empty.Save(dir + "none.shp")); }), "");
+  bool answer = true;
+  EXPECT_EQ(Printed([&] { answer = empty.Save(dir + "none.shp"); }), "");
+  EXPECT_FALSE(answer);
   EXPECT_FALSE(mojo::IsFile(dir + "none.shp"));
 
   UXVector2dList list;
@@ -194,7 +196,9 @@ TEST(Vector2dListFileTest, EmptyRowsKeepTheirPlaces) {
 
   UXVector2dList back;
   back.Flags.fill(true);
-  const std::string said = Printed([&] { ASSERT_TRUE(back.Load(dir + "rows.shp")); });
+  bool answer2 = false;
+  const std::string said = Printed([&] { answer2 = back.Load(dir + "rows.shp"); });
+  ASSERT_TRUE(answer2);
   EXPECT_EQ(said, "vector 0\nvector 1\nvector 2\n");
   EXPECT_EQ(back.Count(), 2);
   ASSERT_NE(back.Shape(0), nullptr);
@@ -224,7 +228,9 @@ TEST(Vector2dListFileTest, DamagedFilesLeaveTheList) {
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.Shape(0)->Count, 8);
   }
-  EXPECT_EQ(Printed([&] { EXPECT_FALSE(list.Load(dir + "/missing.shp")); }), "file not opened\n");
+  bool answer = true;
+  EXPECT_EQ(Printed([&] { answer = list.Load(dir + "/missing.shp"); }), "file not opened\n");
+  EXPECT_FALSE(answer);
 
   // Only the slot count: no rows.
   ASSERT_TRUE(list.Load(marrow_test::WriteScratch("vector2dlist", "slots.shp", LE32(5))));
@@ -234,7 +240,9 @@ TEST(Vector2dListFileTest, DamagedFilesLeaveTheList) {
   std::vector<std::vector<float>> many(101, kLine);
   many[100] = kTriangle;
   const std::string path = marrow_test::WriteScratch("vector2dlist", "many.shp", ShapeFile(101, many));
-  const std::string said = Printed([&] { EXPECT_TRUE(list.Load(path)); });
+  bool answer2 = false;
+  const std::string said = Printed([&] { answer2 = list.Load(path); });
+  EXPECT_TRUE(answer2);
   EXPECT_EQ(list.Count(), 99);
   EXPECT_NE(said.find("only the first 100"), std::string::npos);
 }
