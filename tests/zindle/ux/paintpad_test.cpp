@@ -114,6 +114,23 @@ TEST_F(PaintPad, StampLandsUnderThePointer) {
   EXPECT_EQ(RGBA(*Painting(), 50, 40), WHITE);
 }
 
+// A release outside reaches no widget; the next event over the pad finds the button up, so
+// moving back in paints nothing.
+TEST_F(PaintPad, MovingBackAfterAReleaseOutsidePaintsNothing) {
+  pad->Brush(SolidBrush());
+  pad->BrushNumber(2);
+  pad->BrushColor(Color::Red);
+  Press(*pad, 22, 22);
+  ui.Move(300, 250);
+  ui.Release(300, 250);
+  Move(*pad, 52, 42);
+  EXPECT_FALSE(pad->MouseHeld);
+  auto pm = Painting();
+  ASSERT_TRUE(pm);
+  EXPECT_EQ(RGBA(*pm, 20, 20), RED);
+  EXPECT_EQ(RGBA(*pm, 50, 40), WHITE);
+}
+
 TEST_F(PaintPad, AltPicksInsteadOfPainting) {
   Fill(Color::Red, 40, 30, 20, 20);
   int picked = 0;
