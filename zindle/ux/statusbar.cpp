@@ -74,12 +74,13 @@ void UXStatusBar::OnRender(mojo::Canvas& canvas) {
   }
 }
 
-// Presses only; the bar has no hover or held state to show. MouseX is relative to the bar,
-// so the split holds wherever the bar sits on its page.
+// Presses only, and no field of the plain control's handling: the bar has no hover, held or
+// pointer state to show. The split is by the x within the bar, so it holds wherever the bar
+// sits on its page.
 void UXStatusBar::OnMouseEvent(mojo::MouseEvent& event) {
-  MouseScope mouse(*this, event, {.inactive = true});
-  if (!mouse || event.Type() != mojo::EventType::MouseDown) return;
-  const Callback& fire = MouseX > ControlWidth - FIELDS_WIDTH ? FieldsClicked : TextClicked;
+  if (event.Type() != mojo::EventType::MouseDown) return;
+  const int x = event.Location().x - ControlRect.minX;
+  const Callback& fire = x > ControlWidth - FIELDS_WIDTH ? FieldsClicked : TextClicked;
   if (fire) fire();
 }
 

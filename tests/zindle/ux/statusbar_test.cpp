@@ -132,7 +132,7 @@ TEST_F(StatusBars, PressSplitsAtTheFieldsOfTheBarItself) {
   }
   EXPECT_EQ(log, "text text fields fields ");
   EXPECT_FALSE(bar->MouseHeld);  // the plain control's handling does not run
-  EXPECT_EQ(bar->MouseX, 299);   // the shared bracket's x, within the bar
+  EXPECT_EQ(bar->MouseX, 0);
 }
 
 }  // namespace
