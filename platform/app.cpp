@@ -2,9 +2,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <cassert>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
+#include <iterator>
 
 #include "platform/clock.h"
 #include "platform/font.h"
@@ -33,6 +37,40 @@ std::function<void()>& TerminateHandler() {
   return handler;
 }
 
+// SIGINT and SIGTERM only set this; the loop turns it into a window close. 1: asked, not
+// yet taken; 2: taken (a further signal then ends the process the default way).
+volatile std::sig_atomic_t quitSignal = 0;
+constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM};
+struct sigaction previousActions[std::size(QUIT_SIGNALS)];
+bool signalsInstalled = false;
+
+extern "C" void OnQuitSignal(int sig) {
+  if (quitSignal != 0) {
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+    return;
+  }
+  quitSignal = 1;
+}
+
+void InstallQuitSignals() {
+  if (signalsInstalled) return;
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  for (size_t i = 0; i < std::size(QUIT_SIGNALS); ++i) sigaction(QUIT_SIGNALS[i], &action, &previousActions[i]);
+  signalsInstalled = true;
+}
+
+void RestoreQuitSignals() {
+  if (!signalsInstalled) return;
+  for (size_t i = 0; i < std::size(QUIT_SIGNALS); ++i) sigaction(QUIT_SIGNALS[i], &previousActions[i], nullptr);
+  signalsInstalled = false;
+}
+
+// The longest one wait for SDL's events lasts, so a quit signal is seen soon in an idle loop.
+constexpr int SIGNAL_POLL_MS = 100;
+
 int SdlButton(int b) {
   switch (b) {
     case SDL_BUTTON_LEFT:
@@ -55,6 +93,11 @@ AppInstance::AppInstance() {
   // Joysticks are polled by the game whether or not a window has the keyboard focus (a
   // window without focus would otherwise freeze their state, headless runs included).
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  // Our own quit handlers, installed also where the signal came in ignored (a background
+  // job's SIGINT), where SDL's would not be.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  quitSignal = 0;
+  InstallQuitSignals();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) {
     std::printf("AppInstance: SDL video failed: %s\n", SDL_GetError());
     return;
@@ -89,7 +132,9 @@ AppInstance::AppInstance() {
 }
 
 AppInstance::~AppInstance() {
-  for (Window* w : windows_) (void)w;  // windows belong to their creators
+  // Windows belong to their creators, who destroy them first (a program's main declares the
+  // application before its windows).
+  assert(windows_.empty() && "a window outlives the application");
   if (context_) {
     gl::ContextDestroyed();
     SDL_GL_MakeCurrent(nullptr, nullptr);
@@ -99,7 +144,10 @@ AppInstance::~AppInstance() {
   context_ = hiddenWindow_ = nullptr;
   SDL_StopTextInput();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK);
-  if (App == this) App = nullptr;
+  if (App == this) {
+    App = nullptr;
+    RestoreQuitSignals();
+  }
   Keyboard.Reset();
   Mouse.Reset();
 }
@@ -120,12 +168,7 @@ void AppInstance::SetTerminateHandler(std::function<void()> handler) { Terminate
 
 void AppInstance::Terminate() {
   terminated_ = true;
-  if (TerminateHandler()) {
-    TerminateHandler()();
-    return;
-  }
-  std::fflush(stdout);
-  std::exit(0);
+  if (TerminateHandler()) TerminateHandler()();
 }
 
 bool AppInstance::Renderable() const {
@@ -133,13 +176,30 @@ bool AppInstance::Renderable() const {
 }
 
 void AppInstance::Run() {
-  for (;;) Step(-1);
+  while (Step(-1)) {
+  }
+}
+
+void AppInstance::Resume() {
+  terminated_ = false;
+  quitSignal = 0;
+}
+
+// A quit signal is a window close, as SDL's own quit event is: the window saves what it
+// keeps and terminates.
+bool AppInstance::TakeQuitSignal() {
+  if (quitSignal != 1) return false;
+  quitSignal = 2;
+  if (windows_.empty()) Terminate();
+  else DispatchWindow(windows_.front(), EventType::WindowClose);
+  return true;
 }
 
 bool AppInstance::Step(int64_t maxWait) {
   if (terminated_) return false;
   RunStartHooks();
   bool hadEvents = PumpEvents();
+  hadEvents = TakeQuitSignal() || hadEvents;
   int64_t deadline = TimerQueue::Get().NextDeadline();
   bool renderNow = renderRequested_ && Renderable();
   if (!hadEvents && !renderNow && !terminated_) {
@@ -149,6 +209,7 @@ bool AppInstance::Step(int64_t maxWait) {
       wait = wait < 0 ? untilDue : std::min(wait, untilDue);
     }
     if (wait != 0) WaitForWork(wait);
+    TakeQuitSignal();
   }
   if (terminated_) return false;
   deadline = TimerQueue::Get().NextDeadline();
@@ -166,8 +227,8 @@ void AppInstance::WaitForWork(int64_t micros) {
   Clock& clock = CurrentClock();
   if (dynamic_cast<SystemClock*>(&clock)) {
     SDL_Event e;
-    int ms = micros < 0 ? -1 : int(std::min<int64_t>((micros + 999) / 1000, 1 << 30));
-    int got = ms < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, ms);
+    const int ms = micros < 0 ? SIGNAL_POLL_MS : int(std::min<int64_t>((micros + 999) / 1000, SIGNAL_POLL_MS));
+    const int got = SDL_WaitEventTimeout(&e, ms);
     if (got) {
       HandleEvent(&e);
       PumpEvents();

@@ -1,6 +1,11 @@
 // The application: SDL video and input, one shared OpenGL 2.x context, and the run loop.
 // The loop waits for an event or for the next timer deadline (unless a render was
 // requested), dispatches events, fires due timers, then lays out and renders the windows.
+// Quitting unwinds: Terminate ends the loop, Run returns, and the program's main destroys
+// its windows (and what they own, the synthesizer's threads included) before the
+// application, all before exit tears the statics down. While an application exists, SIGINT
+// and SIGTERM reach the first window as a close at the next turn (a second one ends the
+// process at once).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -28,8 +33,8 @@ class AppInstance {
   // (the sound engine builds its note-pitch table here). Hooks added later run at the next turn.
   static void AddStartHook(std::function<void()> hook);
 
-  // The event loop; never returns (the application ends through Terminate).
-  [[noreturn]] void Run();
+  // The event loop; returns once Terminate was called.
+  void Run();
   // One turn of the loop. Waits at most maxWaitMicros (-1: as long as it takes) for an
   // event or the next timer deadline. False once Terminate was called.
   bool Step(int64_t maxWaitMicros = -1);
@@ -46,12 +51,12 @@ class AppInstance {
   static void CountRenderRequest() { ++renderRequests_; }
   // True when a window exists to render into.
   bool Renderable() const;
-  // Ends the process at once with status 0 (tests may install their own handler).
+  // Ends the loop: Step returns false and Run returns (the handler, when set, runs first).
   void Terminate();
   static void SetTerminateHandler(std::function<void()> handler);
   bool Terminated() const { return terminated_; }
-  // Tests whose terminate handler returned: lets the loop turn again.
-  void Resume() { terminated_ = false; }
+  // Lets the loop turn again after a Terminate (tests).
+  void Resume();
 
   Vec2i DesktopSize() const;
   std::string ClipboardText() const;
@@ -91,6 +96,7 @@ class AppInstance {
   void HandleEvent(const void* sdlEvent);
   Window* WindowFromID(uint32_t id) const;
   void WaitForWork(int64_t micros);
+  bool TakeQuitSignal();
 
   void* hiddenWindow_ = nullptr;  // holds the context while no window is current
   void* context_ = nullptr;

@@ -8,8 +8,15 @@
 namespace mojo {
 
 namespace {
-SystemClock gSystemClock;
-Clock* gClock = &gSystemClock;
+// Never destroyed: a thread still reading the time while exit tears the statics down (or a
+// static whose destructor reads it) finds a live clock.
+union SystemClockStorage {
+  constexpr SystemClockStorage() : clock() {}
+  ~SystemClockStorage() {}
+  SystemClock clock;
+};
+constinit SystemClockStorage gSystemClock;
+Clock* gClock = &gSystemClock.clock;
 const auto gStart = std::chrono::steady_clock::now();
 }  // namespace
 
@@ -21,7 +28,7 @@ void SystemClock::SleepMicros(int64_t us) {
   if (us > 0) std::this_thread::sleep_for(std::chrono::microseconds(us));
 }
 
-void SetClock(Clock* clock) { gClock = clock ? clock : &gSystemClock; }
+void SetClock(Clock* clock) { gClock = clock ? clock : &gSystemClock.clock; }
 Clock& CurrentClock() { return *gClock; }
 
 ScopedManualClock::ScopedManualClock(int64_t startMicros) : clock_(startMicros), previous_(gClock) {

@@ -2,16 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "platform/clock.h"
 
 namespace mojo {
 
+namespace {
+
+// Moves a late timer forward by whole periods until it is less than `bound` late: the
+// periods before that are dropped, the timer stays on the grid of its start.
+void SkipBacklog(int64_t& nextDue, int64_t period, int64_t now, int64_t bound) {
+  const int64_t late = now - nextDue;
+  if (late >= bound) nextDue += ((late - bound) / period + 1) * period;
+}
+
+}  // namespace
+
 Timer::Timer(double hz, std::function<void()> fired) : hz_(hz), fired_(std::move(fired)) {
-  periodMicros_ = hz > 0 ? std::max<int64_t>(1, static_cast<int64_t>(std::llround(1e6 / hz))) : 0;
+  const double period = 1e6 / hz;  // NaN for a NaN rate, infinite for one that underflows
+  if (!(hz > 0) || !(period <= double(MAX_PERIOD_MICROS))) {
+    cancelled_ = true;
+    return;
+  }
+  periodMicros_ = std::llround(period);
+  if (periodMicros_ < MIN_PERIOD_MICROS) {
+    periodMicros_ = MIN_PERIOD_MICROS;
+    hz_ = 1e6 / double(MIN_PERIOD_MICROS);
+  }
   nextDue_ = Microsecs() + periodMicros_;
-  if (periodMicros_ > 0) TimerQueue::Get().Add(this);
-  else cancelled_ = true;
+  TimerQueue::Get().Add(this);
 }
 
 Timer::~Timer() { Cancel(); }
@@ -24,8 +44,11 @@ void Timer::Cancel() {
 }
 
 TimerQueue& TimerQueue::Get() {
-  static TimerQueue queue;
-  return queue;
+  // Built in place and never destroyed: no exit-time order can leave a timer's
+  // unregistering with a destroyed queue.
+  alignas(TimerQueue) static unsigned char storage[sizeof(TimerQueue)];
+  static TimerQueue* queue = new (storage) TimerQueue;
+  return *queue;
 }
 
 void TimerQueue::Add(Timer* t) { timers_.push_back(t); }
@@ -50,12 +73,15 @@ Timer* TimerQueue::EarliestDue(int64_t now) {
   Timer* best = nullptr;
   for (Timer* t : timers_) {
     if (t->suspended_ || t->nextDue_ > now) continue;
-    const int64_t late = now - t->nextDue_;
-    if (late >= MAX_BACKLOG_MICROS)
-      t->nextDue_ += ((late - MAX_BACKLOG_MICROS) / t->periodMicros_ + 1) * t->periodMicros_;
+    SkipBacklog(t->nextDue_, t->periodMicros_, now, MAX_BACKLOG_MICROS);
     if (!best || t->nextDue_ < best->nextDue_) best = t;
   }
   return best;
+}
+
+void TimerQueue::DropBacklog(int64_t now, int64_t bound) {
+  for (Timer* t : timers_)
+    if (!t->suspended_) SkipBacklog(t->nextDue_, t->periodMicros_, now, bound);
 }
 
 int TimerQueue::FireDue() {
@@ -66,6 +92,12 @@ int TimerQueue::FireDue() {
     t->nextDue_ += t->periodMicros_;
     ++count;
     if (t->fired_) t->fired_();
+    // Callbacks slower than their periods would otherwise fill every turn with catch-up.
+    const int64_t after = Microsecs();
+    if (after - now >= CATCH_UP_MICROS) {
+      DropBacklog(after, CATCH_UP_MICROS);
+      break;
+    }
   }
   return count;
 }

@@ -15,6 +15,18 @@ namespace mojo {
 
 namespace {
 SDL_Window* W(void* p) { return static_cast<SDL_Window*>(p); }
+
+// Without a display SDL falls back to a driver that shows nothing; the game would run,
+// play its sound and be seen by nobody. Said once, unless that driver was asked for.
+void NoteInvisibleWindow(const std::string& title) {
+  static bool said = false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (said || !driver || (asked && *asked)) return;
+  if (std::string(driver) != "offscreen" && std::string(driver) != "dummy") return;
+  said = true;
+  Print("Window: no display found, \"" + title + "\" runs off-screen and is not shown");
+}
 }  // namespace
 
 Window::Window(const std::string& title, int width, int height, int flags) {
@@ -51,6 +63,7 @@ void Window::Create(const std::string& title, int x, int y, int width, int heigh
   windowId_ = SDL_GetWindowID(w);
   fullscreen_ = (flags & WindowFlags::Fullscreen) != 0;
   App->AddWindow(this);
+  if (!(flags & WindowFlags::Hidden)) NoteInvisibleWindow(title);
   MakeCurrent();
   SwapInterval(1);
   frame_ = GetFrame();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,4 +111,91 @@ TEST(Timer, CancelledAndDestroyedTimersLeaveTheQueue) {
   }
   EXPECT_EQ(TimerQueue::Get().NextDeadline(), -1);
   EXPECT_EQ(fired, 0);
+}
+
+// Callbacks slower than their periods: a turn stops firing once its callbacks have taken
+// the catch-up bound on the loop's clock, so turns (events, drawing) keep coming; the timer
+// stays on its grid and runs as often as its cost allows.
+TEST(Timer, SlowCallbacksLeaveTheLoopItsTurns) {
+  struct Case {
+    double hz;
+    int64_t cost;
+    int minFiresPerSecond;
+  };
+  const Case cases[] = {
+      {500, 3000, 320},  // a 2 ms period costing 3 ms: about 333 a second at most
+      {60, 20000, 48},   // 50 a second at most
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hz << " Hz costing " << c.cost << " us");
+    ScopedManualClock clock;
+    int fired = 0;
+    Timer t(c.hz, [&] {
+      ++fired;
+      clock->Advance(c.cost);
+    });
+    const int64_t period = t.PeriodMicros();
+    int64_t longestTurn = 0, turnStart = 0;
+    int turns = 0;
+    while (clock->Micros() < 3000000) {
+      const int64_t deadline = TimerQueue::Get().NextDeadline();
+      if (deadline > clock->Micros()) clock->Set(deadline);  // the loop's wait
+      TimerQueue::Get().FireDue();
+      longestTurn = std::max(longestTurn, clock->Micros() - turnStart);
+      turnStart = clock->Micros();  // events and drawing here, then the next turn
+      ++turns;
+      ASSERT_EQ(TimerQueue::Get().NextDeadline() % period, 0) << "off the grid at turn " << turns;
+      ASSERT_LT(turns, 100000);
+    }
+    EXPECT_LE(longestTurn, TimerQueue::CATCH_UP_MICROS + c.cost);
+    EXPECT_LE(longestTurn, 100000);
+    EXPECT_GE(fired, 3 * c.minFiresPerSecond);
+  }
+}
+
+// Cheap callbacks never meet the bound: the game's 60 Hz tick keeps 60 a second alongside
+// the synthesizer's 500, 200 and 70 Hz timers, even when each turn comes 50 ms late.
+TEST(Timer, CheapCallbacksKeepEveryRate) {
+  ScopedManualClock clock;
+  int ticks = 0, audio = 0, song = 0, controls = 0;
+  Timer tick(60, [&] { ++ticks; });
+  Timer a(500, [&] { ++audio; });
+  Timer s(200, [&] { ++song; });
+  Timer k(70, [&] {
+    ++controls;
+    clock->Advance(200);  // a little cost, far below the bound
+  });
+  for (int turn = 0; turn < 200; ++turn) {
+    clock->Advance(50000 - 200 * 3);
+    TimerQueue::Get().FireDue();
+  }
+  const double seconds = double(clock->Micros()) / 1e6;
+  EXPECT_NEAR(ticks, 60 * seconds, 2);
+  EXPECT_NEAR(audio, 500 * seconds, 2);
+  EXPECT_NEAR(song, 200 * seconds, 2);
+  EXPECT_NEAR(controls, 70 * seconds, 2);
+}
+
+// Rates whose period does not fit in the clock's microseconds are refused like 0, negative
+// and NaN; the fastest are held to the shortest period.
+TEST(Timer, RefusesRatesWithoutAPeriodAndClampsTheFastest) {
+  ScopedManualClock clock;
+  const double refused[] = {0, -60, std::nan(""), 1e-13, 1e-300, 5e-324, -INFINITY};
+  for (double hz : refused) {
+    Timer t(hz, [] {});
+    EXPECT_TRUE(t.Cancelled()) << hz;
+    EXPECT_EQ(TimerQueue::Get().Count(), 0u) << hz;
+  }
+  const double fastest[] = {INFINITY, 1e7, 1e300, 1001};
+  for (double hz : fastest) {
+    int fired = 0;
+    Timer t(hz, [&] { ++fired; });
+    EXPECT_FALSE(t.Cancelled()) << hz;
+    EXPECT_EQ(t.PeriodMicros(), Timer::MIN_PERIOD_MICROS) << hz;
+    clock->Advance(10000);
+    TimerQueue::Get().FireDue();
+    EXPECT_EQ(fired, 10) << hz;
+  }
+  Timer slowest(1e6 / double(Timer::MAX_PERIOD_MICROS), [] {});
+  EXPECT_EQ(slowest.PeriodMicros(), Timer::MAX_PERIOD_MICROS);
 }

@@ -2,9 +2,13 @@
 // additions, with synthetic events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <vector>
 
 #include "gfx_support.h"
+#include "support/printed.h"
 #include "platform/clock.h"
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
@@ -89,6 +93,33 @@ TEST_F(Loop, TimersFireInOrderAndCatchUpWithoutBusyTurns) {
   EXPECT_EQ(std::count(order.begin(), order.end(), 60), 3);
   app.Step(0);
   EXPECT_EQ(order.size(), 13u);
+}
+
+// A 500 Hz timer whose callback costs 3 ms (its rate cannot be met): the loop still renders
+// every turn, and a turn comes at least every 100 ms of the loop's clock.
+TEST_F(Loop, SlowTimerCallbacksStillLeaveTurnsToDraw) {
+  ScopedManualClock clock;
+  AppInstance& app = TestApp();
+  struct Stamped : Window {
+    using Window::Window;
+    std::vector<int64_t> renders;
+    void OnRender(Canvas&) override { renders.push_back(Microsecs()); }
+  } w("slow", 64, 64, WindowFlags::Hidden);
+  app.Step(0);
+  w.renders.clear();
+  int fired = 0;
+  Timer t(500, [&] {
+    ++fired;
+    clock->Advance(3000);
+    app.RequestRender();
+  });
+  const int64_t start = clock->Micros();
+  for (int turns = 0; clock->Micros() - start < 1000000 && turns < 10000; ++turns) app.Step(-1);
+  ASSERT_GT(w.renders.size(), 10u);
+  int64_t longest = w.renders.front() - start;
+  for (size_t i = 1; i < w.renders.size(); ++i) longest = std::max(longest, w.renders[i] - w.renders[i - 1]);
+  EXPECT_LE(longest, 100000);
+  EXPECT_GE(fired, 300);  // as many as their cost lets through
 }
 
 TEST_F(Loop, IdleLoopWaitsOnceAndRenderRequestRendersOnce) {
@@ -238,6 +269,48 @@ TEST_F(Loop, WindowAdditions) {
   EXPECT_FALSE(TestApp().Step(0));  // the loop stops turning
   TestApp().Resume();
   AppInstance::SetTerminateHandler([] {});
+}
+
+// SIGINT and SIGTERM only set a flag; the next turn hands it to the window as a close, which
+// terminates: the loop stops turning and the program unwinds.
+TEST_F(Loop, QuitSignalsArriveAsAWindowClose) {
+  ScopedManualClock clock;
+  struct Closing : Window {
+    using Window::Window;
+    int closes = 0;
+    void OnWindowEvent(WindowEvent& e) override {
+      if (e.Type() == EventType::WindowClose) ++closes;
+      Window::OnWindowEvent(e);
+    }
+  } w("signal", 64, 64, WindowFlags::Hidden);
+  AppInstance& app = TestApp();
+  for (int sig : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    ASSERT_TRUE(app.Step(0));
+    std::raise(sig);
+    EXPECT_FALSE(app.Step(0));
+    EXPECT_TRUE(app.Terminated());
+    app.Resume();
+    EXPECT_TRUE(app.Step(0));  // taken once
+  }
+  EXPECT_EQ(w.closes, 2);
+}
+
+// The off-screen driver the tests ask for says nothing; reached for want of a display, it
+// says so once, for the first window that is meant to be seen.
+TEST_F(Loop, AWindowWithoutADisplaySaysSoOnce) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const std::string keep = asked ? asked : "";
+  if (keep != "offscreen") GTEST_SKIP() << "runs on the off-screen driver only";
+  EXPECT_EQ(marrow_test::Printed([] { Window quiet("asked for", 32, 32, 0); }), "");
+  unsetenv("SDL_VIDEODRIVER");
+  const std::string out = marrow_test::Printed([] {
+    Window hidden("hidden", 32, 32, WindowFlags::Hidden);
+    Window first("first", 32, 32, 0);
+    Window second("second", 32, 32, 0);
+  });
+  setenv("SDL_VIDEODRIVER", keep.c_str(), 1);
+  EXPECT_EQ(out, "Window: no display found, \"first\" runs off-screen and is not shown\n");
 }
 
 TEST_F(Loop, ClipboardKeepsLatin1Text) {
