@@ -262,6 +262,9 @@ void AppInstance::HandleEvent(const void* p) {
     case SDL_QUIT:
       if (!windows_.empty()) DispatchWindow(windows_.front(), EventType::WindowClose);
       break;
+    case SDL_SYSWMEVENT:
+      if (Window* w = Window::DestroyedBySystem(&e)) DispatchWindow(w, EventType::WindowClose);
+      break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       int key = KeyCodeFromSdl(e.key.keysym.sym, e.key.keysym.scancode);

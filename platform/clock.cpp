@@ -1,9 +1,13 @@
 #include "platform/clock.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "platform/maths.h"
+#include "platform/strings.h"
 
 namespace mojo {
 
@@ -18,7 +22,26 @@ union SystemClockStorage {
 constinit SystemClockStorage gSystemClock;
 Clock* gClock = &gSystemClock.clock;
 const auto gStart = std::chrono::steady_clock::now();
+
+constinit std::atomic<int> gClients{0};
+
+// Registered at the first client, so it runs before the destructors of every static made
+// until then.
+void CheckNoClientsAtExit() {
+  const int left = gClients.load();
+  if (left == 0) return;
+  Print("Clock: " + Str(left) + " thread(s) still running at exit");
+  std::abort();
+}
 }  // namespace
+
+ClockClient::ClockClient() {
+  static std::once_flag registered;
+  std::call_once(registered, [] { std::atexit(CheckNoClientsAtExit); });
+  ++gClients;
+}
+ClockClient::~ClockClient() { --gClients; }
+int ClockClient::Count() { return gClients.load(); }
 
 int64_t SystemClock::Micros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - gStart).count();

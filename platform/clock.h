@@ -48,6 +48,19 @@ class ScopedManualClock {
   Clock* previous_;
 };
 
+// A thread other than the main one that reads the clock (the synthesizer's producer) holds
+// one for its life. None may be left once exit begins: what such a thread reads next, its
+// owner's state and the statics, is being destroyed. Exit with one left prints the count
+// and aborts, so a program that ends without joining its threads fails where it ends.
+class ClockClient {
+ public:
+  ClockClient();
+  ~ClockClient();
+  ClockClient(const ClockClient&) = delete;
+  ClockClient& operator=(const ClockClient&) = delete;
+  static int Count();
+};
+
 int Millisecs();        // milliseconds since start; wraps like the platform's Int
 int64_t Microsecs();    // microseconds since start, signed 64-bit
 void Sleep(double seconds);

@@ -1,8 +1,11 @@
 #include "platform/window.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -27,7 +30,62 @@ void NoteInvisibleWindow(const std::string& title) {
   said = true;
   Print("Window: no display found, \"" + title + "\" runs off-screen and is not shown");
 }
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Another client may destroy our X window (xdotool's windowclose does): SDL then keeps
+// making requests on it, and Xlib's default error handler ends the process. Errors about
+// our own windows are dropped instead, and the DestroyNotify becomes a close.
+using XErrorHandlerFn = int (*)(Display*, XErrorEvent*);
+XErrorHandlerFn gPreviousXHandler = nullptr;
+std::array<std::atomic<unsigned long>, 32> gOurXWindows{};  // the latest ones, reused in turn
+std::atomic<size_t> gNextXSlot{0};
+
+int OnXError(Display* display, XErrorEvent* error) {
+  for (const auto& id : gOurXWindows)
+    if (error->resourceid != 0 && id.load() == error->resourceid) return 0;
+  return gPreviousXHandler ? gPreviousXHandler(display, error) : 0;
+}
+
+unsigned long XWindowOf(void* sdlWindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!sdlWindow || !SDL_GetWindowWMInfo(W(sdlWindow), &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  return info.info.x11.window;
+}
+
+void WatchXWindow(void* sdlWindow) {
+  const unsigned long id = XWindowOf(sdlWindow);
+  if (!id) return;
+  static bool installed = false;
+  if (!installed) {
+    installed = true;
+    // The library SDL loaded: the same handler table as SDL's and the GL driver's calls.
+    if (void* x11 = SDL_LoadObject("libX11.so.6")) {
+      auto set = reinterpret_cast<XErrorHandlerFn (*)(XErrorHandlerFn)>(SDL_LoadFunction(x11, "XSetErrorHandler"));
+      if (set) gPreviousXHandler = set(OnXError);
+    }
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  }
+  gOurXWindows[gNextXSlot++ % gOurXWindows.size()] = id;
+}
+#else
+void WatchXWindow(void*) {}
+#endif
+
 }  // namespace
+
+Window* Window::DestroyedBySystem(const void* sdlEvent) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
+  if (!App || e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return nullptr;
+  const XEvent& x = e.syswm.msg->msg.x11.event;
+  if (x.type != DestroyNotify) return nullptr;
+  for (Window* w : App->Windows())
+    if (w->window_ && XWindowOf(w->window_) == x.xdestroywindow.window) return w;
+#else
+  (void)sdlEvent;
+#endif
+  return nullptr;
+}
 
 Window::Window(const std::string& title, int width, int height, int flags) {
   Create(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -63,6 +121,7 @@ void Window::Create(const std::string& title, int x, int y, int width, int heigh
   windowId_ = SDL_GetWindowID(w);
   fullscreen_ = (flags & WindowFlags::Fullscreen) != 0;
   App->AddWindow(this);
+  WatchXWindow(w);
   if (!(flags & WindowFlags::Hidden)) NoteInvisibleWindow(title);
   MakeCurrent();
   SwapInterval(1);

@@ -76,6 +76,9 @@ class Window : public View {
   float PixelScale() const;
   // Called by the application when the system moved or resized the window.
   void SystemFrameChanged();
+  // The window whose native window the SDL event reports destroyed by another program
+  // (which the application treats as a close), or null.
+  static Window* DestroyedBySystem(const void* sdlEvent);
   bool Resized() const { return resized_; }
 
  private:

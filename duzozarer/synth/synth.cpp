@@ -118,6 +118,7 @@ void Synth::StartProducer() {
   Ring.StopWaiting(false);
   try {
     producer_ = std::thread([this] {
+      mojo::ClockClient client;  // exit must not come while it runs
       pthread_setname_np(pthread_self(), "synth-mix");
       AudioDevice::RaiseCallerPriority();
       // Woken by each buffer the device takes; tops the ring up again at once.

@@ -1,0 +1,72 @@
+// Quitting while the music plays, as the program does it: the loop returns, the window goes
+// with the synthesizer and its producer thread, then exit tears the statics down. Each case
+// runs in a child process that ends through exit.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "duzozarer/synth/synth.h"
+#include "marrowfest/mywindow.h"
+#include "platform/app.h"
+#include "platform/clock.h"
+#include "platform/timer.h"
+#include "support/app.h"
+#include "support/scratch.h"
+
+namespace {
+
+// The real game on the system clock and the audio device (SDL's dummy driver in tests),
+// quit by a signal once the producer mixes. A timer held by a static, like a focused text
+// field's caret held by a static page, leaves the queue only when exit destroys it.
+void PlayAndQuitBySignal() {
+  const std::string home = marrow_test::ScratchDir("quit") + "/";
+  std::filesystem::create_directories(home);
+  setenv("HOME", home.c_str(), 1);
+  mojo::AppInstance& app = marrow_test::TestApp();
+  static std::unique_ptr<mojo::Timer> caret = std::make_unique<mojo::Timer>(4.0, [] {});
+  bool mixed = false;
+  {
+    my2dApp::MyWindow window;
+    if (!window.Ready() || !window.Synth) std::exit(2);
+    mojo::Timer quit(20.0, [&] {
+      if (mixed || !window.Synth->ProducerRunning() || window.Synth->Ring.Queued() == 0) return;
+      mixed = true;
+      std::raise(SIGTERM);  // once: a second one ends the process the default way
+    });
+    app.Run();
+  }
+  if (!mixed || mojo::ClockClient::Count() != 0) std::exit(3);
+}
+
+}  // namespace
+
+TEST(QuitDeathTest, QuittingDuringMusicUnwindsBeforeExit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        PlayAndQuitBySignal();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// The rule the unwinding keeps is checked where it would be broken: exit while a producer
+// mixes aborts.
+TEST(QuitDeathTest, ExitWhileTheProducerMixesAborts) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static audio::Synth synth(2, audio::SynthOutput::Device);
+        // The audio timer starts the producer; it runs once it has mixed.
+        for (int i = 0; i < 1000 && synth.Ring.Queued() == 0; ++i) {
+          mojo::Sleep(0.001);
+          mojo::TimerQueue::Get().FireDue();
+        }
+        if (!synth.ProducerRunning() || synth.Ring.Queued() == 0) std::exit(2);  // nothing checked: fails
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGABRT), "");
+}
