@@ -1,6 +1,9 @@
 #include "zindle/ux/vector2ddraw.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -19,27 +22,72 @@ namespace {
 constexpr std::array<const char*, 4> kStatusLabels = {"Start Line", "", "Select Points", "Move selected Points"};
 static_assert(kStatusLabels.size() == size_t(VectorStatus::Move) + 1);
 
-// One sweep of grid lines from the centre outwards (dir +1 or -1). Finds the cell under the
-// pointer: its line index k gives the cursor (k x 0.1 units) and its line the snapped position.
-template <typename DrawLineAt>
-void Sweep(float centre, float step, float limit, int dir, float pointer, float pa, float& cursor, int& snap,
-           DrawLineAt drawAt) {
-  float offset = dir > 0 ? 0.0f : step;
-  for (int k = dir > 0 ? 0 : 1;; ++k) {
-    const float pos = dir > 0 ? centre + offset : centre - offset;
-    const int at = mojo::Trunc(pos);
-    const float alpha = k % 10 == 0 ? pa * 0.3f : pa * 0.1f;
-    drawAt(at, alpha);
-    if (k == 10) drawAt(at, alpha);  // the lines at 1.0 stand out
-    if (static_cast<float>(at) <= pointer && pointer <= static_cast<float>(at) + step) {
-      cursor = static_cast<float>(dir * k) * 0.1f;
-      snap = at;
-    }
-    offset += step;
-    const float next = dir > 0 ? centre + offset : centre - offset;
-    if (dir > 0 ? next > limit : next < 0) break;
+// One sweep of grid lines from the centre outwards (dir +1 or -1): line k (from 0 rightwards
+// or downwards, from 1 the other way) lies at centre + dir x k x step, with the offset summed
+// in single precision, and is drawn while it lies on the page (up to `limit`, or down to 0),
+// the sweep's first line always. Its line index gives the cursor (k x 0.1 units) when its cell
+// [at, at + step] holds the pointer, and its position the snapped one.
+//
+// Only the lines in sight (`lo` to `hi`, the canvas's clip in the control's pixels) and those
+// whose cell may hold the pointer are visited: a run of lines starts from a base moved past
+// the ones out of sight, worked out in double, so that the summed offset stays small. A far
+// pan or a page of millions of pixels costs the lines that show.
+struct GridSweep {
+  double centre;
+  float step, limit;
+  int dir;
+  float pointer, pa;
+  double lo, hi;
+
+  int64_t First() const { return dir > 0 ? 0 : 1; }
+  // The last line on the page (the first when none is).
+  int64_t Last() const {
+    const double room = dir > 0 ? double(limit) - centre : centre;
+    return std::max(First(), room >= 0 ? int64_t(std::min(room / step, 1e15)) + 1 : First());
   }
-}
+  // The lines that can lie between a and b, a line either side to spare.
+  std::pair<int64_t, int64_t> Between(double a, double b) const {
+    const double k0 = dir > 0 ? (a - centre) / step : (centre - b) / step;
+    const double k1 = dir > 0 ? (b - centre) / step : (centre - a) / step;
+    const double first = double(First()), last = double(Last());
+    return {int64_t(std::clamp(std::floor(k0) - 1, first, last)), int64_t(std::clamp(std::ceil(k1) + 1, first, last))};
+  }
+
+  template <typename DrawLineAt>
+  void Run(int64_t k0, int64_t k1, float& cursor, int& snap, DrawLineAt& drawAt) const {
+    const float base = float(centre + dir * double(k0 - First()) * step);  // the centre when k0 is the first
+    float offset = dir > 0 ? 0.0f : step;
+    for (int64_t k = k0; k <= k1; ++k, offset += step) {
+      const float pos = dir > 0 ? base + offset : base - offset;
+      if (k != First() && (dir > 0 ? pos > limit : pos < 0)) break;
+      const int at = mojo::Trunc(pos);
+      if (at >= lo && at < hi) {
+        const float alpha = k % 10 == 0 ? pa * 0.3f : pa * 0.1f;
+        drawAt(at, alpha);
+        if (k == 10) drawAt(at, alpha);  // the lines at 1.0 stand out
+      }
+      if (static_cast<float>(at) <= pointer && pointer <= static_cast<float>(at) + step) {
+        cursor = static_cast<float>(dir * k) * 0.1f;
+        snap = at;
+      }
+    }
+  }
+
+  // The lines in sight and the pointer's, in the sweep's order (the last cell holding the
+  // pointer wins).
+  template <typename DrawLineAt>
+  void Draw(float& cursor, int& snap, DrawLineAt drawAt) const {
+    auto seen = Between(lo, hi);
+    auto near = Between(double(pointer) - step, double(pointer));
+    if (seen.first > near.first) std::swap(seen, near);
+    if (near.first <= seen.second + 1) {
+      Run(seen.first, std::max(seen.second, near.second), cursor, snap, drawAt);
+    } else {
+      Run(seen.first, seen.second, cursor, snap, drawAt);
+      Run(near.first, near.second, cursor, snap, drawAt);
+    }
+  }
+};
 
 }  // namespace
 
@@ -235,11 +283,21 @@ void UXVector2dDraw::RenderGrid(mojo::Canvas& canvas, float pa) {
     canvas.DrawLine(0, static_cast<float>(y), w, static_cast<float>(y));
   };
   SnapX = SnapY = 0;
-  const float cx = static_cast<float>(PanX + HalfWidth), cy = static_cast<float>(PanY + HalfHeight);
-  Sweep(cx, step, static_cast<float>(PageWidth), 1, PointerX, pa, CursorX, SnapX, column);
-  Sweep(cx, step, static_cast<float>(PageWidth), -1, PointerX, pa, CursorX, SnapX, column);
-  Sweep(cy, step, static_cast<float>(PageHeight), 1, PointerY, pa, CursorY, SnapY, row);
-  Sweep(cy, step, static_cast<float>(PageHeight), -1, PointerY, pa, CursorY, SnapY, row);
+  // What the canvas shows, in the control's pixels (the whole page under a matrix that
+  // turns or mirrors).
+  const mojo::AffineMat3f m = canvas.Matrix();
+  const mojo::Recti clip = canvas.Clip(), view = canvas.Viewport();
+  const bool upright = m.iy == 0 && m.jx == 0 && m.ix > 0 && m.jy > 0;
+  auto sight = [&](int from, int to, int origin, float t, float scale, float page) {
+    if (!upright) return std::pair<double, double>(0, double(page) + 1);
+    return std::pair<double, double>((double(from) - origin - t) / scale - 1, (double(to) - origin - t) / scale + 1);
+  };
+  const auto [x0, x1] = sight(clip.minX, clip.maxX, view.minX, m.tx, m.ix, static_cast<float>(PageWidth));
+  const auto [y0, y1] = sight(clip.minY, clip.maxY, view.minY, m.ty, m.jy, static_cast<float>(PageHeight));
+  const double cx = double(PanX) + HalfWidth, cy = double(PanY) + HalfHeight;
+  const float pw = static_cast<float>(PageWidth), ph = static_cast<float>(PageHeight);
+  for (int dir : {1, -1}) GridSweep{cx, step, pw, dir, PointerX, pa, x0, x1}.Draw(CursorX, SnapX, column);
+  for (int dir : {1, -1}) GridSweep{cy, step, ph, dir, PointerY, pa, y0, y1}.Draw(CursorY, SnapY, row);
 }
 
 void UXVector2dDraw::RenderGuides(mojo::Canvas& canvas) {
@@ -295,7 +353,7 @@ void UXVector2dDraw::OnRender(mojo::Canvas& canvas) {
 
   canvas.Alpha(pa * 0.7f);
   canvas.Color(Color::QevSky);
-  const float ax = static_cast<float>(PanX + HalfWidth), ay = static_cast<float>(PanY + HalfHeight);
+  const float ax = static_cast<float>(double(PanX) + HalfWidth), ay = static_cast<float>(double(PanY) + HalfHeight);
   canvas.DrawLine(ax, 0, ax, h);
   canvas.DrawLine(0, ay, w, ay);
   RenderGrid(canvas, pa);

@@ -96,6 +96,53 @@ TEST_F(Vector2dEditorTest, MappingGridAndCursor) {
   EXPECT_FLOAT_EQ(editor->Step(), 3.0f);
 }
 
+// A far pan and a page of the largest size draw the lines in sight and no more: the sweeps
+// end, the lines lie on the canvas, and the pointer's cell is still found.
+TEST_F(Vector2dEditorTest, FarPansAndHugePagesDrawOnlyTheLinesInSight) {
+  Move(200, 150);
+  const struct {
+    const char* what;
+    int panX, panY, page;  // page 0: the stage's 400 x 300
+    float zoom;
+  } cases[] = {
+      {"no pan", 0, 0, 0, 0.1f},           {"far right", 100000000, 0, 0, 0.1f},
+      {"far left", -100000000, 0, 0, 0.1f}, {"far down", 0, 100000000, 0, 0.1f},
+      {"largest pan", 2147483647, -2147483647 - 1, 0, 0.0f},
+      {"largest page", 0, 0, 1 << 24, 0.0f}, {"largest page panned", -(1 << 23), 1 << 22, 1 << 24, 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.page) {
+      editor->PageWidth = editor->ControlWidth = editor->PageHeight = editor->ControlHeight = c.page;
+      editor->HalfWidth = editor->HalfHeight = c.page / 2;
+    }
+    editor->Zoom(c.zoom);
+    editor->PanX = c.panX, editor->PanY = c.panY;
+    Render();
+    // Columns run the page's height, rows its width; the step is at least 3 pixels.
+    const float step = editor->Step();
+    const float tall = float(editor->ControlHeight), wide = float(editor->ControlWidth);
+    const float axis = float(double(c.panX) + editor->HalfWidth);  // drawn wherever it lies
+    int columns = 0, rows = 0;
+    auto a = marrow_test::Corners(canvas, 2, 0), b = marrow_test::Corners(canvas, 2, 1);
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i].x == b[i].x && a[i].y == 0 && b[i].y == tall && a[i].x != axis) {
+        ++columns;
+        EXPECT_GE(a[i].x, -1.0f);
+        EXPECT_LE(a[i].x, 401.0f);
+      } else if (a[i].y == b[i].y && a[i].x == 0 && b[i].x == wide) {
+        ++rows;
+      }
+    }
+    EXPECT_LE(columns, int(400 / step) + 12);
+    EXPECT_LE(rows, int(300 / step) + 12);
+    EXPECT_GE(columns, 2);  // the snapped line and the grid under it at least
+    // The pointer's cell: a grid line at most a step left of it.
+    EXPECT_LE(float(editor->SnapX), 200.0f);
+    EXPECT_GE(float(editor->SnapX), 200.0f - step - 1);
+  }
+}
+
 TEST_F(Vector2dEditorTest, ClicksAddPointsAndDragsPan) {
   editor->SetDraw();
   Move(235, 171);
