@@ -269,6 +269,9 @@ void GLSubmitBatch(Image* target, int width, int height, const BatchPlan& plan) 
 }
 
 void GLReadPixels(Image* target, int height, const Recti& rr, int originX, int originY, Pixmap& pm) {
+  // A pixmap that could not be made its asked size (one past the largest) takes no rows.
+  if (rr.minX < originX || rr.minY < originY || rr.maxX - originX > pm.Width() || rr.maxY - originY > pm.Height())
+    return;
   int ox = 0, oy = 0;
   if (!BindTarget(target, ox, oy)) return;
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -1,13 +1,45 @@
 #include "platform/image.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "platform/gl_api.h"
 #include "platform/gl_context.h"
 #include "platform/pixmap.h"
+#include "platform/strings.h"
 
 namespace mojo {
+
+// --- size limits -------------------------------------------------------------------------
+
+int TextureMaxSide() {
+  static int side = Pixmap::MAX_SIDE;
+  static uint64_t serial = 0;
+  if (!gl::Current()) return Pixmap::MAX_SIDE;
+  if (serial != gl::Serial()) {
+    GLint n = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &n);
+    side = n > 0 ? std::min(int(n), Pixmap::MAX_SIDE) : Pixmap::MAX_SIDE;
+    serial = gl::Serial();
+  }
+  return side;
+}
+
+bool TextureFits(int width, int height) {
+  const int side = TextureMaxSide();
+  return width >= 0 && height >= 0 && width <= side && height <= side &&
+         uint64_t(width) * uint64_t(height) <= Pixmap::MAX_PIXELS;
+}
+
+Vec2i TextureFit(int width, int height) {
+  const int side = TextureMaxSide();
+  const int w = std::clamp(width, 0, side);
+  int h = std::clamp(height, 0, side);
+  if (w > 0 && uint64_t(w) * uint64_t(h) > Pixmap::MAX_PIXELS) h = int(Pixmap::MAX_PIXELS / uint64_t(w));
+  return {w, h};
+}
 
 // --- Texture -----------------------------------------------------------------------------
 
@@ -40,7 +72,15 @@ void Texture::SetPixels(const Pixmap& pixels) {
 }
 
 uint32_t Texture::GLTexture() {
-  if (!gl::Current() || width_ <= 0 || height_ <= 0) return 0;
+  if (!gl::Current() || width_ <= 0 || height_ <= 0 || refused_) return 0;
+  if (!TextureFits(width_, height_)) {
+    refused_ = true;
+    pending_.reset();
+    Print("Texture: " + Str(width_) + "x" + Str(height_) + " is beyond the largest texture (" +
+          Str(TextureMaxSide()) + " a side, " + Str(int64_t(Pixmap::MAX_PIXELS)) +
+          " texels); it draws nothing");
+    return 0;
+  }
   if (contextSerial_ != gl::Serial()) {
     // Made under a context that is gone: start again (pixels of render targets are lost).
     tex_ = fbo_ = 0;
@@ -61,8 +101,13 @@ uint32_t Texture::GLTexture() {
     if (pending_) {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pending_->Data());
     } else {
-      std::vector<uint8_t> zero(size_t(width_) * size_t(height_) * 4, 0);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
+      // Transparent black, uploaded in bands of rows from one small zero buffer.
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      const int rows = std::clamp(int((size_t(1) << 20) / (size_t(width_) * 4)), 1, height_);
+      const std::vector<uint8_t> zero(size_t(width_) * size_t(rows) * 4, 0);
+      for (int y = 0; y < height_; y += rows)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width_, std::min(rows, height_ - y), GL_RGBA, GL_UNSIGNED_BYTE,
+                        zero.data());
     }
     pending_.reset();
     mipsStale_ = (flags_ & TextureFlags::Mipmap) != 0;

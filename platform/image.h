@@ -24,6 +24,15 @@ struct TextureFlags {
   static constexpr int FilterMipmap = Filter | Mipmap;
 };
 
+// The largest texture made: no side beyond Pixmap::MAX_SIDE (nor what the current GL context
+// takes) and no more than Pixmap::MAX_PIXELS texels, the pictures memory is meant to hold.
+// A texture past it is refused with a message and draws nothing.
+int TextureMaxSide();
+bool TextureFits(int width, int height);
+// The largest size within width x height that fits (each side at least 0): sides cut to the
+// largest side, then the height to what the texel count leaves.
+Vec2i TextureFit(int width, int height);
+
 enum class BlendMode : int {
   Opaque = 0,
   Alpha = 1,     // premultiplied: src + dst * (1 - srcA)
@@ -72,6 +81,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
   uint32_t tex_ = 0, fbo_ = 0;
   uint64_t contextSerial_ = 0;
   bool mipsStale_ = false;
+  bool refused_ = false;  // too large: said once, never made
 };
 
 class Image {

@@ -199,6 +199,14 @@ std::shared_ptr<mojo::Pixmap> UXPaintPad::EdgeDetect() {
   return Snapshot;
 }
 
+bool UXPaintPad::SheetFits(int w, int h) {
+  if (w <= 0 || h <= 0) return false;
+  if (mojo::TextureFits(w, h)) return true;
+  mojo::Print("PaintPad: a sheet of " + mojo::Str(w) + "x" + mojo::Str(h) +
+              " is beyond the largest picture; not saved");
+  return false;
+}
+
 std::unique_ptr<mojo::Canvas> UXPaintPad::BeginSheet(std::shared_ptr<mojo::Image>& image, mojo::Image* thumbnail,
                                                      int w, int h, float pictureW, float pictureH) {
   image = std::make_shared<mojo::Image>(w, h, mojo::TextureFlags::Filter | mojo::TextureFlags::Mipmap);
@@ -226,7 +234,7 @@ bool UXPaintPad::SaveSheet(mojo::Canvas& cv, const std::string& path, int w, int
 
 bool UXPaintPad::SaveImageLumo(const std::string& path, mojo::Image* thumbnail, const ColorTags& tags, int w,
                                int h) {
-  if (w <= 0 || h <= 0) return false;
+  if (!SheetFits(w, h)) return false;
   const float d = float(h - 20);
   const float r = d / 4.307f * 0.1f;
   std::shared_ptr<mojo::Image> image;
@@ -256,7 +264,7 @@ bool UXPaintPad::SaveImageLumo(const std::string& path, mojo::Image* thumbnail, 
 
 bool UXPaintPad::SaveImageTag(const std::string& path, mojo::Image* thumbnail, const ColorTags& tags, int tag,
                               int w, int h) {
-  if (w <= 0 || h <= 0) return false;
+  if (!SheetFits(w, h)) return false;
   const float R = float(h - 20) / 4.307f * 0.5f;
   std::shared_ptr<mojo::Image> image;
   auto cv = BeginSheet(image, thumbnail, w, h, float(w - 40) - R, float(h - 20));
@@ -276,9 +284,15 @@ bool UXPaintPad::SaveImageTag(const std::string& path, mojo::Image* thumbnail, c
 
 void UXPaintPad::OnRender(mojo::Canvas& canvas) {
   if (InnerWidth <= 0 || InnerHeight <= 0) return;
-  if (PadWidth != InnerWidth || PadHeight != InnerHeight) {
-    PadWidth = InnerWidth;
-    PadHeight = InnerHeight;
+  // An inner area past the largest texture paints on as much of it as one holds.
+  const mojo::Vec2i fit = mojo::TextureFit(InnerWidth, InnerHeight);
+  if (fit.x <= 0 || fit.y <= 0) return;
+  if (PadWidth != fit.x || PadHeight != fit.y) {
+    if (fit.x != InnerWidth || fit.y != InnerHeight)
+      mojo::Print("PaintPad: the painting of " + mojo::Str(InnerWidth) + "x" + mojo::Str(InnerHeight) +
+                  " is kept to " + mojo::Str(fit.x) + "x" + mojo::Str(fit.y));
+    PadWidth = fit.x;
+    PadHeight = fit.y;
     PadCanvas.reset();
     PadImage = std::make_shared<mojo::Image>(PadWidth, PadHeight, mojo::TextureFlags::Dynamic);
     PadCanvas = std::make_unique<mojo::Canvas>(PadImage);

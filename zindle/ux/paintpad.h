@@ -105,6 +105,8 @@ class UXPaintPad : public UXControl {
   std::unique_ptr<mojo::Canvas> BeginSheet(std::shared_ptr<mojo::Image>& image, mojo::Image* thumbnail, int w,
                                            int h, float pictureW, float pictureH);
   bool SaveSheet(mojo::Canvas& canvas, const std::string& path, int w, int h);
+  // Whether a w x h sheet can be made (a texture holds it), with a message when not.
+  static bool SheetFits(int w, int h);
 };
 
 }  // namespace zindle

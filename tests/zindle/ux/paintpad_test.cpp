@@ -224,3 +224,45 @@ TEST_F(PaintPad, SheetsShowEveryTag) {
   EXPECT_EQ(RGBA(*pm, 357, 42), 0x00FFFFFFu);
   EXPECT_FALSE(pad->SaveImageTag(Scratch("none.png"), nullptr, tags, 2, 0, 300));
 }
+
+// Sizes past the largest texture: a sheet is refused with a message and nothing thrown; a pad
+// paints on as much of its inner area as a texture holds and says so.
+TEST_F(PaintPad, SizesPastTheLargestTextureAreRefusedOrKeptWithAMessage) {
+  zindle::ColorTags tags;
+  tags.AddTag(255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0);
+  const int side = mojo::TextureMaxSide(), most = 2147483647;
+  const struct {
+    int w, h;
+    bool saved;
+  } sheets[] = {{640, 400, true},  {side + 1, 100, false}, {20000, 100, false}, {most, 400, false},
+                {400, most, false}, {most, most, false},     {9000, 9000, false}};
+  for (const auto& c : sheets) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    bool lumo = false, tag = false;
+    const std::string out = marrow_test::Printed([&] {
+      EXPECT_NO_THROW(lumo = pad->SaveImageLumo(Scratch("big.png"), nullptr, tags, c.w, c.h));
+      EXPECT_NO_THROW(tag = pad->SaveImageTag(Scratch("big.png"), nullptr, tags, 0, c.w, c.h));
+    });
+    EXPECT_EQ(lumo, c.saved);
+    EXPECT_EQ(tag, c.saved);
+    EXPECT_EQ(out.find("is beyond the largest picture; not saved") != std::string::npos, !c.saved) << out;
+  }
+
+  const struct {
+    int w, h;  // the pad's size, a border of 2 about the painting
+    int padW, padH;
+  } pads[] = {{104, 84, 100, 80}, {1000000, 44, side, 40}, {20000, 44, side, 40}, {44, 1000000, 40, side}};
+  for (const auto& c : pads) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    auto p = Put(std::make_shared<UXPaintPad>(), 0, 0, c.w, c.h);
+    const std::string out = marrow_test::Printed([&] { EXPECT_NO_THROW(p->OnRender(canvas)); });
+    EXPECT_EQ(p->PadWidth, c.padW);
+    EXPECT_EQ(p->PadHeight, c.padH);
+    EXPECT_EQ(out.find("is kept to") != std::string::npos, c.padW != c.w - 4 || c.padH != c.h - 4) << out;
+    ASSERT_TRUE(p->PadCanvas);
+    auto painted = p->PadCanvas->CopyPixmap(0, 0, 40, 40);  // cleared white, as a pad starts
+    ASSERT_TRUE(painted);
+    EXPECT_EQ(RGBA(*painted, 39, 39), WHITE);
+    page->RemoveControl(p);
+  }
+}
