@@ -30,6 +30,18 @@ struct Frame {
   int x, y, w, h;
 };
 
+// The window's frame and the windowed frame it keeps for leaving fullscreen.
+void ExpectFrames(MyWindow& w, const Frame& frame, const Frame& windowed) {
+  EXPECT_EQ(w.WindowX(), frame.x);
+  EXPECT_EQ(w.WindowY(), frame.y);
+  EXPECT_EQ(w.WindowWidth(), frame.w);
+  EXPECT_EQ(w.WindowHeight(), frame.h);
+  EXPECT_EQ(w.Keys.WindowedX, windowed.x);
+  EXPECT_EQ(w.Keys.WindowedY, windowed.y);
+  EXPECT_EQ(w.Keys.WindowedWidth, windowed.w);
+  EXPECT_EQ(w.Keys.WindowedHeight, windowed.h);
+}
+
 }  // namespace
 
 TEST_F(Settings, WhatAStartMakesOfTheFile) {
@@ -77,14 +89,7 @@ TEST_F(Settings, WhatAStartMakesOfTheFile) {
     if (!c.text.empty()) Write(c.text);
     w.WindowResize(start.x, start.y, start.w, start.h);
     w.LoadIni();
-    EXPECT_EQ(w.WindowX(), c.frame.x);
-    EXPECT_EQ(w.WindowY(), c.frame.y);
-    EXPECT_EQ(w.WindowWidth(), c.frame.w);
-    EXPECT_EQ(w.WindowHeight(), c.frame.h);
-    EXPECT_EQ(w.Keys.WindowedX, c.windowed.x);
-    EXPECT_EQ(w.Keys.WindowedY, c.windowed.y);
-    EXPECT_EQ(w.Keys.WindowedWidth, c.windowed.w);
-    EXPECT_EQ(w.Keys.WindowedHeight, c.windowed.h);
+    ExpectFrames(w, c.frame, c.windowed);
     EXPECT_EQ(w.Keys.InFullscreen, c.fullscreen);
     EXPECT_EQ(w.Keys.KeyLeft, c.left);
     EXPECT_EQ(w.Keys.KeyRight, c.right);
@@ -190,14 +195,7 @@ TEST_F(Settings, FrameValuesOutsideTheDisplayAreReadAsTheirDefaults) {
     testing::internal::CaptureStdout();
     w.LoadIni();
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(w.WindowX(), c.frame.x);
-    EXPECT_EQ(w.WindowY(), c.frame.y);
-    EXPECT_EQ(w.WindowWidth(), c.frame.w);
-    EXPECT_EQ(w.WindowHeight(), c.frame.h);
-    EXPECT_EQ(w.Keys.WindowedX, c.windowed.x);
-    EXPECT_EQ(w.Keys.WindowedY, c.windowed.y);
-    EXPECT_EQ(w.Keys.WindowedWidth, c.windowed.w);
-    EXPECT_EQ(w.Keys.WindowedHeight, c.windowed.h);
+    ExpectFrames(w, c.frame, c.windowed);
     if (c.said) {
       EXPECT_NE(out.find(c.said), std::string::npos) << out;
     } else {
