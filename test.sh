@@ -36,12 +36,14 @@ export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 (cd build-asan && ctest --output-on-failure -j "$JOBS") 2>&1 | tee build-asan/ctest.log; [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
 echo "== thread sanitizer build (the tests around the audio threads)"
-TSAN_PROGRAMS=(tests_duzozarer_synth tests_platform_audio tests_zindle_sound)
+# Whole programs, and of the game's program only the suite that runs beside the producer.
+TSAN_PROGRAMS=(tests_duzozarer_synth tests_platform_audio tests_zindle_sound tests_marrowfest)
+TSAN_TESTS="^(tests_duzozarer_synth|tests_platform_audio|tests_zindle_sound)\.|^tests_marrowfest\.GameWithProducer\."
 TSAN_SUPP="$PWD/tools/tsan.supp"  # races inside uninstrumented OpenAL
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_TSAN=ON >/dev/null || exit 1
 cmake --build build-tsan -j "$JOBS" --target "${TSAN_PROGRAMS[@]}" || exit 1
 (cd build-tsan && TSAN_OPTIONS="halt_on_error=1:suppressions=$TSAN_SUPP" ctest --output-on-failure -j "$JOBS" \
-  -R "^($(IFS='|'; echo "${TSAN_PROGRAMS[*]}"))\.") 2>&1 | tee build-tsan/ctest.log; [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+  -R "$TSAN_TESTS") 2>&1 | tee build-tsan/ctest.log; [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
 echo "== fuzz targets"
 if ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then

@@ -3,6 +3,7 @@
 #include "marrowfest/mywindow.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 
 #include "duzozarer/sampledata/sampledata.h"
@@ -37,17 +38,17 @@ MyWindow::MyWindow(const GameOptions& options)
   SpriteCanvas = std::make_unique<mojo::Canvas>(SpriteImage);
 
   if (useSynth_) {
-    Synth = std::make_unique<audio::Synth>(16, options.synthOutput);
-    const bool set = Synth->LoadIN(AssetRoot + "sounds3.in");
-    const bool song = set && Synth->LoadRS(AssetRoot + "tunes2.rs");
+    synth_ = std::make_unique<audio::Synth>(16, options.synthOutput);
+    const bool set = synth_->LoadIN(AssetRoot + "sounds3.in");
+    const bool song = set && synth_->LoadRS(AssetRoot + "tunes2.rs");
     if (!set || !song) {
       // The game plays on without sound rather than with half of it.
       mojo::Print(std::string("no sound: ") + (set ? "tunes2.rs" : "sounds3.in") + " could not be loaded");
-      Synth.reset();
+      synth_.reset();
       audio::sound = {};
       useSynth_ = false;
     } else {
-      Synth->OnSectionStep = [this] { OnSectionStep(); };
+      synth_->OnSectionStep = [this] { OnSectionStep(); };
     }
   }
 
@@ -56,18 +57,21 @@ MyWindow::MyWindow(const GameOptions& options)
 
   Game.WorldMap = WorldMap;
   InstallGameHooks();
-  Game.Setup();
-  Game.GameInit(true);
-  SetPage(PAGE_INTRO1);
+  {
+    auto hold = HoldSynth();  // the first room's sounds
+    Game.Setup();
+    Game.GameInit(true);
+    SetPage(PAGE_INTRO1);
+  }
   UpdateTimer = std::make_unique<mojo::Timer>(60.0, [this] { OnUpdate60(); });
   ready_ = true;
 }
 
 MyWindow::~MyWindow() {
-  // The timers and the section callback must not outlive the window they call.
+  // The timers and the section callback must not outlive the window they call: the
+  // synthesizer (its producer joined, its timers gone) goes first, not under its lock.
   UpdateTimer.reset();
-  if (Synth) Synth->OnSectionStep = nullptr;
-  Synth.reset();
+  synth_.reset();
 }
 
 void MyWindow::init() {
@@ -129,8 +133,11 @@ bool MyWindow::LoadAssets() {
   return true;
 }
 
-std::unique_lock<std::recursive_mutex> MyWindow::HoldSynth() const {
-  return Synth ? Synth->Lock() : std::unique_lock<std::recursive_mutex>();
+audio::SynthLock MyWindow::HoldSynth() const { return synth_ ? synth_->Lock() : audio::SynthLock(); }
+
+audio::Synth* MyWindow::SynthOn() const {
+  assert(!synth_ || synth_->LockHeld());
+  return useSynth_ ? synth_.get() : nullptr;
 }
 
 void MyWindow::OnUpdate60() {
@@ -186,7 +193,7 @@ void MyWindow::OnClose(mojo::Window* window) {
 }
 
 void MyWindow::Quit() {
-  mojo::Print("audio underruns: " + mojo::Str(Synth ? Synth->Underruns() : 0u));
+  mojo::Print("audio underruns: " + mojo::Str(synth_ ? synth_->Underruns() : 0u));
   mojo::Print(Stats.Line());
   if (mojo::App) mojo::App->Terminate();
 }

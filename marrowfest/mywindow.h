@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "duzozarer/synth/synth.h"
@@ -199,7 +198,6 @@ class MyWindow : public mojo::Window {
   std::shared_ptr<zindle::FontMap> WorldMap;
   std::shared_ptr<mojo::Image> MainImage, SpriteImage;
   std::unique_ptr<mojo::Canvas> MainCanvas, SpriteCanvas;
-  std::unique_ptr<audio::Synth> Synth;  // null without the synthesizer
   std::unique_ptr<zindle::UXIni> Settings;
   std::unique_ptr<mojo::Timer> UpdateTimer;
   FrameStats Stats;  // printed at exit
@@ -219,11 +217,12 @@ class MyWindow : public mojo::Window {
     return Game.AddSprite(x, y, cls, def, type, dx, dy);
   }
   bool CheckMove(int dx, int dy, int slot) { return Game.CheckMove(dx, dy, slot); }
-  // The synthesizer when the game plays sound, else null.
+  // The synthesizer when the game plays sound, else null: the game's one road to it. The
+  // caller holds HoldSynth() (asserted in debug builds), as the producer may be mixing.
   audio::Synth* SynthOn() const;
   // The synthesizer's lock (an empty one without it), held around each piece of game work that
   // may reach the synthesizer: the tick, key and menu-click handling, the page's drawing.
-  std::unique_lock<std::recursive_mutex> HoldSynth() const;
+  audio::SynthLock HoldSynth() const;
   // Sets a canvas's colour to a palette colour.
   void Ink(mojo::Canvas& canvas, int colour) const;
   // In-game screen (screen.cpp).
@@ -273,6 +272,7 @@ class MyWindow : public mojo::Window {
   std::shared_ptr<zindle::ArcadeFont> LoadFont(const std::string& name);
   bool ready_ = false;
   bool useSynth_ = USE_SYNTH;
+  std::unique_ptr<audio::Synth> synth_;  // null without the synthesizer; reached through SynthOn()
 };
 
 }  // namespace my2dApp

@@ -29,10 +29,11 @@ void EnterGameOver1(MyWindow& w, int) {
 }
 void EnterFalling(MyWindow& w, int) {
   w.Game.Progress.FallDepth = 0;
-  if (!w.Synth) return;
-  w.Synth->SectionPlay(false);
-  w.Synth->TorvoSetNote(0, 70);
-  w.Synth->TorvoNoteOn(0, MyWindow::SoundSlot(0));
+  audio::Synth* s = w.SynthOn();
+  if (!s) return;
+  s->SectionPlay(false);
+  s->TorvoSetNote(0, 70);
+  s->TorvoNoteOn(0, MyWindow::SoundSlot(0));
 }
 void EnterPinata(MyWindow& w, int) {
   const RoomState& r = w.Game.Room;
@@ -40,20 +41,21 @@ void EnterPinata(MyWindow& w, int) {
   w.SetupParticles(PARTICLE_MAX - 1, 160, 0, 0);
 }
 void EnterGame(MyWindow& w, int from) {
-  if (w.Synth && from != PAGE_PINATA) w.Synth->SectionPlay(false);  // the pinata tune plays on
+  audio::Synth* s = w.SynthOn();
+  if (s && from != PAGE_PINATA) s->SectionPlay(false);  // the pinata tune plays on
   w.Flow.CanContinue = true;
 }
 void AfterIntro2Cue(MyWindow& w) {
   // The song ends this page at the first step of its section; without one that can play,
   // the page ends by itself after a tune's length.
-  const bool songDrives = w.Synth && w.Synth->Playing && w.Synth->CurrentSection == 2 &&
-                          w.Synth->PatternExists(w.Synth->CurrentPattern);
+  const audio::Synth* s = w.SynthOn();
+  const bool songDrives = s && s->Playing && s->CurrentSection == 2 && s->PatternExists(s->CurrentPattern);
   w.Flow.Intro2EndTicks = songDrives ? -1 : INTRO2_FALLBACK_TICKS;
 }
 void EnterMenu(MyWindow& w, int) {
   w.Flow.MenuCursor = 0;
-  if (w.Synth)
-    for (int v = 0; v <= 7; ++v) w.Synth->TorvoNoteOff(v, -1);
+  if (audio::Synth* s = w.SynthOn())
+    for (int v = 0; v <= 7; ++v) s->TorvoNoteOff(v, -1);
 }
 void AfterMenuCue(MyWindow& w) { w.Flow.MenuSlide = -100; }
 void EnterGotRune(MyWindow& w, int) { w.SetupParticles(30, 150, 4, 0); }
@@ -172,28 +174,31 @@ void MyWindow::SetPage(int page, bool /*flag*/) {
 }
 
 void MyWindow::Cue(int section) {
-  if (!Synth) return;
-  Synth->SetSectionPos(section);
-  Synth->SongBPM(BPM);
+  audio::Synth* s = SynthOn();
+  if (!s) return;
+  s->SetSectionPos(section);
+  s->SongBPM(BPM);
   SetMutes();
-  Synth->SectionPlay(true);
+  s->SectionPlay(true);
 }
 
 void MyWindow::SetMutes() {
-  if (!Synth) return;
+  audio::Synth* s = SynthOn();
+  if (!s) return;
   // Per sound mode: track 1, tracks 2 to 5, tracks 8 to 15 (1 = muted). Tracks 0, 6 and 7 always play.
   static constexpr int MUTES[3][3] = {{0, 1, 1}, {0, 0, 1}, {1, 1, 0}};
   const int mode = Flow.SoundMode;
   const bool known = mode >= 0 && mode <= 2;
-  if (known) Synth->SongTrackMute(1, MUTES[mode][0]);
-  for (int t = 2; t <= 5; ++t) Synth->SongTrackMute(t, known ? MUTES[mode][1] : 0);
-  for (int t = 8; t <= 15; ++t) Synth->SongTrackMute(t, known ? MUTES[mode][2] : 0);
+  if (known) s->SongTrackMute(1, MUTES[mode][0]);
+  for (int t = 2; t <= 5; ++t) s->SongTrackMute(t, known ? MUTES[mode][1] : 0);
+  for (int t = 8; t <= 15; ++t) s->SongTrackMute(t, known ? MUTES[mode][2] : 0);
 }
 
 void MyWindow::SoundOff() {
-  if (!Synth) return;
-  Synth->SectionPlay(false);
-  for (int v = 0; v <= 7; ++v) Synth->TorvoNoteOff(v, -1);
+  audio::Synth* s = SynthOn();
+  if (!s) return;
+  s->SectionPlay(false);
+  for (int v = 0; v <= 7; ++v) s->TorvoNoteOff(v, -1);
 }
 
 void MyWindow::GameContinue() {
@@ -208,12 +213,13 @@ void MyWindow::GameContinue() {
 }
 
 void MyWindow::OnSectionStep() {
-  if (!Synth) return;
-  if (Synth->CurrentSection == 2) {
+  audio::Synth* s = SynthOn();
+  if (!s) return;
+  if (s->CurrentSection == 2) {
     StartFromIntroTune();
     return;
   }
-  mojo::Print("new section:" + mojo::Str(Synth->CurrentSection));
+  mojo::Print("new section:" + mojo::Str(s->CurrentSection));
 }
 
 void MyWindow::StartFromIntroTune() {

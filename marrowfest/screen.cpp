@@ -71,8 +71,6 @@ constexpr float kRunePlaces[RUNE_COUNT][2] = {{0, 0}, {25, 0}, {50, 0}, {0, 20},
 
 }  // namespace
 
-audio::Synth* MyWindow::SynthOn() const { return useSynth_ ? Synth.get() : nullptr; }
-
 void MyWindow::Ink(mojo::Canvas& canvas, int colour) const { canvas.Color(Palette->GetRGBA(colour)); }
 
 void MyWindow::DrawGame(bool countdown) {

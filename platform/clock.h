@@ -1,6 +1,7 @@
 // Time for the whole program, read through one replaceable clock so that tests can
 // drive timers, envelopes and sequencers by hand.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 namespace mojo {
@@ -19,7 +20,8 @@ class SystemClock : public Clock {
   void SleepMicros(int64_t us) override;
 };
 
-// A clock that only moves when told to; sleeping advances it at once.
+// A clock that only moves when told to; sleeping advances it at once. Atomic: a test's main
+// thread moves it while the synthesizer's producer reads it.
 class ManualClock : public Clock {
  public:
   explicit ManualClock(int64_t startMicros = 0) : now_(startMicros) {}
@@ -29,7 +31,7 @@ class ManualClock : public Clock {
   void Advance(int64_t us) { now_ += us; }
   void AdvanceMillis(int64_t ms) { now_ += ms * 1000; }
  private:
-  int64_t now_;
+  std::atomic<int64_t> now_;
 };
 
 // Installs a clock; nullptr goes back to the system clock. The caller keeps ownership.

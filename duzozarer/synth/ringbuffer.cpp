@@ -9,6 +9,7 @@ namespace audio {
 void RingBuffer::Push(const double* values, int count) {
   std::lock_guard<std::mutex> guard(Lock);
   Queue.insert(Queue.end(), values, values + count);
+  if (Tap) Tap->insert(Tap->end(), values, values + count);
   WriteCount.fetch_add(uint32_t(count));
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 namespace audio {
 
@@ -20,6 +21,9 @@ struct RingBuffer {
   // Buffers filled with silence for want of data, once data had started to flow (the wait
   // before the first push is no underrun).
   std::atomic<uint32_t> Underruns{0};
+  // When set, every value pushed is appended here too, under the lock (a record of what a
+  // producer mixed; read it under the lock or once the producer is stopped).
+  std::vector<double>* Tap = nullptr;
 
   // Samples queued ahead of the device (modulo 2^32).
   uint32_t Queued() const { return WriteCount.load() - ReadCount.load(); }

@@ -11,7 +11,10 @@ namespace audio {
 
 void Sequencer::SequencerLog(const char* line) { mojo::Print(line); }
 
+int64_t Sequencer::SequencerClock() { return mojo::Microsecs(); }
+
 void Sequencer::SongBPM(int bpm) {
+  SequencerAssertHeld();
   if (bpm <= 0) return;  // no tempo to compute
   Speed = static_cast<int64_t>(314142.625f / static_cast<float>(bpm) * 5.0f);
 }
@@ -26,9 +29,13 @@ int64_t Sequencer::StepLength() const {
   return mojo::TruncLong(double(static_cast<float>(Speed) * 1.5945f));  // saturates for absurd speeds
 }
 
-void Sequencer::SongSection(int n) { CurrentSection = std::clamp(n, 0, SECTION_COUNT - 1); }
+void Sequencer::SongSection(int n) {
+  SequencerAssertHeld();
+  CurrentSection = std::clamp(n, 0, SECTION_COUNT - 1);
+}
 
 void Sequencer::SetSectionPos(int section, int position) {
+  SequencerAssertHeld();
   if (!ValidSection(section)) return;
   CurrentSection = section;
   Sections[section].SetPosition(position);
@@ -61,11 +68,12 @@ void Sequencer::ReleaseHeld(int i) {
 }
 
 void Sequencer::PatternPlay(bool flag) {
+  SequencerAssertHeld();
   PlayMode = 0;
   Playing = flag;
   if (flag) {
     DownStep = UpStep;
-    NextStepTime = mojo::Microsecs() + Speed * 10;
+    NextStepTime = SequencerClock() + Speed * 10;
   } else {
     StopVoices();
   }
@@ -89,6 +97,7 @@ void Sequencer::EnterSection(int section) {
 }
 
 void Sequencer::SongPlay(bool flag) {
+  SequencerAssertHeld();
   PlayMode = 1;
   if (!flag) {
     Playing = false;
@@ -111,12 +120,13 @@ void Sequencer::SongPlay(bool flag) {
   SequencerLog(line.c_str());
   CurrentBlockRepeat = BlockRepeat[SongPos];
   if (CurrentBlockRepeat <= 0) return;
-  Raise(OnSectionStep);
+  RaiseCall(Call::SectionStep);
   Playing = true;
-  NextStepTime = mojo::Microsecs() + Speed * 10;
+  NextStepTime = SequencerClock() + Speed * 10;
 }
 
 void Sequencer::SectionPlay(bool flag) {
+  SequencerAssertHeld();
   PlayMode = 2;
   PatternStep = 0;
   Playing = flag;
@@ -136,15 +146,16 @@ void Sequencer::SectionPlay(bool flag) {
     Playing = false;
     // Playback ends here: let go of the notes the last section was holding.
     for (int i = 0; i < VOICE_COUNT; ++i) ReleaseHeld(i);
-    Raise(OnSongEnd);
+    RaiseCall(Call::SongEnd);
     return;
   }
-  NextStepTime = mojo::Microsecs() + Speed * 10;
+  NextStepTime = SequencerClock() + Speed * 10;
 }
 
 void Sequencer::UpdateSong() {
+  SequencerAssertHeld();
   if (SequencerPaused() || !Playing) return;
-  int64_t now = mojo::Microsecs();
+  int64_t now = SequencerClock();
   if (now < NextStepTime) return;
   NextStepTime += StepLength();
   if (!GetPattern(CurrentPattern)) {
@@ -216,7 +227,7 @@ void Sequencer::EndOfPattern() {
     if (sec.Position > sec.Count) sec.SetPosition(0);
     CurrentPattern = sec.PositionPattern();
     CurrentEntryRepeat = sec.PositionRepeat();
-    Raise(OnSectionStep);
+    RaiseCall(Call::SectionStep);
     return;
   }
   if (PlayMode != 1) return;
@@ -229,15 +240,15 @@ void Sequencer::EndOfPattern() {
     CurrentPattern = sec.PositionPattern();
     CurrentEntryRepeat = sec.PositionRepeat();
     if (sec.Position <= sec.Count) {
-      Raise(OnSectionStep);
+      RaiseCall(Call::SectionStep);
       return;
     }
     if (++BlockPass < CurrentBlockRepeat) {
       EnterSection(CurrentBlock - BLOCK_SECTION_BASE);
-      Raise(OnSectionStep);
+      RaiseCall(Call::SectionStep);
       return;
     }
-    Raise(OnSectionStep);
+    RaiseCall(Call::SectionStep);
     NextBlock();
     return;
   }
@@ -251,7 +262,7 @@ void Sequencer::NextBlock() {
     // Past the last block there is nothing more to play.
     Playing = false;
     StopVoices();
-    Raise(OnSongEnd);
+    RaiseCall(Call::SongEnd);
     return;
   }
   SongPos += 1;
@@ -263,10 +274,11 @@ void Sequencer::NextBlock() {
   } else {
     EnterSection(CurrentBlock - BLOCK_SECTION_BASE);
   }
-  if (CurrentBlockRepeat <= 0) Raise(OnSongEnd);
+  if (CurrentBlockRepeat <= 0) RaiseCall(Call::SongEnd);
 }
 
 void Sequencer::RecordNoteLength(int t) {
+  SequencerAssertHeld();
   if (!GetPattern(CurrentPattern) || !Playing) return;
   if (UpStep == DownStep || UpStep < 0 || DownStep < 0) return;
   if (Track* tr = GetTrack(CurrentPattern, t)) {

@@ -63,6 +63,20 @@ class Sequencer : public SongModel {
   virtual void VoiceRelease(int /*i*/) {}
   virtual void VoiceStop(int /*i*/) {}
   virtual void SequencerLog(const char* line);
+  // The owner checks its lock rule at the sequencer's entries (nothing to check alone).
+  virtual void SequencerAssertHeld() const {}
+  // The time the steps are measured in, in microseconds: the program's clock, unless the
+  // owner clocks the sequencer by the audio it produces.
+  virtual int64_t SequencerClock();
+
+  enum class Call { SectionStep, SongEnd };
+  // OnSectionStep or OnSongEnd is due; an owner stepping the sequencer off the main thread
+  // queues it there instead of running it now.
+  virtual void RaiseCall(Call call) { RunCall(call); }
+  void RunCall(Call call) {
+    const std::function<void()>& f = call == Call::SectionStep ? OnSectionStep : OnSongEnd;
+    if (f) f();
+  }
 
  private:
   void PlayStep();
@@ -71,9 +85,6 @@ class Sequencer : public SongModel {
   void EnterSection(int section);
   void ReleaseHeld(int i);
   void StopVoices();
-  void Raise(const std::function<void()>& f) {
-    if (f) f();
-  }
 
   // Voices sounding a note that this sequencer started and has not released yet, and
   // whether that note was a one-step note (released at the next step, whatever plays then).

@@ -21,7 +21,8 @@ namespace {
 constexpr std::chrono::milliseconds kProducerWait{4};
 }  // namespace
 
-Synth::Synth(int voices, SynthOutput output) : output_(output) {
+Synth::Synth(int voices, SynthOutput output)
+    : output_(output), stepsByAudio_(output != SynthOutput::None), songSteps_(true) {
   // Every pitch of the engine comes from the note table; build it here too when the run loop
   // has not (tests, tools).
   if (!mojo::NotesHaveBeenSet()) mojo::CreateNotes();
@@ -48,17 +49,19 @@ Synth::Synth(int voices, SynthOutput output) : output_(output) {
   Init();
 
   AudioTimer = std::make_unique<mojo::Timer>(500.0, [this] { OnAudioTimer(); });
-  SongTimer = std::make_unique<mojo::Timer>(200.0, [this] { UpdateSong(); });
-  ControlTimer = std::make_unique<mojo::Timer>(70.0, [this] { UpdateControls(); });
+  if (!stepsByAudio_) {
+    SongTimer = std::make_unique<mojo::Timer>(200.0, [this] { UpdateSong(); });
+    ControlTimer = std::make_unique<mojo::Timer>(70.0, [this] { UpdateControls(); });
+  }
 }
 
-Synth::Synth(SynthOutput output) : output_(output) {
+Synth::Synth(SynthOutput output) : output_(output), stepsByAudio_(output != SynthOutput::None) {
   if (!mojo::NotesHaveBeenSet()) mojo::CreateNotes();
   if (output_ == SynthOutput::Device) OpenAudio();
   MainVoice = std::make_unique<Voice>(this);
   Init();
   AudioTimer = std::make_unique<mojo::Timer>(500.0, [this] { OnAudioTimer(); });
-  ControlTimer = std::make_unique<mojo::Timer>(70.0, [this] { UpdateControls(); });
+  if (!stepsByAudio_) ControlTimer = std::make_unique<mojo::Timer>(70.0, [this] { UpdateControls(); });
 }
 
 Synth::~Synth() {
@@ -94,28 +97,79 @@ void Synth::UpdateAudio() {
   }
 }
 
-// One fragment mixed and queued, unless WRITE_AHEAD samples already are. The queue is
-// measured under the lock, so two fillers (the producer and a caller) never overfill it.
+// One fragment mixed and queued, unless WRITE_AHEAD samples already are: first the steps
+// due by its first frame, then the voices. The queue is measured under the lock, so two
+// fillers (the producer and a caller) never overfill it. The producer and the main thread's
+// fill (clocked output) both run this, so they give the same fragments.
 bool Synth::FillFragment() {
   auto hold = Lock();
   if (double(Ring.Queued()) >= WRITE_AHEAD) return false;
+  if (stepsByAudio_) RunDueSteps();
   FillAudioBuffer(int(FRAGMENT_SIZE));
+  mixedFrames_ += int64_t(FRAGMENT_SIZE);
   Ring.Push(MixBuffer.data(), int(FRAGMENT_SIZE2));
   return true;
+}
+
+// The steps whose frame is at or before the next fragment's first, earliest first (the
+// sequencer's before the control's at the same frame). Positions in half frames keep 220.5
+// exact; a sequencer step is 5000 us of the audio's time.
+void Synth::RunDueSteps() {
+  constexpr int64_t kSongHalfFrames = int64_t(SONG_STEP_FRAMES * 2);
+  constexpr int64_t kControlHalfFrames = CONTROL_STEP_FRAMES * 2;
+  constexpr int64_t kSongStepMicros = 5000;
+  static_assert(kSongHalfFrames * 1000000 == kSongStepMicros * int64_t(FREQUENCY) * 2);
+  const int64_t now = mixedFrames_ * 2;
+  for (;;) {
+    const int64_t song = songSteps_ ? songTicks_ * kSongHalfFrames : INT64_MAX;
+    const int64_t control = controlTicks_ * kControlHalfFrames;
+    if (std::min(song, control) > now) return;
+    if (song <= control) {
+      stepMicros_ = songTicks_ * kSongStepMicros;
+      ++songTicks_;
+      Sequencer::UpdateSong();
+      stepMicros_ = -1;
+    } else {
+      ++controlTicks_;
+      UpdateControls();
+    }
+  }
+}
+
+int64_t Synth::SequencerClock() {
+  if (!stepsByAudio_) return Sequencer::SequencerClock();
+  // Between steps (a caller starting or stopping a song), the time of the next fragment.
+  return stepMicros_ >= 0 ? stepMicros_ : mixedFrames_ * 1000000 / int64_t(FREQUENCY);
+}
+
+void Synth::RaiseCall(Call call) {
+  if (stepMicros_ >= 0) {
+    queuedCalls_.push_back(call);  // a step of the fill: the main thread runs it
+  } else {
+    RunCall(call);
+  }
+}
+
+void Synth::RunQueuedCalls() {
+  auto hold = Lock();
+  // Taken out first: a callback may start or stop the song, which may raise its own.
+  std::vector<Call> calls;
+  calls.swap(queuedCalls_);
+  for (Call call : calls) RunCall(call);
 }
 
 // With an open device the timer only starts the producer, at the first turn of the run loop
 // (so start-up loading runs before any data flows, as with the timer alone).
 void Synth::OnAudioTimer() {
-  if (output_ == SynthOutput::Device && device_.IsOpen() && !producerFailed_) {
-    if (!producer_.joinable()) StartProducer();
-    if (producer_.joinable()) return;
-  }
-  UpdateAudio();
+  const bool producer = output_ == SynthOutput::Device && device_.IsOpen() && !producerFailed_;
+  if (producer && !producer_.joinable()) StartProducer();
+  if (!producer_.joinable()) UpdateAudio();
+  RunQueuedCalls();
 }
 
 void Synth::StartProducer() {
   Ring.StopWaiting(false);
+  producerLive_ = true;
   try {
     producer_ = std::thread([this] {
       mojo::ClockClient client;  // exit must not come while it runs
@@ -128,13 +182,17 @@ void Synth::StartProducer() {
   } catch (const std::system_error& e) {
     mojo::Print(std::string("no audio thread: ") + e.what());
     producerFailed_ = true;
+    producerLive_ = false;
   }
 }
 
 void Synth::StopProducer() {
+  // The producer may be waiting for the lock: holding it here would never return.
+  assert(!LockHeld());
   if (!producer_.joinable()) return;
   Ring.StopWaiting(true);
   producer_.join();
+  producerLive_ = false;
 }
 
 void Synth::ConsumeClocked() {
@@ -162,6 +220,7 @@ std::vector<int16_t> Synth::ClockedTail(int frames) const {
 }
 
 double* Synth::FillAudioBuffer(int frames) {
+  AssertHeld();
   frames = std::clamp(frames, 1, int(FRAGMENT_SIZE));
   // The voices mix into the two sides held apart, which keeps the per-voice add free of
   // interleaving; the sides are interleaved once at the end.
@@ -195,37 +254,37 @@ void Synth::UpdateControls() {
 
 // ---------------------------------------------------------------- main voice
 
-void Synth::NoteOn(std::shared_ptr<mojo::AudioData> data) { MainVoice->NoteOn(std::move(data), nullptr); }
-void Synth::NoteOff() { MainVoice->NoteOff(); }
-void Synth::Pitch(double ratio) { MainVoice->Pitch(ratio); }
-float Synth::Playhead() const { return MainVoice->Playhead(); }
-bool Synth::GetSoundPlay() const { return MainVoice->playing; }
-void Synth::Volume(double v) { MainVoice->volume = ClampD(v, 0, 1); }
-void Synth::Volume2(double v) { MainVoice->volume2 = ClampD(v, 0, 1); }
-float Synth::OutputLeft() const { return MainVoice->OutputLeft(); }
-float Synth::OutputRight() const { return MainVoice->OutputRight(); }
-bool Synth::InsertFXIntoChain(int kind, int slot) { return MainVoice->InsertFXIntoChain(kind, slot); }
+void Synth::NoteOn(std::shared_ptr<mojo::AudioData> data) { Main().NoteOn(std::move(data), nullptr); }
+void Synth::NoteOff() { Main().NoteOff(); }
+void Synth::Pitch(double ratio) { Main().Pitch(ratio); }
+float Synth::Playhead() const { return Main().Playhead(); }
+bool Synth::GetSoundPlay() const { return Main().playing; }
+void Synth::Volume(double v) { Main().volume = ClampD(v, 0, 1); }
+void Synth::Volume2(double v) { Main().volume2 = ClampD(v, 0, 1); }
+float Synth::OutputLeft() const { return Main().OutputLeft(); }
+float Synth::OutputRight() const { return Main().OutputRight(); }
+bool Synth::InsertFXIntoChain(int kind, int slot) { return Main().InsertFXIntoChain(kind, slot); }
 bool Synth::TorvoInsertFXIntoChain(int voice, int kind, int slot) {
   Voice* v = GetVoice(voice);
   return v ? v->InsertFXIntoChain(kind, slot) : false;
 }
 
-void Synth::SetNote(int note) { MainVoice->Note(note); }
-void Synth::SetFXInput(int kind, int input, double value) { MainVoice->SetFXInput(kind, input, value); }
-double Synth::GetFXInput(int kind, int input) const { return MainVoice->GetFXInput(kind, input); }
-void Synth::SetChain(int index, int kind) { MainVoice->SetChain(index, kind); }
-int Synth::RemoveChainEnd() { return MainVoice->RemoveChainEnd(); }
-void Synth::RemoveChain(int index) { MainVoice->RemoveChain(index); }
-int Synth::GetChain(int index) const { return MainVoice->GetChain(index); }
-int Synth::GetChainLength() const { return MainVoice->chainEnd; }
-int Synth::GetNote() const { return MainVoice->note; }
-double Synth::GetPitchx() const { return MainVoice->basePitch; }
-double Synth::GetVolume() const { return MainVoice->volume; }
-double Synth::GetVolume2() const { return MainVoice->volume2; }
-double Synth::GetVolumeOut() const { return double(float(MainVoice->volumeOut)); }
-double Synth::GetVolumeLevel() const { return double(float(MainVoice->volumeLevel)); }
-double Synth::GetVolumeHeight() const { return double(float(MainVoice->volumeHeight)); }
-double Synth::GetVolumeDepth() const { return double(float(MainVoice->volumeDepth)); }
+void Synth::SetNote(int note) { Main().Note(note); }
+void Synth::SetFXInput(int kind, int input, double value) { Main().SetFXInput(kind, input, value); }
+double Synth::GetFXInput(int kind, int input) const { return Main().GetFXInput(kind, input); }
+void Synth::SetChain(int index, int kind) { Main().SetChain(index, kind); }
+int Synth::RemoveChainEnd() { return Main().RemoveChainEnd(); }
+void Synth::RemoveChain(int index) { Main().RemoveChain(index); }
+int Synth::GetChain(int index) const { return Main().GetChain(index); }
+int Synth::GetChainLength() const { return Main().chainEnd; }
+int Synth::GetNote() const { return Main().note; }
+double Synth::GetPitchx() const { return Main().basePitch; }
+double Synth::GetVolume() const { return Main().volume; }
+double Synth::GetVolume2() const { return Main().volume2; }
+double Synth::GetVolumeOut() const { return double(float(Main().volumeOut)); }
+double Synth::GetVolumeLevel() const { return double(float(Main().volumeLevel)); }
+double Synth::GetVolumeHeight() const { return double(float(Main().volumeHeight)); }
+double Synth::GetVolumeDepth() const { return double(float(Main().volumeDepth)); }
 
 double Synth::GetVelocity(int voice) const {
   Voice* v = GetVoice(voice);
@@ -237,6 +296,7 @@ int Synth::GetPedalCount(int i) const { return (i >= 0 && i < 5) ? PedalCounts[s
 mojo::Color Synth::GetPedalColor(int i) const { return (i >= 0 && i < 5) ? PedalColors[size_t(i)] : mojo::Color(); }
 
 Voice* Synth::GetVoice(int n) const {
+  AssertHeld();
   return (n >= 0 && n <= LastVoice) ? Voices[size_t(n)].get() : nullptr;
 }
 

@@ -1,18 +1,22 @@
 // The synthesizer: a main voice and up to sixteen numbered voices mixed in 512-frame fragments
 // into a ring buffer, which the audio device drains on its own thread. With a device, a
 // producer thread of the synthesizer's own keeps the ring topped up, so a stalled main thread
-// does not starve the device; without one the 500 Hz timer does it on the main thread. Two
-// main-thread timers step the sequencer (200 Hz) and apply control modulation (70 Hz).
+// does not starve the device; without one the 500 Hz timer does it on the main thread. With a
+// device or its clocked stand-in, the sequencer and the control modulation are stepped by the
+// audio produced (every 220.5 and 630 frames, where the fragments are mixed); offline, two
+// main-thread timers step them (200 and 70 Hz) or the caller does.
 //
-// Threads: the producer holds Lock() for each fragment it mixes, the sequencer and control
-// timers for each step. Whoever else touches the synthesizer's state (voices, controls,
-// switches, the sound slots) while the producer may run holds Lock() around it too; the
-// synthesizer's operations do not lock one by one, so a caller's group of changes lands
-// between two fragments, as on one thread. The producer starts at the first turn of the run
-// loop (the audio timer's first call); until then, and in the offline and clocked outputs,
-// everything is the caller's thread's alone.
+// Threads: the producer holds Lock() for each fragment it mixes with its steps. Whoever else
+// touches the synthesizer's state (voices, controls, switches, the sound slots) while the
+// producer runs holds Lock() around it too, so a caller's group of changes lands between two
+// fragments, as on one thread; debug builds check it at the synthesizer's entries
+// (AssertHeld). The sequencer's callbacks are run on the main thread by the audio timer. The
+// producer starts at the first turn of the run loop (the audio timer's first call); until
+// then, and in the offline and clocked outputs, everything is the caller's thread's alone.
 #pragma once
 #include <array>
+#include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -27,6 +31,7 @@
 #include "duzozarer/synth/ringbuffer.h"
 #include "duzozarer/synth/sequencer.h"
 #include "duzozarer/synth/soundset.h"
+#include "duzozarer/synth/statelock.h"
 #include "duzozarer/synth/voice.h"
 #include "platform/audiodata.h"
 #include "platform/colors.h"
@@ -59,14 +64,18 @@ class Synth : public Sequencer {
   ~Synth();
   Synth(const Synth&) = delete;
   Synth& operator=(const Synth&) = delete;
-  void UpdateSong();  // 200 Hz: the sequencer's step, under Lock()
+  void UpdateSong();  // the sequencer's step (200 Hz), under Lock()
 
   // The lock around the synthesizer's state. Recursive, so a sequencer callback (called
   // under it) may call back into the synthesizer. Never held while the synthesizer closes
-  // its audio or goes away: that waits for the producer, which may be waiting for the lock.
-  [[nodiscard]] std::unique_lock<std::recursive_mutex> Lock() const {
-    return std::unique_lock<std::recursive_mutex>(stateLock_);
-  }
+  // its audio or goes away: that waits for the producer, which may be waiting for the lock
+  // (asserted).
+  [[nodiscard]] SynthLock Lock() const { return SynthLock(stateLock_); }
+  // Whether the calling thread holds Lock().
+  bool LockHeld() const { return stateLock_.HeldByCaller(); }
+  // Debug builds: the caller holds Lock(), unless no producer runs (then the state is the
+  // caller's thread's alone).
+  void AssertHeld() const { assert(LockHeld() || !producerLive_.load(std::memory_order_relaxed)); }
 
   void Init();
   bool OpenAudio();
@@ -85,6 +94,12 @@ class Synth : public Sequencer {
   uint64_t ClockedFrames() const { return clockedFrames_; }
   std::vector<int16_t> ClockedTail(int frames) const;
   void UpdateControls();  // 70 Hz: main-voice wires, then the control LFOs
+  // Frames between two sequencer steps and two control steps where the audio steps them.
+  static constexpr double SONG_STEP_FRAMES = 220.5;
+  static constexpr int CONTROL_STEP_FRAMES = 630;
+  // Runs, on the calling (main) thread and under Lock(), the sequencer callbacks that the
+  // audio's steps queued; the audio timer calls it each turn.
+  void RunQueuedCalls();
   // Renders frames (1..512) into MixBuffer and returns it.
   double* FillAudioBuffer(int frames);
 
@@ -295,23 +310,42 @@ class Synth : public Sequencer {
   void VoiceStart(int i, int slot, int layerSlot) override;
   void VoiceRelease(int i) override;
   void VoiceStop(int i) override;
+  int64_t SequencerClock() override;
+  void RaiseCall(Call call) override;
 
  private:
   bool ApplySoundSet(SoundSetFile& set, bool withNames);
+  void SequencerAssertHeld() const override { AssertHeld(); }
+  // The main voice, at an entry of the lock rule.
+  Voice& Main() const {
+    AssertHeld();
+    return *MainVoice;
+  }
   ControlBlock controlClipboard_;
   bool controlClipboardFull_ = false;
   std::array<std::array<float, FUNCTION_POINTS>, 10> functionClipboard_{};
   std::array<int, 10> functionClipboardInput_{};
   void ConsumeClocked();
   bool FillFragment();
+  void RunDueSteps();
   void OnAudioTimer();
   void StartProducer();
   void StopProducer();
   SynthOutput output_;
-  mutable std::recursive_mutex stateLock_;
+  mutable StateLock stateLock_;
   std::thread producer_;        // started and joined by the main thread only
+  std::atomic<bool> producerLive_{false};  // from before the producer starts until it is joined
   bool producerFailed_ = false;  // no thread could be started: the timer fills instead
   double detune_ = 0;
+  // Device and clocked outputs: the fill steps the sequencer (when the synthesizer has one)
+  // and the controls by the frames it mixes, and the sequencer's clock is that count.
+  bool stepsByAudio_ = false;
+  bool songSteps_ = false;       // the numbered-voice synthesizer steps its sequencer
+  int64_t mixedFrames_ = 0;      // frames the fill has mixed
+  int64_t songTicks_ = 0;        // sequencer steps the fill has run
+  int64_t controlTicks_ = 0;     // control steps the fill has run
+  int64_t stepMicros_ = -1;      // the running sequencer step's time, -1 between steps
+  std::vector<Call> queuedCalls_;  // callbacks for the main thread
   int64_t clockedMicros_ = 0;        // clock time up to which the clocked output has played
   int64_t clockedOwedFrames_ = 0;    // frames due but not yet taken, below one fragment
   uint64_t clockedFrames_ = 0;

@@ -196,6 +196,7 @@ bool Synth::LoadIN(const std::string& path) {
     mojo::Print("XX " + path + ": Not a valid .co file; the sound set is kept");
     return false;
   }
+  auto hold = Lock();  // the producer reads Paused and the sound slots
   Paused = true;
   // Block by block, each read straight into its buffer: no more is read than the blocks hold.
   SoundSetFile set;

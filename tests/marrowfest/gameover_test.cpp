@@ -11,12 +11,15 @@ using marrow_test::GameHarness;
 using marrow_test::MainLayer;
 using marrow_test::ReadLine;
 using marrow_test::Red;
+using marrow_test::SynthOf;
 
 namespace {
 
 struct Endings : ::testing::Test {
   GameHarness h{marrow_test::Named("endings")};
   MyWindow& w = h.Game();
+  // The tests call the game's methods themselves, as its main thread: they hold its lock.
+  audio::SynthLock hold = w.HoldSynth();
 
   void SetUp() override { ASSERT_TRUE(w.Ready()); }
 };
@@ -28,7 +31,7 @@ struct Endings : ::testing::Test {
 TEST_F(Endings, LostSequencesHandOverAtTick349) {
   for (int page : {PAGE_GAMEOVER1, PAGE_GAMEOVER2}) {
     w.SetPage(page);
-    EXPECT_EQ(w.Synth->CurrentSection, 5);
+    EXPECT_EQ(SynthOf(w)->CurrentSection, 5);
     w.Flow.PageTicks = 348;
     w.DrawPage(w.WindowCanvas());
     EXPECT_EQ(w.Flow.CurrentPage, page);
@@ -36,7 +39,7 @@ TEST_F(Endings, LostSequencesHandOverAtTick349) {
     w.DrawPage(w.WindowCanvas());
     EXPECT_EQ(Red(*MainLayer(w), 45, 140), 142) << page;  // the last frame is still drawn
     EXPECT_EQ(w.Flow.CurrentPage, PAGE_GAMEOVER) << page;
-    EXPECT_TRUE(w.Synth->Playing);  // the lament plays on into the game-over screen
+    EXPECT_TRUE(SynthOf(w)->Playing);  // the lament plays on into the game-over screen
     w.WindowCanvas().DiscardBatch();
   }
   w.SetPage(PAGE_GAMEOVER1);
@@ -85,7 +88,7 @@ TEST_F(Endings, GameOverScreenBuildsUpLetters) {
 // continue line.
 TEST_F(Endings, PartyPageSwapsSidesAndTheWinClearsContinue) {
   w.SetPage(PAGE_GAMEOVER3);
-  EXPECT_EQ(w.Synth->CurrentSection, 4);
+  EXPECT_EQ(SynthOf(w)->CurrentSection, 4);
   w.Flow.PageTicks = 59;
   w.DrawGameOver3();
   auto pm = MainLayer(w);
@@ -100,7 +103,7 @@ TEST_F(Endings, PartyPageSwapsSidesAndTheWinClearsContinue) {
   w.Flow.CanContinue = true;
   h.Press('x');
   EXPECT_EQ(w.Flow.CurrentPage, PAGE_GAMEOVER4);
-  EXPECT_TRUE(w.Synth->Playing);  // the win tune plays on under the poem
+  EXPECT_TRUE(SynthOf(w)->Playing);  // the win tune plays on under the poem
   h.Press('x');
   EXPECT_EQ(w.Flow.CurrentPage, PAGE_MENU);
   EXPECT_FALSE(w.Flow.CanContinue);

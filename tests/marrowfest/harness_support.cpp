@@ -178,7 +178,7 @@ GameHarness::GameHarness(HarnessOptions options) : clock_(1000000) {
   mojo::Keyboard.Reset();
   my2dApp::GameOptions game;
   game.useSynth = options.useSynth;
-  game.synthOutput = audio::SynthOutput::Clocked;
+  game.synthOutput = options.synthOutput;
   game.fixedSeed = true;
   game.seed = options.seed;
   game.assetRoot = assets_;
@@ -223,6 +223,12 @@ std::string GameHarness::SaveFrame(const std::string& name) {
   const std::string path = HarnessDir("frames/" + name) + name + ".png";
   if (window_->frame) window_->frame->Save(path);
   return path;
+}
+
+HeldSynth SynthOf(const my2dApp::MyWindow& w) {
+  audio::SynthLock hold = w.HoldSynth();
+  audio::Synth* synth = w.SynthOn();
+  return {std::move(hold), synth};
 }
 
 int ForEachRoom(my2dApp::MyWindow& w, const std::function<void(int x, int y)>& visit) {

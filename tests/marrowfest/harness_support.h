@@ -44,6 +44,9 @@ class TestWindow : public my2dApp::MyWindow {
 
 struct HarnessOptions {
   bool useSynth = true;
+  // Clocked: the device stand-in on the manual clock. Device: SDL's dummy driver, with the
+  // synthesizer's producer thread mixing beside the test.
+  audio::SynthOutput synthOutput = audio::SynthOutput::Clocked;
   bool realAssets = false;   // the build's assets folder instead of a fixture set
   FixtureAssets fixture;
   uint64_t seed = 1;
@@ -92,6 +95,16 @@ class GameHarness {
   std::unique_ptr<TestWindow> window_;
   std::unique_ptr<UiDriver> ui_;
 };
+
+// The window's synthesizer for one expression, its lock held meanwhile (the game's road to it
+// asserts the lock): `SynthOf(w)->Playing`. False without the synthesizer.
+struct HeldSynth {
+  audio::SynthLock hold;
+  audio::Synth* synth;
+  audio::Synth* operator->() const { return synth; }
+  explicit operator bool() const { return synth != nullptr; }
+};
+HeldSynth SynthOf(const my2dApp::MyWindow& w);
 
 // Enters every room of the world map that has a code, in rows from the top left: the room
 // is built as entering it does, the play page made current with the hero at full health,

@@ -14,6 +14,7 @@ using namespace my2dApp;
 using marrow_test::GameHarness;
 using marrow_test::MainLayer;
 using marrow_test::Red;
+using marrow_test::SynthOf;
 
 namespace {
 
@@ -23,11 +24,13 @@ constexpr int NOTE_BEFORE = 1;  // set before each frame, so a stage that leaves
 struct Intro : ::testing::Test {
   GameHarness h{marrow_test::Named("intro")};
   MyWindow& w = h.Game();
+  // The tests call the game's methods themselves, as its main thread: they hold its lock.
+  audio::SynthLock hold = w.HoldSynth();
   mojo::Canvas& window = w.WindowCanvas();
 
   void SetUp() override {
     ASSERT_TRUE(w.Ready());
-    ASSERT_TRUE(w.Synth);
+    ASSERT_TRUE(SynthOf(w));
     ASSERT_EQ(w.Flow.CurrentPage, PAGE_INTRO1);
   }
   void TearDown() override { window.DiscardBatch(); }
@@ -87,11 +90,11 @@ TEST_F(Intro, StagesOfTheLoadingByTick) {
     w.Flow.PageTicks = c.t;
     w.Game.Progress.BorderColor = 3;
     w.Game.Progress.BorderStripes = true;
-    w.Synth->TorvoSetNote(0, NOTE_BEFORE);
+    SynthOf(w)->TorvoSetNote(0, NOTE_BEFORE);
     w.DrawIntro1(window);
     EXPECT_EQ(w.Game.Progress.BorderColor, c.border == KEEP ? 3 : c.border) << c.t;
     EXPECT_EQ(w.Game.Progress.BorderStripes, c.t >= 80) << c.t;  // only the first stage clears it
-    EXPECT_EQ(w.Synth->TorvoGetNote(0), c.note == KEEP ? NOTE_BEFORE : c.note) << c.t;
+    EXPECT_EQ(SynthOf(w)->TorvoGetNote(0), c.note == KEEP ? NOTE_BEFORE : c.note) << c.t;
     auto pm = MainLayer(w);
     ASSERT_TRUE(pm);
     const int probes[3][3] = {{8, 8, c.at8_8}, {40, 8, c.at40_8}, {12, 12, c.at12_12}};
@@ -178,10 +181,10 @@ TEST_F(Intro, TitleRevealInDisplayFileOrderThenColour) {
   EXPECT_EQ(Red(*pm, 8, 64), 0);
   EXPECT_EQ(Red(*pm, 8, 65), 204);
 
-  w.Synth->TorvoSetNote(0, NOTE_BEFORE);
+  SynthOf(w)->TorvoSetNote(0, NOTE_BEFORE);
   w.Flow.TitleTicks = 552;  // o = 192: the first character row in the picture's colours
   w.DrawTitleScreen(window);
-  EXPECT_EQ(w.Synth->TorvoGetNote(0), 60);
+  EXPECT_EQ(SynthOf(w)->TorvoGetNote(0), 60);
   pm = MainLayer(w);
   EXPECT_EQ(Red(*pm, 8, 0), 255);
   EXPECT_EQ(Red(*pm, 0, 7), 0);
@@ -207,8 +210,8 @@ TEST_F(Intro, TitleFadesAndOpensTheMenuAtFrame950) {
   w.Flow.TitleTicks = 950;
   w.DrawTitleScreen(window);
   EXPECT_EQ(w.Flow.CurrentPage, PAGE_MENU);
-  EXPECT_TRUE(w.Synth->Playing);
-  EXPECT_EQ(w.Synth->CurrentSection, 0);
+  EXPECT_TRUE(SynthOf(w)->Playing);
+  EXPECT_EQ(SynthOf(w)->CurrentSection, 0);
   EXPECT_EQ(w.Flow.TitleTicks, 951);
 }
 
@@ -228,7 +231,7 @@ TEST_F(Intro, EscapeLeavesVoiceZeroAsTheWholeIntroDoes) {
   struct Left {
     int noise, note;
   };
-  auto state = [&] { return Left{w.Synth->GetTorvoNoise(0), w.Synth->TorvoGetNote(0)}; };
+  auto state = [&] { return Left{SynthOf(w)->GetTorvoNoise(0), SynthOf(w)->TorvoGetNote(0)}; };
   w.Flow.PageTicks = 270;
   w.Flow.TitleTicks = 949;
   w.DrawIntro1(window);
@@ -245,14 +248,14 @@ TEST_F(Intro, EscapeLeavesVoiceZeroAsTheWholeIntroDoes) {
     w.Flow.CurrentPage = PAGE_INTRO1;
     w.Flow.PageTicks = at.pageTicks;
     w.Flow.TitleTicks = at.titleTicks;
-    w.Synth->SetTorvoNoise(0, 0);
+    SynthOf(w)->SetTorvoNoise(0, 0);
     w.DrawIntro1(window);
-    EXPECT_EQ(w.Synth->GetTorvoNoise(0) > 0, at.pageTicks >= 200);
+    EXPECT_EQ(SynthOf(w)->GetTorvoNoise(0) > 0, at.pageTicks >= 200);
     h.Press(27);
     ASSERT_EQ(w.Flow.CurrentPage, PAGE_MENU);
     EXPECT_EQ(state().noise, whole.noise);
     EXPECT_EQ(state().note, whole.note);
-    EXPECT_FLOAT_EQ(w.Synth->GetTorvoNoiseVal(0), 0.0f);  // what the menu tune's track 0 plays with
+    EXPECT_FLOAT_EQ(SynthOf(w)->GetTorvoNoiseVal(0), 0.0f);  // what the menu tune's track 0 plays with
     window.DiscardBatch();
   }
 }
@@ -267,7 +270,7 @@ TEST(IntroTone, TheRevealSoundsToItsEndAtThirtySixFramesASecond) {
   GameHarness h(o);
   MyWindow& w = h.Game();
   ASSERT_TRUE(w.Ready());
-  ASSERT_TRUE(w.Synth);
+  ASSERT_TRUE(SynthOf(w));
   ASSERT_TRUE(MyWindow::SoundSlot(0));
   mojo::Canvas& window = h.W().WindowCanvas();
   constexpr int FRAME_SAMPLES = 44100 / 36;
@@ -278,7 +281,7 @@ TEST(IntroTone, TheRevealSoundsToItsEndAtThirtySixFramesASecond) {
     w.DrawIntro1(window);
     for (mojo::Canvas* c : {&window, w.MainCanvas.get(), w.SpriteCanvas.get()}) c->DiscardBatch();
     int peak = 0;
-    for (int16_t v : w.Synth->ClockedTail(FRAME_SAMPLES)) peak = std::max(peak, std::abs(int(v)));
+    for (int16_t v : SynthOf(w)->ClockedTail(FRAME_SAMPLES)) peak = std::max(peak, std::abs(int(v)));
     return peak;
   };
   w.Flow.PageTicks = 270;

@@ -53,6 +53,7 @@ TEST(Menu, LinesByState) {
   for (const Case& c : cases) {
     GameHarness h(Named("menu", c.synth));
     MyWindow& w = h.Game();
+  auto hold = w.HoldSynth();  // the test calls the game's methods itself, as its main thread
     ASSERT_TRUE(w.Ready());
     w.Flow.Gfx48K = c.gfx48;
     w.Flow.CanContinue = c.canContinue;
@@ -66,6 +67,7 @@ TEST(Menu, LinesByState) {
 TEST(Menu, CursorBarAndSlideIn) {
   GameHarness h(Named("menubar"));
   MyWindow& w = h.Game();
+  auto hold = w.HoldSynth();  // the test calls the game's methods itself, as its main thread
   w.Flow.SoundMode = 0;  // the sound line ends before the probe at x = 212
   w.SetPage(PAGE_MENU);
   for (int cursor = 0; cursor < 5; ++cursor) {
@@ -96,6 +98,7 @@ TEST(Menu, CursorBarAndSlideIn) {
 TEST(Menu, QuitSpotInFullscreen) {
   GameHarness h(Named("menuquit"));
   MyWindow& w = h.Game();
+  auto hold = w.HoldSynth();  // the test calls the game's methods itself, as its main thread
   w.SetPage(PAGE_MENU);
   w.DrawMenu();
   auto pm = MainLayer(w);
@@ -143,6 +146,7 @@ TEST(KeySetup, NamesEveryKey) {
 TEST(KeySetup, RedefinitionReachesTheSettingsFile) {
   GameHarness h(Named("redefine"));
   MyWindow& w = h.Game();
+  auto hold = w.HoldSynth();  // the test calls the game's methods itself, as its main thread
   w.SetPage(PAGE_MENU);
   h.Press('3');
   h.Press('3');

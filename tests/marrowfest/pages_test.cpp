@@ -10,6 +10,7 @@ using namespace my2dApp;
 using marrow_test::GameHarness;
 using marrow_test::HarnessOptions;
 using marrow_test::Named;
+using marrow_test::SynthOf;
 
 TEST(PageTable, EveryIdHasItsRowAndOnlyEnteredPagesDraw) {
   const auto& table = PageTable();
@@ -30,7 +31,8 @@ TEST(PageTable, EveryIdHasItsRowAndOnlyEnteredPagesDraw) {
 TEST(PageFlow, MusicCueOfEachPage) {
   GameHarness h(Named("cues"));
   MyWindow& w = h.Game();
-  ASSERT_TRUE(w.Synth);
+  auto hold = w.HoldSynth();  // the test calls the game's methods itself, as its main thread
+  ASSERT_TRUE(SynthOf(w));
   struct Case {
     int page;
     int section;  // -1: nothing plays after the entry
@@ -42,30 +44,31 @@ TEST(PageFlow, MusicCueOfEachPage) {
   };
   for (const Case& c : cases) {
     w.SetPage(PAGE_MENU);  // a tune is playing before each entry
-    w.Synth->CurrentSection = 0;
+    SynthOf(w)->CurrentSection = 0;
     w.SetPage(c.page);
     if (c.section < 0) {
-      EXPECT_FALSE(w.Synth->Playing) << PageInfo(c.page).name;
+      EXPECT_FALSE(SynthOf(w)->Playing) << PageInfo(c.page).name;
     } else {
-      EXPECT_TRUE(w.Synth->Playing) << PageInfo(c.page).name;
-      EXPECT_EQ(w.Synth->CurrentSection, c.section) << PageInfo(c.page).name;
-      EXPECT_EQ(w.Synth->SongBPM(), 62) << PageInfo(c.page).name;
+      EXPECT_TRUE(SynthOf(w)->Playing) << PageInfo(c.page).name;
+      EXPECT_EQ(SynthOf(w)->CurrentSection, c.section) << PageInfo(c.page).name;
+      EXPECT_EQ(SynthOf(w)->SongBPM(), 62) << PageInfo(c.page).name;
     }
   }
   // The game page stops the tune, except the pinata's, which plays on into the game.
   w.SetPage(PAGE_INFO);
   w.SetPage(PAGE_GAME);
-  EXPECT_FALSE(w.Synth->Playing);
+  EXPECT_FALSE(SynthOf(w)->Playing);
   w.SetPage(PAGE_PINATA);
   w.SetPage(PAGE_GAME);
-  EXPECT_TRUE(w.Synth->Playing);
-  EXPECT_EQ(w.Synth->CurrentSection, 3);
+  EXPECT_TRUE(SynthOf(w)->Playing);
+  EXPECT_EQ(SynthOf(w)->CurrentSection, 3);
 }
 
 // The entry actions besides the cue.
 TEST(PageFlow, EntryActions) {
   GameHarness h(Named("entries"));
   MyWindow& w = h.Game();
+  auto hold = w.HoldSynth();  // the test calls the game's methods itself, as its main thread
   ProgressState& p = w.Game.Progress;
 
   w.Flow.MenuCursor = 3;
@@ -109,7 +112,7 @@ TEST(PageFlow, EntryActions) {
   p.FallDepth = 50;
   w.SetPage(PAGE_FALLING);
   EXPECT_EQ(p.FallDepth, 0);
-  EXPECT_EQ(w.Synth->TorvoGetNote(0), 70);
+  EXPECT_EQ(SynthOf(w)->TorvoGetNote(0), 70);
 
   // The pinata room counts as a spent one from now on.
   w.Game.Room.MapX = 3;
@@ -128,16 +131,17 @@ TEST(PageFlow, EntryActions) {
 TEST(PageFlow, SoundModeSetsTheTrackMutes) {
   GameHarness h(Named("mutes"));
   MyWindow& w = h.Game();
+  auto hold = w.HoldSynth();  // the test calls the game's methods itself, as its main thread
   // Per mode: track 1, tracks 2 to 5, tracks 8 to 15; tracks 0, 6 and 7 stay as they are.
   const int want[4][3] = {{0, 1, 1}, {0, 0, 1}, {1, 1, 0}, {1, 0, 0}};
   for (int mode = 0; mode < 4; ++mode) {
     w.Flow.SoundMode = mode;
     w.SetMutes();
     for (int pattern : {0, 5}) {
-      EXPECT_EQ(w.Synth->GetTrackMute(pattern, 1), want[mode][0]) << mode;  // mode 3 keeps mode 2's
-      for (int t = 2; t <= 5; ++t) EXPECT_EQ(w.Synth->GetTrackMute(pattern, t), want[mode][1]) << mode << t;
-      for (int t = 8; t <= 15; ++t) EXPECT_EQ(w.Synth->GetTrackMute(pattern, t), want[mode][2]) << mode << t;
-      for (int t : {0, 6, 7}) EXPECT_EQ(w.Synth->GetTrackMute(pattern, t), 0) << mode << t;
+      EXPECT_EQ(SynthOf(w)->GetTrackMute(pattern, 1), want[mode][0]) << mode;  // mode 3 keeps mode 2's
+      for (int t = 2; t <= 5; ++t) EXPECT_EQ(SynthOf(w)->GetTrackMute(pattern, t), want[mode][1]) << mode << t;
+      for (int t = 8; t <= 15; ++t) EXPECT_EQ(SynthOf(w)->GetTrackMute(pattern, t), want[mode][2]) << mode << t;
+      for (int t : {0, 6, 7}) EXPECT_EQ(SynthOf(w)->GetTrackMute(pattern, t), 0) << mode << t;
     }
   }
 }
@@ -160,6 +164,7 @@ TEST(PageFlow, PageGraphTimedChanges) {
   for (const Case& c : cases) {
     GameHarness h(Named("graph"));
     MyWindow& w = h.Game();
+  auto hold = w.HoldSynth();  // the test calls the game's methods itself, as its main thread
     w.SetPage(c.from);
     if (c.prepare) c.prepare(w);
     EXPECT_TRUE(h.TickUntilPage(c.to, c.ticks)) << PageInfo(c.from).name << " stays " << w.Flow.CurrentPage;
@@ -176,7 +181,7 @@ TEST(PageFlow, FadeoutHandsOverToTheStoryFromInsideTheFrame) {
   h.Tick();
   EXPECT_EQ(w.Flow.CurrentPage, PAGE_INFO);
   EXPECT_EQ(w.Flow.PageTicks, 0);
-  EXPECT_EQ(w.Synth->CurrentSection, 1);
+  EXPECT_EQ(SynthOf(w)->CurrentSection, 1);
 }
 
 // The intro tune hands over to play at its section's first step; without a synthesizer, or
@@ -192,6 +197,7 @@ TEST(PageFlow, IntroTuneHandsOverToTheGame) {
     o.fixture.section2Playable = c.playable;
     GameHarness h(o);
     MyWindow& w = h.Game();
+  auto hold = w.HoldSynth();  // the test calls the game's methods itself, as its main thread
     ASSERT_TRUE(w.Ready()) << c.name;
     EXPECT_FALSE(w.Flow.CanContinue);
     w.SetPage(PAGE_INTRO2);
@@ -199,8 +205,8 @@ TEST(PageFlow, IntroTuneHandsOverToTheGame) {
     EXPECT_TRUE(h.TickUntilPage(PAGE_GAME, 60 * 12)) << c.name;
     EXPECT_EQ(w.Game.Progress.EventCode, 2) << c.name;
     EXPECT_TRUE(w.Flow.CanContinue) << c.name;
-    if (w.Synth) {
-      EXPECT_FALSE(w.Synth->Playing) << c.name;
+    if (SynthOf(w)) {
+      EXPECT_FALSE(SynthOf(w)->Playing) << c.name;
     }
   }
 }
@@ -208,6 +214,7 @@ TEST(PageFlow, IntroTuneHandsOverToTheGame) {
 TEST(PageFlow, SectionStepsOfOtherSectionsArePrinted) {
   GameHarness h(Named("sections"));
   MyWindow& w = h.Game();
+  auto hold = w.HoldSynth();  // the test calls the game's methods itself, as its main thread
   w.SetPage(PAGE_MENU);
   testing::internal::CaptureStdout();
   w.OnSectionStep();

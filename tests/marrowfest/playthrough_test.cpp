@@ -13,6 +13,7 @@
 using namespace my2dApp;
 using marrow_test::GameHarness;
 using marrow_test::HarnessOptions;
+using marrow_test::SynthOf;
 
 namespace {
 
@@ -30,7 +31,7 @@ void PlayThrough(const HarnessOptions& o) {
   MyWindow& w = h.Game();
   ProgressState& p = w.Game.Progress;
   ASSERT_TRUE(w.Ready());
-  ASSERT_TRUE(w.Synth);
+  ASSERT_TRUE(SynthOf(w));
   // MARROW_SAVE_FRAMES=1 saves a frame of each page on the way (one tick more each).
   const bool save = std::getenv("MARROW_SAVE_FRAMES") != nullptr;
   auto look = [&](const std::string& name, int ticks = 1) {
@@ -54,7 +55,7 @@ void PlayThrough(const HarnessOptions& o) {
   look("title", 300);
   EXPECT_TRUE(h.TickUntilPage(PAGE_MENU, 270 + 955));
   EXPECT_EQ(w.Flow.TitleTicks, 951);
-  EXPECT_EQ(w.Synth->CurrentSection, 0);
+  EXPECT_EQ(SynthOf(w)->CurrentSection, 0);
   EXPECT_FALSE(w.Flow.CanContinue);
 
   // A new game: 0 twice, the fade, the story cut short by fire, a key on the legend, the intro tune.
@@ -63,18 +64,18 @@ void PlayThrough(const HarnessOptions& o) {
   h.Press('0');
   pressTo('0', PAGE_FADEOUT);
   EXPECT_TRUE(h.TickUntilPage(PAGE_INFO, 130));
-  EXPECT_EQ(w.Synth->CurrentSection, 1);
+  EXPECT_EQ(SynthOf(w)->CurrentSection, 1);
   look("story", 500);
   h.Tick(400);  // the story's text has begun (its own timeline is tested on its own)
   pressTo(w.Keys.KeyFire, PAGE_INTRO3);
-  EXPECT_FALSE(w.Synth->Playing);
+  EXPECT_FALSE(SynthOf(w)->Playing);
   look("legend");
   pressTo('x', PAGE_INTRO2);
   look("introtune", 10);
   EXPECT_TRUE(h.TickUntilPage(PAGE_GAME, 60 * 30));  // the song's section 2 hands over
   EXPECT_EQ(p.EventCode, 2);
   EXPECT_TRUE(w.Flow.CanContinue);
-  EXPECT_FALSE(w.Synth->Playing);
+  EXPECT_FALSE(SynthOf(w)->Playing);
 
   // Play: the hero walks, the clock runs.
   const SpriteTable& s = w.Game.Sprites;
@@ -90,7 +91,7 @@ void PlayThrough(const HarnessOptions& o) {
   p.Health = 1;
   h.Tick();
   EXPECT_EQ(w.Flow.CurrentPage, PAGE_GAMEOVER1);
-  EXPECT_EQ(w.Synth->CurrentSection, 5);
+  EXPECT_EQ(SynthOf(w)->CurrentSection, 5);
   h.Tick(10);
   look("healthgone", 100);
   pressTo('x', PAGE_GAMEOVER);
@@ -124,7 +125,7 @@ void PlayThrough(const HarnessOptions& o) {
   EXPECT_TRUE(h.TickUntilPage(PAGE_GOTRUNE, 5));
   EXPECT_TRUE(h.TickUntilPage(PAGE_GOTRUNE2, 60 * 10));
   EXPECT_TRUE(h.TickUntilPage(PAGE_GAMEOVER3, 140));
-  EXPECT_EQ(w.Synth->CurrentSection, 4);
+  EXPECT_EQ(SynthOf(w)->CurrentSection, 4);
   h.Tick(60);
   look("party");
   pressTo('x', PAGE_GAMEOVER4);
@@ -132,7 +133,7 @@ void PlayThrough(const HarnessOptions& o) {
   look("poem", 800);
   pressTo('x', PAGE_MENU);
   EXPECT_FALSE(w.Flow.CanContinue);
-  EXPECT_EQ(w.Synth->CurrentSection, 0);
+  EXPECT_EQ(SynthOf(w)->CurrentSection, 0);
 }
 
 }  // namespace

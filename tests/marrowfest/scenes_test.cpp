@@ -8,6 +8,7 @@
 
 using namespace my2dApp;
 using marrow_test::GameHarness;
+using marrow_test::SynthOf;
 
 namespace {
 
@@ -16,13 +17,15 @@ constexpr int ESCAPE = 27;
 struct Scenes : ::testing::Test {
   GameHarness h{marrow_test::Named("scenes")};
   MyWindow& w = h.Game();
+  // The tests call the game's methods themselves, as its main thread: they hold its lock.
+  audio::SynthLock hold = w.HoldSynth();
   ProgressState& p = w.Game.Progress;
   RoomState& r = w.Game.Room;
   SpriteTable& s = w.Game.Sprites;
 
   void SetUp() override {
     ASSERT_TRUE(w.Ready());
-    ASSERT_TRUE(w.Synth);
+    ASSERT_TRUE(SynthOf(w));
     // Templates of plain floor with the hero's start at cell (4, 4): layer 0 block 0 for
     // most rooms, layer 4 block 0 for the altar room's kind.
     for (int layer : {0, 4})
@@ -89,17 +92,17 @@ TEST_F(Scenes, FallsLandInTheirRoomsWithAShake) {
   };
   for (const Case c : {Case{PAGE_FALLING, 14, 13}, Case{PAGE_FALLING2, 14, 1}}) {
     SCOPED_TRACE(c.page);
-    w.Synth->TorvoSetNote(4, 60);
+    SynthOf(w)->TorvoSetNote(4, 60);
     w.SetPage(c.page);
     h.Tick(11);
-    EXPECT_EQ(w.Synth->TorvoGetNote(0), 65);  // the whistle sinks: depth 20 in the 11th frame
+    EXPECT_EQ(SynthOf(w)->TorvoGetNote(0), 65);  // the whistle sinks: depth 20 in the 11th frame
     EXPECT_EQ(FramesUntil(PAGE_GAME), 91 - 11);
     EXPECT_EQ(r.RoomX, c.x);
     EXPECT_EQ(r.RoomY, c.y);
     EXPECT_EQ(r.MapX, c.x);
     EXPECT_EQ(p.ShakeAmount, 16);
-    EXPECT_EQ(w.Synth->TorvoGetNote(4), 25);  // the thud
-    EXPECT_EQ(w.Synth->GetTrackMute(0, 4), 1);
+    EXPECT_EQ(SynthOf(w)->TorvoGetNote(4), 25);  // the thud
+    EXPECT_EQ(SynthOf(w)->GetTrackMute(0, 4), 1);
     h.Tick();
     EXPECT_EQ(p.ShakeAmount, 15);  // counted down by the play screen
     EXPECT_EQ(w.Flow.CurrentPage, PAGE_GAME);
@@ -146,8 +149,8 @@ TEST_F(Scenes, PinataBurstsIntoAFiestaOfFiveRooms) {
 
   EXPECT_EQ(FramesUntil(PAGE_GAME), 177);
   EXPECT_EQ(p.FiestaRooms, 0);
-  EXPECT_TRUE(w.Synth->Playing);  // the pinata tune plays on into the fiesta
-  EXPECT_EQ(w.Synth->CurrentSection, 3);
+  EXPECT_TRUE(SynthOf(w)->Playing);  // the pinata tune plays on into the fiesta
+  EXPECT_EQ(SynthOf(w)->CurrentSection, 3);
   h.Tick(30);  // the fiesta decoration runs over play
 
   for (int room = 1; room <= 4; ++room) {
@@ -156,7 +159,7 @@ TEST_F(Scenes, PinataBurstsIntoAFiestaOfFiveRooms) {
   }
   Enter(3, 3);  // the fifth room ends it
   EXPECT_EQ(p.FiestaRooms, -1);
-  EXPECT_FALSE(w.Synth->Playing);
+  EXPECT_FALSE(SynthOf(w)->Playing);
 }
 
 TEST_F(Scenes, EscapeDuringThePinataKeepsTheFiesta) {
@@ -173,7 +176,7 @@ TEST_F(Scenes, EscapeDuringThePinataKeepsTheFiesta) {
 
 TEST_F(Scenes, ARuneIsCarriedToTheAltarAndLaid) {
   TakeRune();
-  EXPECT_EQ(w.Synth->CurrentSection, 4);
+  EXPECT_EQ(SynthOf(w)->CurrentSection, 4);
   int longest = 0;
   for (int i = 0; i <= w.Game.Particles.ParticleCount; ++i) longest = std::max(longest, w.Game.Particles.ParticleLife[i]);
   // The first frame is drawn; the scene ends on the first frame with no particle left.
@@ -188,13 +191,13 @@ TEST_F(Scenes, ARuneIsCarriedToTheAltarAndLaid) {
   EXPECT_EQ(p.RuneAltarX, 60);
   EXPECT_EQ(p.RuneAltarY, 93);
 
-  w.Synth->TorvoSetNote(4, 60);
+  SynthOf(w)->TorvoSetNote(4, 60);
   EXPECT_EQ(FramesUntil(PAGE_GAME), 130);
   EXPECT_EQ(p.RunesLeft, 4);
   EXPECT_EQ(p.RuneOnAltar[0], 1);
   EXPECT_EQ(p.EventCode, 7);
   EXPECT_EQ(p.ShakeAmount, 15);
-  EXPECT_EQ(w.Synth->TorvoGetNote(4), 25);
+  EXPECT_EQ(SynthOf(w)->TorvoGetNote(4), 25);
   const int slot = Find(ClassFurniture, 200);
   ASSERT_GE(slot, 0);
   EXPECT_EQ(s.SpriteX[slot], 75);
@@ -209,14 +212,14 @@ TEST_F(Scenes, TheLastRuneWinsWithoutItsSprite) {
   p.RunesLeft = 1;
   p.RuneTaken = 4;
   for (int k = 0; k < 4; ++k) p.RuneOnAltar[k] = 1;
-  w.Synth->TorvoSetNote(4, 60);
+  SynthOf(w)->TorvoSetNote(4, 60);
   w.SetPage(PAGE_GOTRUNE2);
   EXPECT_EQ(FramesUntil(PAGE_GAMEOVER3), 130);
   EXPECT_EQ(p.RunesLeft, 0);
   EXPECT_EQ(p.RuneOnAltar[4], 1);
   EXPECT_EQ(Find(ClassFurniture, 204), -1);
-  EXPECT_EQ(w.Synth->TorvoGetNote(4), 60);  // no thud
-  EXPECT_EQ(w.Synth->CurrentSection, 4);    // the win's tune
+  EXPECT_EQ(SynthOf(w)->TorvoGetNote(4), 60);  // no thud
+  EXPECT_EQ(SynthOf(w)->CurrentSection, 4);    // the win's tune
   h.Tick(10);
   EXPECT_EQ(w.Flow.CurrentPage, PAGE_GAMEOVER3);
 }

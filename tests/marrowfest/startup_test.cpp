@@ -13,6 +13,7 @@ using namespace my2dApp;
 using marrow_test::GameHarness;
 using marrow_test::HarnessOptions;
 using marrow_test::Named;
+using marrow_test::SynthOf;
 
 TEST(Startup, BuildsTheGameAndShowsTheFirstIntroPage) {
   testing::internal::CaptureStdout();
@@ -26,8 +27,8 @@ TEST(Startup, BuildsTheGameAndShowsTheFirstIntroPage) {
   EXPECT_NE(out.find("setpage 2\n"), std::string::npos);
   EXPECT_NE(out.find("load ini:" + mojo::DataDir() + "Marrowfest"), std::string::npos);
   EXPECT_EQ(w.Flow.CurrentPage, PAGE_INTRO1);
-  ASSERT_TRUE(w.Synth);
-  EXPECT_TRUE(w.Synth->OnSectionStep);
+  ASSERT_TRUE(SynthOf(w));
+  EXPECT_TRUE(SynthOf(w)->OnSectionStep);
   EXPECT_EQ(w.Keys.KeyFire, 32);  // no settings file: fire is the space bar
   EXPECT_EQ(w.Game.Sprites.HeroSlot, 0);
 
@@ -92,7 +93,7 @@ TEST(Startup, WithoutSoundTheGameRunsSilent) {
     const std::string out = testing::internal::GetCapturedStdout();
     MyWindow& w = h.Game();
     ASSERT_TRUE(w.Ready()) << c.name;
-    EXPECT_FALSE(w.Synth) << c.name;
+    EXPECT_FALSE(SynthOf(w)) << c.name;
     EXPECT_FALSE(w.UseSynth()) << c.name;
     if (c.says) {
       EXPECT_NE(out.find(c.says), std::string::npos) << c.name << out;

@@ -11,12 +11,15 @@ using marrow_test::GameHarness;
 using marrow_test::MainLayer;
 using marrow_test::ReadLine;
 using marrow_test::Red;
+using marrow_test::SynthOf;
 
 namespace {
 
 struct Story : ::testing::Test {
   GameHarness h{marrow_test::Named("story")};
   MyWindow& w = h.Game();
+  // The tests call the game's methods themselves, as its main thread: they hold its lock.
+  audio::SynthLock hold = w.HoldSynth();
 
   void SetUp() override {
     ASSERT_TRUE(w.Ready());
@@ -78,9 +81,9 @@ TEST_F(Story, EndingDissolvesStopsTheTuneAndStartsANewGame) {
   EXPECT_GT(Red(*At(1135), 45, 140), 0);
   EXPECT_EQ(Red(*At(1136), 45, 140), 0);  // the dissolve covers both layers
   At(1279);
-  EXPECT_TRUE(w.Synth->Playing);
+  EXPECT_TRUE(SynthOf(w)->Playing);
   At(1280);
-  EXPECT_FALSE(w.Synth->Playing);
+  EXPECT_FALSE(SynthOf(w)->Playing);
   w.Game.Progress.TimeLeft = 5;
   At(1299);
   EXPECT_EQ(w.Flow.CurrentPage, PAGE_INFO);
@@ -98,7 +101,7 @@ TEST_F(Story, FireSkipsToTheLegend) {
   h.Press(w.Keys.KeyFire);
   EXPECT_EQ(w.Flow.CurrentPage, PAGE_INTRO3);
   EXPECT_EQ(w.Game.Progress.TimeLeft, 30710.0f);
-  EXPECT_FALSE(w.Synth->Playing);
+  EXPECT_FALSE(SynthOf(w)->Playing);
 }
 
 // The legend names the five keys in upper case beside the figure and waits for any key.
@@ -117,7 +120,7 @@ TEST_F(Story, LegendNamesTheKeys) {
   EXPECT_GT(Red(*marrow_test::SpriteLayer(w), 8, 8), 0);  // the side columns
   h.Press('q');
   EXPECT_EQ(w.Flow.CurrentPage, PAGE_INTRO2);
-  EXPECT_EQ(w.Synth->CurrentSection, 2);
+  EXPECT_EQ(SynthOf(w)->CurrentSection, 2);
 }
 
 // About 30 % of the intro-tune frames flash the dissolve and the lightning; half of those
@@ -127,12 +130,12 @@ TEST_F(Story, IntroTuneFlashes) {
   w.SetPage(PAGE_INTRO2);
   int flashes = 0, bursts = 0;
   for (int i = 0; i < 400; ++i) {
-    w.Synth->TorvoSetNote(5, 1);
+    SynthOf(w)->TorvoSetNote(5, 1);
     w.DrawIntro2();
     auto pm = MainLayer(w);
     // The lightning block in colour 15 over the dissolve: glyph 218's level at its first cell.
     if (Red(*pm, 10, 30) == 218) ++flashes;
-    if (w.Synth->TorvoGetNote(5) == 68) ++bursts;
+    if (SynthOf(w)->TorvoGetNote(5) == 68) ++bursts;
   }
   EXPECT_NEAR(flashes, 120, 40);
   EXPECT_NEAR(bursts, 60, 30);

@@ -1,16 +1,19 @@
 // The producer thread: with a device (SDL's dummy driver) it keeps the ring topped up while
-// the main thread sleeps, mixes beside a main thread that plays notes and steps the
-// sequencer under the synthesizer's lock (the thread sanitizer build runs this), and stops
-// with the device.
+// the main thread sleeps, mixes beside a main thread that plays notes under the synthesizer's
+// lock (the thread sanitizer build runs this), steps the song by the audio it mixes exactly as
+// the main thread's fill does, and stops with the device.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <thread>
 
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/synth.h"
+#include "platform/clock.h"
 #include "platform/timer.h"
 #include "render_support.h"
 
@@ -38,6 +41,31 @@ bool StartProducer(Synth& synth) {
     mojo::TimerQueue::Get().FireDue();
   }
   return synth.ProducerRunning();
+}
+
+// Four tracks on voices 0 to 3, a step every 2.4 ms, started before the first fragment.
+void StartQuickSection(Synth& synth, int& sectionSteps) {
+  auto hold = synth.Lock();
+  synth.SongRecord(true);
+  for (int t = 0; t < 4; ++t)
+    for (int step = 2 * t; step < 96; step += 8) synth.RecordNote(0, t, step, 2, t, 1.0, 100, 64, 2);
+  synth.SectionOverwrite(0, 0, 0, 1);
+  synth.SongSpeed(300);
+  synth.SetSectionPos(0);
+  synth.OnSectionStep = [&sectionSteps] { ++sectionSteps; };
+  synth.SectionPlay(true);
+}
+
+// Frames where the output rises out of silence.
+std::vector<size_t> NoteStarts(const std::vector<double>& out, size_t samples) {
+  std::vector<size_t> starts;
+  bool quiet = true;
+  for (size_t i = 0; i + 1 < samples; i += 2) {
+    const bool sounding = std::fabs(out[i]) + std::fabs(out[i + 1]) > 1e-4;
+    if (sounding && quiet) starts.push_back(i / 2);
+    quiet = !sounding;
+  }
+  return starts;
 }
 
 }  // namespace
@@ -74,7 +102,7 @@ TEST(Producer, MixesBesideAMainThreadThatPlaysAndStepsTheSequencer) {
     synth.SongSpeed(200);  // a step every 1.6 ms: a pattern in about 150 ms
     synth.SetSectionPos(0);
     synth.SectionPlay(true);
-    // The callback runs under the lock the step holds, and calls back into the synthesizer.
+    // The callback runs on this thread under the lock, and calls back into the synthesizer.
     synth.OnSectionStep = [&] {
       ++sectionSteps;
       synth.TorvoSetNote(8, 40 + sectionSteps % 12);
@@ -100,7 +128,7 @@ TEST(Producer, MixesBesideAMainThreadThatPlaysAndStepsTheSequencer) {
       synth.Volume(0.5);
       if (i % 7 == 0) synth.NoteOn(sound[1]->Data);
     }
-    mojo::TimerQueue::Get().FireDue();  // the sequencer and control steps take the lock themselves
+    mojo::TimerQueue::Get().FireDue();  // the audio timer runs the section callbacks the producer queued
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_GT(sectionSteps, 0);
@@ -112,6 +140,64 @@ TEST(Producer, MixesBesideAMainThreadThatPlaysAndStepsTheSequencer) {
   const uint32_t written = synth.Ring.WriteCount.load();
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_EQ(synth.Ring.WriteCount.load(), written);
+  {
+    auto hold = synth.Lock();
+    synth.SectionPlay(false);
+    synth.OnSectionStep = nullptr;
+  }
+  for (auto& s : sound) s.reset();
+}
+
+// The sequencer and control steps run where the fragments are mixed, every 220.5 and 630
+// frames of output: the producer's render is the main thread's fill's bit for bit, however
+// rarely the main thread turns (it only runs the queued section callbacks).
+TEST(Producer, StepsTheSongByTheAudioItMixesAsTheMainThreadsFillDoes) {
+  mojo::ScopedManualClock manual(1000000);  // held still: the envelopes read it
+  for (int i = 0; i < 4; ++i) sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(900, 330.0 * (i + 1), 9000));
+  constexpr size_t kSamples = 100 * 1024;  // 100 fragments: about five passes of the pattern
+
+  std::vector<double> offline;
+  int offlineSteps = 0;
+  {
+    Synth synth(16, SynthOutput::Clocked);
+    synth.Ring.Tap = &offline;
+    StartQuickSection(synth, offlineSteps);
+    std::array<uint8_t, 2048> bytes{};
+    while (offline.size() < kSamples) {
+      synth.UpdateAudio();
+      synth.Ring.Drain(bytes.data(), int(bytes.size()));
+      synth.RunQueuedCalls();
+    }
+  }
+
+  auto owned = DeviceSynth();
+  if (!owned) GTEST_SKIP() << "no audio device";
+  Synth& synth = *owned;
+  std::vector<double> produced;
+  int producedSteps = 0;
+  synth.Ring.Tap = &produced;
+  StartQuickSection(synth, producedSteps);
+  manual->Advance(2000);  // one turn of the run loop starts the producer; the clock then stands
+  mojo::TimerQueue::Get().FireDue();
+  ASSERT_TRUE(synth.ProducerRunning());
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  for (size_t have = 0; have < kSamples && Clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    synth.RunQueuedCalls();
+    std::lock_guard<std::mutex> guard(synth.Ring.Lock);
+    have = produced.size();
+  }
+  synth.CloseAudio();
+  synth.RunQueuedCalls();
+  ASSERT_GE(produced.size(), kSamples);
+  size_t differ = 0;
+  while (differ < kSamples && produced[differ] == offline[differ]) ++differ;
+  EXPECT_EQ(differ, kSamples) << "first differing sample";
+  const std::vector<size_t> starts = NoteStarts(offline, kSamples);
+  EXPECT_GT(starts.size(), 20u);
+  EXPECT_EQ(NoteStarts(produced, kSamples), starts);
+  EXPECT_GE(offlineSteps, 2);
+  EXPECT_EQ(producedSteps, offlineSteps);
   {
     auto hold = synth.Lock();
     synth.SectionPlay(false);
