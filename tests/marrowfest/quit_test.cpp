@@ -30,9 +30,11 @@ void PlayAndQuitBySignal() {
   bool mixed = false;
   {
     my2dApp::MyWindow window;
-    if (!window.Ready() || !window.Synth) std::exit(2);
+    if (!window.Ready() || !window.UseSynth()) std::exit(2);
     mojo::Timer quit(20.0, [&] {
-      if (mixed || !window.Synth->ProducerRunning() || window.Synth->Ring.Queued() == 0) return;
+      auto hold = window.HoldSynth();
+      const audio::Synth* synth = window.SynthOn();
+      if (mixed || !synth->ProducerRunning() || synth->Ring.Queued() == 0) return;
       mixed = true;
       std::raise(SIGTERM);  // once: a second one ends the process the default way
     });
