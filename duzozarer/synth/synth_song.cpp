@@ -48,7 +48,7 @@ void Synth::VoiceRelease(int i) {
 }
 
 void Synth::VoiceStop(int i) {
-  if (Voice* v = GetVoice(i)) v->NoteStop();
+  if (Voice* v = GetVoice(i)) v->NoteFade();  // all at once, but over a few ms: no click
 }
 
 void Synth::SaveRS(mojo::Stream& stream) { SaveSong(*this, stream); }

@@ -33,6 +33,7 @@ void Voice::NoteOn(std::shared_ptr<mojo::AudioData> s, std::shared_ptr<mojo::Aud
   noteOnTime = mojo::Microsecs();
   elapsedTime = 0;
   playing = true;
+  fadeLeft_ = 0;
 }
 
 void Voice::NoteReset() {

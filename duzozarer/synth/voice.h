@@ -40,7 +40,12 @@ class Voice {
   // ---- notes ----
   void NoteOn(std::shared_ptr<mojo::AudioData> sample, std::shared_ptr<mojo::AudioData> layer);
   void NoteOff();
-  void NoteStop() { playing = false; }
+  void NoteStop() { playing = false, fadeLeft_ = 0; }
+  // Stops the note over the next FADE_FRAMES frames instead of at once, so a stop does not click.
+  void NoteFade() {
+    if (playing && fadeLeft_ == 0) fadeLeft_ = FADE_FRAMES;
+  }
+  static constexpr int FADE_FRAMES = 220;  // 5 ms at 44100 Hz
   void NoteReset();
   bool SoundPlay() const { return playing; }
   float Playhead() const { return (playing && sample) ? positionIndicator : 0.0f; }
@@ -446,6 +451,8 @@ class Voice {
   void CopyDrawPoints(const double* left, const double* right, int frames, float drawStep);
   void OutputBlock(double* left, double* right, double* L, double* R, int frames, const Output& o);
   void MixBlocks(double* left, double* right, int frames, int split, double tunedStep, const Output& out);
+  void MixFragment(double* left, double* right, int frames);
+  void MixFading(double* left, double* right, int frames);
   // Runs the tail's kinds from cell j on while they can work on one side standing for two
   // equal ones; returns the first cell not run.
   int RunSameSides(int j, double* side, int n);
@@ -502,6 +509,7 @@ class Voice {
   SampleView view_;
   double invSampleLength_ = 0;  // for the play-position display only
   bool ranAway_ = false;
+  int fadeLeft_ = 0;  // frames of a fading stop still to play
   // The tail: frames since the voice stopped, whether the lines were looked at since, and
   // whether they were found (and since are) all +0. Cells from delayUsed_ and stereoUsed_ on
   // are +0 for sure.

@@ -134,6 +134,26 @@ void Voice::Mix(double* buffer, int frames) {
 void Voice::Mix(double* left, double* right, int frames) {
   if (!sample) return;
   frames = std::clamp(frames, 0, 512);
+  if (fadeLeft_ > 0 && playing)
+    MixFading(left, right, frames);
+  else
+    MixFragment(left, right, frames);
+}
+
+// The fragment as it would sound, faded out frame by frame on its way into the mix; once the
+// fade is over the note stops, and the frames after it add nothing.
+void Voice::MixFading(double* left, double* right, int frames) {
+  double l[512] = {}, r[512] = {};
+  MixFragment(l, r, frames);
+  for (int i = 0; i < frames; ++i) {
+    const double gain = fadeLeft_ > 0 ? double(fadeLeft_--) / double(FADE_FRAMES + 1) : 0.0;
+    left[i] = ClampUnitSingle(left[i] + l[i] * gain);
+    right[i] = ClampUnitSingle(right[i] + r[i] * gain);
+  }
+  if (fadeLeft_ == 0) playing = false;
+}
+
+void Voice::MixFragment(double* left, double* right, int frames) {
   frameCounter = 0;
   float drawStep = frames > 0 ? 100.0f / float(frames) : 0.0f;
   BindSample();

@@ -269,6 +269,7 @@ TEST(IntroTone, TheRevealSoundsToItsEndAtThirtySixFramesASecond) {
   o.realAssets = true;
   GameHarness h(o);
   MyWindow& w = h.Game();
+  auto hold = w.HoldSynth();  // the test draws the page itself, as the main thread does
   ASSERT_TRUE(w.Ready());
   ASSERT_TRUE(SynthOf(w));
   ASSERT_TRUE(MyWindow::SoundSlot(0));

@@ -116,6 +116,7 @@ TEST(Menu, QuitSpotInFullscreen) {
 TEST(KeySetup, NamesEveryKey) {
   GameHarness h(Named("keynames"));
   MyWindow& w = h.Game();
+  auto hold = w.HoldSynth();  // the test calls the game's methods itself, as its main thread
   w.SetPage(PAGE_CONTROLS);
   struct Case {
     int up, left, right, down, fire;

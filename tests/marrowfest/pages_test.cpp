@@ -175,6 +175,7 @@ TEST(PageFlow, PageGraphTimedChanges) {
 TEST(PageFlow, FadeoutHandsOverToTheStoryFromInsideTheFrame) {
   GameHarness h(Named("fade"));
   MyWindow& w = h.Game();
+  auto hold = w.HoldSynth();  // the test calls the game's methods itself, as its main thread
   w.SetPage(PAGE_FADEOUT);
   h.Tick(127);
   EXPECT_EQ(w.Flow.CurrentPage, PAGE_FADEOUT);

@@ -139,7 +139,9 @@ TEST(SongRender, TheSynthesizersTimersStepTheSequencer) {
     }
   }
   EXPECT_TRUE(started);
-  synth.SectionPlay(false);
+  synth.SectionPlay(false);  // a stop fades over a few ms, then the voice is done
+  double l[512] = {}, r[512] = {};
+  synth.Voices[4]->Mix(l, r, Voice::FADE_FRAMES);
   EXPECT_FALSE(synth.Voices[4]->playing);
   for (auto& s : sound) s.reset();
 }

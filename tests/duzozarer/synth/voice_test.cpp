@@ -61,6 +61,36 @@ TEST(Voice, StoppedVoiceAddsItsDecayingTailUnclamped) {
   for (double z : zeros) EXPECT_EQ(z, 0.0);
 }
 
+TEST(Voice, AFadingStopRampsToSilenceWithoutAClick) {
+  mojo::ScopedManualClock clock;
+  Synth synth(1, SynthOutput::None);
+  Voice& v = Constant(synth, 0.5);
+  double before[1024] = {};
+  v.Mix(before, 512);
+  const double level = before[1022];
+  ASSERT_GT(std::fabs(level), 0.1);
+  synth.SectionPlay(false);  // the sequencer's stop of every voice
+  EXPECT_TRUE(v.SoundPlay());
+  double after[1024] = {};
+  v.Mix(after, 512);
+  double last = level, largestStep = 0;
+  for (int i = 0; i < 512; ++i) {
+    largestStep = std::max(largestStep, std::fabs(after[2 * i] - last));
+    last = after[2 * i];
+  }
+  // A stop at once would step by the whole level; the fade by one part in FADE_FRAMES of it.
+  EXPECT_LE(largestStep, 1.01 * std::fabs(level) / Voice::FADE_FRAMES);
+  for (int i = Voice::FADE_FRAMES; i < 512; ++i) ASSERT_EQ(after[2 * i], 0.0) << i;
+  EXPECT_FALSE(v.SoundPlay());
+  // A note played during a fade starts whole.
+  v.NoteOn(MakeSamples({0, 0}, false), nullptr);
+  v.NoteFade();
+  v.NoteOn(MakeSamples({0, 0}, false), nullptr);
+  double again[1024] = {};
+  v.Mix(again, 512);
+  EXPECT_EQ(again[1022], level);
+}
+
 TEST(Voice, PanLawMovesTheFarSideAcross) {
   mojo::ScopedManualClock clock;
   Synth synth(1, SynthOutput::None);
