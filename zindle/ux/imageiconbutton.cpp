@@ -17,8 +17,8 @@ int SheetIconCount(const mojo::Image* sheet) {
   return sheet->Width() / sheet->Height();
 }
 
-void DrawIconButton(UXImageButton& b, mojo::Canvas& canvas, mojo::Image* sheet, int count, int number,
-                    bool showChecked, bool fitNoMargin) {
+void DrawIconButton(UXImageButton& b, mojo::Canvas& canvas, const IconSheet& sheet, bool showChecked,
+                    bool fitNoMargin) {
   const float a = b.ParentAlpha();
   const int IW = b.InnerWidth, IH = b.InnerHeight;
   const bool enabled = b.Enabled();
@@ -49,15 +49,17 @@ void DrawIconButton(UXImageButton& b, mojo::Canvas& canvas, mojo::Image* sheet, 
     else
       canvas.DrawRect(float(b.bx + e), float(b.by + e), float(S), float(S), pic);
   }
-  if (sheet && count > 0) {
+  if (sheet.icon && sheet.iconCount > 0) {
+    mojo::Image* strip = sheet.icon.get();
+    const int number = sheet.iconNumber, count = sheet.iconCount;
     // Icons sample nearest, like every glyph and icon strip.
     const bool filtering = canvas.TextureFilteringEnabled();
     canvas.TextureFilteringEnabled(false);
     if (!b.fit) {
-      canvas.DrawImageIcon(sheet, float(b.FrameX), float(b.FrameY + 2), number, count, 0.0f);
+      canvas.DrawImageIcon(strip, float(b.FrameX), float(b.FrameY + 2), number, count, 0.0f);
     } else {
       const int m = fitNoMargin ? std::min(IW, IH) : (IH < IW - 5 ? IH - 5 : IW - 5);
-      canvas.DrawImageIconSize(sheet, float(b.FrameX) + float(IW - m) * 0.5f, float(b.FrameY) + float(IH - m) * 0.5f,
+      canvas.DrawImageIconSize(strip, float(b.FrameX) + float(IW - m) * 0.5f, float(b.FrameY) + float(IH - m) * 0.5f,
                                m - 3, m - 3, number, count);
     }
     canvas.TextureFilteringEnabled(filtering);
@@ -66,11 +68,11 @@ void DrawIconButton(UXImageButton& b, mojo::Canvas& canvas, mojo::Image* sheet, 
   b.OnDrawText(canvas, b.FrameX, b.FrameY, b.FrameWidth, b.FrameY + b.FrameHeight, b.text, b.TextAlign());
 }
 
-void UXImageIconBase::TakeSheet(int number, std::shared_ptr<mojo::Image> sheet) {
-  if (!sheet) return;
+void IconSheet::Take(int number, std::shared_ptr<mojo::Image> strip) {
+  if (!strip) return;
   iconNumber = number;
-  iconCount = SheetIconCount(sheet.get());
-  icon = std::move(sheet);
+  iconCount = SheetIconCount(strip.get());
+  icon = std::move(strip);
 }
 
 UXImageIconButton::UXImageIconButton(const std::string& caption) {
@@ -80,18 +82,18 @@ UXImageIconButton::UXImageIconButton(const std::string& caption) {
   text = caption;
 }
 
-UXImageIconButton::UXImageIconButton(const std::string& caption, int number, std::shared_ptr<mojo::Image> sheet)
+UXImageIconButton::UXImageIconButton(const std::string& caption, int number, std::shared_ptr<mojo::Image> strip)
     : UXImageIconButton(caption) {
-  TakeSheet(number, std::move(sheet));
+  sheet.Take(number, std::move(strip));
 }
 
-UXImageIconButton::UXImageIconButton(int number, std::shared_ptr<mojo::Image> sheet)
-    : UXImageIconButton(std::string(), number, std::move(sheet)) {}
+UXImageIconButton::UXImageIconButton(int number, std::shared_ptr<mojo::Image> strip)
+    : UXImageIconButton(std::string(), number, std::move(strip)) {}
 
 UXImageIconButton::UXImageIconButton() : UXImageIconButton(std::string("ICON")) {}
 
 void UXImageIconButton::OnRender(mojo::Canvas& canvas) {
-  DrawIconButton(*this, canvas, icon.get(), iconCount, iconNumber, false, !Enabled());
+  DrawIconButton(*this, canvas, sheet, false, !Enabled());
 }
 
 }  // namespace zindle

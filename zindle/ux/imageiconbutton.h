@@ -1,6 +1,7 @@
-// UXImageIconButton: a push button showing one icon of a sheet (a horizontal strip of equal
-// icons, icon 0 at the left) over its inherited picture. The placement and drawing rules are
-// shared with UXImageIconCheckButton.
+// UXImageIconButton: a push button on UXImageButton showing one icon of a sheet (a
+// horizontal strip of equal icons, icon 0 at the left) over its inherited picture. The sheet
+// state (IconSheet, a member of each) and the placement and drawing rules are shared with
+// UXImageIconCheckButton.
 #pragma once
 #include <memory>
 #include <string>
@@ -12,35 +13,35 @@ namespace zindle {
 // Icons across a sheet of square icons: width / height, 0 for no sheet or an empty one.
 int SheetIconCount(const mojo::Image* sheet);
 
-// The face, optional checked overlay, highlight, picture, icon and caption of an icon button.
-// fitNoMargin: a disabled plain icon button stretches its fitted icon without the 5-px margin.
-void DrawIconButton(UXImageButton& b, mojo::Canvas& canvas, mojo::Image* sheet, int count, int number,
-                    bool showChecked, bool fitNoMargin);
-
-// The icon sheet, count and number the icon buttons share.
-class UXImageIconBase : public UXImageButton {
- public:
+// The sheet, its icon count and the icon shown: the state of the two icon buttons.
+struct IconSheet {
   std::shared_ptr<mojo::Image> icon;
   int iconCount = 0;
   int iconNumber = 0;
 
-  // The count is not recomputed: a caller changing the sheet sets both.
-  void Icon(std::shared_ptr<mojo::Image> sheet) { icon = std::move(sheet); }
-  std::shared_ptr<mojo::Image> Icon() const { return icon; }
-  void IconCount(int count) { iconCount = count; }
-  void IconNumber(int index) { iconNumber = index; }
-
- protected:
-  // Shows icon `number` of `sheet`, counting its icons; no sheet leaves the button without one.
-  void TakeSheet(int number, std::shared_ptr<mojo::Image> sheet);
+  // Shows icon `number` of `strip`, counting its icons; no strip leaves the sheet as it was.
+  void Take(int number, std::shared_ptr<mojo::Image> strip);
 };
 
-class UXImageIconButton : public UXImageIconBase {
+// The face, optional checked overlay, highlight, picture, icon and caption of an icon button.
+// fitNoMargin: a disabled plain icon button stretches its fitted icon without the 5-px margin.
+void DrawIconButton(UXImageButton& b, mojo::Canvas& canvas, const IconSheet& sheet, bool showChecked,
+                    bool fitNoMargin);
+
+class UXImageIconButton : public UXImageButton {
  public:
-  UXImageIconButton(int iconNumber, std::shared_ptr<mojo::Image> sheet);
-  UXImageIconButton(const std::string& caption, int iconNumber, std::shared_ptr<mojo::Image> sheet);
+  UXImageIconButton(int iconNumber, std::shared_ptr<mojo::Image> strip);
+  UXImageIconButton(const std::string& caption, int iconNumber, std::shared_ptr<mojo::Image> strip);
   explicit UXImageIconButton(const std::string& caption);
   UXImageIconButton();
+
+  IconSheet sheet;
+
+  // The count is not recomputed: a caller changing the sheet sets both.
+  void Icon(std::shared_ptr<mojo::Image> strip) { sheet.icon = std::move(strip); }
+  std::shared_ptr<mojo::Image> Icon() const { return sheet.icon; }
+  void IconCount(int count) { sheet.iconCount = count; }
+  void IconNumber(int index) { sheet.iconNumber = index; }
 
   void OnRender(mojo::Canvas& canvas) override;
 };

@@ -12,18 +12,18 @@ UXImageIconCheckButton::UXImageIconCheckButton(const std::string& caption) {
 }
 
 UXImageIconCheckButton::UXImageIconCheckButton(const std::string& caption, int number,
-                                               std::shared_ptr<mojo::Image> sheet)
+                                               std::shared_ptr<mojo::Image> strip)
     : UXImageIconCheckButton(caption) {
-  TakeSheet(number, std::move(sheet));
+  sheet.Take(number, std::move(strip));
 }
 
-UXImageIconCheckButton::UXImageIconCheckButton(int number, std::shared_ptr<mojo::Image> sheet)
-    : UXImageIconCheckButton(std::string(), number, std::move(sheet)) {}
+UXImageIconCheckButton::UXImageIconCheckButton(int number, std::shared_ptr<mojo::Image> strip)
+    : UXImageIconCheckButton(std::string(), number, std::move(strip)) {}
 
 UXImageIconCheckButton::UXImageIconCheckButton() : UXImageIconCheckButton(std::string("ICONCHECK")) {}
 
 void UXImageIconCheckButton::OnRender(mojo::Canvas& canvas) {
-  DrawIconButton(*this, canvas, icon.get(), iconCount, iconNumber, true, false);
+  DrawIconButton(*this, canvas, sheet, true, false);
 }
 
 }  // namespace zindle

@@ -319,7 +319,7 @@ TEST_F(Kinds, ImageButtonPicturePlacementTable) {
 TEST_F(Kinds, IconButtonsCountPlaceAndFit) {
   auto sheet = std::make_shared<mojo::Image>(64, 16, mojo::TextureFlags::Dynamic);
   auto b = Put(std::make_shared<zindle::UXImageIconButton>(2, sheet), 4, 4, 36, 26);
-  EXPECT_EQ(b->iconCount, 4);
+  EXPECT_EQ(b->sheet.iconCount, 4);
   EXPECT_EQ(b->designText, "ImageIcon Button");
   EXPECT_EQ(b->DesignColor(), Color::UIPurple);
   auto t = Only(Draw(*b), 't');
@@ -350,7 +350,7 @@ TEST_F(Kinds, IconButtonsCountPlaceAndFit) {
   // No usable sheet: a discarded (0 x 0) image, or a count of 0 with a sheet set later.
   auto empty = std::make_shared<mojo::Image>(0, 0, mojo::TextureFlags::Dynamic);
   zindle::UXImageIconButton none(0, empty);
-  EXPECT_EQ(none.iconCount, 0);
+  EXPECT_EQ(none.sheet.iconCount, 0);
   auto n = Put(std::make_shared<zindle::UXImageIconButton>("X"), 4, 4, 36, 26);
   n->Icon(sheet);
   EXPECT_EQ(Only(Draw(*n), 't').size(), 1u) << "only the caption";
