@@ -1,6 +1,8 @@
 // Scratch files for tests: a folder under MARROW_TEST_TMP (or the system's temporary folder)
-// per test group, and byte fixtures written into it.
+// per test group and test, and byte fixtures written into it.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,10 +12,18 @@
 
 namespace marrow_test {
 
-// <scratch>/<group>, created when missing.
+// <scratch>/<Suite.Test>/<group>, created when missing. ctest runs each test in a process
+// of its own, side by side, so two tests never share a folder: one test's write of a
+// fixture never lands under another's read of the same name.
 inline std::string ScratchDir(const std::string& group) {
   const char* env = std::getenv("MARROW_TEST_TMP");
   std::filesystem::path dir = env && *env ? env : std::filesystem::temp_directory_path() / "marrow-test";
+  if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info()) {
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    dir /= name;
+  }
   dir /= group;
   std::filesystem::create_directories(dir);
   return dir.string();
