@@ -218,6 +218,11 @@ void GameHarness::Render() { TestApp().UpdateWindows(); }
 void GameHarness::KeyDown(int key) { ui_->KeyDown(key); }
 void GameHarness::KeyUp(int key) { ui_->KeyUp(key); }
 void GameHarness::Press(int key) { ui_->Tap(key); }
+void GameHarness::Click(int sx, int sy) {
+  // The screen rectangle keeps 80 pixels left and right and 40 above and below.
+  const int w = window_->Width(), h = window_->Height();
+  ui_->Click(80 + (sx * (w - 160) + 255) / 256, 40 + (sy * (h - 80) + 191) / 192);
+}
 
 std::string GameHarness::SaveFrame(const std::string& name) {
   const std::string path = HarnessDir("frames/" + name) + name + ".png";

@@ -84,6 +84,9 @@ class GameHarness {
   void KeyDown(int key);
   void KeyUp(int key);
   void Press(int key);
+  // A left click on screen pixel (sx, sy) of the 256 x 192 screen, through the application's
+  // mouse dispatch (the pointer moves there first).
+  void Click(int sx, int sy);
   // Saves the last captured frame as a PNG in the scratch folder and returns its path.
   std::string SaveFrame(const std::string& name);
 

@@ -112,6 +112,29 @@ TEST_F(Input, ThePointerOnTheScreenRectangle) {
   EXPECT_EQ(w.Input.RedefineSlot, -1);
 }
 
+// A click on the menu's sound line, through the mouse dispatch and not under the test's
+// lock: each one steps the sound mode, which sets the song's track mutes (track 1, 2 to 5,
+// 8 to 15 by mode). Debug builds assert the click's hold on the synthesizer.
+TEST(InputWithSynth, ClickOnTheSoundLineStepsTheModeAndTheTrackMutes) {
+  GameHarness h{marrow_test::Named("click")};
+  MyWindow& w = h.Game();
+  ASSERT_TRUE(w.Ready());
+  ASSERT_TRUE(marrow_test::SynthOf(w));
+  h.Press(ESCAPE);  // the intro's way out to the menu
+  ASSERT_EQ(w.Flow.CurrentPage, PAGE_MENU);
+  const int want[3][3] = {{0, 1, 1}, {0, 0, 1}, {1, 1, 0}};
+  const int first = w.Flow.SoundMode;
+  for (int i = 1; i <= 3; ++i) {
+    h.Click(100, 124);  // "2 SOUND"
+    const int mode = (first + i) % 3;
+    EXPECT_EQ(w.Flow.MenuCursor, 1);
+    ASSERT_EQ(w.Flow.SoundMode, mode);
+    const int tracks[3] = {1, 2, 8};  // one of each group
+    for (int g = 0; g < 3; ++g)
+      EXPECT_EQ(marrow_test::SynthOf(w)->GetTrackMute(0, tracks[g]), want[mode][g]) << mode << g;
+  }
+}
+
 // Through rooms of the real world by the keys: at each room the hero is set before a
 // doorway and walks on with the key held until he is in the next room.
 TEST(InputReal, WalkingThroughRoomsWithMonstersPickupsAndShots) {

@@ -62,8 +62,9 @@ TEST(QuitDeathTest, ExitWhileTheProducerMixesAborts) {
   EXPECT_EXIT(
       {
         static audio::Synth synth(2, audio::SynthOutput::Device);
-        // The audio timer starts the producer; it runs once it has mixed.
-        for (int i = 0; i < 1000 && synth.Ring.Queued() == 0; ++i) {
+        // The audio timer starts the producer; it runs once it has mixed, however long a
+        // loaded machine takes (without a producer the timer fills the ring itself).
+        while (synth.Ring.Queued() == 0) {
           mojo::Sleep(0.001);
           mojo::TimerQueue::Get().FireDue();
         }

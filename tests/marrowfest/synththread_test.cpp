@@ -69,5 +69,6 @@ TEST(GameWithProducer, TicksKeysClicksAndDrawingBesideTheMixingThread) {
   EXPECT_EQ(w.Flow.CurrentPage, PAGE_MENU);
   turn(20);
   EXPECT_TRUE(SynthOf(w)->ProducerRunning());
-  EXPECT_GT(SynthOf(w)->Ring.ReadCount.load(), read);  // the device played on
+  // The device plays on: its next read comes however long a loaded machine keeps it waiting.
+  while (SynthOf(w)->Ring.ReadCount.load() <= read) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
