@@ -92,7 +92,7 @@ AUDIO_WIDE_FLAT void EachFrameWide(double* dst, const double* src, int n, Op op)
     const Four a = Load4(dst + i), b = Load4(src + i);
     Store(dst + i, op(a, b));
   }
-  _mm256_zeroupper();
+  LeaveFourLanes();
   for (; i < n; ++i) dst[i] = op(dst[i], src[i]);
 }
 template <class Op>
@@ -102,7 +102,7 @@ AUDIO_WIDE_FLAT void WithPreviousWide(double* dst, const double* src, int n, dou
     const Four a = Load4(dst + i), b = Load4(src + i - 1);
     Store(dst + i, op(a, b));
   }
-  _mm256_zeroupper();
+  LeaveFourLanes();
   for (int j = i + 3; j >= 1; --j) dst[j] = op(dst[j], src[j - 1]);
   if (n > 0) dst[0] = op(dst[0], before);
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "duzozarer/synth/effectblocks.h"
-#include "duzozarer/synth/ordinaryvalues.h"
 #include "duzozarer/synth/voice.h"
 #include "duzozarer/synth/voicemath.h"
 #include "duzozarer/synth/widevectors.h"

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "duzozarer/synth/effectblocks.h"
-#include "duzozarer/synth/ordinaryvalues.h"
 #include "duzozarer/synth/voice.h"
 #include "duzozarer/synth/voicemath.h"
 #include "duzozarer/synth/widevectors.h"
@@ -14,15 +13,6 @@
 namespace audio {
 
 namespace {
-
-// Quantises to a multiple of `steps` units of 1/65535. The integer is 64-bit and saturating,
-// so a runaway value cannot overflow it.
-inline double Quantise(double side, int steps) {
-  double t = side * 65535.0;
-  int64_t n = std::fabs(t) < 9.0e18 ? int64_t(t) : mojo::TruncLong(t);
-  if (steps > 1) n -= n % steps;
-  return double(n) * (1.0 / 65535.0);
-}
 
 inline double Crush(double side, int64_t mask, double mix) {
   double t = side * 32767.0;
@@ -61,44 +51,6 @@ void Voice::FxBits() {
   accL = Quantise(accL, level.crushSteps);
   accR = Quantise(accR, level.crushSteps);
 }
-namespace {
-// Quantise over a side with steps 1 (the usual amount 0), two values a step: a value within
-// the 32-bit range truncates as the 64-bit conversion does; one outside (or NaN) takes it.
-void QuantiseUnit(double* a, int n) {
-  int i = 0;
-  const __m128d scale = _mm_set1_pd(65535.0), back = _mm_set1_pd(1.0 / 65535.0);
-  const __m128i outside = _mm_set1_epi32(int32_t(0x80000000u));
-  for (; i + 4 <= n; i += 4) {
-    __m128i q0 = _mm_cvttpd_epi32(_mm_mul_pd(_mm_loadu_pd(a + i), scale));
-    __m128i q1 = _mm_cvttpd_epi32(_mm_mul_pd(_mm_loadu_pd(a + i + 2), scale));
-    if ((_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_unpacklo_epi64(q0, q1), outside))) != 0) {
-      for (int k = i; k < i + 4; ++k) a[k] = Quantise(a[k], 1);
-      continue;
-    }
-    _mm_storeu_pd(a + i, _mm_mul_pd(_mm_cvtepi32_pd(q0), back));
-    _mm_storeu_pd(a + i + 2, _mm_mul_pd(_mm_cvtepi32_pd(q1), back));
-  }
-  for (; i < n; ++i) a[i] = Quantise(a[i], 1);
-}
-
-// QuantiseUnit four values a step.
-AUDIO_WIDE void QuantiseUnitWide(double* a, int n) {
-  const __m256d scale = _mm256_set1_pd(65535.0), back = _mm256_set1_pd(1.0 / 65535.0);
-  const __m128i outside = _mm_set1_epi32(int32_t(0x80000000u));
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    __m128i q = _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_loadu_pd(a + i), scale));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(q, outside)) != 0) {
-      for (int k = i; k < i + 4; ++k) a[k] = Quantise(a[k], 1);
-      continue;
-    }
-    _mm256_storeu_pd(a + i, _mm256_mul_pd(_mm256_cvtepi32_pd(q), back));
-  }
-  _mm256_zeroupper();  // the two-lane code that follows runs at full speed only so
-  for (; i < n; ++i) a[i] = Quantise(a[i], 1);
-}
-}  // namespace
-
 bool BlockBitsSide(Voice& v, double* side, int n) {
   int steps = v.level.crushSteps;
   if (steps > 1) {

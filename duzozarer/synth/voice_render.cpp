@@ -356,38 +356,33 @@ AUDIO_WIDE_FLAT void MixFramesWide(double* left, double* right, const double* L,
     Store(left + i, mixL);
     Store(right + i, mixR);
   }
-  _mm256_zeroupper();  // the two-lane code that follows runs at full speed only so
+  LeaveFourLanes();
   MixFrames<UNIT_VOLUME>(left + i, right + i, L + i, R + i, frames - i, vol, n, wl, wr);
-}
-
-AUDIO_WIDE_INLINE double LargestLane(__m256d m) {
-  __m128d h = _mm_max_pd(_mm256_castpd256_pd128(m), _mm256_extractf128_pd(m, 1));
-  return _mm_cvtsd_f64(_mm_max_sd(h, _mm_unpackhi_pd(h, h)));
 }
 
 // MeterFragment with the finite check and the maxima in one pass. Max and the check give the
 // same for a frame seen twice, so a stretch's last four frames are read whole.
-AUDIO_WIDE bool MeterFragmentWide(const double* L, const double* R, int frames, float& meterL, float& meterR) {
+AUDIO_WIDE_FLAT bool MeterFragmentWide(const double* L, const double* R, int frames, float& meterL, float& meterR) {
   float mL = meterL, mR = meterR;
-  __m256d bad = _mm256_setzero_pd();  // x - x is +0 for a finite x, NaN for the rest
+  Four bad = Both4(0.0);  // x - x is +0 for a finite x, NaN for the rest
   for (int s = 0, e; s < frames; s = e) {
     e = StretchEnd(s, frames);
     double xl, xr;
     if (e - s >= 4) {
-      __m256d a = _mm256_loadu_pd(L + s), b = _mm256_loadu_pd(R + s);
-      bad = _mm256_or_pd(bad, _mm256_or_pd(_mm256_sub_pd(a, a), _mm256_sub_pd(b, b)));
+      Four a = Load4(L + s), b = Load4(R + s);
+      bad = bad | ((a - a) | (b - b));
       for (int k = s + 4; k < e; k += 4) {
         int at = std::min(k, e - 4);
-        __m256d x = _mm256_loadu_pd(L + at), y = _mm256_loadu_pd(R + at);
-        bad = _mm256_or_pd(bad, _mm256_or_pd(_mm256_sub_pd(x, x), _mm256_sub_pd(y, y)));
-        a = _mm256_max_pd(a, x);
-        b = _mm256_max_pd(b, y);
+        const Four x = Load4(L + at), y = Load4(R + at);
+        bad = bad | ((x - x) | (y - y));
+        a = Max(a, x);
+        b = Max(b, y);
       }
       xl = LargestLane(a);
       xr = LargestLane(b);
     } else {
       if (!AllFinite(L + s, e - s) || !AllFinite(R + s, e - s)) {
-        _mm256_zeroupper();
+        LeaveFourLanes();
         return false;
       }
       xl = MaxOf(L + s, e - s);
@@ -395,9 +390,8 @@ AUDIO_WIDE bool MeterFragmentWide(const double* L, const double* R, int frames, 
     }
     MeterStretch(s, xl, xr, mL, mR);
   }
-  __m256i b = _mm256_castpd_si256(bad);
-  const bool finite = _mm256_testz_si256(b, b);
-  _mm256_zeroupper();
+  const bool finite = NoBitSet(bad);
+  LeaveFourLanes();
   if (!finite) return false;
   meterL = mL;
   meterR = mR;
@@ -457,14 +451,6 @@ int AdvancePosition(int pos, int length, int n) {
     --n;
   }
   return int((int64_t(pos) + n) % length);
-}
-
-// a[i] += z for i in 0..n.
-void AddToEach(double* a, int n, double z) {
-  int i = 0;
-  const __m128d z2 = _mm_set1_pd(z);
-  for (; i + 2 <= n; i += 2) _mm_storeu_pd(a + i, _mm_add_pd(_mm_loadu_pd(a + i), z2));
-  for (; i < n; ++i) a[i] += z;
 }
 
 // The tail's per-frame wipe of a line over n frames: the cell at the position goes to 0, then
@@ -649,14 +635,6 @@ int PlainRun(const PlainHead& h, double* L, double* R, double* P, int i, int fra
   return i;
 }
 
-// Whether every cell compares equal to the first.
-bool AllLikeFirst(const std::array<float, 128>& table) {
-  const __m128 first = _mm_set1_ps(table[0]);
-  __m128 same = _mm_cmpeq_ps(first, first);
-  for (size_t k = 0; k < table.size(); k += 4) same = _mm_and_ps(same, _mm_cmpeq_ps(_mm_loadu_ps(&table[k]), first));
-  return _mm_movemask_ps(same) == 0xF;
-}
-
 // Copies the last of `count` frames of a run into the history ring from cell `at` on (the
 // ring holds the last HISTORY_CELLS of them).
 void KeepHistory(std::array<double, HISTORY_CELLS>& ring, const double* run, int count, int at) {
@@ -674,7 +652,7 @@ void KeepHistory(std::array<double, HISTORY_CELLS>& ring, const double* run, int
 // One-shot playing without loop, noise, fade or resonance (the common case) takes runs of
 // plain frames with the same arithmetic; any frame that needs more goes through the full step.
 int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, double* P, int frames, double tunedStep) {
-  const bool uniform = AllLikeFirst(engine.volumeTable);
+  const bool uniform = AllLikeFirst(engine.volumeTable.data(), int(engine.volumeTable.size()));
   const bool plain = int(engine.torvoMode) == 3 && !engine.loopOn && !view_.busy && uniform && sampleLength > 0 &&
                      engine.startSegment <= 0 && engine.resonance <= 0;
   const uint8_t stereoByte = view_.stereo ? 1 : 0;

@@ -1,20 +1,9 @@
-// Small arithmetic helpers shared by the voice and its effect kinds.
+// Small arithmetic helpers shared by the voice and its effect kinds, one value at a time: the
+// scalar twins of the lane helpers (widevectors.h, where all of the synthesizer's SIMD lives).
 #pragma once
-
-// The synthesizer is built for x86-64 by GCC or Clang only: its vector steps use SSE2, which
-// every such processor has, without a scalar stand-in, and the four-lane forms (AVX2) are chosen
-// at run time (widevectors.h).
-#if defined(__x86_64__) && defined(__GNUC__)
-inline constexpr bool AUDIO_X86_64 = true;
-#else
-inline constexpr bool AUDIO_X86_64 = false;
-#endif
-static_assert(AUDIO_X86_64, "the synthesizer's vector steps are written for x86-64 (GCC or Clang)");
-
+#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <xmmintrin.h>
-#include <emmintrin.h>
 
 #include "platform/maths.h"
 
@@ -31,53 +20,19 @@ inline double SingleD(double x) {
   return double(f);
 }
 
-// Clamp(v, -1, 1) in single precision without branches, for values that are never NaN.
-inline float ClampUnit(float v) {
-  return _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(_mm_set_ss(v), _mm_set_ss(-1.0f)), _mm_set_ss(1.0f)));
+// Whether x is ordinary for the zero shortcuts, the fast paths that give a value back as it is
+// only when it is neither -0 nor beyond 1e300 in magnitude (infinities, NaNs).
+inline bool OrdinaryValue(double x) {
+  return std::fabs(x) <= 1e300 && std::bit_cast<uint64_t>(x) != (uint64_t(1) << 63);
 }
 
-// True when no value of a[0..n) is infinite or NaN.
-inline bool AllFinite(const double* a, int n) {
-  int i = 0;
-  // A value is not finite when its exponent bits are all set, which the masked value then
-  // shows as infinity.
-  const __m128d exponent = _mm_castsi128_pd(_mm_set1_epi64x(0x7FF0000000000000ll));
-  __m128d bad = _mm_setzero_pd();
-  for (; i + 4 <= n; i += 4) {
-    __m128d a0 = _mm_and_pd(_mm_loadu_pd(a + i), exponent);
-    __m128d a1 = _mm_and_pd(_mm_loadu_pd(a + i + 2), exponent);
-    bad = _mm_or_pd(bad, _mm_or_pd(_mm_cmpeq_pd(a0, exponent), _mm_cmpeq_pd(a1, exponent)));
-  }
-  if (_mm_movemask_pd(bad) != 0) return false;
-  for (; i < n; ++i)
-    if (!std::isfinite(a[i])) return false;
-  return true;
-}
-
-// The largest of the finite values a[0..n), n >= 1. Of a -0 and a +0 either may come back.
-inline double MaxOf(const double* a, int n) {
-  double m = a[0];
-  int i = 1;
-  if (n >= 5) {
-    __m128d m0 = _mm_loadu_pd(a), m1 = _mm_loadu_pd(a + 2);
-    for (i = 4; i + 4 <= n; i += 4) {
-      m0 = _mm_max_pd(m0, _mm_loadu_pd(a + i));
-      m1 = _mm_max_pd(m1, _mm_loadu_pd(a + i + 2));
-    }
-    m0 = _mm_max_pd(m0, m1);
-    m0 = _mm_max_sd(m0, _mm_unpackhi_pd(m0, m0));
-    m = _mm_cvtsd_f64(m0);
-  }
-  for (; i < n; ++i) m = a[i] > m ? a[i] : m;
-  return m;
-}
-
-// a[i] *= k for i in 0..n.
-inline void ScaleBy(double* a, int n, double k) {
-  int i = 0;
-  const __m128d k2 = _mm_set1_pd(k);
-  for (; i + 2 <= n; i += 2) _mm_storeu_pd(a + i, _mm_mul_pd(_mm_loadu_pd(a + i), k2));
-  for (; i < n; ++i) a[i] *= k;
+// Quantises to a multiple of `steps` units of 1/65535. The integer is 64-bit and saturating,
+// so a runaway value cannot overflow it.
+inline double Quantise(double side, int steps) {
+  double t = side * 65535.0;
+  int64_t n = std::fabs(t) < 9.0e18 ? int64_t(t) : mojo::TruncLong(t);
+  if (steps > 1) n -= n % steps;
+  return double(n) * (1.0 / 65535.0);
 }
 
 // NaN gives lo, so a bad setter value or file value cannot reach a float-to-int cast.

@@ -2,6 +2,7 @@
 // signed zeros, subnormals, infinities, NaN, runaway values and random ones of several sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -131,4 +132,156 @@ TEST(Lanes, ClampUnitSingleMatchesItsScalarTwin) {
   }
   EXPECT_TRUE(SameBits(ClampUnitSingle(-0.0), -0.0));
   EXPECT_EQ(ClampUnitSingle(3.5e38), 1.0);
+}
+
+// The helpers over arrays, each beside its scalar twin taken value by value. Every form runs on
+// its own copy of the same two sides; the answers and the values left behind must match.
+namespace {
+
+struct ArrayRow {
+  const char* name;
+  bool finiteOnly;  // the helper takes finite values only
+  // A form over a[0..n) and b[0..n), in place where it writes; gives its answer (0 for none).
+  using Form = double (*)(double* a, double* b, int n);
+  Form twin, two, four;  // four: null where there is no four-lane form
+};
+
+// The largest of a -0 and a +0 may be either: + 0.0 makes both +0.
+double TwinMax(const double* a, int n) {
+  double m = a[0];
+  for (int i = 1; i < n; ++i) m = a[i] > m ? a[i] : m;
+  return m + 0.0;
+}
+double TwinLikeFirst(const double* a, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!(float(a[i]) == float(a[0]))) return 0;
+  return 1;
+}
+double LikeFirst(const double* a, int n) {
+  std::vector<float> t(size_t(n) + 1);
+  for (int i = 0; i < n; ++i) t[size_t(i)] = float(a[i]);
+  return AllLikeFirst(t.data(), n);
+}
+double TwoLaneOrdinary(double* a, double* b, int n) {
+  WideVectorsAllowed() = false;
+  const bool ordinary = OrdinaryValues(a, b, n);
+  WideVectorsAllowed() = true;
+  return ordinary;
+}
+
+const ArrayRow ARRAY_HELPERS[] = {
+    {"AllFinite", false,
+     [](double* a, double*, int n) { return double(std::all_of(a, a + n, [](double x) { return std::isfinite(x); })); },
+     [](double* a, double*, int n) { return double(AllFinite(a, n)); }, nullptr},
+    {"MaxOf", true, [](double* a, double*, int n) { return n > 0 ? TwinMax(a, n) : 0.0; },
+     [](double* a, double*, int n) { return n > 0 ? MaxOf(a, n) + 0.0 : 0.0; }, nullptr},
+    {"ScaleBy", false,
+     [](double* a, double* b, int n) {
+       for (int i = 0; i < n; ++i) a[i] *= b[0];
+       return 0.0;
+     },
+     [](double* a, double* b, int n) {
+       if (n > 0) ScaleBy(a, n, b[0]);
+       return 0.0;
+     },
+     nullptr},
+    {"AddToEach", false,
+     [](double* a, double* b, int n) {
+       for (int i = 0; i < n; ++i) a[i] += b[0];
+       return 0.0;
+     },
+     [](double* a, double* b, int n) {
+       if (n > 0) AddToEach(a, n, b[0]);
+       return 0.0;
+     },
+     nullptr},
+    {"AllLikeFirst", false, [](double* a, double*, int n) { return TwinLikeFirst(a, n); },
+     [](double* a, double*, int n) { return LikeFirst(a, n); }, nullptr},
+    {"QuantiseUnit", false,
+     [](double* a, double* b, int n) {
+       for (int i = 0; i < n; ++i) a[i] = Quantise(a[i], 1), b[i] = Quantise(b[i], 1);
+       return 0.0;
+     },
+     [](double* a, double* b, int n) {
+       QuantiseUnit(a, n);
+       QuantiseUnit(b, n);
+       return 0.0;
+     },
+     [](double* a, double* b, int n) {
+       QuantiseUnitWide(a, n);
+       QuantiseUnitWide(b, n);
+       return 0.0;
+     }},
+    {"OrdinaryValues", false,
+     [](double* a, double* b, int n) {
+       for (int i = 0; i < n; ++i)
+         if (!OrdinaryValue(a[i]) || !OrdinaryValue(b[i])) return 0.0;
+       return 1.0;
+     },
+     TwoLaneOrdinary, [](double* a, double* b, int n) { return double(OrdinaryValuesWide(a, b, n)); }},
+};
+
+// Sides of every length up to 21 and a few longer: one value throughout with a special at each
+// place in turn (so a lone odd value meets every lane and the tail; past 21 at the ends and the
+// middle), and random ones.
+std::vector<std::pair<std::vector<double>, std::vector<double>>> ArrayCases() {
+  std::mt19937_64 rng(19);
+  const std::vector<double> specials = Specials(), values = Values(rng);
+  std::vector<std::pair<std::vector<double>, std::vector<double>>> cases;
+  for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 31, 64, 130}) {
+    std::vector<int> places;
+    for (int p = 0; p < n; ++p)
+      if (n <= 21 || p < 5 || p >= n - 5 || p == n / 2) places.push_back(p);
+    for (double base : {0.25, -0.75, 0.0, 1e-310}) {
+      const std::vector<double> plain(size_t(n), base);
+      cases.push_back({plain, plain});
+      for (int p : places)
+        for (size_t s = 0; s < specials.size(); ++s) {
+          std::vector<double> a = plain, b = plain;
+          a[size_t(p)] = specials[s];
+          b[size_t((p * 5 + int(s)) % n)] = specials[(s + 3) % specials.size()];
+          cases.push_back({a, b});
+          cases.push_back({b, plain});
+        }
+    }
+    for (int k = 0; k < 40; ++k) {
+      std::vector<double> a(static_cast<size_t>(n)), b(static_cast<size_t>(n));
+      for (int i = 0; i < n; ++i) a[size_t(i)] = values[rng() % values.size()], b[size_t(i)] = values[rng() % values.size()];
+      cases.push_back({a, b});
+    }
+  }
+  return cases;
+}
+
+}  // namespace
+
+TEST(Lanes, ArrayHelpersMatchTheirScalarTwins) {
+  const auto cases = ArrayCases();
+  static_assert(std::size(ARRAY_HELPERS) == 7);
+  for (const ArrayRow& row : ARRAY_HELPERS) {
+    int yes = 0, no = 0;
+    for (const auto& [a, b] : cases) {
+      const int n = int(a.size());
+      if (row.finiteOnly && !std::all_of(a.begin(), a.end(), [](double x) { return std::isfinite(x); })) continue;
+      std::vector<double> ta = a, tb = b;
+      ta.push_back(0), tb.push_back(0);  // b[0] is read at n 0 too
+      const double want = row.twin(ta.data(), tb.data(), n);
+      (want != 0 ? yes : no) += 1;
+      for (ArrayRow::Form form : {row.two, row.four}) {
+        if (!form || (form == row.four && !WideVectors())) continue;
+        std::vector<double> fa = a, fb = b;
+        fa.push_back(0), fb.push_back(0);
+        ASSERT_TRUE(SameBits(form(fa.data(), fb.data(), n), want)) << row.name << " over " << n << " values";
+        for (int i = 0; i < n; ++i)
+          ASSERT_TRUE(SameBitsOrNaNs(fa[size_t(i)], ta[size_t(i)]) && SameBitsOrNaNs(fb[size_t(i)], tb[size_t(i)]))
+              << row.name << " over " << n << " values, at " << i << ": " << a[size_t(i)] << ", " << b[size_t(i)];
+      }
+    }
+    EXPECT_GT(yes + no, 10000) << row.name;
+    if (std::string(row.name) == "AllFinite" || std::string(row.name) == "AllLikeFirst" ||
+        std::string(row.name) == "OrdinaryValues") {
+      EXPECT_GT(yes, 100) << row.name;  // both answers were given, not only the one
+      EXPECT_GT(no, 1000) << row.name;
+    }
+  }
 }
