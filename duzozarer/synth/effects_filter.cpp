@@ -402,11 +402,12 @@ namespace {
 // At amount 0 without enhance, the output 1 x l + 0 x average is l itself as long as the
 // average is finite and l is not -0; then only the lines, their position and their running
 // sums move on, and they need only the frames from the last lap's first cell on.
-bool LowpassPassesThrough(FilterState& f, const double* L, const double* R, int n) {
+bool LowpassPassesThrough(Voice& v, const double* L, const double* R, int n) {
+  FilterState& f = v.filter;
   FilterState::Lines& lines = f.lines;
   if (f.lowpassAmount != 0 || f.enhanceAmount != 0 || n <= 0) return false;
   if (!(std::fabs(lines.sumL) <= 1e300) || !(std::fabs(lines.sumR) <= 1e300)) return false;
-  if (!OrdinaryValues(L, R, n)) return false;
+  if (!v.SidesOrdinary(L, R, n)) return false;
   const int pos0 = lines.pos;
   // Frame i ends a lap (the sums are made exact again) when (pos0 + i + 1) is a multiple of 32.
   int firstLap = FILTER_CELLS - 1 - pos0;
@@ -432,7 +433,10 @@ void LowpassFrames(FilterState& s, double* L, double* R, int n) {
 }  // namespace
 
 void BlockLowpass(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
-  if (LowpassPassesThrough(v.filter, L, R, n)) return;
+  if (LowpassPassesThrough(v, L, R, n)) {
+    v.KeptSidesOrdinary();
+    return;
+  }
   (v.filter.enhanceAmount == 0 ? LowpassFrames<false> : LowpassFrames<true>)(v.filter, L, R, n);
 }
 

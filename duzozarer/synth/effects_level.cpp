@@ -127,8 +127,10 @@ void BlockBoost(Voice& v, double* L, double* R, const uint8_t*, const double*, i
   // sign and its state stays +0; only a -0 (which the +0 it adds turns into +0), an infinity
   // or a NaN (which make NaN of the emphasis) need the steps.
   if (std::bit_cast<uint64_t>(v.level.boostMix) == 0 && std::bit_cast<uint64_t>(v.level.boostStateL) == 0 &&
-      std::bit_cast<uint64_t>(v.level.boostStateR) == 0 && OrdinaryValues(L, R, n))
+      std::bit_cast<uint64_t>(v.level.boostStateR) == 0 && v.SidesOrdinary(L, R, n)) {
+    v.KeptSidesOrdinary();
     return;
+  }
   double sl = v.level.boostStateL, sr = v.level.boostStateR;
   for (int i = 0; i < n; ++i) {
     BoostSide(v.level, L[i], sl);

@@ -360,6 +360,12 @@ class Voice {
   // Tests turn it off to compare the two.
   bool blockRendering = true;
 
+  // For the tail's whole-fragment forms: whether OrdinaryValues holds for the fragment's sides,
+  // taken from the kind before when that one found it and gave the sides back as they were (a
+  // form that did says KeptSidesOrdinary), so a run of such kinds looks at them once.
+  bool SidesOrdinary(const double* L, const double* R, int n) const;
+  void KeptSidesOrdinary() { sidesOrdinary_ = true; }
+
   // ---- state (public: the control set, the sequencer and the displays read and write it) ----
   Synth* synth;
   Modulation modulation;
@@ -509,6 +515,9 @@ class Voice {
   SampleView view_;
   double invSampleLength_ = 0;  // for the play-position display only
   bool ranAway_ = false;
+  // What the last kind run said of the sides (KeptSidesOrdinary) and what the running kind was
+  // handed of it: RunBlockKinds moves the one to the other, so it reaches the next kind only.
+  bool sidesOrdinary_ = false, handedOrdinary_ = false;
   int fadeLeft_ = 0;  // frames of a fading stop still to play
   // The tail: frames since the voice stopped, whether the lines were looked at since, and
   // whether they were found (and since are) all +0. Cells from delayUsed_ and stereoUsed_ on

@@ -2,8 +2,10 @@
 // frame, or the head (the sample engine's runs of plain frames) and the tail kind by kind, the
 // output stage, and the stopped voice's tail.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "duzozarer/synth/effectblocks.h"
 #include "duzozarer/synth/synth.h"
@@ -248,6 +250,7 @@ void Voice::MixBlocks(double* left, double* right, int frames, int split, double
     j = RunSameSides(j, L, ran);
     if (j > split) std::memcpy(R, L, size_t(ran) * sizeof(double));
   }
+  sidesOrdinary_ = false;  // the same-sides run, or the fragment before, said nothing of these
   while (j <= chainEnd) j += RunBlockKinds(j, L, R, stereo, P, ran);
   OutputBlock(left, right, L, R, frames, out);
 }
@@ -789,12 +792,23 @@ int Voice::BlockSplit() const {
 
 int Voice::RunBlockKinds(int j, double* L, double* R, const uint8_t* stereo, const double* pos, int n) {
   const FXKindInfo* k = FXInfo(chain[size_t(j)]);
+  int cells = 1;
+  handedOrdinary_ = std::exchange(sidesOrdinary_, false);
   if (j < chainEnd && Paired(k, chain[size_t(j + 1)])) {
     if (n > 0) k->traits.pairForm(*this, L, R, stereo, pos, n);
-    return 2;
+    cells = 2;
+  } else if (n > 0 && k && k->blockForm) {
+    k->blockForm(*this, L, R, stereo, pos, n);
+  } else {
+    sidesOrdinary_ = handedOrdinary_;  // nothing ran: the sides are as they were
   }
-  if (n > 0 && k && k->blockForm) k->blockForm(*this, L, R, stereo, pos, n);
-  return 1;
+  handedOrdinary_ = false;
+  return cells;
+}
+
+bool Voice::SidesOrdinary(const double* L, const double* R, int n) const {
+  assert(!handedOrdinary_ || OrdinaryValues(L, R, n));  // the kind before left them as it found them
+  return handedOrdinary_ || OrdinaryValues(L, R, n);
 }
 
 }  // namespace audio

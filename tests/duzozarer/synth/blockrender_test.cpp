@@ -141,3 +141,21 @@ TEST(BlockRendering, SidesThatBecomeEqualKeepTheirOwnDelayCells) {
   // The cells told the sides apart when the noise stopped.
   EXPECT_NE(frameByFrame[3 * 1026 - 2], frameByFrame[3 * 1026 - 1]);
 }
+
+// Lowpass passing through finds the sides ordinary and hands that to the kind after it alone:
+// Boost right after it takes it, while after Drive at gain 0, which makes -0 of every negative
+// value, Boost must look again and step them to +0 (a debug build asserts what each kind was
+// handed).
+TEST(BlockRendering, OrdinarySidesReachOnlyTheNextKind) {
+  for (const std::vector<int>& chain : {std::vector<int>{34, 32, 30}, {34, 32, 13, 30}, {34, 13, 32, 30}}) {
+    ChainSetup s{};
+    s.chain = chain;
+    s.inputs[32] = {{1, 0.0}, {2, 0.0}};
+    s.inputs[13] = {{1, 0.0}};
+    s.inputs[30] = {{1, 0.7}, {2, 0.7}, {3, 0.0}};
+    s.mode = 3;
+    std::vector<double> frameByFrame = RenderWith(s, false, 11), blocks = RenderWith(s, true, 11);
+    long at = audio_test::FirstBitDifference(frameByFrame, blocks);
+    ASSERT_EQ(at, -1) << "value " << at << " chain " << testing::PrintToString(chain);
+  }
+}
