@@ -100,7 +100,7 @@ AUDIO_WIDE inline Four operator+(const Four& a, const Four& b) { return FourOf(_
 AUDIO_WIDE inline Four operator-(const Four& a, const Four& b) { return FourOf(_mm256_sub_pd(Vec(a), Vec(b))); }
 AUDIO_WIDE inline Four operator*(const Four& a, const Four& b) { return FourOf(_mm256_mul_pd(Vec(a), Vec(b))); }
 AUDIO_WIDE inline Four operator|(const Four& a, const Four& b) { return FourOf(_mm256_or_pd(Vec(a), Vec(b))); }
-// Lane by lane a > b ? a : b, as MaxOf takes them.
+// Lane by lane a > b ? a : b (so of a -0 and a +0, or with a NaN, b).
 AUDIO_WIDE inline Four Max(const Four& a, const Four& b) { return FourOf(_mm256_max_pd(Vec(a), Vec(b))); }
 AUDIO_WIDE inline double LargestLane(const Four& a) {
   const __m128d h = _mm_max_pd(_mm256_castpd256_pd128(Vec(a)), _mm256_extractf128_pd(Vec(a), 1));

@@ -162,6 +162,21 @@ double LikeFirst(const double* a, int n) {
   for (int i = 0; i < n; ++i) t[size_t(i)] = float(a[i]);
   return AllLikeFirst(t.data(), n);
 }
+// The meters' four-lane pass over one side of n >= 4 values, the last four read whole: Max,
+// LargestLane, and x - x gathered with | for NoBitSet.
+AUDIO_WIDE_FLAT double LargestFour(const double* a, int n) {
+  Four m = Load4(a);
+  for (int k = 4; k < n; k += 4) m = Max(m, Load4(a + std::min(k, n - 4)));
+  return LargestLane(m);
+}
+AUDIO_WIDE_FLAT bool FiniteFour(const double* a, int n) {
+  Four bad = Both4(0.0);
+  for (int k = 0; k < n; k += 4) {
+    const Four x = Load4(a + std::min(k, n - 4));
+    bad = bad | (x - x);
+  }
+  return NoBitSet(bad);
+}
 double TwoLaneOrdinary(double* a, double* b, int n) {
   WideVectorsAllowed() = false;
   const bool ordinary = OrdinaryValues(a, b, n);
@@ -172,9 +187,11 @@ double TwoLaneOrdinary(double* a, double* b, int n) {
 const ArrayRow ARRAY_HELPERS[] = {
     {"AllFinite", false,
      [](double* a, double*, int n) { return double(std::all_of(a, a + n, [](double x) { return std::isfinite(x); })); },
-     [](double* a, double*, int n) { return double(AllFinite(a, n)); }, nullptr},
+     [](double* a, double*, int n) { return double(AllFinite(a, n)); },
+     [](double* a, double*, int n) { return double(n >= 4 ? FiniteFour(a, n) : AllFinite(a, n)); }},
     {"MaxOf", true, [](double* a, double*, int n) { return n > 0 ? TwinMax(a, n) : 0.0; },
-     [](double* a, double*, int n) { return n > 0 ? MaxOf(a, n) + 0.0 : 0.0; }, nullptr},
+     [](double* a, double*, int n) { return n > 0 ? MaxOf(a, n) + 0.0 : 0.0; },
+     [](double* a, double*, int n) { return n >= 4 ? LargestFour(a, n) + 0.0 : n > 0 ? MaxOf(a, n) + 0.0 : 0.0; }},
     {"ScaleBy", false,
      [](double* a, double* b, int n) {
        for (int i = 0; i < n; ++i) a[i] *= b[0];
