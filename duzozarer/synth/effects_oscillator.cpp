@@ -175,8 +175,10 @@ void BlockFM1(Voice& v, double* L, double* R, const uint8_t*, const double* pos,
   const FM1Kernel k(v.osc);
   OscillatorState::FmSines& s = v.osc.fm1Sines;
   for (int i = 0; i < n; ++i) {
-    s.argA[i] = k.ArgA(pos[i]);
-    s.argB[i] = k.ArgB(pos[i]);
+    // Read once: the store to argA could alias pos as far as the compiler knows.
+    const double x = pos[i];
+    s.argA[i] = k.ArgA(x);
+    s.argB[i] = k.ArgB(x);
   }
   for (int i = 0; i < n; ++i) {
     s.sinA[i] = std::sin(s.argA[i]);

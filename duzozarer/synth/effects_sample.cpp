@@ -132,10 +132,13 @@ struct VectorKernel {
   // Two at a time, positions 0 and 2 go side by side with 1 and 3, so that the two blends
   // along x are one step.
   WholeDivisors periods02, periods13;
-  Two offset02, offset13;
+  Two offset02, offset13, x2;
   bool whole;
 
-  VectorKernel(const SampleEngineState& s, int sampleLength, int sliceLength) : x(s.vectorX), y(s.vectorY) {
+  // Inline, so that the fragment's loop holds the kernel in registers: once its address has
+  // gone to a call, every store to L or R could change it.
+  [[gnu::always_inline]] VectorKernel(const SampleEngineState& s, int sampleLength, int sliceLength)
+      : x(s.vectorX), y(s.vectorY) {
     const float Q = float(sampleLength) * 0.25f;
     for (int k = 0; k < 4; ++k) {
       period[k] = double(mojo::Trunc(double(s.vectorLen[size_t(k)]) * 15.0) + 1) * sliceLength;
@@ -146,6 +149,7 @@ struct VectorKernel {
     periods13 = WholeDivisors(Pair(period[1], period[3]), Pair(inverse[1], inverse[3]));
     offset02 = Pair(offset[0], offset[2]);
     offset13 = Pair(offset[1], offset[3]);
+    x2 = Both(x);
     whole = periods02.whole && periods13.whole;
   }
   // The four read positions of play position p, one at a time or two.
@@ -154,7 +158,7 @@ struct VectorKernel {
   }
   void Positions(double p, Two& at02, Two& at13) const {
     const Two p2 = Both(p);
-    if (__builtin_expect(whole && WholeQuotients(p2), 1)) {
+    if (__builtin_expect(whole && WholeQuotients(p), 1)) {
       at02 = FmodWholeByBoth(p2, periods02) + offset02;
       at13 = FmodWholeByBoth(p2, periods13) + offset13;
     } else {
@@ -168,7 +172,7 @@ struct VectorKernel {
   // The reads at the four positions blended: along x, then y.
   double Blend(const double v[4]) const { return LerpD(LerpD(v[0], v[1], x), LerpD(v[2], v[3], x), y); }
   double Blend(Two v02, Two v13) const {
-    const Two along = LerpD(v02, v13, Both(x));
+    const Two along = LerpD(v02, v13, x2);
     return LerpD(Lane0(along), Lane1(along), y);
   }
   template <typename Read>
@@ -238,8 +242,9 @@ void BlockVector(Voice& voice, double* L, double* R, const uint8_t*, const doubl
   if (voice.sliceLength <= 0 || voice.sampleLength <= 0 || n <= 0) return;
   const VectorKernel k(voice.engine, voice.sampleLength, voice.sliceLength);
   const SampleView view = voice.View();
-  const bool mono = view.data && !view.stereo;
-  const double frames = view.frames;
+  // Reads inside [0, inside) take the lanes' road: none unless the sample is mono, which spares
+  // the loop a test of its own.
+  const double inside = view.data && !view.stereo ? double(view.frames) : 0.0;
   auto read = [&view](double at) { return view.ReadMono(mojo::Trunc(at)); };
   Two at02, at13;
   for (int i = 0; i < n; ++i) {
@@ -248,7 +253,7 @@ void BlockVector(Voice& voice, double* L, double* R, const uint8_t*, const doubl
     Two v02, v13;
     k.Positions(pos[i], at02, at13);
     double val;
-    if (mono && ReadInside(view.data, frames, at02, v02) && ReadInside(view.data, frames, at13, v13)) {
+    if (ReadInside(view.data, inside, at02, v02) && ReadInside(view.data, inside, at13, v13)) {
       val = k.Blend(v02, v13);
     } else {
       double at[4];

@@ -158,6 +158,8 @@ struct WholeDivisors {
 inline bool WholeQuotients(Two x) {
   return BothSet((x >= Both(0.0)) & (x < Both(2147483648.0)));
 }
+// The same of Both(x), in one scalar test.
+inline bool WholeQuotients(double x) { return x >= 0.0 && x < 2147483648.0; }
 // FmodWholeBy on lanes: both at once where the divisors are whole and WholeQuotients(x) holds,
 // otherwise lane by lane through the scalar form.
 inline Two FmodWholeByBoth(Two x, const WholeDivisors& d) {

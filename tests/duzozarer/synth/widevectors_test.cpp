@@ -60,6 +60,14 @@ TEST(Lanes, FmodWholeByMatchesItsScalarTwin) {
   EXPECT_GT(quick, 5000);   // the two-lane road itself was taken, not only the scalar one
 }
 
+// The one-value test stands for both lanes of Both(x): -0, 2^31, NaN and the rest agree.
+TEST(Lanes, WholeQuotientsOfOneValueMatchBothLanes) {
+  std::mt19937_64 rng(9);
+  for (double x : Values(rng)) ASSERT_EQ(WholeQuotients(x), WholeQuotients(Both(x))) << x;
+  EXPECT_TRUE(WholeQuotients(-0.0));
+  EXPECT_FALSE(WholeQuotients(2147483648.0));
+}
+
 TEST(Lanes, LerpMatchesItsScalarTwin) {
   std::mt19937_64 rng(11);
   const std::vector<double> v = Values(rng);
