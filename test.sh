@@ -52,6 +52,19 @@ if ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
   tools/run_fuzz.sh build-fuzz/bin "${FUZZ_SECONDS:-20}" || status=1
 fi
 
+# The output of each failed test again at the end, where a short excerpt of the log still
+# shows it, and what a second run of it says (the status stays failed either way).
+for dir in build build-asan build-tsan; do
+  grep -q "The following tests FAILED" "$dir/ctest.log" 2>/dev/null || continue
+  echo "== failed in $dir: their output"
+  awk '/\*\*\*(Failed|Exception|Timeout)|Subprocess aborted|\*\*\*Not Run/ {on = 1; n = 0}
+       /^ *Start +[0-9]+:/ {on = 0}
+       on && n++ < 60' "$dir/ctest.log"
+  echo "== failed in $dir: run once more"
+  (cd "$dir" && TSAN_OPTIONS="halt_on_error=1:suppressions=$TSAN_SUPP" ctest --rerun-failed --output-on-failure 2>&1 |
+    grep -E "Test +#|tests passed|Failure|Expected|Which is|Actual|ERROR|SUMMARY" | head -n 80)
+done
+
 # One closing line over the three test runs.
 total=0; failed=0
 for log in build/ctest.log build-asan/ctest.log build-tsan/ctest.log; do
