@@ -23,7 +23,6 @@ inline constexpr bool AUDIO_X86_64 = false;
 static_assert(AUDIO_X86_64, "the synthesizer's vector steps are written for x86-64 (GCC or Clang)");
 
 #include <immintrin.h>
-#define AUDIO_WIDE_VECTORS 1
 #define AUDIO_WIDE __attribute__((target("avx2")))
 #define AUDIO_WIDE_INLINE __attribute__((target("avx2"), always_inline)) inline
 

@@ -115,11 +115,9 @@ TEST(Lanes, ReadInsideMatchesItsScalarTwin) {
   EXPECT_GT(inside, 1000);
 }
 
-#if defined(AUDIO_WIDE_VECTORS)
 namespace {
 AUDIO_WIDE void ClampFour(const double* in, double* out) { Store(out, ClampUnitSingle(Load4(in))); }
 }  // namespace
-#endif
 
 // The output stage's add into the mix: single precision, clamped to -1 .. 1, on two and four lanes.
 TEST(Lanes, ClampUnitSingleMatchesItsScalarTwin) {
@@ -131,12 +129,10 @@ TEST(Lanes, ClampUnitSingleMatchesItsScalarTwin) {
     const Two two = ClampUnitSingle(Pair(v[i], v[i + 1]));
     ASSERT_TRUE(SameBits(Lane0(two), ClampUnitSingle(v[i])) && SameBits(Lane1(two), ClampUnitSingle(v[i + 1])))
         << v[i] << ", " << v[i + 1];
-#if defined(AUDIO_WIDE_VECTORS)
     if (!WideVectors()) continue;
     double four[4];
     ClampFour(&v[i], four);
     for (int k = 0; k < 4; ++k) ASSERT_TRUE(SameBits(four[k], ClampUnitSingle(v[i + size_t(k)]))) << v[i + size_t(k)];
-#endif
   }
   EXPECT_TRUE(SameBits(ClampUnitSingle(-0.0), -0.0));
   EXPECT_EQ(ClampUnitSingle(3.5e38), 1.0);
