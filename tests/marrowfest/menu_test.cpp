@@ -53,7 +53,7 @@ TEST(Menu, LinesByState) {
   for (const Case& c : cases) {
     GameHarness h(Named("menu", c.synth));
     MyWindow& w = h.Game();
-  auto hold = w.HoldSynth();  // the test calls the game's methods itself, as its main thread
+    auto hold = w.HoldSynth();  // the test calls the game's methods itself, as its main thread
     ASSERT_TRUE(w.Ready());
     w.Flow.Gfx48K = c.gfx48;
     w.Flow.CanContinue = c.canContinue;

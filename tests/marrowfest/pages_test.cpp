@@ -164,7 +164,7 @@ TEST(PageFlow, PageGraphTimedChanges) {
   for (const Case& c : cases) {
     GameHarness h(Named("graph"));
     MyWindow& w = h.Game();
-  auto hold = w.HoldSynth();  // the test calls the game's methods itself, as its main thread
+    auto hold = w.HoldSynth();  // the test calls the game's methods itself, as its main thread
     w.SetPage(c.from);
     if (c.prepare) c.prepare(w);
     EXPECT_TRUE(h.TickUntilPage(c.to, c.ticks)) << PageInfo(c.from).name << " stays " << w.Flow.CurrentPage;
@@ -198,7 +198,7 @@ TEST(PageFlow, IntroTuneHandsOverToTheGame) {
     o.fixture.section2Playable = c.playable;
     GameHarness h(o);
     MyWindow& w = h.Game();
-  auto hold = w.HoldSynth();  // the test calls the game's methods itself, as its main thread
+    auto hold = w.HoldSynth();  // the test calls the game's methods itself, as its main thread
     ASSERT_TRUE(w.Ready()) << c.name;
     EXPECT_FALSE(w.Flow.CanContinue);
     w.SetPage(PAGE_INTRO2);
