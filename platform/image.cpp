@@ -73,14 +73,6 @@ void Texture::SetPixels(const Pixmap& pixels) {
 
 uint32_t Texture::GLTexture() {
   if (!gl::Current() || width_ <= 0 || height_ <= 0 || refused_) return 0;
-  if (!TextureFits(width_, height_)) {
-    refused_ = true;
-    pending_.reset();
-    Print("Texture: " + Str(width_) + "x" + Str(height_) + " is beyond the largest texture (" +
-          Str(TextureMaxSide()) + " a side, " + Str(int64_t(Pixmap::MAX_PIXELS)) +
-          " texels); it draws nothing");
-    return 0;
-  }
   if (contextSerial_ != gl::Serial()) {
     // Made under a context that is gone: start again (pixels of render targets are lost).
     tex_ = fbo_ = 0;
@@ -88,6 +80,15 @@ uint32_t Texture::GLTexture() {
     glFilterState = -1;
   }
   if (!tex_) {
+    // Checked when made: the limit changes only with the context, which makes it again.
+    if (!TextureFits(width_, height_)) {
+      refused_ = true;
+      pending_.reset();
+      Print("Texture: " + Str(width_) + "x" + Str(height_) + " is beyond the largest texture (" +
+            Str(TextureMaxSide()) + " a side, " + Str(int64_t(Pixmap::MAX_PIXELS)) +
+            " texels); it draws nothing");
+      return 0;
+    }
     glGenTextures(1, &tex_);
     glBindTexture(GL_TEXTURE_2D, tex_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
