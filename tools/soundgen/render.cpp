@@ -48,6 +48,10 @@ std::vector<double> RenderSection(Synth& synth, int section, int mode, double se
     out.insert(out.end(), b, b + 2 * kFragment);
   }
   synth.SectionPlay(false);
+  // The stop fades its voices over the next few milliseconds; cut them instead, so that the
+  // next section renders from silence and each file holds its own section alone.
+  for (int i = 0; i < Synth::MAX_VOICES; ++i)
+    if (Voice* v = synth.GetVoice(i)) v->NoteStop();
   return out;
 }
 
