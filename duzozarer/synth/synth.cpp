@@ -26,8 +26,7 @@ Synth::Synth(int voices, SynthOutput output)
   // Every pitch of the engine comes from the note table; build it here too when the run loop
   // has not (tests, tools).
   if (!mojo::NotesHaveBeenSet()) mojo::CreateNotes();
-  if (output_ == SynthOutput::Device) OpenAudio();
-  clockedMicros_ = mojo::Microsecs();
+  OpenOutput();
 
   static constexpr int kChainKinds[5] = {FX_LOWPASS, FX_STEREO, FX_DELAY, FX_FEEDBK, FX_BITS};
   MainVoice = std::make_unique<Voice>(this);
@@ -57,7 +56,7 @@ Synth::Synth(int voices, SynthOutput output)
 
 Synth::Synth(SynthOutput output) : output_(output), stepsByAudio_(output != SynthOutput::None) {
   if (!mojo::NotesHaveBeenSet()) mojo::CreateNotes();
-  if (output_ == SynthOutput::Device) OpenAudio();
+  OpenOutput();
   MainVoice = std::make_unique<Voice>(this);
   Init();
   AudioTimer = std::make_unique<mojo::Timer>(500.0, [this] { OnAudioTimer(); });
@@ -75,6 +74,14 @@ void Synth::Init() {
   Switches[0] = 0;
   Switches[1] = 1;
   for (int k = 0; k < 128; ++k) ControlValues[size_t(k)] = k;
+}
+
+// Without a device the clocked output takes its place: the steps are timed by the audio
+// produced, so with nothing draining it the song would stand still (and the game's intro tune
+// never hand over to play).
+void Synth::OpenOutput() {
+  if (output_ == SynthOutput::Device && !OpenAudio()) output_ = SynthOutput::Clocked;
+  clockedMicros_ = mojo::Microsecs();
 }
 
 bool Synth::OpenAudio() {

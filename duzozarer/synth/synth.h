@@ -43,7 +43,8 @@ namespace audio {
 // Where the rendered fragments go: the audio device; nowhere (offline rendering, where the
 // caller drives FillAudioBuffer or UpdateAudio itself); or a device stand-in on the installed
 // clock, which the 500 Hz timer drains at 44100 frames a second of that clock, keeping the last
-// second it "played" (headless tests, where voices must play on, fade and end).
+// second it "played" (headless tests, where voices must play on, fade and end; and in place of
+// a device that does not open, so the song keeps time).
 enum class SynthOutput { Device, None, Clocked };
 
 // The song model and the sequencer are the synthesizer's own (its base class), so the
@@ -325,6 +326,7 @@ class Synth : public Sequencer {
   bool controlClipboardFull_ = false;
   std::array<std::array<float, FUNCTION_POINTS>, 10> functionClipboard_{};
   std::array<int, 10> functionClipboardInput_{};
+  void OpenOutput();
   void ConsumeClocked();
   bool FillFragment();
   void RunDueSteps();

@@ -2,6 +2,9 @@
 // the song section each page starts, the track mutes and the intro tune's hand-over.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "duzozarer/sampledata/sampledata.h"
 #include "harness_support.h"
 #include "marrowfest/pagetable.h"
@@ -185,18 +188,34 @@ TEST(PageFlow, FadeoutHandsOverToTheStoryFromInsideTheFrame) {
   EXPECT_EQ(SynthOf(w)->CurrentSection, 1);
 }
 
-// The intro tune hands over to play at its section's first step; without a synthesizer, or
-// with a section 2 that cannot play, the page ends by itself after a tune's length.
+// The intro tune hands over to play at its section's first step, also where no sound device
+// opens (the song then keeps time by the clock); without a synthesizer, or with a section 2
+// that cannot play, the page ends by itself after a tune's length.
 TEST(PageFlow, IntroTuneHandsOverToTheGame) {
   struct Case {
     const char* name;
-    bool useSynth, playable;
+    bool useSynth, playable, noDevice;
   };
-  for (const Case& c : {Case{"song", true, true}, Case{"no synth", false, true}, Case{"unplayable", true, false}}) {
+  for (const Case& c : {Case{"song", true, true, false}, Case{"no synth", false, true, false},
+                        Case{"unplayable", true, false, false}, Case{"no sound device", true, true, true}}) {
     HarnessOptions o = Named("intro2");
     o.useSynth = c.useSynth;
     o.fixture.section2Playable = c.playable;
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string oldDriver = driver ? driver : "";
+    if (c.noDevice) {
+      setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+      o.synthOutput = audio::SynthOutput::Device;
+    }
+    testing::internal::CaptureStdout();
     GameHarness h(o);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    if (c.noDevice) {
+      driver ? setenv("SDL_AUDIODRIVER", oldDriver.c_str(), 1) : unsetenv("SDL_AUDIODRIVER");
+      EXPECT_NE(printed.find("error = -1"), std::string::npos) << printed;
+      ASSERT_TRUE(SynthOf(h.Game()));
+      EXPECT_EQ(SynthOf(h.Game())->Output(), audio::SynthOutput::Clocked);
+    }
     MyWindow& w = h.Game();
     auto hold = w.HoldSynth();  // the test calls the game's methods itself, as its main thread
     ASSERT_TRUE(w.Ready()) << c.name;
