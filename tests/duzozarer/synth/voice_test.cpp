@@ -26,6 +26,15 @@ Voice& Constant(Synth& synth, double level) {
   return v;
 }
 
+// A voice sounding the constant 0.5 pulse, its first fragment (512 frames) mixed.
+struct Sounding {
+  mojo::ScopedManualClock clock;
+  Synth synth{1, SynthOutput::None};
+  Voice& v = Constant(synth, 0.5);
+  double first[1024] = {};
+  Sounding() { v.Mix(first, 512); }
+};
+
 }  // namespace
 
 TEST(Voice, WithoutASampleTheBufferIsUntouched) {
@@ -40,11 +49,8 @@ TEST(Voice, WithoutASampleTheBufferIsUntouched) {
 }
 
 TEST(Voice, StoppedVoiceAddsItsDecayingTailUnclamped) {
-  mojo::ScopedManualClock clock;
-  Synth synth(1, SynthOutput::None);
-  Voice& v = Constant(synth, 0.5);
-  double buffer[1024] = {};
-  v.Mix(buffer, 512);
+  Sounding s;
+  Voice& v = s.v;
   v.NoteStop();
   v.accL = v.accR = 3.0;
   v.feedback = 0.5f;
@@ -62,14 +68,11 @@ TEST(Voice, StoppedVoiceAddsItsDecayingTailUnclamped) {
 }
 
 TEST(Voice, AFadingStopRampsToSilenceWithoutAClick) {
-  mojo::ScopedManualClock clock;
-  Synth synth(1, SynthOutput::None);
-  Voice& v = Constant(synth, 0.5);
-  double before[1024] = {};
-  v.Mix(before, 512);
-  const double level = before[1022];
+  Sounding s;
+  Voice& v = s.v;
+  const double level = s.first[1022];
   ASSERT_GT(std::fabs(level), 0.1);
-  synth.SectionPlay(false);  // the sequencer's stop of every voice
+  s.synth.SectionPlay(false);  // the sequencer's stop of every voice
   EXPECT_TRUE(v.SoundPlay());
   double after[1024] = {};
   v.Mix(after, 512);
