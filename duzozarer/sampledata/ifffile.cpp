@@ -63,10 +63,9 @@ void SampleData::LoadIFFData(const std::string& path, mojo::Stream& stream, int 
     if (std::abs(v) > 31000) ++loud;
   }
   if (mayBeUnsigned && count >= 11000 && loud >= 0.1 * count) {
-    for (int i = 0; i < n; ++i) {
-      const int s = data->GetSampleMono16(i);
-      data->SetSampleMono16(i, int16_t(uint16_t(s > 0 ? s + 32767 + 2 : s + 32767)));
-    }
+    // Unsigned data, silence at 128: byte 0 is the bottom of the range, 255 the top.
+    auto fromUnsigned = [](int b) { return b < 128 ? (b - 128) * 256 + 1 : (b - 128) * 256; };
+    for (int i = 0; i < n; ++i) data->SetSampleMono16(i, int16_t(fromUnsigned(bytes[size_t(i)])));
   }
   Data = data;
 }

@@ -277,6 +277,21 @@ TEST(SampleFiles, IffFindsBodyAndReadsSignedData) {
   EXPECT_EQ(u.Data->GetSampleMono16(10), 0);    // byte 128 is silence
   EXPECT_EQ(u.Data->GetSampleMono16(11), 256);  // byte 129
 
+  // Every byte value in unsigned data, in order after the quiet run that marks it unsigned:
+  // the samples rise with the bytes, byte 0 at the bottom (no full-scale click at 0x00).
+  std::string ramp = raw;
+  for (int b = 0; b < 256; ++b) ramp += char(b);
+  SampleData r;
+  Printed([&] { r.Load(Write("ramp.iff", ramp)); });
+  ASSERT_TRUE(r.Data);
+  ASSERT_EQ(r.Data->Length(), 20256);
+  const struct {
+    int byte, sample;
+  } edges[] = {{0x00, -32767}, {0x01, -32511}, {0x7F, -255}, {0x80, 0}, {0x81, 256}, {0xFF, 32512}};
+  for (const auto& e : edges) EXPECT_EQ(r.Data->GetSampleMono16(20000 + e.byte), e.sample) << "byte " << e.byte;
+  for (int b = 1; b < 256; ++b)
+    EXPECT_LT(r.Data->GetSampleMono16(20000 + b - 1), r.Data->GetSampleMono16(20000 + b)) << "byte " << b;
+
   // Stereo 8SVX: a block of left samples, then one of right samples.
   std::string lr = std::string(200, '\x05') + std::string(200, '\xFB');
   SampleData st;
