@@ -26,7 +26,7 @@ bool LooksLikeSeriesIII(mojo::Stream& stream) {
   stream.Seek(0);
   if (head.size() < 20 || head[0] != CMI3_VC_ID_VER3) return false;
   if (head[1] != CMI3_VC_ID_SVER0 && head[1] != CMI3_VC_ID_SVER1) return false;
-  const int mpcmds = int8_t(head[18]) * 256 + int8_t(head[19]);
+  const int mpcmds = uint8_t(head[18]) * 256 + uint8_t(head[19]);
   return mpcmds == 0 || mpcmds == CMI3_VC_MPCMDS_SIZE;
 }
 

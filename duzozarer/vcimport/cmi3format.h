@@ -103,7 +103,8 @@ inline constexpr int CMI3_MPCMDDATA_SVMAP = 8;
 inline constexpr int CMI3_MPCMDDATA_CHMASK = 9;
 inline constexpr int CMI3_MPCMDDATA_CTRLMAP = 10;
 
-// Voice id block: 256 signed bytes.
+// Voice id block: 256 bytes. The sizes and the table count are unsigned: 128 function tables
+// are 0x80 0x00 bytes, not -128.
 class cmi3_vc_id_s {
  public:
   cmi3_vc_id_s() : pad1(14, 0), pad2(233, 0) {}
@@ -113,11 +114,11 @@ class cmi3_vc_id_s {
   int8_t sver = 0;
   std::vector<int8_t> pad1;
   int8_t mode = 0;
-  int8_t mpcmds_size_hi = 0;
-  int8_t mpcmds_size_lo = 0;
-  int8_t funcs_size_hi = 0;
-  int8_t funcs_size_lo = 0;
-  int8_t funcs_max = 0;
+  uint8_t mpcmds_size_hi = 0;
+  uint8_t mpcmds_size_lo = 0;
+  uint8_t funcs_size_hi = 0;
+  uint8_t funcs_size_lo = 0;
+  uint8_t funcs_max = 0;
   std::vector<int8_t> pad2;
 };
 

@@ -28,11 +28,11 @@ void cmi3_vc_id_s::Read(mojo::Stream& stream) {
   Skip(stream, 14);
   mode = stream.ReadByte();
   Skip(stream, 1);
-  mpcmds_size_hi = stream.ReadByte();
-  mpcmds_size_lo = stream.ReadByte();
-  funcs_size_hi = stream.ReadByte();
-  funcs_size_lo = stream.ReadByte();
-  funcs_max = stream.ReadByte();
+  mpcmds_size_hi = stream.ReadUByte();
+  mpcmds_size_lo = stream.ReadUByte();
+  funcs_size_hi = stream.ReadUByte();
+  funcs_size_lo = stream.ReadUByte();
+  funcs_max = stream.ReadUByte();
   Skip(stream, 233);
 }
 

@@ -91,6 +91,9 @@ bool SampleData::voice3_info(const std::string& path, mojo::Stream* stream, int6
 
   int64_t reference = 0;
   int64_t total = 0;
+  // The buffer takes each accepted subvoice's whole words: an odd byte at a wave's end is no
+  // frame. (Words a truncated file lacks stay silent frames.)
+  int64_t frames = 0;
   bool ignoreRest = false;
   for (int n = CMI3_SV_MIN; n <= CMI3_SV_MAX; ++n) {
     cmi3_sv_index_s& slot = index[size_t(n)];
@@ -117,6 +120,7 @@ bool SampleData::voice3_info(const std::string& path, mojo::Stream* stream, int6
     }
     const int64_t end = slot.start + (stereo ? 2 : 1) * slot.size;
     total += (stereo ? 2 : 1) * slot.size;
+    frames += slot.size / 2;
     if (stereo)
       Print("s name: " + slot.name + "  Lstart: " + Num(slot.start) + "  Rstart: " + Num(slot.rstart) +
             "   size: " + Num(slot.size) + "   end: " + Num(end));
@@ -134,8 +138,7 @@ bool SampleData::voice3_info(const std::string& path, mojo::Stream* stream, int6
   Print("");
 
   // A voice without samples loads nothing: an empty buffer would only replace the sample there is.
-  if (total <= 0) return stop(("Sample " + path + ": no subvoice with samples").c_str());
-  const int64_t frames = total / (stereo ? 4 : 2);
+  if (total <= 0 || frames <= 0) return stop(("Sample " + path + ": no subvoice with samples").c_str());
   if (frames > kMaxVoiceFrames) return stop(("Sample " + path + ": voice too large").c_str());
   const int count = int(frames);
   Print(stereo ? "Stereo" : "Mono");

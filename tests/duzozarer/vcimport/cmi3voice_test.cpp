@@ -115,6 +115,56 @@ TEST(Cmi3Voice, StereoVoiceTakesRightWaveSecond) {
   EXPECT_EQ(r.sample.Data->GetSampleStereo16(499, 1), 0x0708);
 }
 
+// Odd wave sizes: each subvoice gives its whole words, and the buffer holds just those frames.
+TEST(Cmi3Voice, OddSizedSubvoicesFillEveryFrameOfTheBuffer) {
+  for (int mode : {0, 255}) {
+    SCOPED_TRACE(mode ? "stereo" : "mono");
+    Bytes f = Voice(20000, mode);
+    Entry(f, 1, 20);
+    Entry(f, 2, 40);
+    SubvoiceId(f, 20, 0, 1001, false, true);  // right wave right after the left one
+    SubvoiceId(f, 40, 0, 1001, false, true);
+    const size_t first = 20 * 256 + 2304, second = 40 * 256 + 2304;
+    f.replace(first + 998, 2, "\x11\x11");
+    f.replace(second + 998, 2, "\x22\x22");
+    f.replace(second + 1001 + 998, 2, "\x33\x33");
+    Import r = ImportFile("odd.vc", f);
+    ASSERT_TRUE(r.ok) << r.out;
+    ASSERT_EQ(r.sample.Data->Length(), 1000);
+    if (mode) {
+      EXPECT_EQ(r.sample.Data->GetSampleStereo16(499, 0), 0x1111);
+      EXPECT_EQ(r.sample.Data->GetSampleStereo16(999, 0), 0x2222);
+      EXPECT_EQ(r.sample.Data->GetSampleStereo16(999, 1), 0x3333);
+    } else {
+      EXPECT_EQ(r.sample.Data->GetSampleMono16(499), 0x1111);
+      EXPECT_EQ(r.sample.Data->GetSampleMono16(999), 0x2222);
+    }
+  }
+}
+
+// The function-table bytes and their count are unsigned.
+TEST(Cmi3Voice, FunctionTableCountsAreUnsigned) {
+  const struct {
+    int hi, lo, max;
+    const char* listing;
+  } cases[] = {
+      {0x80, 0x00, 0x80, "funcs:    128\nfuncsmax: 128\nfuncoff:  2816 (256 Bytes per table)\n"},
+      {0xFF, 0x00, 0xFF, "funcs:    255\nfuncsmax: 255\nfuncoff:  2816 (256 Bytes per table)\n"},
+      {0x00, 0x80, 0x00, "funcs:    0\nfuncsmax: 0\nfuncoff:  2816 (256 Bytes per table)\n"},
+  };
+  for (const auto& c : cases) {
+    Bytes f = Voice(20000, 0);
+    f[20] = char(c.hi);
+    f[21] = char(c.lo);
+    f[22] = char(c.max);
+    Entry(f, 1, 20);
+    SubvoiceId(f, 20, 0x1000, 0);
+    Import r = ImportFile("funcs.vc", f);
+    EXPECT_TRUE(r.ok);
+    EXPECT_NE(r.out.find(c.listing), std::string::npos) << r.out;
+  }
+}
+
 // Subvoices follow one another in the buffer; empty slots, repeated starts and subvoices after
 // one that reaches the end of the file are left out.
 TEST(Cmi3Voice, ScanSkipsAndStops) {
