@@ -1,6 +1,8 @@
 // Sampler formats read as one long run of sample words or bytes from a fixed offset, and the
 // CMI RAM disk as one buffer. Each gives a new mono 16-bit buffer at 44100 Hz, or null when the
-// file is too short, so that the container keeps the sample it had.
+// file is too short for its count test, so that the container keeps the sample it had.
+// LoadAs16Bit64 tests its count before the cut to whole 64-word blocks: 2 to 63 words give an
+// empty buffer, which replaces the sample.
 #pragma once
 #include <memory>
 #include <string>

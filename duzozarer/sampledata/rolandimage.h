@@ -14,7 +14,8 @@ extern const int ROLAND_DIR_ENTRIES; // 32
 extern const int ROLAND_WAVE_START;  // 0x12003
 extern const int ROLAND_SEGMENT;     // samples per segment
 
-// Null when the image cannot be read.
+// Always a new buffer: an image with no directory entry in use (a file too short to hold the
+// directory among them) gives an empty one, which replaces the sample.
 std::shared_ptr<mojo::AudioData> ReadOut(const std::string& path, mojo::Stream& stream);
 
 }  // namespace audio

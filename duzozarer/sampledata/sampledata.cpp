@@ -152,10 +152,16 @@ bool SampleData::Load(const std::string& given) {
   // leaves the previous sample as it was, path included.
   auto before = Data;
   if (row.reader != Reader::None) RunReader(row, path, *stream);
-  const bool loaded = Data && Data != before;
-  if (loaded) Data->Path(path);
+  const bool replaced = Data && Data != before;
+  if (replaced) Data->Path(path);
   stream->Close();
-  return loaded;
+  // Some formats read a file too short for one sample as an empty buffer, which replaces the
+  // sample: that is no sample loaded, and the caller is told so.
+  if (replaced && Data->Length() == 0) {
+    mojo::Print("Sample " + path + " holds no frames: the sample is now empty");
+    return false;
+  }
+  return replaced;
 }
 
 void SampleData::LoadIMD(int index) {

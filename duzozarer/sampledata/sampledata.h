@@ -39,8 +39,10 @@ class SampleData {
   explicit SampleData(int length);
   SampleData& operator=(const SampleData&) = delete;
 
-  // Loads a sample file into Data by its extension. True when Data was replaced; a failure is
-  // printed and leaves Data (and Name) as they were.
+  // Loads a sample file into Data by its extension. True when Data was replaced by a sample with
+  // frames. A file that its format reads as no frames (a .usr file of 2 to 63 words, a Roland
+  // image with no segment in use) replaces Data with an empty buffer, prints so and answers
+  // false; any other failure is printed and leaves Data (and Name) as they were.
   bool Load(const std::string& path);
   void Copy(const SampleData& other);
   // The centre line of each channel lane, in the canvas's colour (no waveform).

@@ -50,7 +50,12 @@ TEST(RawSample, WordFormatsTakeTheirOffsetsAndCounts) {
     if (c.size >= c.offset + 6) file.replace(size_t(c.offset), 6, LE16(0xFFFF) + LE16(0x8000) + LE16(0x7FFF));
     SampleData s(10);
     auto before = s.Data;
-    s.Load(RawPath(c.name, file));
+    bool answer = false;
+    const std::string path = RawPath(c.name, file);
+    const std::string out = Printed([&] { answer = s.Load(path); });
+    // An empty buffer replaces the sample, and the answer and a line say that nothing was loaded.
+    EXPECT_EQ(answer, c.frames > 0) << c.name << " " << c.size;
+    EXPECT_EQ(out.find("Sample " + path + " holds no frames") != std::string::npos, c.frames == 0) << out;
     ASSERT_TRUE(s.Data) << c.name;
     if (c.frames < 0) {
       EXPECT_EQ(s.Data, before) << c.name << " " << c.size;
@@ -151,8 +156,13 @@ TEST(RolandImage, DirectoryGivesLengthAndTwelveBitPairsDecode) {
   out = Printed([&] { s.Load(RawPath("b.w30", Roland("S-51", {{0, 1}}, ""))); });
   EXPECT_EQ(out.rfind(" NO DISK SYSTEM - This has no filesystem", 0), 0u);
   EXPECT_EQ(s.Data->Length(), 12288);
-  out = Printed([&] { s.Load(RawPath("c.out", "garbage")); });
-  EXPECT_EQ(out, "This is not a valid S-50, S-550, S-330 or W-30 disk image file\n");
+  // Too short for a directory: no entry in use, so an empty buffer replaces the sample.
+  const std::string shortImage = RawPath("c.out", std::string(100, 'g'));
+  bool answer = true;
+  out = Printed([&] { answer = s.Load(shortImage); });
+  EXPECT_EQ(out, "This is not a valid S-50, S-550, S-330 or W-30 disk image file\nSample " + shortImage +
+                     " holds no frames: the sample is now empty\n");
+  EXPECT_FALSE(answer);
   ASSERT_TRUE(s.Data);
   EXPECT_EQ(s.Data->Length(), 0);
 }
