@@ -37,7 +37,10 @@ extern int8_t IMDByte;
 void LoadIMD(const std::string& path);
 // Writes every sector with data to <folder>/<name>.raw; false only when a file fails to open.
 bool ConvertIMDToBinary(const std::string& path);
-// Decodes a 128-byte-sector CMI image into CMIRamDisk; false on any error.
+// Decodes a 128-byte-sector CMI image into CMIRamDisk; false on any error. Only plain (1) and
+// filled (2) sectors are taken: a deleted, damaged or unavailable sector would leave a hole in
+// the RAM disk's samples, so such a disk is refused whole ("Binary Read Error"), where the
+// ".raw" conversion above reads every kind.
 bool xConvertIMDToBinary(const std::string& path);
 
 std::string ReadStr(mojo::Stream& stream, int count);
