@@ -193,7 +193,7 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
     IN("Mix", VectorMix)},
    {.icon = &IconVector}},
   {FX_TORVO_IIZ, "Torvo IIz", 0, 31, false, &Voice::FxTorvo, nullptr, 6,
-   {IN_RAW("Mode", v.engine.torvoMode = double(std::clamp(mojo::Trunc(x), 0, 4)), v.engine.torvoMode),
+   {IN("Mode", TorvoMode),
     IN_RAW("LpStart", TorvoCode(v, TorvoControl::LoopStart, x), v.controls.Code(TorvoControl::LoopStart)),
     IN_RAW("LpEnd", TorvoCode(v, TorvoControl::LoopEnd, x), v.controls.Code(TorvoControl::LoopEnd)),
     IN_RAW("Pan", TorvoCode(v, TorvoControl::Pan, x), v.controls.Code(TorvoControl::Pan)),
@@ -434,7 +434,8 @@ void Voice::VectorPos(int k, double v) {
 void Voice::VectorXPos(double v) { engine.vectorX = Unit(v); }
 void Voice::VectorYPos(double v) { engine.vectorY = Unit(v); }
 void Voice::VectorMix(double v) { engine.vectorMix = Unit(v); }
-void Voice::TorvoMode(double v) { engine.torvoMode = ClampD(v, 0, 4); }
+// Whole modes only (NaN gives 0), so what the input stores is the mode that plays.
+void Voice::TorvoMode(double v) { engine.torvoMode = double(std::clamp(mojo::Trunc(v), 0, 4)); }
 
 // ---------------------------------------------------------------- named input getters
 

@@ -1,6 +1,7 @@
 // The effect catalogue as one table, chain editing, and the input conversions that round-trip.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "duzozarer/synth/synth.h"
@@ -77,7 +78,7 @@ TEST(Catalogue, KindsNamesCategoriesInputsAndCodes) {
     EXPECT_EQ(Inputs(r.kind), r.inputs) << r.kind;
   }
   // Outside the table, and the single-input kinds that answer to any input number.
-  EXPECT_EQ(Voice::GetFXName(35), "");
+  EXPECT_EQ(Voice::GetFXName(FX_KINDS), "");
   EXPECT_EQ(Voice::GetFXKind(-1), -1);
   EXPECT_EQ(Voice::GetFXInputCount(99), 0);
   EXPECT_EQ(Voice::GetFXInputRef(7, 1), -1);
@@ -89,8 +90,8 @@ TEST(Catalogue, KindsNamesCategoriesInputsAndCodes) {
 
 TEST(Catalogue, EveryReferenceCodeReachesItsInput) {
   Voice v(nullptr);
-  for (int kind = 0; kind <= 34; ++kind) {
-    if (kind == 25 || kind == 34) continue;  // note/pitch and control codes: tested elsewhere
+  for (int kind = 0; kind < FX_KINDS; ++kind) {
+    if (kind == FX_OUTPUT || kind == FX_TORVO_IIZ) continue;  // note/pitch and control codes: tested elsewhere
     for (int input = 1; input <= Voice::GetFXInputCount(kind); ++input) {
       v.SetFXInputRef(Voice::GetFXInputRef(kind, input), 0.375);
       EXPECT_NEAR(v.GetFXInput(kind, input), 0.375, 1e-6) << kind << ":" << input;
@@ -178,8 +179,6 @@ TEST(Catalogue, ConversionsStoreTheirWorkingParameters) {
   EXPECT_NEAR(v.engine.tableFrac, 0.5, 1e-6);
   v.SetFXInput(30, 1, 1.0);
   EXPECT_DOUBLE_EQ(v.level.boostDecay, 0.5);
-  v.SetFXInput(34, 1, 7.9);
-  EXPECT_EQ(v.engine.torvoMode, 4);
   v.SetFXInput(34, 5, 127);
   EXPECT_DOUBLE_EQ(v.bTuneFactor, 2.0);
   EXPECT_EQ(v.GetFXInput(34, 5), 127);
@@ -187,6 +186,21 @@ TEST(Catalogue, ConversionsStoreTheirWorkingParameters) {
   EXPECT_EQ(v.note, 64);
   v.SetFXInput(7, 1, 0.5);  // no inputs: nothing changes
   EXPECT_EQ(v.GetFXInput(7, 1), 0.0);
+}
+
+// The engine's mode input and its named setter are one conversion: truncated, then 0..4.
+TEST(Catalogue, TorvoModeSetterAndInputStoreTheSameMode) {
+  const struct {
+    double value, mode;
+  } cases[] = {{2.7, 2}, {-0.5, 0}, {4.9, 4}, {7.9, 4}, {-3, 0}, {std::nan(""), 0}, {1e300, 4}, {-1e300, 0}};
+  for (const auto& c : cases) {
+    Voice named(nullptr), input(nullptr);
+    named.TorvoMode(c.value);
+    input.SetFXInput(FX_TORVO_IIZ, 1, c.value);
+    EXPECT_EQ(named.engine.torvoMode, c.mode) << c.value;
+    EXPECT_EQ(input.engine.torvoMode, c.mode) << c.value;
+    EXPECT_EQ(named.GetFXInput(FX_TORVO_IIZ, 1), c.mode) << c.value;
+  }
 }
 
 TEST(Chain, EditingShiftsCellsAndKeepsTenAtMost) {
