@@ -17,7 +17,7 @@ namespace {
 
 struct ChainSetup {
   std::vector<int> chain;
-  std::vector<std::pair<int, double>> inputs[35];
+  std::vector<std::pair<int, double>> inputs[FX_KINDS];
   int mode;
   int noise, pan, delay, bitz, enhance, filter;
   int startSegment;  // moves the play position on the first frame
@@ -32,7 +32,7 @@ std::vector<double> RenderWith(const ChainSetup& s, bool blocks, uint64_t seed) 
   v.blockRendering = blocks;
   while (v.chainEnd >= 0) v.RemoveChain(0);
   for (size_t i = 0; i < s.chain.size(); ++i) v.InsertFXIntoChain(s.chain[i], int(i));
-  for (int k = 0; k < 35; ++k)
+  for (int k = 0; k < FX_KINDS; ++k)
     for (auto [input, value] : s.inputs[k]) v.SetFXInput(k, input, value);
   v.TorvoMode(s.mode);
   SetTorvoControl(v, TorvoControl::Noise, s.noise);

@@ -3,6 +3,7 @@
 // over fragments of several lengths, on both lane roads: the bits must be the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -142,8 +143,9 @@ class FragmentForms : public testing::TestWithParam<bool> {
   void SetUp() override { WideVectorsAllowed() = GetParam(); }
   void TearDown() override { WideVectorsAllowed() = true; }
 
-  // Compares `form` with the frame steps on every input set, sample and seed.
-  void Check(const std::vector<int>& kinds, bool sameSides, Form form) {
+  // Compares `form` with the frame steps on every input set, sample and seed; the number of
+  // runs compared (the same-sides form may decline some).
+  int Check(const std::vector<int>& kinds, bool sameSides, Form form) {
     std::shared_ptr<mojo::AudioData> samples[] = {audio_test::MakeSine(30000, 377, 20000),
                                                   audio_test::MakeSamples(std::vector<int>(40000, 0), true)};
     for (int i = 0; i < samples[1]->Length(); ++i) {
@@ -162,11 +164,13 @@ class FragmentForms : public testing::TestWithParam<bool> {
         // swap the operands), and no NaN reaches the mix (the output stage zeroes it and scrubs
         // the state).
         long at = audio_test::FirstBitDifference(frames, other, true);
-        ASSERT_EQ(at, -1) << "kinds " << testing::PrintToString(kinds) << " inputs " << inputs << " sample " << s
+        EXPECT_EQ(at, -1) << "kinds " << testing::PrintToString(kinds) << " inputs " << inputs << " sample " << s
                           << ": " << Where(at) << " frame form " << frames[size_t(at)] << " fragment form "
                           << other[size_t(at)];
+        if (at != -1) return compared;
       }
     EXPECT_GT(compared, 0) << "the form declined every run";
+    return compared;
   }
 };
 
@@ -175,34 +179,35 @@ class FragmentForms : public testing::TestWithParam<bool> {
 INSTANTIATE_TEST_SUITE_P(Lanes, FragmentForms, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& p) { return p.param ? "Wide" : "Narrow"; });
 
+// How many catalogue rows have what `has` looks for.
+template <class Has>
+int RowsWith(Has has) {
+  return int(std::count_if(std::begin(FXCatalogue::ROWS), std::end(FXCatalogue::ROWS), has));
+}
+
 TEST_P(FragmentForms, EveryKindsFragmentFormGivesItsFrameFormsBits) {
-  int forms = 0;
-  for (int kind = 0; kind < FX_KINDS; ++kind) {
-    if (!FXInfo(kind)->blockForm) continue;
-    ++forms;
-    SCOPED_TRACE(FXInfo(kind)->name);
-    Check({kind}, false, Form::Fragment);
-    Check({kind}, true, Form::Fragment);
+  int checked = 0;
+  for (const FXKindInfo& row : FXCatalogue::ROWS) {
+    if (!row.blockForm) continue;
+    SCOPED_TRACE(row.name);
+    ASSERT_NE(row.step, nullptr) << "a fragment form without the frame step it must match";
+    checked += Check({row.kind}, false, Form::Fragment) > 0 && Check({row.kind}, true, Form::Fragment) > 0;
   }
-  EXPECT_EQ(forms, 20);
+  EXPECT_EQ(checked, RowsWith([](const FXKindInfo& row) { return row.blockForm != nullptr; }));
 }
 
 // Kinds that share their state, side by side, and the kinds that run one side for two.
 TEST_P(FragmentForms, PairAndSameSidesFormsGiveTheFrameFormsBits) {
   int pairs = 0, sameSides = 0;
-  for (int kind = 0; kind < FX_KINDS; ++kind) {
-    const FXTraits& t = FXInfo(kind)->traits;
-    SCOPED_TRACE(FXInfo(kind)->name);
+  for (const FXKindInfo& row : FXCatalogue::ROWS) {
+    const FXTraits& t = row.traits;
+    SCOPED_TRACE(row.name);
     if (t.pairsWith != FX_KINDS) {
-      ++pairs;
-      EXPECT_EQ(FXInfo(t.pairsWith)->traits.pairsWith, kind);
-      Check({kind, t.pairsWith}, false, Form::Fragment);
+      EXPECT_EQ(FXInfo(t.pairsWith)->traits.pairsWith, row.kind);
+      pairs += Check({row.kind, t.pairsWith}, false, Form::Fragment) > 0;
     }
-    if (t.sameSides) {
-      ++sameSides;
-      Check({kind}, true, Form::SameSides);
-    }
+    if (t.sameSides) sameSides += Check({row.kind}, true, Form::SameSides) > 0;
   }
-  EXPECT_EQ(pairs, 2);
-  EXPECT_EQ(sameSides, 2);
+  EXPECT_EQ(pairs, RowsWith([](const FXKindInfo& row) { return row.traits.pairsWith != FX_KINDS; }));
+  EXPECT_EQ(sameSides, RowsWith([](const FXKindInfo& row) { return row.traits.sameSides != nullptr; }));
 }

@@ -176,9 +176,9 @@ TEST(Voice, NoChainOrInputLetsNaNOrInfinityOut) {
     Voice& v = *synth.Voices[size_t(round % 2)];
     while (v.chainEnd >= 0) v.RemoveChain(0);
     int cells = 1 + mojo::RndInt(10);
-    for (int c = 0; c < cells; ++c) v.InsertFXIntoChain(mojo::RndInt(36), c);
+    for (int c = 0; c < cells; ++c) v.InsertFXIntoChain(mojo::RndInt(FX_KINDS + 1), c);  // and one kind past the catalogue
     for (int k = 0; k < 12; ++k) {
-      int kind = mojo::RndInt(35);
+      int kind = mojo::RndInt(FX_KINDS);
       double value = mojo::Rnd(-3.0, 4.0);
       v.SetFXInput(kind, 1 + mojo::RndInt(9), value);
     }
@@ -210,7 +210,7 @@ TEST(Voice, HostileSetterValuesRenderFinite) {
   for (double bad : {nan, inf, -inf, 1e30, -1e30, 3e9}) {
     Voice& v = *synth.Voices[0];
     while (v.chainEnd >= 0) v.RemoveChain(0);
-    for (int c = 0; c < 36; ++c) {
+    for (int c = 0; c <= FX_KINDS; ++c) {
       v.InsertFXIntoChain(c, 0);
       for (int input = 1; input <= 9; ++input) v.SetFXInput(c, input, bad);
     }
