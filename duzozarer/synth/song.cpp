@@ -10,7 +10,27 @@ namespace audio {
 
 namespace {
 constexpr int kLastPlayedStep = PATTERN_STEPS - 1;  // 95
+
+// A section entry the file cannot hold is refused, with the reason, rather than stored changed.
+bool EntryFits(int pos, int pattern, int repeat) {
+  const char* why = pos < 0 || pos >= SECTION_ENTRIES     ? "position"
+                    : pattern < 0 || pattern >= PATTERN_COUNT ? "pattern"
+                    : repeat < 0 || repeat > REPEAT_MAX       ? "repeat"
+                                                              : nullptr;
+  if (why) mojo::Print(std::string("section entry refused: ") + why + " out of range (" + std::to_string(pos) + ", " +
+                       std::to_string(pattern) + ", " + std::to_string(repeat) + ")");
+  return !why;
 }
+
+bool BlockFits(int ref, int repeat) {
+  const char* why = ref < BLOCK_REF_MIN || ref > BLOCK_REF_MAX ? "reference"
+                    : repeat < 0 || repeat > REPEAT_MAX         ? "repeat"
+                                                                : nullptr;
+  if (why) mojo::Print(std::string("song block refused: ") + why + " out of range (" + std::to_string(ref) + ", " +
+                       std::to_string(repeat) + ")");
+  return !why;
+}
+}  // namespace
 
 // ---- Track ----
 
@@ -175,14 +195,14 @@ void Pattern::MoveNotes(int track, uint8_t from) {
 void Section::SetPosition(int p) { Position = std::clamp(p, 0, Count + 1 < 0 ? 0 : Count + 1); }
 
 void Section::Overwrite(int pos, int pattern, int repeat) {
-  if (pos < 0 || pos >= SECTION_ENTRIES || pattern < 0 || pattern > 255 || repeat < 0 || repeat > 128) return;
+  if (!EntryFits(pos, pattern, repeat)) return;
   Count = pos;
   EntryPattern[pos] = static_cast<int16_t>(pattern);
   EntryRepeat[pos] = static_cast<int8_t>(repeat);
 }
 
 void Section::Insert(int pos, int pattern, int repeat) {
-  if (pos < 0 || pos >= SECTION_ENTRIES || pattern < 0 || pattern > 255 || repeat < 0 || repeat > 128) return;
+  if (!EntryFits(pos, pattern, repeat)) return;
   for (int k = SECTION_ENTRIES - 1; k > pos; --k) {
     EntryPattern[k] = EntryPattern[k - 1];
     EntryRepeat[k] = EntryRepeat[k - 1];
@@ -358,12 +378,14 @@ void SongModel::SongPosition(int n) { SongPos = std::clamp(n, 0, BLOCK_COUNT - 1
 void SongModel::SongBlock(int n) { BlockCursor = std::clamp(n, 0, 50); }
 
 void SongModel::BlockOverwrite(int ref, int repeat) {
+  if (!BlockFits(ref, repeat)) return;
   BlockRef[SongPos] = static_cast<int16_t>(ref);
   BlockRepeat[SongPos] = static_cast<int8_t>(repeat);
   SongPos = std::min(SongPos + 1, BLOCK_COUNT - 1);
 }
 
 void SongModel::BlockInsert(int ref, int repeat) {
+  if (!BlockFits(ref, repeat)) return;
   for (int b = BLOCK_COUNT - 1; b > SongPos; --b) {
     BlockRef[b] = BlockRef[b - 1];
     BlockRepeat[b] = BlockRepeat[b - 1];

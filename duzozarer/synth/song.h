@@ -22,6 +22,11 @@ inline constexpr int SECTION_COUNT = 26;
 inline constexpr int SECTION_ENTRIES = 8;
 inline constexpr int BLOCK_COUNT = 612;
 inline constexpr int BLOCK_SECTION_BASE = 1000;  // a block value 1000 + s plays section s
+// What the song file holds, and so what the setters take: repeat counts in a signed byte,
+// block references in 16 bits (one that names no pattern or section plays nothing).
+inline constexpr int REPEAT_MAX = INT8_MAX;
+inline constexpr int BLOCK_REF_MIN = INT16_MIN;
+inline constexpr int BLOCK_REF_MAX = INT16_MAX;
 
 // One row of a pattern, for one voice.
 class Track {
@@ -79,6 +84,7 @@ class Section {
   int Position = 0;  // 0..Count+1
 
   void SetPosition(int p);
+  // Nothing, with a message, unless pos is 0..7, pattern 0..255 and repeat 0..REPEAT_MAX.
   void Overwrite(int pos, int pattern, int repeat);
   void Insert(int pos, int pattern, int repeat);
   void ZeroPattern(int n);
@@ -150,6 +156,8 @@ class SongModel {
   void SongPosition(int n);
   int SongPosition() const { return SongPos + 1; }
   void SongBlock(int n);
+  // Nothing, with a message, for a ref outside BLOCK_REF_MIN..MAX or a repeat outside
+  // 0..REPEAT_MAX.
   void BlockOverwrite(int ref, int repeat);
   void BlockInsert(int ref, int repeat);
   void DeleteBlocks(int n);

@@ -62,10 +62,6 @@ bool Refuse(const char* why) {
   return false;
 }
 
-bool ValidBlockRef(int ref) {
-  return (ref >= 0 && ref < PATTERN_COUNT) || (ref >= BLOCK_SECTION_BASE && ref < BLOCK_SECTION_BASE + SECTION_COUNT);
-}
-
 // Parses a whole song into `out` (a fresh model).
 bool ParseSong(mojo::ByteReader& r, SongModel& out) {
   mojo::Print("load patterns");
@@ -99,10 +95,10 @@ bool ParseSong(mojo::ByteReader& r, SongModel& out) {
       if (s.EntryPattern[e] < 0 || s.EntryPattern[e] >= PATTERN_COUNT) return Refuse("a section names no pattern");
     mojo::Print("count:" + std::to_string(s.Count));
   }
+  // Every block the writer writes: one naming no pattern or section plays nothing.
   for (int b = 0; b < BLOCK_COUNT; ++b) {
     out.BlockRef[b] = r.I16();
     out.BlockRepeat[b] = r.I8();
-    if (!ValidBlockRef(out.BlockRef[b])) return Refuse("a song block names no pattern or section");
   }
   return r.Ok();
 }

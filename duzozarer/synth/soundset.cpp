@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
+#include <iterator>
 #include <utility>
 
 #include "duzozarer/sampledata/samplefile_io.h"
@@ -83,28 +85,52 @@ std::shared_ptr<mojo::AudioData> VoiceBlock::Buffer() const {
   return data;
 }
 
+namespace {
+
+// A frame's value in each sample format as the block stores it: 8-bit bytes (128 silence)
+// move up by 8 bits, so their GetSample value comes back exactly; Unknown has none.
+using BlockValue = int16_t (*)(const mojo::AudioData& d, int frame, int channel);
+constexpr BlockValue kBlockValues[] = {
+    nullptr,
+    [](const mojo::AudioData& d, int f, int) { return int16_t((d.GetSampleMono8(f) - 128) * 256); },
+    [](const mojo::AudioData& d, int f, int) { return d.GetSampleMono16(f); },
+    [](const mojo::AudioData& d, int f, int c) { return int16_t((d.GetSampleStereo8(f, c) - 128) * 256); },
+    [](const mojo::AudioData& d, int f, int c) { return d.GetSampleStereo16(f, c); },
+};
+static_assert(std::size(kBlockValues) == size_t(mojo::AudioFormat::Stereo16) + 1);
+
+BlockValue BlockValueOf(mojo::AudioFormat format) {
+  const size_t f = size_t(format);
+  return f < std::size(kBlockValues) ? kBlockValues[f] : nullptr;
+}
+
+}  // namespace
+
+bool VoiceBlock::Holds(const mojo::AudioData& data) { return BlockValueOf(data.Format()) != nullptr; }
+
 void VoiceBlock::Write(mojo::ByteWriter& w) const {
+  const bool stereo = loaded ? loaded->Stereo() : channels == 2;
   w.Str(kTag);
   w.Str(BlockName(name));
-  w.U8(channels == 2 ? 2 : 1);
+  w.U8(stereo ? 2 : 1);
   w.I32(Frames());
   if (!loaded) {
     for (int16_t s : samples) w.I16(s);
     return;
   }
-  // 16-bit frames of the block's own channels are the block's bytes, as the reader reads them.
-  const mojo::AudioFormat own = channels == 2 ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16;
-  if (loaded->Format() == own && std::endian::native == std::endian::little) {
+  // 16-bit frames are the block's bytes, as the reader reads them.
+  const mojo::AudioFormat format = loaded->Format();
+  if ((format == mojo::AudioFormat::Mono16 || format == mojo::AudioFormat::Stereo16) &&
+      std::endian::native == std::endian::little) {
     w.bytes.append(reinterpret_cast<const char*>(loaded->Samples()), size_t(loaded->Size()));
     return;
   }
+  const BlockValue value = BlockValueOf(format);
+  assert(value);  // the savers refuse a sample of no format before they write
+  if (!value) return;
   for (int f = 0; f < loaded->Length(); ++f) {
-    if (channels == 2) {
-      w.I16(loaded->GetSampleStereo16(f, 0));
-      w.I16(loaded->GetSampleStereo16(f, 1));
-    } else {
-      w.I16(loaded->GetSampleMono16(f));
-    }
+    w.I16(value(*loaded, f, 0));
+    if (stereo) w.I16(value(*loaded, f, 1));
   }
 }
 

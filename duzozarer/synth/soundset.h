@@ -47,6 +47,10 @@ struct VoiceBlock {
   // The block's frames as a 16-bit buffer at 44100 Hz (`loaded` itself when there is one).
   std::shared_ptr<mojo::AudioData> Buffer() const;
 
+  // Whether a block holds a sample of this format: the four formats do (8-bit values are
+  // written as the 16-bit ones they equal), a buffer of no format does not.
+  static bool Holds(const mojo::AudioData& data);
+  // The block's frames in the block's own format, whatever the format of `loaded`.
   void Write(mojo::ByteWriter& w) const;
   // Finds the next "TKVC" tag (at most VOICE_BLOCK_MAX_SKIP bytes before it are skipped) and
   // reads the block after it, every frame the block holds. False, with the reason, for no

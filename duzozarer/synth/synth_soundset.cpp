@@ -1,6 +1,7 @@
 // The synthesizer's side of the sound-set file: control blocks into the voices, voice blocks
 // into the global sound slots.
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <vector>
 
@@ -39,18 +40,23 @@ VoiceBlock BlockOf(const std::shared_ptr<mojo::AudioData>& data, const std::stri
 }
 
 // Why voice `voice`'s sample cannot be saved ("" when it can): a block its reader would
-// refuse is never written.
-std::string TooLongForABlock(int voice) {
+// refuse, or one that cannot hold the sample's values, is never written.
+std::string NotABlock(int voice) {
   const std::shared_ptr<SampleData>& s = sound[size_t(voice)];
-  if (!s || !s->Data || VoiceBlockFits(s->Data->Length(), s->Data->Stereo() ? 2 : 1)) return "";
-  return "voice " + std::to_string(voice) + " holds " + std::to_string(s->Data->Length()) +
-         " frames, more than a voice block holds";
+  if (!s || !s->Data) return "";
+  const mojo::AudioData& d = *s->Data;
+  if (!VoiceBlock::Holds(d))
+    return "voice " + std::to_string(voice) + " holds samples of no format a voice block holds";
+  if (!VoiceBlockFits(d.Length(), d.Stereo() ? 2 : 1))
+    return "voice " + std::to_string(voice) + " holds " + std::to_string(d.Length()) +
+           " frames, more than a voice block holds";
+  return "";
 }
 
 // The same for the whole set: the first voice that cannot be saved.
-std::string SetTooLong() {
+std::string SetNotSaved() {
   for (int i = 0; i < SOUNDSET_VOICES; ++i)
-    if (std::string why = TooLongForABlock(i); !why.empty()) return why;
+    if (std::string why = NotABlock(i); !why.empty()) return why;
   return "";
 }
 
@@ -88,7 +94,7 @@ bool Synth::TorvoControlLoad(int n, mojo::Stream* stream) {
 void Synth::SaveVCCore(int voice, const std::string& name, mojo::Stream* stream) {
   if (voice < 0 || voice >= int(sound.size()) || !stream) return;
   if (!sound[size_t(voice)] || !sound[size_t(voice)]->Data) return;
-  if (std::string why = TooLongForABlock(voice); !why.empty()) {
+  if (std::string why = NotABlock(voice); !why.empty()) {
     mojo::Print("voice block not written: " + why);
     return;
   }
@@ -98,6 +104,7 @@ void Synth::SaveVCCore(int voice, const std::string& name, mojo::Stream* stream)
 }
 
 bool Synth::LoadVCCore(int voice, mojo::Stream* stream) {
+  AssertHeld();
   if (voice < 0 || voice >= int(sound.size()) || !stream) return false;
   mojo::Print("LOADVC " + std::to_string(voice));
   int64_t start = stream->Position();
@@ -119,7 +126,7 @@ bool Synth::LoadVCCore(int voice, mojo::Stream* stream) {
 
 bool Synth::SaveIN(const std::string& path) {
   // Refused before the file is opened: the old file stays as it was.
-  if (std::string why = SetTooLong(); !why.empty()) {
+  if (std::string why = SetNotSaved(); !why.empty()) {
     mojo::Print("Cant save " + path + ": " + why);
     return false;
   }
@@ -127,7 +134,7 @@ bool Synth::SaveIN(const std::string& path) {
 }
 
 void Synth::SaveIN(mojo::Stream& stream) {
-  if (std::string why = SetTooLong(); !why.empty()) {
+  if (std::string why = SetNotSaved(); !why.empty()) {
     mojo::Print("sound set not written: " + why);
     return;
   }
@@ -149,27 +156,34 @@ void Synth::SaveIN(mojo::Stream& stream) {
   stream.WriteBytes(w.bytes);
 }
 
+// Each change under the lock, so the producer mixes between them; the pause after each voice
+// block (loading by path) with the lock let go, so the mix goes on through it.
 bool Synth::ApplySoundSet(SoundSetFile& set, bool withNames) {
-  for (int i = 0; i < SOUNDSET_VOICES; ++i)
-    if (Voice* v = GetVoice(i)) ApplyControls(*v, set.controls[size_t(i)]);
+  {
+    auto hold = Lock();
+    for (int i = 0; i < SOUNDSET_VOICES; ++i)
+      if (Voice* v = GetVoice(i)) ApplyControls(*v, set.controls[size_t(i)]);
+  }
   for (int i = 0; i < SOUNDSET_VOICES; ++i) {
     const std::optional<VoiceBlock>& block = set.voices[size_t(i)];
     if (!block) continue;
-    LoadedName = block->name;
-    mojo::Print("loadvc #:" + std::to_string(i) + " name:" + LoadedName + " stereo:" + std::to_string(block->channels) +
-                " length:" + std::to_string(block->Frames()));
-    auto slot = std::make_shared<SampleData>();
-    slot->Data = block->Buffer();
-    sound[size_t(i)] = slot;
-    if (withNames) {
-      _voiceName[size_t(i)] = LoadedName;
-      mojo::Sleep(0.1);
+    {
+      auto hold = Lock();
+      LoadedName = block->name;
+      mojo::Print("loadvc #:" + std::to_string(i) + " name:" + LoadedName + " stereo:" + std::to_string(block->channels) +
+                  " length:" + std::to_string(block->Frames()));
+      auto slot = std::make_shared<SampleData>();
+      slot->Data = block->Buffer();
+      sound[size_t(i)] = slot;
+      if (withNames) _voiceName[size_t(i)] = LoadedName;
     }
+    if (withNames) mojo::Sleep(0.1);
   }
   return true;
 }
 
 bool Synth::LoadIN(mojo::Stream& stream) {
+  AssertHeld();
   int64_t start = stream.Position();
   if (!StartsAsSoundSet(stream)) {
     mojo::Print("sound set refused: Not a valid .co file");
@@ -186,6 +200,8 @@ bool Synth::LoadIN(mojo::Stream& stream) {
 }
 
 bool Synth::LoadIN(const std::string& path) {
+  // Its pauses would hold up a running producer for as long as they last.
+  assert(!LockHeld() || !producerLive_.load(std::memory_order_relaxed));
   if (path.empty()) return false;
   std::shared_ptr<mojo::Stream> stream = mojo::Stream::Open(path, "r");
   if (!stream || !stream->IsOpen()) {
@@ -196,8 +212,7 @@ bool Synth::LoadIN(const std::string& path) {
     mojo::Print("XX " + path + ": Not a valid .co file; the sound set is kept");
     return false;
   }
-  auto hold = Lock();  // the producer reads Paused and the sound slots
-  Paused = true;
+  SystemPause(true);  // nothing is mixed from a set half applied
   // Block by block, each read straight into its buffer: no more is read than the blocks hold.
   SoundSetFile set;
   std::string error;
@@ -208,7 +223,7 @@ bool Synth::LoadIN(const std::string& path) {
   } else {
     mojo::Print("XX " + path + ": " + error + "; the sound set is kept");
   }
-  Paused = false;
+  SystemPause(false);
   return ok;
 }
 

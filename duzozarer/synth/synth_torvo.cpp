@@ -1,12 +1,14 @@
 // The synthesizer's operations on the numbered voices' control sets, the Torvo play
 // operations the game uses for its sound effects, and the main voice's modulation.
 #include <algorithm>
+#include <cmath>
 
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/synth.h"
 #include "platform/clock.h"
 #include "platform/maths.h"
 #include "platform/notes.h"
+#include "platform/strings.h"
 
 namespace audio {
 
@@ -46,10 +48,12 @@ float Synth::GetTorvoPanPan(int n) const {
 }
 
 void Synth::SetTorvoSwitch(int i, bool on) {
+  AssertHeld();
   if (i >= 0 && i < SWITCH_COUNT) Switches[size_t(i)] = on ? 1 : 0;
 }
 bool Synth::GetTorvoSwitch(int i) const { return i >= 0 && i < SWITCH_COUNT && Switches[size_t(i)] != 0; }
 void Synth::SetTorvoControl(int i, int v) {
+  AssertHeld();
   if (i >= 128 && i < CONTROL_VALUE_COUNT) ControlValues[size_t(i)] = std::clamp(v, 0, 127);
 }
 int Synth::GetTorvoControl(int i) const { return i >= 0 && i < CONTROL_VALUE_COUNT ? ControlValues[size_t(i)] : 0; }
@@ -111,6 +115,11 @@ void Synth::SetTorvoFunctionTracking(int n, int t) {
   if (Voice* v = GetVoice(n)) v->modulation.SetTorvoFunctionTracking(t);
 }
 void Synth::SetTorvoFOutput(int n, int f, int x, float value) {
+  // A control block reads a point that is no number as 0: such a point is not taken.
+  if (!std::isfinite(value)) {
+    mojo::Print("function point refused: " + mojo::Str(value) + " is not a finite number");
+    return;
+  }
   if (Voice* v = GetVoice(n)) v->modulation.SetTorvoFOutput(f, x, value);
 }
 int Synth::GetTorvoFunction(int n) const {
@@ -314,44 +323,44 @@ int Synth::GetSubvoiceRef(int n, int key, int s) const { return s >= 0 && s <= 1
 
 // ---------------------------------------------------------------- main-voice modulation
 
-bool Synth::AddWire(int source, int target) { return MainVoice->modulation.AddWire(source, target); }
-void Synth::RemoveWire(int index) { MainVoice->modulation.RemoveWire(index, *MainVoice); }
+bool Synth::AddWire(int source, int target) { return Main().modulation.AddWire(source, target); }
+void Synth::RemoveWire(int index) { Main().modulation.RemoveWire(index, Main()); }
 void Synth::SetKontrolInput(int type, int kind, double value) {
-  MainVoice->modulation.SetKontrolInput(type, kind, value, *MainVoice);
+  Main().modulation.SetKontrolInput(type, kind, value, Main());
 }
 double Synth::GetKontrolInput(int type, int kind) const {
-  return MainVoice->modulation.GetKontrolInput(type, kind, *MainVoice);
+  return Main().modulation.GetKontrolInput(type, kind, Main());
 }
-void Synth::SetFunction(int curve, int point, double value) { MainVoice->modulation.SetFunction(curve, point, value); }
-double Synth::GetFunction(int curve, int point) const { return MainVoice->modulation.GetFunction(curve, point); }
-void Synth::SetExt1(double v) { MainVoice->modulation.SetExt(1, v); }
-void Synth::SetExt2(double v) { MainVoice->modulation.SetExt(2, v); }
-void Synth::SetExt3(double v) { MainVoice->modulation.SetExt(3, v); }
-double Synth::GetExt1() const { return MainVoice->modulation.ext1; }
-double Synth::GetExt2() const { return MainVoice->modulation.ext2; }
-double Synth::GetExt3() const { return MainVoice->modulation.ext3; }
-double Synth::GetOutNoteOn() const { return MainVoice->modulation.OutNoteOn(*MainVoice); }
-double Synth::GetOutPitch() const { return MainVoice->modulation.OutPitch(*MainVoice); }
-float Synth::GetOutNoteOnTime() const { return float(MainVoice->modulation.outNoteOnTime); }
-bool Synth::GetOutNoteOnStretch() const { return MainVoice->modulation.outNoteOnStretch; }
-float Synth::GetOutNoteOnHeight() const { return float(MainVoice->modulation.outNoteOnHeight); }
-float Synth::GetOutNoteOnDepth() const { return float(MainVoice->modulation.outNoteOnDepth); }
-float Synth::GetOutPitchHeight() const { return float(MainVoice->modulation.outPitchHeight); }
-float Synth::GetOutPitchDepth() const { return float(MainVoice->modulation.outPitchDepth); }
-double Synth::GetEnv(int e) { return MainVoice->modulation.EnvValue(e == 2 || e == 3 ? e : 1, *MainVoice); }
-float Synth::GetEnvDelay(int e) const { return float(MainVoice->modulation.Env(e).delay); }
-float Synth::GetEnvAttack(int e) const { return float(MainVoice->modulation.Env(e).attack); }
-float Synth::GetEnvDecay(int e) const { return float(MainVoice->modulation.Env(e).decay); }
-float Synth::GetEnvSustain(int e) const { return float(MainVoice->modulation.Env(e).sustain); }
-float Synth::GetEnvRelease(int e) const { return float(MainVoice->modulation.Env(e).release); }
-float Synth::GetEnvLevel(int e) const { return float(MainVoice->modulation.Env(e).level); }
-double Synth::GetLFO(int l) { return MainVoice->modulation.LFOValue(l == 2 || l == 3 ? l : 1, *MainVoice); }
-bool Synth::GetLFOSync(int l) const { return MainVoice->modulation.LFO(l).sync; }
-float Synth::GetLFOHold(int l) const { return float(MainVoice->modulation.LFO(l).hold); }
-float Synth::GetLFORate(int l) const { return float(MainVoice->modulation.LFO(l).rate); }
-float Synth::GetLFODepth(int l) const { return float(MainVoice->modulation.LFO(l).depth); }
-float Synth::GetLFOHeight(int l) const { return float(MainVoice->modulation.LFO(l).height); }
-float Synth::GetLFOOffset(int l) const { return float(MainVoice->modulation.LFO(l).offset); }
-float Synth::GetLFOEnv1(int l) const { return float(MainVoice->modulation.LFO(l).envAmount); }
+void Synth::SetFunction(int curve, int point, double value) { Main().modulation.SetFunction(curve, point, value); }
+double Synth::GetFunction(int curve, int point) const { return Main().modulation.GetFunction(curve, point); }
+void Synth::SetExt1(double v) { Main().modulation.SetExt(1, v); }
+void Synth::SetExt2(double v) { Main().modulation.SetExt(2, v); }
+void Synth::SetExt3(double v) { Main().modulation.SetExt(3, v); }
+double Synth::GetExt1() const { return Main().modulation.ext1; }
+double Synth::GetExt2() const { return Main().modulation.ext2; }
+double Synth::GetExt3() const { return Main().modulation.ext3; }
+double Synth::GetOutNoteOn() const { return Main().modulation.OutNoteOn(Main()); }
+double Synth::GetOutPitch() const { return Main().modulation.OutPitch(Main()); }
+float Synth::GetOutNoteOnTime() const { return float(Main().modulation.outNoteOnTime); }
+bool Synth::GetOutNoteOnStretch() const { return Main().modulation.outNoteOnStretch; }
+float Synth::GetOutNoteOnHeight() const { return float(Main().modulation.outNoteOnHeight); }
+float Synth::GetOutNoteOnDepth() const { return float(Main().modulation.outNoteOnDepth); }
+float Synth::GetOutPitchHeight() const { return float(Main().modulation.outPitchHeight); }
+float Synth::GetOutPitchDepth() const { return float(Main().modulation.outPitchDepth); }
+double Synth::GetEnv(int e) { return Main().modulation.EnvValue(e == 2 || e == 3 ? e : 1, Main()); }
+float Synth::GetEnvDelay(int e) const { return float(Main().modulation.Env(e).delay); }
+float Synth::GetEnvAttack(int e) const { return float(Main().modulation.Env(e).attack); }
+float Synth::GetEnvDecay(int e) const { return float(Main().modulation.Env(e).decay); }
+float Synth::GetEnvSustain(int e) const { return float(Main().modulation.Env(e).sustain); }
+float Synth::GetEnvRelease(int e) const { return float(Main().modulation.Env(e).release); }
+float Synth::GetEnvLevel(int e) const { return float(Main().modulation.Env(e).level); }
+double Synth::GetLFO(int l) { return Main().modulation.LFOValue(l == 2 || l == 3 ? l : 1, Main()); }
+bool Synth::GetLFOSync(int l) const { return Main().modulation.LFO(l).sync; }
+float Synth::GetLFOHold(int l) const { return float(Main().modulation.LFO(l).hold); }
+float Synth::GetLFORate(int l) const { return float(Main().modulation.LFO(l).rate); }
+float Synth::GetLFODepth(int l) const { return float(Main().modulation.LFO(l).depth); }
+float Synth::GetLFOHeight(int l) const { return float(Main().modulation.LFO(l).height); }
+float Synth::GetLFOOffset(int l) const { return float(Main().modulation.LFO(l).offset); }
+float Synth::GetLFOEnv1(int l) const { return float(Main().modulation.LFO(l).envAmount); }
 
 }  // namespace audio

@@ -210,8 +210,9 @@ void SetTorvoControl(Voice& v, TorvoControl c, double code) {
     else v.engine.loopXSource = s;
     return;
   }
-  // Codes are whole numbers; a block or setter can give no more than a byte's worth.
-  code = std::clamp(std::trunc(code), -1000.0, 1000.0);
+  // Codes are whole numbers, bound to what a control block's byte holds, so a code saved
+  // loads back as it was (codes above 213 resolve to 0 like any past the table).
+  code = std::clamp(std::trunc(code), 0.0, double(TORVO_CODE_MAX));
   v.controls.code[size_t(c)] = code;
   if (family == Family::Cached) {
     ApplyCached(v, c, float(code) / 127.0f);

@@ -19,6 +19,8 @@ enum class TorvoControl : int {
   Count
 };
 inline constexpr int TORVO_BLOCK_CODES = 23;
+// The largest code a control takes: a control block stores each code in one byte.
+inline constexpr int TORVO_CODE_MAX = 255;
 
 // The controls by name, for the synthesizer's SetTorvoX / GetTorvoX / GetTorvoXVal families.
 #define AUDIO_TORVO_VALUE_CONTROLS(X)                                                                   \

@@ -163,6 +163,23 @@ TEST(Sequencer, SongBlocksPlaySectionsAndPatterns) {
   EXPECT_TRUE(s.Playing);
 }
 
+// A block the song file holds may name no pattern or section: the song plays nothing there.
+TEST(Sequencer, ABlockNamingNothingPlaysNothing) {
+  for (int ref : {-32768, -1, 256, 999, 1026, 32767}) {
+    mojo::ScopedManualClock clock;
+    RecordingSequencer s;
+    s.SongRecord(true);
+    for (int step = 0; step < 96; step += 8) s.RecordNote(0, 0, step, 4, 1, 1.0, 100, 64, 1);
+    s.SongPosition(0);
+    s.BlockOverwrite(ref, 2);
+    s.SongPosition(0);
+    s.SongPlay(true);
+    s.RunSteps(*clock, 96 * 3);
+    EXPECT_EQ(Count(s.log, "on 0 0 -1"), 0) << ref;
+    EXPECT_EQ(s.SongPos, 0) << ref;
+  }
+}
+
 TEST(Sequencer, MutedTrackSetsNotesAndStillReleases) {
   mojo::ScopedManualClock clock;
   RecordingSequencer s;

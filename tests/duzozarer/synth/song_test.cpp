@@ -137,9 +137,9 @@ TEST(Section, EditingEntries) {
   Section s;
   for (int i = 0; i < 5; ++i) s.Overwrite(i, 10 + i, 1);
   EXPECT_EQ(s.Count, 4);
-  s.Overwrite(2, 30, 128);
+  s.Overwrite(2, 30, 127);
   EXPECT_EQ(s.Count, 2);
-  EXPECT_EQ(s.EntryRepeat[2], -128);
+  EXPECT_EQ(s.EntryRepeat[2], 127);
   s.Overwrite(8, 1, 1);    // out of range: ignored
   s.Overwrite(1, 256, 1);  // ignored
   EXPECT_EQ(s.EntryPattern[1], 11);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -38,10 +39,10 @@ void BuildSong(SongModel& m) {
   t.Pitch[127] = -3.5;
   t.Key[100] = -300;
   m.SectionOverwrite(0, 0, 200, 2);  // one entry: Count 0
-  for (int e = 0; e < 8; ++e) m.SectionOverwrite(25, e, e, 128);
+  for (int e = 0; e < 8; ++e) m.SectionOverwrite(25, e, e, 127);
   m.SongPosition(0);
   m.BlockOverwrite(1025, 3);
-  m.BlockOverwrite(255, -1);
+  m.BlockOverwrite(255, 0);
   m.SongPosition(611);
   m.BlockOverwrite(0, 1);
 }
@@ -73,7 +74,8 @@ TEST(SongFile, RoundTripIsByteExact) {
   EXPECT_EQ(back.GetTrack(200, 7)->Status[120], 9);
   EXPECT_EQ(back.GetTrack(200, 7)->Pitch[127], -3.5);
   EXPECT_EQ(back.GetBlockPattern(0), 1025);
-  EXPECT_EQ(back.GetBlockRepeat(1), -1);
+  EXPECT_EQ(back.GetBlockRepeat(1), 0);
+  EXPECT_EQ(back.SectionRepeat(25, 7), 127);
   EXPECT_EQ(back.GetNoteStatus(0, 15, 95), NOTE_ONOFF);
 }
 
@@ -108,7 +110,6 @@ TEST(SongFile, BadFilesAreRefusedAndTheSongKept) {
   BuildSong(source);
   const std::string good = Save(source);
   const size_t sections = good.size() - 612 * 3 - 26 * 26;
-  const size_t blocks = good.size() - 612 * 3;
   struct Case {
     const char* what;
     std::string bytes;
@@ -126,8 +127,6 @@ TEST(SongFile, BadFilesAreRefusedAndTheSongKept) {
       {"section count past its entries", with(sections, std::string("\x08\x00", 2))},
       {"section count below -1", with(sections, std::string("\xFE\xFF", 2))},
       {"section entry naming no pattern", with(sections + 2, std::string("\x00\x01", 2))},
-      {"block naming nothing", with(blocks, std::string("\x2C\x01", 2))},
-      {"block naming section 26", with(blocks, std::string("\x02\x04", 2))},
       {"garbage", std::string(9000, '\x01')},
   };
   for (const Case& c : cases) {
@@ -138,6 +137,68 @@ TEST(SongFile, BadFilesAreRefusedAndTheSongKept) {
     EXPECT_EQ(kept.GetNoteStatus(77, 2, 5), NOTE_ON) << c.what;
     EXPECT_EQ(kept.GetSectionCount(1), 3) << c.what;
   }
+}
+
+// What the setters take is what the file holds: each field at its setter's limits loads back
+// as it was set; just past them the setter refuses it with a message and keeps what it had.
+TEST(SongFile, EverySettableFieldLoadsBackAsSet) {
+  struct Case {
+    const char* what;
+    std::function<void(SongModel&)> set;
+    bool taken;
+  };
+  auto block = [](int ref, int repeat) { return [=](SongModel& m) { m.SongPosition(7), m.BlockOverwrite(ref, repeat); }; };
+  auto inserted = [](int ref, int repeat) { return [=](SongModel& m) { m.SongPosition(7), m.BlockInsert(ref, repeat); }; };
+  auto entry = [](int pos, int pattern, int repeat) { return [=](SongModel& m) { m.SectionOverwrite(3, pos, pattern, repeat); }; };
+  auto entryIn = [](int pos, int pattern, int repeat) { return [=](SongModel& m) { m.SectionInsert(3, pos, pattern, repeat); }; };
+  const Case cases[] = {
+      {"block ref lowest", block(-32768, 1), true},     {"block ref highest", block(32767, 1), true},
+      {"block naming no pattern", block(999, 2), true}, {"block naming section 26", block(1026, 2), true},
+      {"block ref below", block(-32769, 1), false},     {"block ref above", block(32768, 1), false},
+      {"block repeat 0", block(0, 0), true},            {"block repeat 127", block(0, 127), true},
+      {"block repeat -1", block(0, -1), false},         {"block repeat 128", block(0, 128), false},
+      {"block repeat 200", block(0, 200), false},       {"inserted block repeat 127", inserted(5, 127), true},
+      {"inserted block repeat 128", inserted(5, 128), false}, {"inserted block ref above", inserted(40000, 1), false},
+      {"entry at 7", entry(7, 255, 127), true},         {"entry at 8", entry(8, 1, 1), false},
+      {"entry at -1", entry(-1, 1, 1), false},          {"entry pattern 256", entry(0, 256, 1), false},
+      {"entry pattern -1", entry(0, -1, 1), false},     {"entry repeat 0", entry(0, 0, 0), true},
+      {"entry repeat 128", entry(0, 1, 128), false},    {"entry repeat -1", entry(0, 1, -1), false},
+      {"inserted entry repeat 127", entryIn(0, 9, 127), true}, {"inserted entry repeat 128", entryIn(0, 9, 128), false},
+  };
+  for (const Case& c : cases) {
+    SongModel m;
+    m.SectionOverwrite(3, 0, 4, 5);
+    m.SectionOverwrite(3, 1, 6, 7);
+    const std::string before = Save(m);
+    const std::string said = marrow_test::Printed([&] { c.set(m); });
+    EXPECT_EQ(said.find("refused") == std::string::npos, c.taken) << c.what << ": " << said;
+    const std::string saved = Save(m);
+    if (!c.taken) EXPECT_EQ(saved, before) << c.what;
+    SongModel back;
+    bool loaded = false;
+    marrow_test::Printed([&] { loaded = Load(back, saved); });
+    ASSERT_TRUE(loaded) << c.what;
+    for (int b = 0; b < BLOCK_COUNT; ++b) {
+      EXPECT_EQ(back.GetBlockPattern(b), m.GetBlockPattern(b)) << c.what << " block " << b;
+      EXPECT_EQ(back.GetBlockRepeat(b), m.GetBlockRepeat(b)) << c.what << " block " << b;
+    }
+    EXPECT_EQ(back.GetSectionCount(3), m.GetSectionCount(3)) << c.what;
+    for (int e = 0; e < SECTION_ENTRIES; ++e) {
+      EXPECT_EQ(back.SectionPattern(3, e), m.SectionPattern(3, e)) << c.what << " entry " << e;
+      EXPECT_EQ(back.SectionRepeat(3, e), m.SectionRepeat(3, e)) << c.what << " entry " << e;
+    }
+  }
+  // What was set, exactly, where a setter took it.
+  SongModel m;
+  m.SongPosition(0);
+  marrow_test::Printed([&] {
+    m.BlockOverwrite(-32768, 127);
+    m.BlockOverwrite(0, 200);
+  });
+  EXPECT_EQ(m.GetBlockPattern(0), -32768);
+  EXPECT_EQ(m.GetBlockRepeat(0), 127);
+  EXPECT_EQ(m.GetBlockRepeat(1), 0);
+  EXPECT_EQ(m.SongPos, 1);  // a refused block does not move the song position
 }
 
 TEST(SongFile, StreamPositionAfterLoadAndMissingFile) {

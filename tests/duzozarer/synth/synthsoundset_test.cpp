@@ -2,7 +2,12 @@
 // and a bad file leaves the loaded set as it was.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
+#include <optional>
+#include <functional>
+#include <vector>
 
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/synth.h"
@@ -191,6 +196,79 @@ TEST_F(SetFixture, LongSamplesLoadBackAndTooLongOnesAreNotSaved) {
   EXPECT_NE(refused.find("sound set not written: voice 9"), std::string::npos) << refused;
 }
 
+// Every format a slot can hold goes through both savers and comes back with the same values:
+// 8-bit samples (as an 8-bit WAV loads) become the 16-bit values they equal.
+TEST_F(SetFixture, EverySampleFormatLoadsBackThroughBothSavers) {
+  using F = mojo::AudioFormat;
+  struct Format {
+    F format;
+    std::vector<int> raw;  // bytes or shorts, interleaved for stereo
+  } formats[] = {
+      {F::Mono8, {0, 1, 127, 128, 129, 254, 255}},
+      {F::Stereo8, {0, 255, 128, 1, 127, 129, 255, 0}},
+      {F::Mono16, {-32768, -1, 0, 1, 32767, 12345}},
+      {F::Stereo16, {-32768, 32767, 0, -1, 1, -12345, 300, -300}},
+  };
+  struct Saver {
+    const char* name;
+    std::function<bool(Synth&, int)> roundTrip;  // saves slot v and loads it back into slot v
+  } savers[] = {
+      {"sound set", [](Synth& s, int v) {
+         const std::string path = marrow_test::SaveScratchDir("synth-formats") + "set.in";
+         if (!s.SaveIN(path)) return false;
+         sound[size_t(v)].reset();
+         return s.LoadIN(path);
+       }},
+      {"voice block", [](Synth& s, int v) {
+         mojo::MemoryStream vc;
+         s.SaveVCCore(v, "fmt", &vc);
+         sound[size_t(v)].reset();
+         vc.Seek(0);
+         return s.LoadVCCore(v, &vc);
+       }},
+  };
+  for (const Format& f : formats) {
+    const bool stereo = f.format == F::Stereo8 || f.format == F::Stereo16;
+    const int frames = int(f.raw.size()) / (stereo ? 2 : 1);
+    auto data = std::make_shared<mojo::AudioData>(frames, f.format, 44100);
+    for (size_t i = 0; i < f.raw.size(); ++i) {
+      const int frame = int(i) / (stereo ? 2 : 1), channel = int(i) % 2;
+      switch (f.format) {
+        case F::Mono8: data->SetSampleMono8(frame, uint8_t(f.raw[i])); break;
+        case F::Stereo8: data->SetSampleStereo8(frame, uint8_t(f.raw[i]), channel); break;
+        case F::Mono16: data->SetSampleMono16(frame, int16_t(f.raw[i])); break;
+        default: data->SetSampleStereo16(frame, int16_t(f.raw[i]), channel); break;
+      }
+    }
+    for (const Saver& saver : savers) {
+      const std::string what = std::string(saver.name) + ", format " + std::to_string(int(f.format));
+      sound[4] = std::make_shared<SampleData>();
+      sound[4]->Data = data;
+      bool ok = false;
+      const std::string said = marrow_test::Printed([&] { ok = saver.roundTrip(synth, 4); });
+      ASSERT_TRUE(ok) << what << ": " << said;
+      ASSERT_TRUE(sound[4] && sound[4]->Data) << what;
+      const mojo::AudioData& back = *sound[4]->Data;
+      EXPECT_EQ(back.Format(), stereo ? F::Stereo16 : F::Mono16) << what;
+      ASSERT_EQ(back.Length(), frames) << what;
+      for (int fr = 0; fr < frames; ++fr)
+        for (int c = 0; c < (stereo ? 2 : 1); ++c)
+          EXPECT_EQ(back.GetSample(fr, c), data->GetSample(fr, c)) << what << ", frame " << fr << " channel " << c;
+    }
+  }
+
+  // A buffer of no format is no block: refused with a message, the old file kept.
+  sound[4] = std::make_shared<SampleData>();
+  sound[4]->Data = std::make_shared<mojo::AudioData>(3, F::Unknown, 44100);
+  marrow_test::ExpectRefusedAndKept(marrow_test::SaveScratchDir("synth-noformat"), "set.in",
+                                    [&](const std::string& p) { return synth.SaveIN(p); },
+                                    "voice 4 holds samples of no format a voice block holds");
+  mojo::MemoryStream none;
+  const std::string refused = marrow_test::Printed([&] { synth.SaveVCCore(4, "none", &none); });
+  EXPECT_EQ(none.Length(), 0);
+  EXPECT_NE(refused.find("voice block not written: voice 4"), std::string::npos) << refused;
+}
+
 TEST_F(SetFixture, ControlBlocksThroughStreams) {
   synth.SetTorvoDelayIn(2, 5);
   synth.SetTorvoLFOSpeed(2, 4, 77);
@@ -215,6 +293,87 @@ TEST_F(SetFixture, ControlBlocksThroughStreams) {
   synth.TorvoControlSave(16, &out);  // no such voice: nothing
   synth.TorvoControlSave(0, nullptr);
   EXPECT_EQ(out.Length(), 4833);
+}
+
+// Each control-block field at the limits its setter takes, and just past them: what the
+// setter stored (bound, or refused and kept) is what a block saves and loads, field by field.
+TEST_F(SetFixture, EveryBlockFieldLoadsBackAsItsSetterStoredIt) {
+  struct Limit {
+    double in;
+    std::optional<double> stored;  // none: the setter keeps what it had
+  };
+  using Set = std::function<void(Synth&, int, double)>;
+  using Get = std::function<double(const Synth&, int)>;
+  struct Row {
+    const char* field;
+    Set set;
+    Get get;
+    std::vector<Limit> limits;
+  };
+  const float big = std::numeric_limits<float>::max();
+  const std::vector<Limit> codes = {{0, 0}, {255, 255}, {256, 255}, {-1, 0}, {1e9, 255}};
+  const std::vector<Limit> switches = {{0, 0}, {76, 76}, {77, 76}, {-1, 0}};
+  const std::vector<Limit> lfo = {{0, 0}, {127, 127}, {128, 127}, {-1, 0}};
+#define CODE_ROW(name) \
+  {#name, [](Synth& s, int n, double v) { s.SetTorvo##name(n, v); }, [](const Synth& s, int n) { return double(s.GetTorvo##name(n)); }, codes},
+#define SWITCH_ROW(name) \
+  {#name, [](Synth& s, int n, double v) { s.SetTorvo##name(n, v); }, [](const Synth& s, int n) { return double(s.GetTorvo##name(n)); }, switches},
+  const std::vector<Row> rows = {
+      AUDIO_TORVO_VALUE_CONTROLS(CODE_ROW) AUDIO_TORVO_SWITCH_CONTROLS(SWITCH_ROW)
+      {"mode", [](Synth& s, int n, double v) { s.SetTorvoMode(n, v); }, [](const Synth& s, int n) { return double(s.GetTorvoMode(n)); },
+       {{1, 0}, {5, 4}, {0, 0}, {6, 4}}},
+      {"subvoice start", [](Synth& s, int n, double v) { s.SetSubvoiceStart(n, 3, int(v)); },
+       [](const Synth& s, int n) { return double(s.GetSubvoiceStart(n, 3)); }, {{0, 0}, {127, 127}, {128, {}}, {-1, {}}}},
+      {"subvoice end", [](Synth& s, int n, double v) { s.SetSubvoiceEnd(n, 3, int(v)); },
+       [](const Synth& s, int n) { return double(s.GetSubvoiceEnd(n, 3)); }, {{0, 0}, {127, 127}, {128, {}}, {-1, {}}}},
+      {"subvoice root", [](Synth& s, int n, double v) { s.SetSubvoiceRoot(n, 3, int(v)); },
+       [](const Synth& s, int n) { return double(s.GetSubvoiceRoot(n, 3)); }, {{1, 1}, {96, 96}, {0, {}}, {97, {}}}},
+      {"key map", [](Synth& s, int n, double v) { s.SetSubvoiceRef(n, 40, int(v)); },
+       [](const Synth& s, int n) { return double(s.GetSubvoiceRef(n, 40)); }, {{0, 0}, {16, 16}, {17, {}}, {-1, {}}}},
+      {"LFO minimum", [](Synth& s, int n, double v) { s.SetTorvoLFOMin(n, 2, int(v)); },
+       [](const Synth& s, int n) { return double(s.GetTorvoLFOMin(n, 2)); }, lfo},
+      {"LFO maximum", [](Synth& s, int n, double v) { s.SetTorvoLFOMax(n, 2, int(v)); },
+       [](const Synth& s, int n) { return double(s.GetTorvoLFOMax(n, 2)); }, lfo},
+      {"LFO speed", [](Synth& s, int n, double v) { s.SetTorvoLFOSpeed(n, 2, int(v)); },
+       [](const Synth& s, int n) { return double(s.GetTorvoLFOSpeed(n, 2)); }, lfo},
+      {"function input", [](Synth& s, int n, double v) { s.SetTorvoFunction(n, 5), s.SetTorvoFunctionInput(n, int(v)); },
+       [](const Synth& s, int n) { return const_cast<Synth&>(s).SetTorvoFunction(n, 5), double(s.GetTorvoFunctionInput(n)); },
+       {{0, 0}, {17, 17}, {18, 17}, {-1, 0}}},
+      {"function tracking", [](Synth& s, int n, double v) { s.SetTorvoFunction(n, 5), s.SetTorvoFunctionTracking(n, int(v)); },
+       [](const Synth& s, int n) { return const_cast<Synth&>(s).SetTorvoFunction(n, 5), double(s.GetTorvoFunctionTracking(n)); },
+       {{-99, -99}, {99, 99}, {-100, -99}, {100, 99}}},
+      {"function point", [](Synth& s, int n, double v) { s.SetTorvoFOutput(n, 5, 7, float(v)); },
+       [](const Synth& s, int n) { return double(s.GetTorvoFOutput(n, 5, 7)); },
+       {{big, big}, {-big, -big}, {std::numeric_limits<double>::infinity(), {}}, {std::nan(""), {}}}},
+  };
+#undef CODE_ROW
+#undef SWITCH_ROW
+  for (const Row& row : rows) {
+    for (const Limit& limit : row.limits) {
+      const std::string what = std::string(row.field) + " set to " + std::to_string(limit.in);
+      synth.TorvoControlReset(0);
+      const double before = row.get(synth, 0);
+      marrow_test::Printed([&] { row.set(synth, 0, limit.in); });
+      EXPECT_EQ(row.get(synth, 0), limit.stored.value_or(before)) << what;
+      mojo::MemoryStream saved;
+      synth.TorvoControlSave(0, &saved);
+      saved.Seek(0);
+      synth.TorvoControlReset(1);
+      bool loaded = false;
+      marrow_test::Printed([&] { loaded = synth.TorvoControlLoad(1, &saved); });
+      ASSERT_TRUE(loaded) << what;
+      EXPECT_EQ(row.get(synth, 1), row.get(synth, 0)) << what;
+      // Every other field too: voice 1 saves the block voice 0 did, but for the voice byte.
+      mojo::MemoryStream again;
+      synth.TorvoControlSave(1, &again);
+      std::string first = saved.Bytes(), second = again.Bytes();
+      ASSERT_EQ(first.size(), size_t(CONTROL_BLOCK_BYTES)) << what;
+      first[4] = second[4] = 0;
+      EXPECT_EQ(second, first) << what;
+    }
+  }
+  const std::string said = marrow_test::Printed([&] { synth.SetTorvoFOutput(0, 5, 7, std::nanf("")); });
+  EXPECT_NE(said.find("function point refused"), std::string::npos) << said;
 }
 
 TEST_F(SetFixture, SetAndSongSavesAreWholeOrNothing) {
