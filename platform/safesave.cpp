@@ -1,15 +1,22 @@
 #include "platform/safesave.h"
 
+#include <cxxabi.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <new>
+#include <utility>
 
 #include "platform/filesystem.h"
 #include "platform/strings.h"
@@ -18,7 +25,11 @@ namespace mojo {
 
 namespace {
 std::atomic<int64_t> gFaultAfter{-1};
+std::atomic<int> gFolderSyncError{0};
 std::atomic<unsigned> gTempCounter{0};
+
+constexpr int MAX_LINKS = 40;        // as the kernel follows
+constexpr size_t MAX_TEMP_BASE = 200;  // of a name's 255 bytes, leaving room for the suffix
 
 bool Fail(const std::string& path, const std::string& reason) {
   Print("Cant save " + path + ": " + reason);
@@ -27,92 +38,257 @@ bool Fail(const std::string& path, const std::string& reason) {
 
 std::string Reason(int error) { return std::strerror(error != 0 ? error : EIO); }
 
+// A file descriptor of our own, closed when it goes.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() { Reset(); }
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  int Get() const { return fd_; }
+  bool Ok() const { return fd_ >= 0; }
+
+ private:
+  void Reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  int fd_;
+};
+
+// The temporary file beside the target: removed on every way out unless it was renamed.
+class TempFile {
+ public:
+  TempFile(int folder, std::string name) : folder_(folder), name_(std::move(name)) {}
+  ~TempFile() {
+    if (!renamed_) ::unlinkat(folder_, name_.c_str(), 0);
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  void Renamed() { renamed_ = true; }
+
+ private:
+  int folder_;
+  std::string name_;
+  bool renamed_ = false;
+};
+
+// What the writer threw, said as a reason. Called inside a catch block.
+std::string Thrown() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return Reason(ENOMEM);
+  } catch (const std::exception& e) {
+    return *e.what() ? std::string(e.what()) : std::string("the writer failed");
+  } catch (...) {
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    if (!type) return "the writer threw an unknown exception";
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
+                                                     &std::free);
+    return "the writer threw " + std::string(status == 0 && name ? name.get() : type->name());
+  }
+}
+
 // Runs the writer and checks what reached the OS; the stream is closed afterwards.
-int WriteAll(FileStream& stream, const std::function<void(Stream&)>& write, bool sync) {
+// Answers "" or the reason of the failure.
+std::string WriteAll(FileStream& stream, const std::function<void(Stream&)>& write, bool sync) {
   int64_t fault = gFaultAfter.load();
   if (fault >= 0) stream.FailWritesAfter(fault);
   try {
     write(stream);
-  } catch (const std::exception&) {
+  } catch (abi::__forced_unwind&) {
+    throw;  // a cancelled thread must go on unwinding; the callers' guards clean up
+  } catch (...) {
+    std::string reason = Thrown();
     stream.CloseChecked();
-    return ENOMEM;
+    return reason;
   }
   if (!stream.Flush()) {
     int error = stream.WriteError();
     stream.CloseChecked();
-    return error;
+    return Reason(error);
   }
   if (sync && stream.IsOpen() && ::fsync(::fileno(stream.File())) != 0 && errno != EINVAL) {
     int error = errno;
     stream.CloseChecked();
-    return error;
+    return Reason(error);
   }
-  if (!stream.CloseChecked()) return stream.WriteError();
+  if (!stream.CloseChecked()) return Reason(stream.WriteError());
+  return {};
+}
+
+// The folder holding a path's file, open, and the file's name in it, symbolic links
+// followed one step at a time: a path the OS opens is saved, however long the path of
+// the file it reaches. `st` is the file's, when it exists. Answers "" or the reason.
+struct Place {
+  Fd folder;
+  std::string name;
+  bool exists = false;
+  struct stat st {};
+};
+
+void Split(const std::string& path, std::string& dir, std::string& name) {
+  size_t slash = path.find_last_of('/');
+  dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Locate(const std::string& os, Place& place) {
+  std::string dir;
+  Split(os, dir, place.name);
+  place.folder = Fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!place.folder.Ok()) return Reason(errno);
+  for (int links = 0;; ++links) {
+    if (::fstatat(place.folder.Get(), place.name.c_str(), &place.st, AT_SYMLINK_NOFOLLOW) != 0) {
+      // A link to nothing is refused rather than made into a file.
+      if (errno != ENOENT || links > 0) return Reason(errno);
+      place.exists = false;
+      return {};
+    }
+    if (!S_ISLNK(place.st.st_mode)) {
+      place.exists = true;
+      return {};
+    }
+    if (links == MAX_LINKS) return Reason(ELOOP);
+    std::string target(PATH_MAX + 1, '\0');
+    ssize_t n = ::readlinkat(place.folder.Get(), place.name.c_str(), target.data(), target.size());
+    if (n < 0) return Reason(errno);
+    if (size_t(n) > PATH_MAX) return Reason(ENAMETOOLONG);
+    target.resize(size_t(n));
+    Split(target, dir, place.name);
+    if (place.name.empty()) place.name = ".";  // a link to "folder/" names a folder
+    // An absolute folder ignores the descriptor it is opened at.
+    Fd next(::openat(place.folder.Get(), dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!next.Ok()) return Reason(errno);
+    place.folder = std::move(next);
+  }
+}
+
+// A temporary name of the file `base`: ".<base>.save-<pid>-<n>".
+std::string TempPrefix(const std::string& base) {
+  return "." + base.substr(0, std::min(base.size(), MAX_TEMP_BASE)) + ".save-";
+}
+
+// Removes the temporary files of earlier saves of this file whose process is gone (killed
+// mid-write); a live process's, ours among them, stay.
+void RemoveStaleTemps(int folder, const std::string& base) {
+  const std::string prefix = TempPrefix(base);
+  int copy = ::dup(folder);
+  if (copy < 0) return;
+  DIR* d = ::fdopendir(copy);
+  if (!d) {
+    ::close(copy);
+    return;
+  }
+  ::rewinddir(d);
+  const pid_t self = ::getpid();
+  while (dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (!name.starts_with(prefix)) continue;
+    const std::string_view rest = name.substr(prefix.size());
+    pid_t pid = 0;
+    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (ec != std::errc() || pid <= 0 || end == rest.data() + rest.size() || *end != '-') continue;
+    const std::string_view count = rest.substr(size_t(end - rest.data()) + 1);
+    if (count.empty() || count.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    if (pid == self || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    ::unlinkat(folder, std::string(name).c_str(), 0);
+  }
+  ::closedir(d);
+}
+
+// After the rename, so that the new name is on the disk too.
+int SyncFolder(int folder) {
+  if (int error = gFolderSyncError.load()) return error;
+  if (::fsync(folder) != 0 && errno != EINVAL) return errno;
   return 0;
+}
+
+// The temporary file takes the old file's owner and group where this process may give
+// them (root; a group the user is in), and its permission bits, which the umask and the
+// change of owner may have cut.
+void KeepOwnerAndMode(int fd, const struct stat& old) {
+  struct stat now;
+  if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid)) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)::fchown(fd, uid_t(-1), old.st_gid);
+  }
+  (void)::fchmod(fd, old.st_mode & 07777);
 }
 }  // namespace
 
 void SetSaveFaultAfter(int64_t bytes) { gFaultAfter.store(bytes < 0 ? -1 : bytes); }
+void SetSaveFolderSyncError(int error) { gFolderSyncError.store(error < 0 ? 0 : error); }
 
 bool SaveFile(const std::string& path, const std::function<void(Stream&)>& write) {
   const std::string target = ResolvePath(path);
   if (target.empty()) return Fail(path, "no file name");
-  std::string os = OsPath(target);
-
-  struct stat st;
-  bool exists = ::lstat(os.c_str(), &st) == 0;
-  if (exists && S_ISLNK(st.st_mode)) {
-    // Replace the file the link names, not the link.
-    char* real = ::realpath(os.c_str(), nullptr);
-    if (!real) return Fail(path, Reason(errno));
-    os = real;
-    std::free(real);
-    exists = ::stat(os.c_str(), &st) == 0;
+  const std::string os = OsPath(target);
+  if (os.back() == '/') {
+    struct stat st;
+    return Fail(path, ::stat(os.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? "is a folder" : "no file name");
   }
-  if (exists && S_ISDIR(st.st_mode)) return Fail(path, "is a folder");
 
-  if (exists && !S_ISREG(st.st_mode)) {
+  Place place;
+  if (std::string reason = Locate(os, place); !reason.empty()) return Fail(path, reason);
+  const int folder = place.folder.Get();
+  if (place.exists && S_ISDIR(place.st.st_mode)) return Fail(path, "is a folder");
+
+  if (place.exists && !S_ISREG(place.st.st_mode)) {
     // A device or pipe cannot be renamed over; write it in place.
-    std::FILE* f = std::fopen(os.c_str(), "wb");
-    if (!f) return Fail(path, Reason(errno));
+    int fd = ::openat(folder, place.name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return Fail(path, Reason(errno));
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+      int error = errno;
+      ::close(fd);
+      return Fail(path, Reason(error));
+    }
     FileStream stream(f, target);
-    int error = WriteAll(stream, write, false);
-    return error == 0 ? true : Fail(path, Reason(error));
+    std::string reason = WriteAll(stream, write, false);
+    return reason.empty() ? true : Fail(path, reason);
   }
 
-  size_t slash = os.find_last_of('/');
-  std::string dir = slash == std::string::npos ? std::string() : os.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? os : os.substr(slash + 1);
-  if (base.empty()) return Fail(path, "no file name");
-  // Leave room for the suffix within a name's length limit.
-  if (base.size() > 200) base.resize(200);
+  if (place.exists) {
+    // A file this process may not write is not replaced behind its back.
+    Fd probe(::openat(folder, place.name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    if (!probe.Ok()) return Fail(path, Reason(errno));
+  }
+  RemoveStaleTemps(folder, place.name);
 
-  const mode_t mode = exists ? (st.st_mode & 07777) : 0666;
+  const mode_t mode = place.exists ? (place.st.st_mode & 07777) : 0666;
+  const std::string prefix = TempPrefix(place.name) + std::to_string(::getpid()) + "-";
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = dir + "." + base + ".save-" + std::to_string(::getpid()) + "-" + std::to_string(gTempCounter++);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    temp = prefix + std::to_string(gTempCounter++);
+    fd = ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0 && errno != EEXIST) return Fail(path, Reason(errno));
   }
   if (fd < 0) return Fail(path, "no free temporary name");
-  // The umask may have taken bits off an existing file's mode.
-  if (exists) (void)::fchmod(fd, mode);
+  TempFile guard(folder, temp);
+  if (place.exists) KeepOwnerAndMode(fd, place.st);
 
   std::FILE* f = ::fdopen(fd, "wb");
   if (!f) {
     int error = errno;
     ::close(fd);
-    ::unlink(temp.c_str());
     return Fail(path, Reason(error));
   }
-  FileStream stream(f, FromOsPath(temp));
-  int error = WriteAll(stream, write, true);
-  if (error == 0 && ::rename(temp.c_str(), os.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temp.c_str());
-    return Fail(path, Reason(error));
-  }
+  FileStream stream(f, ExtractDir(target) + FromOsPath(temp));
+  std::string reason = WriteAll(stream, write, true);
+  if (!reason.empty()) return Fail(path, reason);
+  if (::renameat(folder, temp.c_str(), folder, place.name.c_str()) != 0) return Fail(path, Reason(errno));
+  guard.Renamed();
+  // The new file is in place; a folder that cannot be synced may lose it at a power cut.
+  if (int error = SyncFolder(folder)) return Fail(path, Reason(error));
   return true;
 }
 

@@ -2,14 +2,21 @@
 //
 //   SaveFile(path, write)   calls write(stream) on a temporary file in the target's folder,
 //                           checks every write, the flush, the sync and the close, then renames
-//                           the temporary file over the target. On any failure the temporary
-//                           file is removed, one line "Cant save <path>: <reason>" is printed
-//                           and the answer is false; the old file is left exactly as it was.
-//                           "asset::" paths resolve as everywhere. A target that exists and
-//                           is not a regular file (a device such as /dev/full, a pipe) is
-//                           written in place, with the same checks; a symbolic link is
+//                           the temporary file over the target and syncs the folder. On any
+//                           failure (a writer that throws included, whatever it throws) the
+//                           temporary file is removed, one line "Cant save <path>: <reason>" is
+//                           printed and the answer is false; the old file is left exactly as it
+//                           was. Only a folder that cannot be synced after the rename is
+//                           reported with the new file already in place.
+//                           "asset::" paths resolve as everywhere. The temporary file is named
+//                           within the open folder, so any path that opens saves. A target that
+//                           exists and is not a regular file (a device such as /dev/full, a
+//                           pipe) is written in place, with the same checks; a symbolic link is
 //                           followed, so the file it names is replaced and the link kept.
-//                           An existing file keeps its permission bits.
+//                           An existing file that this process cannot open for writing is
+//                           refused; one that it can keeps its permission bits, and its owner
+//                           and group where the process may set them. Temporary files left by
+//                           saves of the same file whose process is gone are removed.
 //   SaveBytes(bytes, path)  SaveFile with a writer that puts the bytes as they are.
 //
 // Every writer of the project (settings, palettes, songs, sound sets, WAV, PNG, maps, ...)
@@ -18,6 +25,8 @@
 //
 // Tests: SetSaveFaultAfter(n) makes every later save's stream refuse bytes past the n-th
 // as a full disk would (n < 0 turns it off); ScopedSaveFault does it for one scope.
+// SetSaveFolderSyncError(e) makes the folder's sync after the rename fail with errno e
+// (0 turns it off); ScopedFolderSyncFault does it for one scope.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -31,6 +40,7 @@ bool SaveFile(const std::string& path, const std::function<void(Stream&)>& write
 bool SaveBytes(const std::string& bytes, const std::string& path);
 
 void SetSaveFaultAfter(int64_t bytes);
+void SetSaveFolderSyncError(int error);
 
 class ScopedSaveFault {
  public:
@@ -38,6 +48,14 @@ class ScopedSaveFault {
   ~ScopedSaveFault() { SetSaveFaultAfter(-1); }
   ScopedSaveFault(const ScopedSaveFault&) = delete;
   ScopedSaveFault& operator=(const ScopedSaveFault&) = delete;
+};
+
+class ScopedFolderSyncFault {
+ public:
+  explicit ScopedFolderSyncFault(int error) { SetSaveFolderSyncError(error); }
+  ~ScopedFolderSyncFault() { SetSaveFolderSyncError(0); }
+  ScopedFolderSyncFault(const ScopedFolderSyncFault&) = delete;
+  ScopedFolderSyncFault& operator=(const ScopedFolderSyncFault&) = delete;
 };
 
 }  // namespace mojo

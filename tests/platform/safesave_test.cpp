@@ -2,11 +2,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <filesystem>
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <vector>
 
 #include "platform/filesystem.h"
 #include "platform/safesave.h"
 #include "platform/stream.h"
+#include "support/other_user.h"
 #include "support/printed.h"
 #include "support/save_checks.h"
 
@@ -93,4 +103,160 @@ TEST(SafeSave, KeepsLinksAndPermissions) {
   struct stat st;
   ASSERT_EQ(::stat((dir + "real.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+  // A chain of links, one of them absolute and one into another folder, reaches the file;
+  // a link to nothing is refused.
+  std::filesystem::create_directory(dir + "sub");
+  std::filesystem::create_symlink(dir + "link.txt", dir + "sub/abs.txt");
+  std::filesystem::create_symlink("sub/abs.txt", dir + "chain.txt");
+  ASSERT_TRUE(SaveBytes("three", dir + "chain.txt"));
+  EXPECT_EQ(LoadString(dir + "real.txt"), "three");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir + "chain.txt"));
+  std::filesystem::create_symlink("nothing.txt", dir + "dangling.txt");
+  bool saved = true;
+  const std::string out = Printed([&] { saved = SaveBytes("x", dir + "dangling.txt"); });
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(out, "Cant save " + dir + "dangling.txt: No such file or directory\n");
+  EXPECT_FALSE(std::filesystem::exists(dir + "nothing.txt"));
+}
+
+namespace {
+// The regular files in a folder, by name.
+std::vector<std::string> FilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.is_regular_file()) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st;
+}
+
+constexpr unsigned NOBODY = 65534;
+}  // namespace
+
+// A file its user may not write is refused and kept, although the folder is writable;
+// root, who may write it, replaces it and the file keeps its mode, owner and group.
+TEST(SafeSave, ReadOnlyFilesAndOtherUsersFiles) {
+  const std::string dir = marrow_test::SaveScratchDir("safesave-readonly");
+  const std::string file = dir + "locked.txt";
+  ASSERT_TRUE(SaveBytes("old", file));
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  auto refused = [&]() -> std::string {
+    bool saved = true;
+    const std::string out = Printed([&] { saved = SaveBytes("new", file); });
+    if (saved) return "the save answered true";
+    if (out != "Cant save " + file + ": Permission denied\n") return "said: " + out;
+    if (LoadString(file) != "old") return "the file changed";
+    if (FilesIn(dir) != std::vector<std::string>{"locked.txt"}) return "a temporary file was left";
+    return {};
+  };
+  if (!marrow_test::RunningAsRoot()) {
+    EXPECT_EQ(refused(), "");
+    return;
+  }
+  ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+  ASSERT_EQ(::chown(file.c_str(), NOBODY, NOBODY), 0);
+  EXPECT_EQ(marrow_test::AsUser(NOBODY, refused), "");
+
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  ASSERT_TRUE(SaveBytes("root's", file));
+  EXPECT_EQ(LoadString(file), "root's");
+  const struct stat st = StatOf(file);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(st.st_uid, NOBODY);
+  EXPECT_EQ(st.st_gid, NOBODY);
+  ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  ASSERT_TRUE(SaveBytes("again", file));
+  EXPECT_EQ(StatOf(file).st_mode & 07777, 0444u);
+}
+
+// Whatever a writer throws, the save says what it was, keeps the old file and leaves no
+// temporary file.
+TEST(SafeSave, WriterThatThrows) {
+  const std::string dir = marrow_test::SaveScratchDir("safesave-throws");
+  const std::string file = dir + "a.txt";
+  ASSERT_TRUE(SaveBytes("old", file));
+  struct Case {
+    std::function<void()> raise;
+    const char* reason;
+  } cases[] = {
+      {[] { throw std::runtime_error("disk on fire"); }, "disk on fire"},
+      {[] { throw std::bad_alloc(); }, "Cannot allocate memory"},
+      {[] { throw 7; }, "the writer threw int"},
+  };
+  for (const Case& c : cases) {
+    bool saved = true;
+    const std::string out = Printed([&] {
+      saved = SaveFile(file, [&](Stream& s) {
+        s.WriteBytes("half of it");
+        c.raise();
+      });
+    });
+    EXPECT_FALSE(saved) << c.reason;
+    EXPECT_EQ(out, "Cant save " + file + ": " + c.reason + "\n");
+    EXPECT_EQ(LoadString(file), "old");
+    EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"a.txt"});
+  }
+}
+
+// A save killed mid-write leaves its temporary file; the next save of that file removes
+// it once its process is gone, and touches no other file's and no live process's.
+TEST(SafeSave, TemporaryFilesOfDeadSavesAreRemoved) {
+  const std::string dir = marrow_test::SaveScratchDir("safesave-stale");
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_GT(dead, 0);
+  ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+  const std::string gone = std::to_string(dead);
+  const std::vector<std::string> kept = {
+      ".a.txt.save-1-0",                                  // a live process's
+      ".a.txt.save-" + std::to_string(::getpid()) + "-9",  // ours, perhaps another thread's
+      ".b.txt.save-" + gone + "-0",                        // another file's
+      ".a.txt.save-" + gone + "-x",                        // not a name a save gives
+      ".a.txt.save-0-0",
+  };
+  for (const std::string& name : kept) ASSERT_TRUE(SaveBytes("left", dir + name));
+  ASSERT_TRUE(SaveBytes("left", dir + ".a.txt.save-" + gone + "-3"));
+  ASSERT_TRUE(SaveBytes("new", dir + "a.txt"));
+  std::vector<std::string> expected = kept;
+  expected.push_back("a.txt");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FilesIn(dir), expected);
+}
+
+// A path of the longest length the OS opens saves, new and over the old file.
+TEST(SafeSave, PathsAtTheLengthLimitSave) {
+  std::string dir = marrow_test::SaveScratchDir("safesave-long");
+  const std::string name = "f.txt";
+  const size_t limit = PATH_MAX - 1;
+  while (limit - dir.size() - name.size() > 201) dir += std::string(200, 'd') + "/";
+  dir += std::string(limit - dir.size() - name.size() - 1, 'e') + "/";
+  const std::string file = dir + name;
+  ASSERT_EQ(file.size(), limit);
+  std::filesystem::create_directories(dir);
+  for (const char* text : {"first", "second"}) {
+    ASSERT_TRUE(SaveBytes(text, file)) << text;
+    EXPECT_EQ(LoadString(file), text);
+  }
+  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{name});
+}
+
+// The folder is synced after the rename; when it cannot be, the save says so.
+TEST(SafeSave, FolderIsSyncedAfterTheRename) {
+  const std::string dir = marrow_test::SaveScratchDir("safesave-sync");
+  ASSERT_TRUE(SaveBytes("old", dir + "a.txt"));
+  bool saved = true;
+  const std::string out = Printed([&] {
+    ScopedFolderSyncFault fault(EIO);
+    saved = SaveBytes("new", dir + "a.txt");
+  });
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(out, "Cant save " + dir + "a.txt: Input/output error\n");
+  EXPECT_EQ(LoadString(dir + "a.txt"), "new");  // renamed, but perhaps not on the disk
+  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"a.txt"});
 }
