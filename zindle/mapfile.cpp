@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/bytecursor.h"
+#include "platform/filesystem.h"
 #include "platform/stream.h"
 #include "platform/strings.h"
 
@@ -17,6 +18,8 @@ int ClampToInt(int64_t v) {
 }
 
 }  // namespace
+
+bool IsMapName(const std::string& path) { return mojo::ToLower(mojo::ExtractExt(path)) == MAP_EXTENSION; }
 
 int64_t RecordCells(int32_t widthMinus1, int32_t heightMinus1) {
   if (widthMinus1 < 0 || heightMinus1 < 0) return 0;

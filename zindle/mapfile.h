@@ -16,6 +16,12 @@ namespace zindle {
 inline constexpr int32_t MAP_ID = -9999;
 inline constexpr int MAP_GRID = 128;          // cells across and down that a layer keeps
 inline constexpr int MAP_MAX_FILE_LAYERS = 64;  // layer counts above this are refused
+inline constexpr char MAP_EXTENSION[] = ".zt5map";
+
+// The names a map is read from and saved to: the extension, in any case.
+bool IsMapName(const std::string& path);
+// A glyph code or colour index the reader keeps as it is (it clamps the rest to 0..255).
+inline bool MapValueKept(int v) { return v >= 0 && v <= 255; }
 
 // Cells a layer record holds: none when either size is 0 or less.
 int64_t RecordCells(int32_t widthMinus1, int32_t heightMinus1);

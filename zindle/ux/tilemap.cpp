@@ -50,6 +50,7 @@ int UXTileMap::GetXRes(int layer) const { return layer >= 0 && layer < LAYERS ? 
 int UXTileMap::GetYRes(int layer) const { return layer >= 0 && layer < LAYERS ? LayerYRes[size_t(layer)] : 0; }
 
 void UXTileMap::Value(int v) { value = Clamp(v, 0, 255); }
+void UXTileMap::ColRef(int c) { colRef = Clamp(c, 0, 255); }
 
 void UXTileMap::SetCharRes(int x, int y) {
   CharResX = Clamp(x, 0, 20);
@@ -177,15 +178,39 @@ void UXTileMap::SaveLayer(std::string& bytes, int layer) const {
                     });
 }
 
+std::string UXTileMap::Unsaveable(int top) const {
+  for (int i = 0; i <= top; ++i) {
+    const int w = LayerXRes[size_t(i)], h = LayerYRes[size_t(i)];
+    const std::string layer = "layer " + std::to_string(i);
+    // The reader keeps a size within the grid.
+    if (w < 1 || w > GRID || h < 1 || h > GRID)
+      return layer + " is " + std::to_string(w) + " x " + std::to_string(h) + " cells, outside 1..128";
+    for (int x = 0; x < w; ++x)
+      for (int y = 0; y < h; ++y)
+        if (!MapValueKept(Char(i, x, y)) || !MapValueKept(Colour(i, x, y)))
+          return layer + " cell " + std::to_string(x) + " " + std::to_string(y) + " holds glyph " +
+                 std::to_string(Char(i, x, y)) + " colour " + std::to_string(Colour(i, x, y)) + ", outside 0..255";
+  }
+  return "";
+}
+
 bool UXTileMap::Save(const std::string& path) {
   const std::string target = path.empty() ? MapPath : path;
   if (target.empty()) return false;
+  if (!IsMapName(target)) {
+    mojo::Print(target + " not saved: a map's name ends in " + MAP_EXTENSION);
+    return false;
+  }
   // A layer with content is in use; a layer already in use (loaded, picked) stays so, and
   // every index up to the highest in use is written, so no layer moves on reload.
   int top = 0;
   for (int i = 0; i < LAYERS; ++i) {
     if (i > 0 && LayerHasCells(i)) LayerUsed[size_t(i)] = true;
     if (LayerUsed[size_t(i)]) top = i;
+  }
+  if (const std::string why = Unsaveable(top); !why.empty()) {
+    mojo::Print(target + " not saved: " + why);
+    return false;
   }
   mojo::ByteWriter out;
   out.I32(MAP_ID);
@@ -201,7 +226,7 @@ bool UXTileMap::Save(const std::string& path) {
 
 bool UXTileMap::Load(const std::string& path) {
   mojo::Print("loading...");
-  if (path.empty() || mojo::ToLower(mojo::ExtractExt(path)) != ".zt5map") return false;
+  if (path.empty() || !IsMapName(path)) return false;
   auto s = mojo::Stream::Open(path, "r");
   if (!s) {
     mojo::Print("XX " + path + " not opened");

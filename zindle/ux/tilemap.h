@@ -101,7 +101,8 @@ class UXTileMap : public UXControl {
   int GetYRes(int layer) const;
   void Value(int v);
   int Value() const { return value; }
-  void ColRef(int c) { colRef = c; }
+  // Kept within 0..255, the colours a map file takes back.
+  void ColRef(int c);
   int ColRef() const { return colRef; }
   void Tool(uint8_t t) { tool = t; }
   uint8_t Tool() const { return tool; }
@@ -139,6 +140,8 @@ class UXTileMap : public UXControl {
   int16_t Char(int layer, int x, int y) const { return CharGrid[size_t(layer)][size_t(x)][size_t(y)]; }
   int16_t Colour(int layer, int x, int y) const { return ColorGrid[size_t(layer)][size_t(x)][size_t(y)]; }
   static bool InGrid(int x, int y) { return x >= 0 && x < GRID && y >= 0 && y < GRID; }
+  // Within the current layer's size: the cells the tools change and Save writes.
+  bool InLayer(int x, int y) const { return InGrid(x, y) && x < XRes() && y < YRes(); }
   // A cell with a colour counts as content, whatever its glyph.
   bool LayerHasCells(int layer) const;
 
@@ -160,7 +163,9 @@ class UXTileMap : public UXControl {
 
   // --- files --------------------------------------------------------------------------
   // Writes layers 0 .. the highest in use, each at its index, so a reader that takes
-  // layers by number finds them where they were.
+  // layers by number finds them where they were. Refused, with a line and nothing written,
+  // for a name Load would not take, a layer size outside 1..128 or a cell value outside
+  // 0..255: what is saved loads back as it is.
   bool Save(const std::string& path);
   // Appends one layer record.
   void SaveLayer(std::string& bytes, int layer) const;
@@ -191,10 +196,12 @@ class UXTileMap : public UXControl {
   void Brush(int x, int y);
   void Dropper(int x, int y);
   // Calls cell(x, y, i, j) for each cell of the pencil block at (x, y) that lies in the
-  // grid and, with a selection, inside it.
+  // layer and, with a selection, inside it.
   template <typename Fn>
   void ForBlock(int x, int y, Fn&& cell);
   void StampMove();
+  // Why layers 0..top would not load back as they are ("" when they would).
+  std::string Unsaveable(int top) const;
   const ArcadeFont* Font() const { return Fonts[size_t(FontSet)].get(); }
   void CellColour(mojo::Canvas& canvas, int index) const;
   // Cell sizes and positions in 64 bits (see tilemap_draw.cpp).

@@ -15,13 +15,14 @@ void UXTileMap::ForBlock(int x, int y, Fn&& cell) {
   for (int j = 0; j <= CharResY; ++j)
     for (int i = 0; i <= CharResX; ++i) {
       const int cx = x + i, cy = y + j;
-      if (!InGrid(cx, cy)) continue;
+      if (!InLayer(cx, cy)) continue;
       if (masked && (cx < SelectX0 || cx > SelectX1 || cy < SelectY0 || cy > SelectY1)) continue;
       cell(cx, cy, i, j);
     }
 }
 
 void UXTileMap::SelectTo(int x, int y) {
+  if (!InLayer(x, y)) return;
   if (x < SelectX0) SelectX0 = x;
   else if (x > SelectX1) SelectX1 = x;
   if (y < SelectY0) SelectY0 = y;
@@ -48,8 +49,8 @@ void UXTileMap::Brush(int x, int y) {
 }
 
 void UXTileMap::Dropper(int x, int y) {
-  if (!InGrid(x, y)) return;
-  colRef = Colour(CurrentLayer, x, y);
+  if (!InLayer(x, y)) return;
+  ColRef(Colour(CurrentLayer, x, y));
   if (ColorPicked) ColorPicked();
 }
 
@@ -75,7 +76,8 @@ void UXTileMap::StampMove() {
     for (int k = SelectAnchorX; k < SelectAnchorX + SelectWidth; ++k) {
       const int tx = k + MovedX, ty = j + MovedY;
       // The source is the store buffer: an anchor near the edge must not read past it.
-      if (!InGrid(k, j) || !InGrid(tx, ty)) continue;
+      // What lands beyond the layer would not be saved: it is not written.
+      if (!InGrid(k, j) || !InLayer(tx, ty)) continue;
       Char(CurrentLayer, tx, ty) = StoreChars[size_t(k)][size_t(j)];
       Colour(CurrentLayer, tx, ty) = StoreColors[size_t(k)][size_t(j)];
     }
@@ -127,8 +129,10 @@ void UXTileMap::OnMouseEvent(mojo::MouseEvent& event) {
       const int cw = mojo::Trunc(layerCells ? 2 * CellWidth : CellWidth);
       // Cells under a pixel (or no render yet) have no whole-pixel size to divide by.
       if (cw < 1 || ch < 1) break;
-      HoverY = Clamp((MouseY - by) / ch, 0, YRes() - 1);
-      HoverX = Clamp((MouseX - bx) / cw, 0, XRes() - 1);
+      // Kept to the layer's last shown cell, the offset counted (the cell under the mask
+      // beyond it is no layer cell); an offset past the layer leaves cell 0, outside it.
+      HoverY = Clamp((MouseY - by) / ch, 0, mojo::Max(0, YRes() - 1 - offsetY));
+      HoverX = Clamp((MouseX - bx) / cw, 0, mojo::Max(0, XRes() - 1 - offsetX));
       if (HoverX != LastCellX || HoverY != LastCellY) {
         LastCellX = HoverX, LastCellY = HoverY;
         if (CellChanged) CellChanged();
@@ -169,7 +173,7 @@ void UXTileMap::OnKeyEvent(mojo::KeyEvent& event) {
       break;
     case mojo::EventType::KeyChar:
       if (tool == TOOL_TEXT && TextX >= 0 && colRef > 0 && !event.Text().empty()) {
-        if (InGrid(TextX, TextY)) {
+        if (InLayer(TextX, TextY)) {
           Char(CurrentLayer, TextX, TextY) = int16_t(uint8_t(event.Text()[0]));
           Colour(CurrentLayer, TextX, TextY) = int16_t(colRef);
         }

@@ -4,6 +4,7 @@
 
 #include "platform/app.h"
 #include "support/printed.h"
+#include "support/scratch.h"
 #include "support/ui_stage.h"
 #include "zindle/colorpalette.h"
 #include "zindle/ux/tilemap.h"
@@ -80,10 +81,10 @@ TEST_F(TileMapEdit, PencilAndBrushBlocks) {
 
   // A block from glyph 250 stops at the sheet's last glyph.
   map->Tool(UXTileMap::TOOL_PENCIL);
-  Stamp(250, 9, 1, 40, 20);
-  EXPECT_EQ(G(45, 20), 255);
-  EXPECT_EQ(C(46, 20), 0);
-  EXPECT_EQ(C(40, 21), 0);
+  Stamp(250, 9, 1, 20, 20);
+  EXPECT_EQ(G(25, 20), 255);
+  EXPECT_EQ(C(26, 20), 0);
+  EXPECT_EQ(C(20, 21), 0);
 
   // The dropper takes the colour; on a hidden layer no tool acts.
   map->Tool(UXTileMap::TOOL_DROPPER);
@@ -123,18 +124,20 @@ TEST_F(TileMapEdit, SelectThenMoveLeavesACopy) {
 }
 
 TEST_F(TileMapEdit, MoveNearTheGridEdgeReadsOnlyTheStore) {
+  map->LayerXRes[0] = 128;   // as a load of a full-width layer leaves it
   map->Colour(0, 0, 0) = 5;  // what lies in memory after the store's last column
-  map->OffsetX(127);
+  map->OffsetX(119);
   map->Colour(0, 127, 0) = 1, map->Char(0, 127, 0) = 9;
-  map->Tool(UXTileMap::TOOL_SELECT);
-  PressAt(0, 0);
-  Hover(8, 0);
-  ReleaseAt(8, 0);  // anchor 127, the selection reaching column 135
-  EXPECT_EQ(map->SelectWidth, 9);
+  // A selection from column 127 to 135, as a caller may set it: the store ends at 127.
+  map->Store();
+  map->SelectAnchorX = map->SelectX0 = 127, map->SelectX1 = 135;
+  map->SelectAnchorY = map->SelectY0 = map->SelectY1 = 0;
+  map->SelectWidth = 9, map->SelectHeight = 1;
   map->Tool(UXTileMap::TOOL_MOVE);
   PressAt(8, 0);
   Hover(0, 0);
   map->OnRender(canvas);  // the preview of the moved block, past the store's edge
+  map->CellWidth = 10;    // as SetUp left it; the render fits 128 columns into the widget
   ReleaseAt(0, 0);        // eight cells left: columns 128..135 of the store land on 120..127
   EXPECT_EQ(map->Char(0, 119, 0), 9);
   for (int x = 120; x < 128; ++x) EXPECT_EQ(map->Colour(0, x, 0), x == 127 ? 1 : 0) << x;
@@ -142,6 +145,7 @@ TEST_F(TileMapEdit, MoveNearTheGridEdgeReadsOnlyTheStore) {
 
 TEST_F(TileMapEdit, TypingWithTheTextTool) {
   map->Tool(UXTileMap::TOOL_TEXT);
+  map->LayerXRes[0] = 128;
   map->OffsetX(100);
   map->ColRef(0);
   PressAt(26, 0);  // map cell (126, 0)
@@ -153,6 +157,81 @@ TEST_F(TileMapEdit, TypingWithTheTextTool) {
   EXPECT_EQ(map->Char(0, 127, 0), 66);
   EXPECT_EQ(map->Colour(0, 127, 0), 2);
   EXPECT_EQ(map->TextX, 129);
+}
+
+// With the layer scrolled, every tool stops at the layer's edge (the mask beyond it is no
+// layer): all that is painted is saved, and a save and load gives the same cells back.
+TEST_F(TileMapEdit, ToolsActOnlyInsideTheLayer) {
+  map->OffsetX(10);
+  map->OffsetY(5);  // layer 32 x 28: widget cells 0..21 x 0..22 show it, the rest is masked
+  map->Tool(UXTileMap::TOOL_PENCIL);
+  map->Value(1);
+  map->SetCharRes(2, 2);
+  PressAt(30, 25);  // under the mask: the layer's last cell, (31, 27)
+  ReleaseAt(30, 25);
+  EXPECT_EQ(map->HoverX, 21);
+  EXPECT_EQ(map->HoverY, 22);
+  EXPECT_EQ(C(31, 27), 3);
+  EXPECT_EQ(G(31, 27), 1);
+  map->SetCharRes(0, 0);
+  PressAt(15, 0);
+  Hover(30, 0);  // a drag over the mask beyond the layer's edge
+  ReleaseAt(30, 0);
+  EXPECT_EQ(C(31, 5), 3);
+
+  map->Colour(0, 28, 25) = 4;  // the cell the move stamps onto the layer's last one
+  map->Tool(UXTileMap::TOOL_SELECT);
+  PressAt(18, 20);  // map cell (28, 25)
+  Hover(30, 26);
+  ReleaseAt(30, 26);
+  EXPECT_EQ(map->SelectX1, 31);
+  EXPECT_EQ(map->SelectY1, 27);
+  map->Tool(UXTileMap::TOOL_MOVE);
+  PressAt(18, 20);
+  Hover(21, 22);
+  ReleaseAt(21, 22);  // three right and two down: only (31, 27) of the stamp is in the layer
+  EXPECT_EQ(map->MovedX, 3);
+
+  map->Tool(UXTileMap::TOOL_BRUSH);
+  map->SetCharRes(4, 0);
+  map->ColRef(6);
+  map->Interact(20, 22);  // map cells 30..34 of row 27
+  EXPECT_EQ(C(31, 27), 6);
+
+  map->Tool(UXTileMap::TOOL_TEXT);
+  PressAt(20, 0);  // map cell (30, 5)
+  for (const char* ch : {"A", "B", "C"}) Key(*map, EventType::KeyChar, 0, 0, ch);
+  EXPECT_EQ(G(30, 5), 65);
+  EXPECT_EQ(G(31, 5), 66);
+  EXPECT_EQ(map->TextX, 33) << "the cursor goes on; the third character is dropped";
+
+  map->Tool(UXTileMap::TOOL_DROPPER);
+  map->Interact(25, 0);  // map cell (35, 5), past the layer
+  EXPECT_EQ(picks, 0);
+
+  // Scrolled wholly past the layer, a press changes nothing.
+  const auto before = map->ColorGrid[0];
+  map->OffsetX(40);
+  map->Tool(UXTileMap::TOOL_PENCIL);
+  PressAt(0, 0);
+  ReleaseAt(0, 0);
+  EXPECT_TRUE(map->ColorGrid[0] == before);
+
+  for (int x = 0; x < UXTileMap::GRID; ++x)
+    for (int y = 0; y < UXTileMap::GRID; ++y)
+      if (x >= 32 || y >= 28) {
+        ASSERT_EQ(C(x, y), 0) << x << " " << y;
+      }
+  const std::string path = marrow_test::ScratchDir("tilemap-edit") + "/edge.zt5map";
+  UXTileMap back(nullptr, nullptr);
+  bool saved = false, loaded = false;
+  marrow_test::Printed([&] {
+    saved = map->Save(path);
+    loaded = back.Load(path);
+  });
+  ASSERT_TRUE(saved && loaded);
+  EXPECT_TRUE(back.CharGrid[0] == map->CharGrid[0]);
+  EXPECT_TRUE(back.ColorGrid[0] == map->ColorGrid[0]);
 }
 
 TEST_F(TileMapEdit, UndoRestoresTheLayerOfTheLastPress) {

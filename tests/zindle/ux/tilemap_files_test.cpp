@@ -9,6 +9,7 @@
 #include "platform/stream.h"
 #include "support/bytes.h"
 #include "support/printed.h"
+#include "support/save_checks.h"
 #include "support/scratch.h"
 #include "tilemap_support.h"
 #include "zindle/colorpalette.h"
@@ -153,6 +154,76 @@ TEST_F(TileMapFiles, BuffersAndBinLayer) {
   map.BinLayer(-1);
   map.BinLayer(32);
   EXPECT_EQ(map.Colour(2, 0, 0), 1);
+}
+
+// Each field of the file at the limits its setter takes and just past them (where the
+// setter keeps it within them): saved and loaded, it comes back as the map held it.
+TEST_F(TileMapFiles, WhatTheSettersTakeLoadsBackAsItIs) {
+  struct Case {
+    const char* name;
+    int xres, yres, value, colRef;
+    int width, height, glyph, colour;  // as the setters keep them
+  } cases[] = {
+      {"lowest", 4, 4, 0, 0, 4, 4, 0, 0},
+      {"highest", 127, 127, 255, 255, 127, 127, 255, 255},
+      {"below", 3, 3, -1, -1, 4, 4, 0, 0},
+      {"above", 128, 128, 256, 256, 127, 127, 255, 255},
+  };
+  const std::string path = marrow_test::ScratchDir("tilemap") + "/limits.ZT5MAP";  // any case
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    marrow_test::Printed([&] { map.Reset(); });
+    map.SetXYRes(c.xres, c.yres);
+    map.Value(c.value);
+    map.ColRef(c.colRef);
+    map.Tool(UXTileMap::TOOL_PENCIL);
+    map.Interact(c.width - 1, c.height - 1);  // the layer's last cell
+    ASSERT_EQ(map.XRes(), c.width);
+    ASSERT_EQ(map.YRes(), c.height);
+    ASSERT_EQ(map.ColRef(), c.colour);
+    ASSERT_EQ(map.Char(0, c.width - 1, c.height - 1), c.glyph);
+    ASSERT_TRUE(Save(path));
+    UXTileMap back(nullptr, nullptr);
+    bool loaded = false;
+    marrow_test::Printed([&] { loaded = back.Load(path); });
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(back.XRes(), map.XRes());
+    EXPECT_EQ(back.YRes(), map.YRes());
+    EXPECT_TRUE(back.CharGrid[0] == map.CharGrid[0]);
+    EXPECT_TRUE(back.ColorGrid[0] == map.ColorGrid[0]);
+  }
+}
+
+// What the file would not give back, and a name Load would not take, are refused before
+// anything is written.
+TEST_F(TileMapFiles, SaveRefusesWhatWouldNotLoadBack) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::function<void(UXTileMap&)> set;
+    const char* why;
+  } cases[] = {
+      {"no extension", "level1", [](UXTileMap&) {}, "ends in .zt5map"},
+      {"another extension", "level1.map", [](UXTileMap&) {}, "ends in .zt5map"},
+      {"width 0", "m.zt5map", [](UXTileMap& m) { m.LayerXRes[0] = 0; }, "outside 1..128"},
+      {"height 129", "m.zt5map", [](UXTileMap& m) { m.LayerYRes[0] = 129; }, "outside 1..128"},
+      {"glyph 256", "m.zt5map", [](UXTileMap& m) { m.Char(0, 31, 27) = 256; }, "outside 0..255"},
+      {"colour -1", "m.zt5map", [](UXTileMap& m) { m.Colour(0, 0, 0) = -1; }, "outside 0..255"},
+      {"on a later layer", "m.zt5map", [](UXTileMap& m) { m.Colour(3, 1, 1) = 300; }, "layer 3 cell 1 1"},
+  };
+  const std::string dir = marrow_test::SaveScratchDir("tilemap-refused");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    marrow_test::Printed([&] { map.Reset(); });
+    map.SetXYRes(32, 28);
+    c.set(map);
+    marrow_test::ExpectRefusedAndKept(dir, c.file, [&](const std::string& p) { return map.Save(p); }, c.why);
+  }
+  // A value the layer does not show is not written, so it does not stop the save.
+  marrow_test::Printed([&] { map.Reset(); });
+  map.SetXYRes(32, 28);
+  map.Char(0, 100, 100) = 999;
+  EXPECT_TRUE(Save(dir + "hidden.zt5map"));
 }
 
 TEST_F(TileMapFiles, BadFilesAreRefusedWithNothingChanged) {
