@@ -5,6 +5,7 @@
 #include "platform/image.h"
 #include "platform/keyboard.h"
 #include "platform/maths.h"
+#include "platform/mouse.h"
 #include "platform/strings.h"
 #include "zindle/helpers.h"
 
@@ -104,6 +105,7 @@ void UXPageView::RemoveControl(const std::shared_ptr<UXControl>& control) {
   if (Controls.Contains(control)) return;
   if (HotControl == control.get()) HotControl = nullptr;
   if (FocusedControl == control.get()) FocusedControl = nullptr;
+  if (pressHolder_ == control.get()) pressHolder_ = nullptr;
   if (control->parentView == this) {
     control->parentView = nullptr;
     control->FocusRequested = nullptr;
@@ -115,6 +117,7 @@ void UXPageView::RemoveAllControls() {
   Controls.Clear();
   HotControl = nullptr;
   FocusedControl = nullptr;
+  pressHolder_ = nullptr;
   for (auto& c : gone) {
     if (c && c->parentView == this) {
       c->parentView = nullptr;
@@ -248,6 +251,7 @@ void UXPageView::OnMouseEvent(mojo::MouseEvent& event) {
   MouseX = event.Location().x - ViewRect.minX;
   MouseY = event.Location().y - ViewRect.minY;
 
+  if (ToPressHolder(event)) return;
   if (LeftThePage(event)) return;
 
   if (std::shared_ptr<UXControl> hot = Hold(HotControl)) {
@@ -256,7 +260,7 @@ void UXPageView::OnMouseEvent(mojo::MouseEvent& event) {
         // The hot control keeps the events while the pointer stays on it, even under a
         // later control.
         g_helpText = hot->helpText;
-        hot->OnMouseEvent(event);
+        Deliver(*hot, event);
         return;
       }
       g_helpText = "";
@@ -274,9 +278,40 @@ void UXPageView::OnMouseEvent(mojo::MouseEvent& event) {
     if (!InsideStrict(*c, MouseX, MouseY)) continue;
     HotControl = c.get();
     g_helpText = c->helpText;
-    c->OnMouseEvent(event);
+    Deliver(*c, event);
     return;
   }
+}
+
+void UXPageView::Deliver(UXControl& control, mojo::MouseEvent& event) {
+  // Set first: a handler that takes the control off the page also lets go of the press.
+  if (event.Type() == mojo::EventType::MouseDown && event.Button() == mojo::MouseButton::Left)
+    pressHolder_ = &control;
+  control.OnMouseEvent(event);
+}
+
+bool UXPageView::ToPressHolder(mojo::MouseEvent& event) {
+  std::shared_ptr<UXControl> held = Hold(pressHolder_);
+  const bool left = event.Button() == mojo::MouseButton::Left;
+  const bool release = event.Type() == mojo::EventType::MouseUp && left;
+  // A new press, a release this page never saw, or a holder that no longer takes the
+  // mouse: the ordinary routing goes on from the hot control, which is still the holder.
+  if (!held || (event.Type() == mojo::EventType::MouseDown && left) ||
+      (!release && !mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) || !held->Visible() || !held->Enabled()) {
+    pressHolder_ = nullptr;
+    return false;
+  }
+  const bool onPage = MouseX >= 0 && MouseY >= 0 && float(MouseX) <= ViewWidth && float(MouseY) <= ViewHeight;
+  const bool onIt = onPage && InsideInclusive(*held, MouseX, MouseY);
+  HotControl = held.get();
+  g_helpText = onIt ? held->helpText : "";
+  held->OnMouseEvent(event);
+  if (release) {
+    if (pressHolder_ == held.get()) pressHolder_ = nullptr;
+    // Released away from it: it saw the pointer there; the next move finds what is under it.
+    if (!onIt && HotControl == held.get()) HotControl = nullptr;
+  }
+  return true;
 }
 
 bool UXPageView::LeftThePage(mojo::MouseEvent& event) {

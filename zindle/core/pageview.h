@@ -117,14 +117,22 @@ class UXPageView : public UXAppView {
   // The page's shared hold on one of its controls (null when it is not on the page), so a
   // callback that removes the control cannot free it under the caller.
   std::shared_ptr<UXControl> Hold(UXControl* control) const;
+  // The control that took the left press still held: it gets every mouse event, wherever
+  // the pointer is, up to and including the release. Null when none.
+  UXControl* PressHolder() const { return pressHolder_; }
 
  private:
   void Relayout();
   // Outside the page the hot control sees the pointer leave and is let go; true then.
   bool LeftThePage(mojo::MouseEvent& event);
+  // While the left button stays down the press holder takes the event; true then.
+  bool ToPressHolder(mojo::MouseEvent& event);
+  // Hands the event to a control found by the routing; a left press makes it the holder.
+  void Deliver(UXControl& control, mojo::MouseEvent& event);
   static bool Eligible(const UXControl& c);
   bool designDragPending_ = false;  // a designer mouse event came since the last drag step
   int layoutX_ = 0, layoutY_ = 0;   // the origin of the last layout (offsets keep it)
+  UXControl* pressHolder_ = nullptr;
 };
 
 }  // namespace zindle

@@ -27,9 +27,14 @@ void SizerMouse(UXControl& c, int& dragStart, bool vertical, mojo::MouseEvent& e
       break;
     case mojo::EventType::MouseUp: c.MouseHeld = false; break;
     case mojo::EventType::MouseMove:
-      c.Hover = c.MouseOver();
       // Inside or not: the pointer may outrun the bar.
-      if (c.MouseHeld) resize(along - dragStart);
+      if (c.MouseHeld) {
+        resize(along - dragStart);
+        // The bar moved: hover is where the pointer is on it now.
+        c.MouseX = event.Location().x - c.ControlRect.minX;
+        c.MouseY = event.Location().y - c.ControlRect.minY;
+      }
+      c.Hover = c.MouseOver();
       break;
     case mojo::EventType::MouseLeave:
       c.MouseHeld = false;

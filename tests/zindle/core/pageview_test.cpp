@@ -113,6 +113,67 @@ TEST(PageRouting, ClickHandlerThatRemovesItsControl) {
   EXPECT_EQ(page->Controls.Length(), 0);
 }
 
+TEST(PageRouting, TheControlPressedKeepsTheMouseUntilTheButtonIsUp) {
+  Stage s;
+  auto a = s.Add(50, 50, 100, 100);
+  auto b = s.Add(200, 50, 100, 100);
+  a->HelpText("help A");
+  s.Move(*a, 70, 70);
+  s.Press(*a, 70, 70);
+  EXPECT_EQ(s.page->PressHolder(), a.get());
+  // Over B, past the page and out of the window: every move is A's, seen where it is.
+  for (mojo::Vec2i p : {mojo::Vec2i(250, 70), mojo::Vec2i(399, 299), mojo::Vec2i(-40, 500)}) {
+    s.Move(*a, p.x, p.y);
+    EXPECT_EQ(a->MouseX, p.x - 50);
+    EXPECT_FALSE(a->Hover);
+    EXPECT_TRUE(a->MouseHeld);
+    EXPECT_EQ(zindle::g_helpText, "");
+  }
+  s.Move(*a, 60, 60);
+  EXPECT_EQ(zindle::g_helpText, "help A");
+  a->hooks.clear();
+  s.Release(*a, 250, 70);  // over B
+  EXPECT_EQ(a->clicks, 1);
+  EXPECT_FALSE(a->MouseHeld);
+  EXPECT_EQ(a->Hooks(), "up");
+  EXPECT_EQ(s.page->PressHolder(), nullptr);
+  EXPECT_EQ(s.page->HotControl, nullptr);
+  EXPECT_TRUE(b->hooks.empty());
+  s.Move(*b, 251, 70);  // the ordinary routing again
+  EXPECT_TRUE(b->Hover);
+  EXPECT_EQ(a->Hooks(), "up");
+}
+
+TEST(PageRouting, AHoldEndsWithoutTheReleaseAndOnlyTheLeftButtonHolds) {
+  Stage s;
+  auto a = s.Add(50, 50, 100, 100);
+  auto b = s.Add(200, 50, 100, 100);
+  // The release came while the page heard nothing: the next event finds the button up.
+  s.Move(*a, 70, 70);
+  s.Press(*a, 70, 70);
+  s.page->IsActive(false);
+  s.ui.Release(250, 70);
+  s.page->IsActive(true);
+  s.Move(*b, 250, 70);  // A sees the pointer leave, B takes it
+  EXPECT_FALSE(a->MouseHeld);
+  EXPECT_TRUE(b->Hover);
+  EXPECT_EQ(s.page->PressHolder(), nullptr);
+  // A right press is no hold.
+  s.Move(*a, 70, 70);
+  s.Press(*a, 70, 70, mojo::MouseButton::Right);
+  EXPECT_EQ(s.page->PressHolder(), nullptr);
+  s.Move(*b, 250, 70);
+  s.Release(*b, 250, 70, mojo::MouseButton::Right);
+  // A holder taken off the page lets go at once.
+  s.Move(*a, 70, 70);
+  s.Press(*a, 70, 70);
+  s.page->RemoveControl(a);
+  EXPECT_EQ(s.page->PressHolder(), nullptr);
+  s.Move(*b, 250, 70);
+  EXPECT_TRUE(b->Hover);
+  s.Release(*b, 250, 70);
+}
+
 // Five controls in a row; `focus` is where the focus starts, `spoil` the index made
 // ineligible (or -1) and how.
 TEST(PageFocus, TabAndShiftTabWithoutWrap) {
