@@ -1,5 +1,10 @@
 #include "zindle/helpers.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
 #include "platform/canvas.h"
 #include "platform/font.h"
 #include "platform/maths.h"
@@ -19,31 +24,46 @@ void FillColor(mojo::Canvas& canvas, int x, int y, int w, int h, const mojo::Col
 
 mojo::Rectf VisibleRect(const mojo::Canvas& canvas) {
   const mojo::AffineMat3f m = canvas.Matrix();
-  if (m.ix <= 0 || m.jy <= 0 || m.iy != 0 || m.jx != 0) return {-1e30f, -1e30f, 1e30f, 1e30f};
+  const double det = double(m.ix) * m.jy - double(m.jx) * m.iy;
+  // A matrix that folds the plane onto a line (or is not finite) has no inverse.
+  if (!std::isfinite(det) || det == 0) return {-1e30f, -1e30f, 1e30f, 1e30f};
   const mojo::Recti c = canvas.Clip(), v = canvas.Viewport();
-  return {(float(c.minX - v.minX) - m.tx) / m.ix, (float(c.minY - v.minY) - m.ty) / m.jy,
-          (float(c.maxX - v.minX) - m.tx) / m.ix, (float(c.maxY - v.minY) - m.ty) / m.jy};
+  // The clip's corners taken back through the inverse; their bounding box.
+  double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+  for (const int cx : {c.minX, c.maxX})
+    for (const int cy : {c.minY, c.maxY}) {
+      const double dx = double(cx - v.minX) - m.tx, dy = double(cy - v.minY) - m.ty;
+      const double x = (m.jy * dx - m.jx * dy) / det, y = (m.ix * dy - m.iy * dx) / det;
+      minX = std::min(minX, x), maxX = std::max(maxX, x);
+      minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+  const auto f = [](double d) { return float(std::clamp(d, -1e30, 1e30)); };
+  return {f(minX), f(minY), f(maxX), f(maxY)};
 }
 
+// Frame edges are worked out in doubles: an edge plus a size of any two ints is exact there.
 void Draw3dFrame(mojo::Canvas& canvas, int x, int y, int w, int h) {
+  const float x0 = float(x), y0 = float(y), x1 = float(double(x) + w - 1), y1 = float(double(y) + h - 1);
   canvas.Color(mojo::Color::White);
-  canvas.DrawLine(float(x), float(y + h - 1), float(x), float(y));
-  canvas.DrawLine(float(x), float(y), float(x + w - 1), float(y));
+  canvas.DrawLine(x0, y1, x0, y0);
+  canvas.DrawLine(x0, y0, x1, y0);
   canvas.Color(mojo::Color::Black);
-  canvas.DrawLine(float(x + w - 1), float(y), float(x + w - 1), float(y + h - 1));
-  canvas.DrawLine(float(x + w - 1), float(y + h - 1), float(x), float(y + h - 1));
+  canvas.DrawLine(x1, y0, x1, y1);
+  canvas.DrawLine(x1, y1, x0, y1);
 }
 
 void DrawFrame(mojo::Canvas& canvas, int x, int y, int w, int h, int t) {
   if (t < 2) return;
+  const double dx = x, dy = y, dt = t;
+  const float side = float(double(h) - 2 * dt);
   canvas.DrawRect(float(x), float(y), float(w), float(t));
-  canvas.DrawRect(float(x), float(y + h - t), float(w), float(t));
-  canvas.DrawRect(float(x), float(y + t), float(t), float(h - 2 * t));
-  canvas.DrawRect(float(x + w - t), float(y + t), float(t), float(h - 2 * t));
+  canvas.DrawRect(float(x), float(dy + h - dt), float(w), float(t));
+  canvas.DrawRect(float(x), float(dy + dt), float(t), side);
+  canvas.DrawRect(float(dx + w - dt), float(dy + dt), float(t), side);
 }
 
 void DrawFrame(mojo::Canvas& canvas, int x, int y, int w, int h) {
-  const float x0 = float(x), y0 = float(y), x1 = float(x + w - 1), y1 = float(y + h - 1);
+  const float x0 = float(x), y0 = float(y), x1 = float(double(x) + w - 1), y1 = float(double(y) + h - 1);
   canvas.DrawLine(x0, y0, x1, y0);
   canvas.DrawLine(x1, y0, x1, y1);
   canvas.DrawLine(x1, y1, x0, y1);
@@ -52,7 +72,8 @@ void DrawFrame(mojo::Canvas& canvas, int x, int y, int w, int h) {
 
 void DrawFrame2(mojo::Canvas& canvas, int x, int y, int w, int h) {
   DrawFrame(canvas, x, y, w, h);
-  DrawFrame(canvas, x + 1, y + 1, w - 2, h - 2);
+  const auto in = [](int v, int d) { return int(mojo::Clamp<int64_t>(int64_t(v) + d, INT_MIN, INT_MAX)); };
+  DrawFrame(canvas, in(x, 1), in(y, 1), in(w, -2), in(h, -2));
 }
 
 void SetTextAlign(int x, int y, int w, int h, const std::string& text, int align,

@@ -1,6 +1,8 @@
 // Text placement and frames on the recorded batch (no GL), with the fixed-width test font.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <memory>
 
 #include "platform/canvas.h"
@@ -94,6 +96,55 @@ TEST_F(Batch, TextDrawnAtTheOrigin) {
   EXPECT_EQ(P(0), (mojo::Vec2f{10 + 12 + 1, 4 + 2}));
   EXPECT_EQ(P(8), (mojo::Vec2f{10 + 12 + 2, 4 + 2}));
   EXPECT_EQ(canvas.Font(), font);
+}
+
+TEST_F(Batch, FramesAtTheEndsOfTheIntRange) {
+  // Edge plus size is worked out exactly: nothing wraps, whatever the ints.
+  const int big = INT_MAX, low = INT_MIN;
+  DrawFrame(canvas, big, big, big, big);
+  DrawFrame(canvas, low, low, low, low);
+  DrawFrame(canvas, 0, big, 10, big, big);
+  DrawFrame(canvas, 0, low, 10, low, big);
+  DrawFrame2(canvas, low, low, low, low);
+  Draw3dFrame(canvas, big, big, big, big);
+  EXPECT_EQ(canvas.Vertices().size(), 8u + 8u + 16u + 16u + 16u + 8u);
+  EXPECT_EQ(P(1).x, float(2.0 * big - 1));  // the first outline's right edge
+  EXPECT_EQ(P(20).y, float(2.0 * big - big));  // the bottom bar: y + h - t
+}
+
+TEST_F(Batch, VisibleRectUndoesTheMatrix) {
+  constexpr float kPi = 3.14159265358979f;
+  const struct Row {
+    const char* name;
+    std::function<void(mojo::Canvas&)> set;
+    mojo::Rectf seen;
+  } rows[] = {
+      {"plain", [](mojo::Canvas&) {}, {0, 0, 64, 64}},
+      {"moved and scaled", [](mojo::Canvas& c) { c.Translate(10, 20), c.Scale(2, 4); }, {-5, -5, 27, 11}},
+      {"mirrored", [](mojo::Canvas& c) { c.Translate(64, 0), c.Scale(-1, 1); }, {0, 0, 64, 64}},
+      {"upside down", [](mojo::Canvas& c) { c.Scale(1, -2); }, {0, -32, 64, 0}},
+      {"a quarter turn", [kPi](mojo::Canvas& c) { c.Rotate(kPi / 2); }, {0, -64, 64, 0}},
+      {"an eighth turn about the centre",
+       [kPi](mojo::Canvas& c) { c.Translate(32, 32), c.Rotate(kPi / 4), c.Translate(-32, -32); },
+       {32 - 45.2548f, 32 - 45.2548f, 32 + 45.2548f, 32 + 45.2548f}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    canvas.ClearMatrix();
+    r.set(canvas);
+    const mojo::Rectf v = VisibleRect(canvas);
+    EXPECT_NEAR(v.minX, r.seen.minX, 1e-3);
+    EXPECT_NEAR(v.minY, r.seen.minY, 1e-3);
+    EXPECT_NEAR(v.maxX, r.seen.maxX, 1e-3);
+    EXPECT_NEAR(v.maxY, r.seen.maxY, 1e-3);
+  }
+  // A viewport half off the target: only the part on it is seen.
+  canvas.ClearMatrix();
+  canvas.Viewport(mojo::Recti(32, 32, 96, 96));
+  EXPECT_EQ(VisibleRect(canvas), (mojo::Rectf{0, 0, 32, 32}));
+  // Flattened onto a line, anything may land on the target.
+  canvas.Scale(0, 1);
+  EXPECT_LT(VisibleRect(canvas).minX, -1e29f);
 }
 
 TEST(Helpers, ToRadian) {
