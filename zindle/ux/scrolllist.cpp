@@ -8,6 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/maths.h"
 #include "zindle/core/colorroles.h"
+#include "zindle/core/farpixels.h"
 #include "zindle/core/pageview.h"
 #include "zindle/helpers.h"
 
@@ -18,6 +19,9 @@ namespace {
 bool CommandHeld(int modifiers) {
   return (modifiers & (mojo::Modifier::Gui | mojo::Modifier::Control)) != 0;
 }
+
+// A footer edge: a header or footer height may be near INT_MAX.
+int Edge(int64_t y) { return int(mojo::Clamp<int64_t>(y, INT_MIN, INT_MAX)); }
 }  // namespace
 
 UXVerticalScroller::UXVerticalScroller() {
@@ -30,6 +34,8 @@ void UXVerticalScroller::ItemSelected(int index) {
   if (!list) return;
   itemSelected = mojo::Clamp(index, 0, list->Count());
 }
+
+void UXVerticalScroller::ScrollWidth(int width) { scrollWidth = int(mojo::Clamp<int64_t>(width, 0, FAR_PIXELS)); }
 
 void UXVerticalScroller::RemoveItem() {
   if (!list) return;
@@ -71,7 +77,7 @@ void UXVerticalScroller::OnRender(mojo::Canvas& canvas) {
     l.OnRenderNone(canvas, w);
     if (fh > 0) {
       l.FooterTop = hh;
-      l.FooterBottom = hh + fh;
+      l.FooterBottom = Edge(int64_t(hh) + fh);
       l.OnRenderFooter(canvas, hh, w);
     }
     return;
@@ -127,7 +133,7 @@ void UXVerticalScroller::OnRender(mojo::Canvas& canvas) {
   if (fh > 0) {
     const int y = rowY(n + 1);
     l.FooterTop = y;
-    l.FooterBottom = fh + y;
+    l.FooterBottom = Edge(int64_t(fh) + y);
     l.OnRenderFooter(canvas, y, w);
   }
   l.OnRenderHeader(canvas, w);
@@ -193,20 +199,19 @@ void UXVerticalScroller::Press(UXList& l) {
 
 void UXVerticalScroller::Move(UXList& l) {
   MouseMoved = true;
-  if (MouseX < 0 || MouseY < 0 || MouseX > ControlWidth || MouseY > ControlHeight) {
-    Hover = false;
-    l.ItemOver(-1);
-    return;
-  }
-  Hover = true;
+  Hover = !(MouseX < 0 || MouseY < 0 || MouseX > ControlWidth || MouseY > ControlHeight);
+  if (!Hover) l.ItemOver(-1);
   if (ThumbDrag) {
+    // The thumb follows the pointer wherever it goes while the button is held.
     if (MouseHeld) {
-      ScrollY = mojo::Clamp<int64_t>(mojo::TruncLong(double(PressScrollY) - (PressY - MouseY) * double(DragScale())), 0,
-                                     ScrollRange);
+      ScrollY = mojo::Clamp<int64_t>(
+          mojo::TruncLong(double(PressScrollY) - double(int64_t(PressY) - MouseY) * double(DragScale())), 0,
+          ScrollRange);
       RequestRender();
     }
     return;
   }
+  if (!Hover) return;
   if (!canReorder) return;
   const bool onFooter = l.FooterTop < MouseY && MouseY < l.FooterBottom &&
                         (ScrollRange == 0 || MouseX < PageWidth - scrollWidth);
@@ -232,6 +237,8 @@ void UXVerticalScroller::OnMouseEvent(mojo::MouseEvent& event) {
   const bool oldDrag = ThumbDrag;
   const int oldOver = l.ItemOver(), oldInsert = InsertAt;
   InsertAt = -1;
+  // A release this scroller never saw still ends the drag.
+  if (!MouseHeld) ThumbDrag = false;
   SetMouseXY(MouseX, MouseY);
   MouseMoved = false;
 
@@ -251,7 +258,7 @@ void UXVerticalScroller::OnMouseEvent(mojo::MouseEvent& event) {
     case mojo::EventType::MouseMove: Move(l); break;
     case mojo::EventType::MouseWheel:
       if (event.Wheel().y != 0) {
-        ScrollY = mojo::Clamp<int64_t>(ScrollY - 4 * event.Wheel().y, 0, ScrollRange);
+        ScrollY = mojo::Clamp<int64_t>(ScrollY - 4 * int64_t(event.Wheel().y), 0, ScrollRange);
         RequestRender();
       }
       break;

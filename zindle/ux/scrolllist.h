@@ -45,7 +45,8 @@ class UXVerticalScroller : public UXControl {
   void ItemSelected(int index);
   int ItemSelected() const { return itemSelected; }
   void CanReorder(bool flag) { canReorder = flag; }
-  void ScrollWidth(int width) { scrollWidth = width; }
+  // Kept within 0..FAR_PIXELS, so the row area's width stays an int.
+  void ScrollWidth(int width);
   // One row: clears the list; more (or none): the list removes its selected item.
   void RemoveItem();
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "support/batch.h"
 #include "support/ui_stage.h"
+#include "zindle/core/farpixels.h"
 #include "zindle/ux/list.h"
 #include "zindle/ux/scrolllist.h"
 
@@ -129,6 +132,82 @@ TEST_F(Scroll, TrackAndThumb) {
   EXPECT_EQ(sc->ScrollY, 20);  // a thumb pixel is two content pixels
   Release(190, 30);
   EXPECT_FALSE(sc->ThumbDrag);
+}
+
+// The page keeps the press with the scroller, so the drag follows the pointer past its edges
+// and the release ends it wherever it comes.
+TEST_F(Scroll, ThumbDragFollowsThePointerAnywhereAndAnyReleaseEndsIt) {
+  Make(10);
+  Press(190, 20);
+  ASSERT_TRUE(sc->ThumbDrag);
+  Move(190, 100 + 80);  // 80 past the bottom
+  EXPECT_EQ(sc->ScrollY, sc->ScrollRange);
+  EXPECT_FALSE(sc->Hover);
+  Move(-100, -25);  // past the top-left
+  EXPECT_EQ(sc->ScrollY, 0);
+  Move(190, 40);
+  EXPECT_EQ(sc->ScrollY, 40);
+  s.Release(*sc, 350, 250);  // on the empty page
+  EXPECT_FALSE(sc->ThumbDrag);
+  EXPECT_FALSE(sc->MouseHeld);
+  s.Move(*sc, X + 190, Y + 90);  // a plain move drags nothing
+  EXPECT_EQ(sc->ScrollY, 40);
+
+  // A row dragged off the scroller and let go there is no drop.
+  Draw();
+  Press(50, 30);
+  Move(50, 80);
+  Move(50, 150);
+  Release(50, 150);
+  EXPECT_TRUE(drops.empty());
+  EXPECT_FALSE(sc->MouseHeld);
+}
+
+// Settings the setters take at the ends of the int range: nothing wraps (the sanitizer run
+// traps any overflow).
+TEST_F(Scroll, SettingsAtTheEndsOfTheIntRange) {
+  Make(10);
+  list->footer = INT_MAX - 5;
+  list->HeaderHeight(INT_MAX - 5);
+  Draw();
+  EXPECT_EQ(list->FooterBottom, INT_MAX);
+  list->Count(-1);
+  Draw();
+  EXPECT_EQ(list->FooterBottom, INT_MAX);
+  list->HeaderHeight(20);
+  list->footer = 0;
+  list->Count(9);
+
+  for (int width : {INT_MIN, INT_MAX}) {
+    SCOPED_TRACE(width);
+    sc->ScrollWidth(width);
+    Draw();
+    Move(190, 90);
+    Press(190, 90);
+    Release(190, 90);
+  }
+  EXPECT_EQ(sc->scrollWidth, int(zindle::FAR_PIXELS));
+  sc->ScrollWidth(18);
+  Draw();
+
+  Move(100, 50);
+  s.ui.Wheel(0, -(1 << 30));
+  EXPECT_EQ(sc->ScrollY, sc->ScrollRange);
+  s.ui.Wheel(0, INT_MAX);
+  EXPECT_EQ(sc->ScrollY, 0);
+
+  // The base rows' frames with a row taller than 2^30.
+  auto plain = std::make_shared<UXList>();
+  plain->Count(3);
+  plain->ItemHeight((1 << 30) + 5);
+  sc->List(plain);
+  for (int64_t y : {int64_t(0), int64_t(1) << 31}) {
+    sc->ScrollY = y;
+    canvas.DiscardBatch();
+    sc->OnRender(canvas);
+    EXPECT_GT(marrow_test::Primitives(canvas, 2), 0);
+  }
+  canvas.DiscardBatch();
 }
 
 TEST_F(Scroll, PressSelectsTheRowUnderThePointer) {
@@ -304,6 +383,37 @@ TEST_F(Scroll, LongListsDrawOnlyTheRowsInView) {
     canvas.DiscardBatch();
     sc->List(list);
   }
+}
+
+// A turned or mirrored canvas clips to the same pixels: the rows drawn are still those in view.
+TEST_F(Scroll, TurnedOrMirroredCanvasDrawsOnlyTheRowsInView) {
+  constexpr float kPi = 3.14159265358979f;
+  Make(10);
+  auto plain = std::make_shared<UXList>();
+  plain->Count(999999);
+  sc->List(plain);
+  const struct Row {
+    const char* name;
+    std::function<void(mojo::Canvas&)> set;
+  } rows[] = {
+      {"upside down", [](mojo::Canvas& c) { c.Translate(0, 100), c.Scale(1, -1); }},
+      {"mirrored", [](mojo::Canvas& c) { c.Translate(200, 0), c.Scale(-1, 1); }},
+      {"half a turn", [kPi](mojo::Canvas& c) { c.Translate(200, 100), c.Rotate(kPi); }},
+      {"a slight turn", [](mojo::Canvas& c) { c.Rotate(0.1f); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    canvas.Viewport(mojo::Recti(X, Y, X + 200, Y + 100));
+    canvas.ClearMatrix();
+    r.set(canvas);
+    sc->ScrollY = 500000;
+    sc->OnRender(canvas);
+    EXPECT_GT(marrow_test::Primitives(canvas, 2), 0);
+    // Some 8 rows meet the view turned a little, a row of slack either side, and row 0.
+    EXPECT_LE(marrow_test::Primitives(canvas, 2), 4 * (8 + 2 + 1));
+    canvas.DiscardBatch();
+  }
+  canvas.ClearMatrix();
 }
 
 TEST(ScrollNoList, EveryOperationDoesNothing) {
