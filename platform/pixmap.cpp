@@ -30,7 +30,10 @@ std::shared_ptr<Pixmap> Pixmap::Load(const std::string& path) {
   }
   std::string why;
   auto pm = Decode(bytes.data(), bytes.size(), why);
-  if (!pm) Print("Pixmap: cannot decode " + path + ": " + why);
+  if (!pm)
+    Print("Pixmap: cannot decode " + path + ": " + why);
+  else if (!why.empty())
+    Print("Pixmap: " + path + " is damaged: " + why);
   return pm;
 }
 
@@ -107,12 +110,12 @@ std::vector<uint8_t> Pixmap::EncodePNG() const {
 
 bool Pixmap::Save(const std::string& path) const {
   if (width_ <= 0 || height_ <= 0) {
-    std::printf("Pixmap: nothing to save to %s\n", path.c_str());
+    Print("Pixmap: nothing to save to " + path);
     return false;
   }
   std::vector<uint8_t> png = EncodePNG();
   if (png.empty()) {
-    std::printf("Pixmap: cannot encode %s\n", path.c_str());
+    Print("Pixmap: cannot encode " + path);
     return false;
   }
   return SaveFile(path, [&](Stream& s) { s.Write(png.data(), static_cast<int64_t>(png.size())); });

@@ -21,9 +21,13 @@ class Pixmap {
   static constexpr int64_t MAX_FILE_BYTES = int64_t(1) << 28;
 
   // Reads PNG (libpng) and JPEG (libjpeg); other formats are refused. A path or
-  // "asset::name". A failure prints one line with the reason and gives null.
+  // "asset::name". A failure prints one line with the reason and gives null; a damaged
+  // picture that still decodes (a JPEG cut short, its missing rows grey) prints what is
+  // wrong with it and loads.
   static std::shared_ptr<Pixmap> Load(const std::string& path);
-  // Decodes a picture file held in memory; null on failure (why says what was wrong).
+  // Decodes a picture file held in memory; null on failure (why says what was wrong). A
+  // picture that decodes with some of its data missing or damaged comes back with why
+  // saying so; why is empty for a sound one.
   static std::shared_ptr<Pixmap> Decode(const uint8_t* data, size_t size);
   static std::shared_ptr<Pixmap> Decode(const uint8_t* data, size_t size, std::string& why);
 

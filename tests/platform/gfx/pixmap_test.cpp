@@ -1,6 +1,9 @@
 // Pixmaps, picture loading and font loading, without GL.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include "gfx_support.h"
@@ -10,6 +13,7 @@
 #include "platform/shader.h"
 #include "support/printed.h"
 #include "support/jpeg_fixture.h"
+#include "support/png_fixture.h"
 #include "support/save_checks.h"
 
 using namespace mojo;
@@ -17,6 +21,85 @@ using namespace mojo;
 namespace {
 std::string WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
   return marrow_test::WriteScratch("gfx", name, bytes);
+}
+
+using marrow_test::PngSpec;
+
+std::shared_ptr<Pixmap> DecodeText(const std::string& bytes, std::string& why) {
+  return Pixmap::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why);
+}
+
+// Every sample value of its depth turns up somewhere, 16-bit ones off the multiples of 257.
+unsigned Scrambled(int x, int y, int c, int depth) {
+  uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ uint32_t(c + 1) * 83492791u;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  h ^= h >> 15;
+  return h & ((1u << depth) - 1);
+}
+
+// What viewers show for a stored sample: 16 bits rounded to 8, fewer bits scaled up.
+unsigned To8(unsigned v, int depth) {
+  return depth == 16 ? (v * 255 + 32767) / 65535 : v * 255 / ((1u << depth) - 1);
+}
+
+// The pixel a file of the spec holds at (x, y), as 0xAARRGGBB, with no gamma applied.
+uint32_t Shown(const PngSpec& s, int x, int y) {
+  auto at = [&](int c) { return Scrambled(x, y, c, s.depth); };
+  auto argb = [](unsigned a, unsigned r, unsigned g, unsigned b) { return a << 24 | r << 16 | g << 8 | b; };
+  const int d = s.depth;
+  switch (s.colorType) {
+    case PNG_COLOR_TYPE_PALETTE: {
+      const unsigned i = at(0);
+      const png_color& p = s.palette[i];
+      return argb(i < s.paletteAlpha.size() ? s.paletteAlpha[i] : 255u, p.red, p.green, p.blue);
+    }
+    case PNG_COLOR_TYPE_GRAY: {
+      const unsigned g = To8(at(0), d);
+      return argb(s.keyed && at(0) == s.key.gray ? 0u : 255u, g, g, g);
+    }
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return argb(To8(at(1), d), To8(at(0), d), To8(at(0), d), To8(at(0), d));
+    case PNG_COLOR_TYPE_RGB: {
+      const bool key = s.keyed && at(0) == s.key.red && at(1) == s.key.green && at(2) == s.key.blue;
+      return argb(key ? 0u : 255u, To8(at(0), d), To8(at(1), d), To8(at(2), d));
+    }
+    default: return argb(To8(at(3), d), To8(at(0), d), To8(at(1), d), To8(at(2), d));
+  }
+}
+
+std::string MakeScrambledPng(const PngSpec& s) {
+  return marrow_test::MakePng(s, [&](int x, int y, int c) { return Scrambled(x, y, c, s.depth); });
+}
+
+PngSpec Spec(int colorType, int depth, bool interlaced = false) {
+  PngSpec s;
+  s.width = 37;
+  s.height = 23;
+  s.colorType = colorType;
+  s.depth = depth;
+  s.interlaced = interlaced;
+  if (colorType == PNG_COLOR_TYPE_PALETTE) {
+    for (unsigned i = 0; i < (1u << depth); ++i) {
+      s.palette.push_back(png_color{png_byte(i * 37), png_byte(255 - i), png_byte(i * 11 + 3)});
+      if (i < (1u << depth) / 2) s.paletteAlpha.push_back(png_byte(i * 16 + 1));
+    }
+  }
+  return s;
+}
+
+// Pixels that differ from what the spec's file holds, with the first one named.
+std::string Mismatches(const PngSpec& s, const Pixmap& pm) {
+  int bad = 0;
+  std::string first;
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x)
+      if (pm.GetPixelARGB(x, y) != Shown(s, x, y) && bad++ == 0) {
+        char text[80];
+        std::snprintf(text, sizeof text, " first at (%d, %d): %08x, not %08x", x, y, pm.GetPixelARGB(x, y),
+                      Shown(s, x, y));
+        first = text;
+      }
+  return bad ? std::to_string(bad) + " pixels wrong," + first : "";
 }
 }  // namespace
 
@@ -72,6 +155,93 @@ TEST(Pixmap, PngRoundTripAndBadFiles) {
   EXPECT_FALSE(Pixmap(-1, 4).Width());
 }
 
+TEST(Pixmap, PngCutShortSaysSoAtAnySize) {
+  PngSpec spec;
+  spec.width = spec.height = 2000;
+  spec.colorType = PNG_COLOR_TYPE_GRAY;
+  const std::string whole = marrow_test::MakePng(spec, [](int x, int y, int) { return unsigned(x + y) & 0xFF; });
+  const std::string small = MakeScrambledPng(Spec(PNG_COLOR_TYPE_RGB_ALPHA, 16, true));
+  ASSERT_GT(whole.size(), 600u);
+  std::string why;
+  // Cut where the big one's bytes are too few to back its size, and in the small one's data.
+  for (const std::string& cut : {whole.substr(0, 300), small.substr(0, small.size() - 100)}) {
+    EXPECT_FALSE(DecodeText(cut, why));
+    EXPECT_EQ(why, "the file is cut short");
+  }
+  // A whole file whose header claims more pixels than its bytes could hold is lying.
+  PngSpec dot;
+  dot.colorType = PNG_COLOR_TYPE_GRAY;
+  std::string lying = marrow_test::MakePng(dot, [](int, int, int) { return 7u; });
+  ASSERT_LT(lying.size(), 100u);
+  lying[18] = lying[22] = char(0x10);  // 4097 x 4097 ...
+  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(lying.data() + 12), 17);
+  for (int i = 0; i < 4; ++i) lying[29 + size_t(i)] = char(crc >> (24 - 8 * i));  // ... with IHDR's CRC mended
+  EXPECT_FALSE(DecodeText(lying, why));
+  EXPECT_EQ(why, "picture too large (4097x4097)");
+}
+
+TEST(Pixmap, PngOfEveryColourTypeDepthAndInterlaceDecodesAsStored) {
+  const std::pair<int, int> kinds[] = {
+      {PNG_COLOR_TYPE_GRAY, 1},       {PNG_COLOR_TYPE_GRAY, 2},       {PNG_COLOR_TYPE_GRAY, 4},
+      {PNG_COLOR_TYPE_GRAY, 8},       {PNG_COLOR_TYPE_GRAY, 16},      {PNG_COLOR_TYPE_GRAY_ALPHA, 8},
+      {PNG_COLOR_TYPE_GRAY_ALPHA, 16}, {PNG_COLOR_TYPE_RGB, 8},       {PNG_COLOR_TYPE_RGB, 16},
+      {PNG_COLOR_TYPE_RGB_ALPHA, 8},  {PNG_COLOR_TYPE_RGB_ALPHA, 16}, {PNG_COLOR_TYPE_PALETTE, 1},
+      {PNG_COLOR_TYPE_PALETTE, 2},    {PNG_COLOR_TYPE_PALETTE, 4},    {PNG_COLOR_TYPE_PALETTE, 8},
+  };
+  std::vector<PngSpec> specs;
+  for (auto [type, depth] : kinds)
+    for (bool interlaced : {false, true}) specs.push_back(Spec(type, depth, interlaced));
+  // One colour keyed transparent by tRNS, in grey and in RGB.
+  PngSpec grey = Spec(PNG_COLOR_TYPE_GRAY, 16, true);
+  grey.keyed = true;
+  grey.key.gray = png_uint_16(Scrambled(3, 4, 0, 16));
+  PngSpec rgb = Spec(PNG_COLOR_TYPE_RGB, 8);
+  rgb.keyed = true;
+  rgb.key.red = png_uint_16(Scrambled(3, 4, 0, 8));
+  rgb.key.green = png_uint_16(Scrambled(3, 4, 1, 8));
+  rgb.key.blue = png_uint_16(Scrambled(3, 4, 2, 8));
+  // An sRGB chunk asks for no change either.
+  PngSpec srgb = Spec(PNG_COLOR_TYPE_RGB_ALPHA, 16);
+  srgb.srgb = true;
+  specs.insert(specs.end(), {grey, rgb, srgb});
+
+  for (const PngSpec& s : specs) {
+    SCOPED_TRACE("colour type " + std::to_string(s.colorType) + ", " + std::to_string(s.depth) + " bits" +
+                 (s.interlaced ? ", interlaced" : "") + (s.keyed ? ", keyed" : "") + (s.srgb ? ", sRGB" : ""));
+    std::string png = MakeScrambledPng(s);
+    ASSERT_FALSE(png.empty());
+    std::string why;
+    auto pm = DecodeText(png, why);
+    ASSERT_TRUE(pm) << why;
+    EXPECT_EQ(why, "");
+    ASSERT_EQ(pm->Width(), s.width);
+    ASSERT_EQ(pm->Height(), s.height);
+    EXPECT_EQ(Mismatches(s, *pm), "");
+  }
+  EXPECT_EQ(Shown(grey, 3, 4) >> 24, 0u);  // the keyed pixels were there to be found
+  EXPECT_EQ(Shown(rgb, 3, 4) >> 24, 0u);
+}
+
+TEST(Pixmap, PngFileGammaIsTakenToTheScreensAtEveryDepth) {
+  // A file in linear light (gAMA 1.0): its middle grey shows lighter on an sRGB screen.
+  PngSpec linear8;
+  linear8.width = 256;
+  linear8.colorType = PNG_COLOR_TYPE_GRAY;
+  linear8.gamma = 1.0;
+  PngSpec linear16 = linear8;
+  linear16.depth = 16;
+  std::string why;
+  auto eight = DecodeText(marrow_test::MakePng(linear8, [](int x, int, int) { return unsigned(x); }), why);
+  auto sixteen = DecodeText(marrow_test::MakePng(linear16, [](int x, int, int) { return unsigned(x) * 257; }), why);
+  ASSERT_TRUE(eight && sixteen) << why;
+  for (int v : {0, 16, 64, 128, 200, 255}) {
+    const int screen = int(std::lround(255 * std::pow(v / 255.0, 1 / 2.2)));
+    EXPECT_NEAR(int(eight->GetPixelARGB(v, 0) & 0xFF), screen, 1) << v;
+    EXPECT_NEAR(int(sixteen->GetPixelARGB(v, 0) & 0xFF), screen, 1) << v;
+    EXPECT_EQ(eight->GetPixelARGB(v, 0) >> 24, 0xFFu);
+  }
+}
+
 TEST(Pixmap, JpegDecodesAndOtherFormatsAreRefused) {
   for (bool progressive : {false, true}) {
     std::string jpg = marrow_test::MakeJpeg(40, 24, progressive);
@@ -105,7 +275,20 @@ TEST(Pixmap, JpegDecodesAndOtherFormatsAreRefused) {
   ASSERT_NE(sof, std::string::npos);
   huge[sof + 5] = huge[sof + 7] = char(0x3E);  // 15880 x 15880
   EXPECT_NE(Refused(huge).find("too large"), std::string::npos);
-  EXPECT_NE(Refused(jpg.substr(0, jpg.size() / 2)), "");
+  EXPECT_NE(Refused(jpg.substr(0, jpg.size() / 2)), "");  // cut inside its tables
+
+  // Cut inside the picture data: the rows that are there load, and the load says what is
+  // missing instead of passing grey rows off as the picture.
+  const std::string big = marrow_test::MakeJpeg(64, 64);
+  std::string cutPath = WriteBytes("cut.jpg", std::vector<uint8_t>(big.begin(), big.begin() + long(big.size() * 2 / 3)));
+  std::shared_ptr<Pixmap> cut;
+  const std::string cutSaid = marrow_test::Printed([&] { cut = Pixmap::Load(cutPath); });
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->Height(), 64);
+  EXPECT_EQ(cutSaid, "Pixmap: " + cutPath + " is damaged: Premature end of JPEG file\n");
+  std::string why = "left over";
+  EXPECT_TRUE(DecodeText(big, why));
+  EXPECT_EQ(why, "");
 
   // 16-bit PGM (once read past its buffer), a bare TGA header (once allocated most of a
   // gigabyte), BMP and GIF: only PNG and JPEG are decoded.
