@@ -189,21 +189,38 @@ std::vector<std::string> LoadDir(const std::string& path) {
 }
 
 namespace {
+// A home is an existing absolute folder: a relative HOME would follow the current folder,
+// and a missing one would be made, with every folder on the way, by the first save.
+bool UsableHome(const char* home) {
+  struct stat st;
+  return home && home[0] == '/' && ::stat(home, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string Home() {
   const char* home = std::getenv("HOME");
-  if (home && *home) return FromOsPath(home);
-  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return FromOsPath(pw->pw_dir);
+  if (UsableHome(home)) return FromOsPath(home);
+  passwd entry;
+  passwd* found = nullptr;
+  std::vector<char> buf(16384);
+  if (::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found && UsableHome(found->pw_dir))
+    return FromOsPath(found->pw_dir);
   return {};
+}
+
+// A folder under the home, or "" when there is none.
+std::string InHome(const std::string& folder) {
+  const std::string home = Home();
+  return home.empty() ? home : home + folder;
 }
 }  // namespace
 
-std::string UserDir() { return Home() + "/"; }
-std::string DataDir() { return UserDir() + "Library/Preferences/"; }
-std::string PicturesDir() { return Home() + "/Pictures/"; }
-std::string MoviesDir() { return Home() + "/Movies/"; }
-std::string DownloadsDir() { return Home() + "/Downloads/"; }
-std::string DocumentsDir() { return Home() + "/Documents/"; }
-std::string ApplicationsDir() { return Home() + "/Applications/"; }
+std::string UserDir() { return InHome("/"); }
+std::string DataDir() { return InHome("/Library/Preferences/"); }
+std::string PicturesDir() { return InHome("/Pictures/"); }
+std::string MoviesDir() { return InHome("/Movies/"); }
+std::string DownloadsDir() { return InHome("/Downloads/"); }
+std::string DocumentsDir() { return InHome("/Documents/"); }
+std::string ApplicationsDir() { return InHome("/Applications/"); }
 
 const bool DEBUG = AppDir().find("debug") != std::string::npos;
 const bool RELEASE = !DEBUG;

@@ -18,7 +18,9 @@
 //   DeleteFile(p)    removes a file; LoadDir(p) sorted names in a folder (no . and ..)
 //   UserDir()        HOME + "/"; DataDir() = UserDir() + "Library/Preferences/" (settings);
 //                    PicturesDir, MoviesDir, DownloadsDir, DocumentsDir, ApplicationsDir.
-//                    HOME is read each time; unset, the password database's home is used.
+//                    HOME is read each time and used when it is an existing absolute
+//                    folder; else the password database's home, on the same terms; else
+//                    there is no home and every one of these is "".
 //   OpenCFile(p, m)  fopen with a C mode; nullptr for a folder or on failure
 //   DEBUG/RELEASE    DEBUG is true when AppDir() contains "debug"
 #pragma once

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,6 +9,7 @@
 
 #include "platform/filesystem.h"
 #include "platform/strings.h"
+#include "support/other_user.h"
 #include "support/scratch.h"
 
 using namespace mojo;
@@ -54,23 +57,69 @@ TEST(FileSystem, PathParts) {
   }
 }
 
+// The account's home from the password database when it is an existing folder, else "".
+std::string AccountHome() {
+  const passwd* pw = getpwuid(getuid());
+  if (!pw || !pw->pw_dir || pw->pw_dir[0] != '/' || !std::filesystem::is_directory(pw->pw_dir)) return {};
+  return FromOsPath(pw->pw_dir) + "/";
+}
+
 TEST(FileSystem, UserFoldersFollowHome) {
+  const std::string base = ScratchDir() + "homes/";
+  std::filesystem::remove_all(base);
+  const std::string a = base + "a";
+  const std::string cafe = base + "caf\xC3\xA9";  // the OS gives UTF-8; the program holds one byte a character
+  std::filesystem::create_directories(a);
+  std::filesystem::create_directories(cafe);
   {
-    ScopedHome home("/Users/a");
-    EXPECT_EQ(UserDir(), "/Users/a/");
-    EXPECT_EQ(DataDir(), "/Users/a/Library/Preferences/");
-    EXPECT_EQ(PicturesDir(), "/Users/a/Pictures/");
-    EXPECT_EQ(DocumentsDir(), "/Users/a/Documents/");
+    ScopedHome home(a.c_str());
+    EXPECT_EQ(UserDir(), a + "/");
+    EXPECT_EQ(DataDir(), a + "/Library/Preferences/");
+    EXPECT_EQ(PicturesDir(), a + "/Pictures/");
+    EXPECT_EQ(DocumentsDir(), a + "/Documents/");
   }
   {
-    ScopedHome home("/home/caf\xC3\xA9");  // the OS gives UTF-8; the program holds one byte a character
-    EXPECT_EQ(UserDir(), "/home/caf\xE9/");
-    EXPECT_EQ(OsPath(UserDir()), "/home/caf\xC3\xA9/");
+    ScopedHome home(cafe.c_str());
+    EXPECT_EQ(UserDir(), FromOsPath(cafe) + "/");
+    EXPECT_EQ(OsPath(UserDir()), cafe + "/");
   }
-  {
-    ScopedHome home(nullptr);  // falls back to the account's home folder
-    EXPECT_TRUE(UserDir().ends_with("/"));
-    EXPECT_TRUE(DataDir().ends_with("/Library/Preferences/"));
+  // A HOME that is unset, relative, missing or no folder gives the account's home, and
+  // a missing one is never made.
+  const std::string file = base + "plain";
+  ASSERT_TRUE(SaveString("x", file));
+  const std::string missing = base + "missing/home";
+  for (const char* value : {static_cast<const char*>(nullptr), "", "a", "homes/a", missing.c_str(), file.c_str()}) {
+    SCOPED_TRACE(value ? value : "(unset)");
+    ScopedHome home(value);
+    EXPECT_EQ(UserDir(), AccountHome());
+    EXPECT_EQ(DataDir(), AccountHome().empty() ? "" : AccountHome() + "Library/Preferences/");
+  }
+  EXPECT_FALSE(std::filesystem::exists(base + "missing"));
+}
+
+// An account whose password entry names no usable home, and no usable HOME: there is no
+// settings folder at all, rather than one under the root or the current folder.
+TEST(FileSystem, NoHomeGivesNoFolders) {
+  if (!marrow_test::RunningAsRoot()) GTEST_SKIP() << "needs root to become an account without a home";
+  std::string said = marrow_test::AsUser(54321, [&]() -> std::string {
+    for (const char* value : {static_cast<const char*>(nullptr), "relative", "/no/such/home"}) {
+      ScopedHome home(value);
+      const std::string folders[] = {UserDir(),     DataDir(),      PicturesDir(),    MoviesDir(),
+                                     DownloadsDir(), DocumentsDir(), ApplicationsDir()};
+      for (const std::string& f : folders)
+        if (!f.empty()) return std::string("HOME ") + (value ? value : "(unset)") + " gave " + f;
+    }
+    return {};
+  });
+  EXPECT_EQ(said, "");
+  // An entry whose home does not exist (nobody's, as a rule) is no home either.
+  const passwd* nobody = getpwuid(65534);
+  if (nobody && nobody->pw_dir && !std::filesystem::exists(nobody->pw_dir)) {
+    said = marrow_test::AsUser(65534, [] {
+      ScopedHome home(nullptr);
+      return DataDir();
+    });
+    EXPECT_EQ(said, "");
   }
 }
 
