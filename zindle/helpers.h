@@ -24,8 +24,9 @@ extern int g_TextLeft;
 extern int g_TextTop;
 
 // The part of the target the canvas draws into (its clip), in the current drawing
-// coordinates; a huge rectangle when the matrix turns or flips. Large content draws only
-// what meets it.
+// coordinates: the bounding box of the clip taken back through the matrix, turned or
+// mirrored too (a huge rectangle only for a matrix with no inverse). Large content draws
+// only what meets it.
 mojo::Rectf VisibleRect(const mojo::Canvas& canvas);
 // Fills the rectangle in the colour, unless the colour is unset (all zero); leaves the
 // canvas colour at it.

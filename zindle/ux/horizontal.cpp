@@ -50,14 +50,16 @@ void UXHorizontal::OnDrawBackground(mojo::Canvas& canvas) {
 
 void UXHorizontal::OnDrawHole(mojo::Canvas& canvas) {
   canvas.Color(Color::PicoBlack);
-  canvas.DrawRect(float(FrameX + HoleWidth), float(FrameY + 2) + float(FrameHeight - HoleWidth) * 0.5f,
-                  float(FrameWidth - 2 * HoleWidth), float(HoleWidth));
+  // In floats: a saturated hole width is as wide as an int goes.
+  const float hole = float(HoleWidth);
+  canvas.DrawRect(float(FrameX) + hole, float(FrameY + 2) + (float(FrameHeight) - hole) * 0.5f,
+                  float(FrameWidth) - 2.0f * hole, hole);
 }
 
 void UXHorizontal::OnDrawLight(mojo::Canvas& canvas) {
   const int t = (InnerRight - thumbSize) - mojo::Trunc(float(Travel) * Position);
   canvas.Color(ThumbColor());
-  const float y = float(FrameY + 2) + float(FrameHeight - LightWidth) * 0.5f;
+  const float y = float(FrameY + 2) + (float(FrameHeight) - float(LightWidth)) * 0.5f;
   const float half = float(thumbSize) * 0.5f;
   if (!lightToCenter) {
     canvas.DrawRect(float(bx) + half, y, float(t), float(LightWidth));

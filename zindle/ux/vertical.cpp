@@ -79,8 +79,10 @@ void UXVertical::OnDrawBackground(mojo::Canvas& canvas) {
 
 void UXVertical::OnDrawHole(mojo::Canvas& canvas) {
   canvas.Color(Color::PicoBlack);
-  canvas.DrawRect(float(FrameX) + float(FrameWidth - HoleWidth) * 0.5f, float(FrameY + HoleWidth),
-                  float(HoleWidth), float(FrameHeight - 2 * HoleWidth));
+  // In floats: a saturated hole width is as wide as an int goes.
+  const float hole = float(HoleWidth);
+  canvas.DrawRect(float(FrameX) + (float(FrameWidth) - hole) * 0.5f, float(FrameY) + hole, hole,
+                  float(FrameHeight) - 2.0f * hole);
 }
 
 void UXVertical::OnDrawLight(mojo::Canvas& canvas) {
@@ -88,7 +90,7 @@ void UXVertical::OnDrawLight(mojo::Canvas& canvas) {
   const int L = mojo::Trunc(float(Travel) * value);
   const int y = mojo::Trunc(float(InnerBottom) - float(thumbSize) * 0.5f - float(L));
   canvas.Color(ThumbColor());
-  canvas.DrawRect(float(FrameX) + float(FrameWidth - LightWidth) * 0.5f, float(y), float(LightWidth),
+  canvas.DrawRect(float(FrameX) + (float(FrameWidth) - float(LightWidth)) * 0.5f, float(y), float(LightWidth),
                   float(L));
 }
 

@@ -3,11 +3,14 @@
 // up to the thumb. The base of the centred and picture-thumb kinds; the helpers below are
 // shared with the horizontal slider.
 #pragma once
+#include <climits>
+#include <cstdint>
 #include <memory>
 
 #include "platform/maths.h"
 #include "zindle/core/colorroles.h"
 #include "zindle/core/control.h"
+#include "zindle/core/farpixels.h"
 
 namespace zindle {
 
@@ -33,18 +36,19 @@ class UXSliderBase : public UXControl {
 
   void ThumbColor(const mojo::Color& c) { textColor = c; }
   mojo::Color ThumbColor() const { return textColor; }
-  // Travel follows at the next resize.
-  void ThumbSize(float v) { thumbSize = mojo::Trunc(v); }
+  // Travel follows at the next resize. Kept within 0..FAR_PIXELS: no thumb is taller than
+  // a laid-out control can be, and the track's length stays an int.
+  void ThumbSize(float v) { thumbSize = int(mojo::Clamp<int64_t>(mojo::Trunc(v), 0, FAR_PIXELS)); }
   float ThumbSize() const { return float(thumbSize); }
-  // Half the groove's width; 0 or less draws none.
+  // Half the groove's width; 0 or less draws none. The width saturates.
   void CenterHole(int n) {
     centerHole = n;
-    HoleWidth = 2 * n;
+    HoleWidth = Twice(n);
   }
-  // Half the light bar's width; 0 or less draws none.
+  // Half the light bar's width; 0 or less draws none. The width saturates.
   void CenterLight(int n) {
     centerLight = n;
-    LightWidth = 2 * n;
+    LightWidth = Twice(n);
   }
 
   // The design text at (x + 2, y + 2), the frame outline faded.
@@ -62,6 +66,9 @@ class UXSliderBase : public UXControl {
   // A vertical wheel step moves `position` by -0.001 x y, then by `sign` x 0.01 x y
   // (clamped), and tells the owner; false when the step has no vertical part.
   bool WheelStep(mojo::MouseEvent& event, float& position, float sign, const Callback& changed);
+
+ private:
+  static int Twice(int n) { return int(mojo::Clamp<int64_t>(2 * int64_t(n), INT_MIN, INT_MAX)); }
 };
 
 class UXVertical : public UXSliderBase {

@@ -22,7 +22,7 @@ void UXVerticalC::OnDrawLight(mojo::Canvas& canvas) {
   const int y = mojo::Trunc(float(InnerBottom) - float(thumbSize) * 0.5f - float(L));
   const int m = mojo::Trunc(float(InnerHeight - by) * 0.5f);
   canvas.Color(ThumbColor());
-  canvas.DrawRect(float(FrameX) + float(FrameWidth - LightWidth) * 0.5f, float(y), float(LightWidth),
+  canvas.DrawRect(float(FrameX) + (float(FrameWidth) - float(LightWidth)) * 0.5f, float(y), float(LightWidth),
                   float(m - y));
 }
 

@@ -2,6 +2,8 @@
 // centred kinds' translation and centre stops, the light colour, and what each draws.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -9,6 +11,7 @@
 #include "platform/pixmap.h"
 #include "support/batch.h"
 #include "support/ui_stage.h"
+#include "zindle/core/farpixels.h"
 #include "zindle/ux/imagevertical.h"
 #include "zindle/ux/imageverticalc.h"
 #include "zindle/ux/verticalc.h"
@@ -125,10 +128,13 @@ TEST_F(Sliders, MouseAndWheel) {
   EXPECT_FLOAT_EQ(s->value, 1);
   Move(*s, 20, 200);
   EXPECT_FLOAT_EQ(s->value, 0) << "clamped below the track";
-  Release(*s, 20, 130);  // on the slider again: the page gave it up when the pointer left
+  Move(*s, 300, 10);  // far off to the side, still dragging
+  EXPECT_FLOAT_EQ(s->value, 1);
+  Release(*s, 300, 200);  // a release anywhere ends the press
+  EXPECT_FALSE(s->MouseHeld);
   Move(*s, 20, 70);
-  EXPECT_FLOAT_EQ(s->value, 0) << "no longer held";
-  EXPECT_EQ(log, "pvvvr");
+  EXPECT_FLOAT_EQ(s->value, 1) << "no longer held";
+  EXPECT_EQ(log, "pvvvvr");
 
   log.clear();
   s->value = 0.5f;
@@ -148,6 +154,36 @@ TEST_F(Sliders, MouseAndWheel) {
   s->isActive = false;
   Press(*s, 20, 20);
   EXPECT_NEAR(s->value, 0.489f, 1e-6) << "an inactive slider ignores the mouse";
+}
+
+// Sizes at the ends of what the setters take: the widths saturate, a thumb size stays within
+// 0..FAR_PIXELS, and layout, mouse and drawing work on them without wrapping.
+TEST_F(Sliders, ExtremeSettings) {
+  auto s = Put(std::make_shared<zindle::UXVertical>(), 10, 10, 40, 124);
+  s->CenterHole(INT_MAX);
+  s->CenterLight(INT_MAX);
+  EXPECT_EQ(s->HoleWidth, INT_MAX);
+  EXPECT_EQ(s->LightWidth, INT_MAX);
+  EXPECT_EQ(Draw(*s).size(), 2u);
+  s->CenterHole(INT_MIN);
+  EXPECT_EQ(s->HoleWidth, INT_MIN);
+  s->CenterLight(3);
+  const struct {
+    float set;
+    int kept;
+  } thumbs[] = {{-INFINITY, 0}, {-2.2e9f, 0}, {-1, 0}, {NAN, 0}, {33.7f, 33},
+                {INFINITY, int(zindle::FAR_PIXELS)}, {5e9f, int(zindle::FAR_PIXELS)}};
+  for (const auto& t : thumbs) {
+    SCOPED_TRACE(t.set);
+    s->ThumbSize(t.set);
+    EXPECT_EQ(s->thumbSize, t.kept);
+    Layout();
+    EXPECT_EQ(s->Travel, 120 - t.kept);
+    Move(*s, 20, 70);
+    Press(*s, 20, 70);
+    Release(*s, 20, 70);
+    Draw(*s);
+  }
 }
 
 TEST_F(Sliders, Drawing) {
