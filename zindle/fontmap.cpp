@@ -45,7 +45,7 @@ FontMap::FontMap(std::shared_ptr<ArcadeFont> font1, std::shared_ptr<ArcadeFont> 
 void FontMap::Load(const std::string& path) {
   mojo::Print("loading...");
   if (path.empty()) return;
-  if (mojo::ToLower(mojo::ExtractExt(path)) != ".zt5map") return;
+  if (!IsMapName(path)) return;
   auto s = mojo::Stream::Open(path, "r");
   if (!s) {
     mojo::Print("XX " + path + " not opened");
@@ -93,14 +93,34 @@ bool FontMap::NewGrids(int layers) {
   return true;
 }
 
+std::string FontMap::Unwritable() const {
+  for (int i = 0; i < layers_; ++i) {
+    const std::string layer = "layer " + std::to_string(i);
+    const int w = i < MAX_LAYERS ? LayerWidth[size_t(i)] : 0;
+    const int h = i < MAX_LAYERS ? LayerHeight[size_t(i)] : 0;
+    if (w == INT32_MIN || h == INT32_MIN) return layer + " has a size no record holds";
+    if (RecordCells(SizeField(w), SizeField(h)) > MAX_WRITE_CELLS) return layer + " is too large to write";
+    // The record carries the cells within the layer's size and the reader clamps values to
+    // 0..255: anything else would not come back.
+    for (int x = 0; x < SIZE; ++x)
+      for (int y = 0; y < SIZE; ++y) {
+        const int g = Glyph(i, x, y), c = Color(i, x, y);
+        const bool carried = x < w && y < h;
+        if (carried ? MapValueKept(g) && MapValueKept(c) : g == 0 && c == 0) continue;
+        return layer + " cell " + std::to_string(x) + " " + std::to_string(y) + " (glyph " + std::to_string(g) +
+               ", colour " + std::to_string(c) + ") " +
+               (carried ? "is outside 0..255" : i < MAX_LAYERS ? "lies past the layer's size" : "lies past layer 31");
+      }
+  }
+  return "";
+}
+
 bool FontMap::Write(mojo::Stream& s) const {
   if (layers_ <= 0) return false;
-  // Sizes first: a record too large to write leaves the stream untouched.
-  for (int i = 0; i < layers_ && i < MAX_LAYERS; ++i) {
-    if (RecordCells(SizeField(LayerWidth[size_t(i)]), SizeField(LayerHeight[size_t(i)])) > MAX_WRITE_CELLS) {
-      mojo::Print("layer " + std::to_string(i) + " is too large to write");
-      return false;
-    }
+  // Checked first: a map that would not load back as it is leaves the stream untouched.
+  if (const std::string why = Unwritable(); !why.empty()) {
+    mojo::Print(why);
+    return false;
   }
   std::vector<uint8_t> bytes;
   auto put32 = [&bytes](int32_t v) {
@@ -140,6 +160,10 @@ bool FontMap::Write(mojo::Stream& s) const {
 }
 
 bool FontMap::Save(const std::string& path) const {
+  if (!IsMapName(path)) {
+    mojo::Print(path + " not saved: a map's name ends in " + MAP_EXTENSION);
+    return false;
+  }
   // Whole records first, so that a map that cannot be written leaves the old file alone.
   mojo::MemoryStream bytes;
   if (!Write(bytes)) {

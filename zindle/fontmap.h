@@ -62,10 +62,12 @@ class FontMap {
   // the layer sizes are kept. False, and nothing changed, for any other count.
   bool NewGrids(int layers);
   // Writes the map as Read reads it back: the layer count, then a record per layer with its
-  // size as loaded (cells past 127 as zeros; layers past 32 as empty records). False when
-  // there is nothing to write, a record is too large or a write fell short.
+  // size as loaded (cells past 127 as zeros; layers past 32 as empty records). False, with
+  // a line and nothing written, when there is nothing to write, a record is too large, a
+  // cell would not load back as it is (a value outside 0..255, a cell with content past its
+  // layer's size or in a layer past 31), or a write fell short.
   bool Write(mojo::Stream& stream) const;
-  // Write into a file, whole or not at all; failures are printed.
+  // Write into a file, whole or not at all; failures are printed. Only to a name Load takes.
   bool Save(const std::string& path) const;
 
   void UseFont(int n);
@@ -126,6 +128,8 @@ class FontMap {
   template <typename Fn>
   void VisitWindow(const Visit& v, Fn&& cell) const;
   bool Drawable(int layer) const;
+  // Why Write would not give the map back as it is ("" when it would).
+  std::string Unwritable() const;
   void SetPaletteColor(mojo::Canvas& c, const ColorPalette* palette, int index) const;
 
   std::shared_ptr<ArcadeFont> font_, font1_, font2_;

@@ -279,6 +279,61 @@ TEST_F(MapFixture, SaveThenLoad) {
   EXPECT_EQ(back.Glyph(5, 3, 4), 168);
 }
 
+// Each cell value and size at the limits the file gives back, saved and loaded, compared
+// field by field; just past them, and for a name Load would not take, the save is refused.
+TEST_F(MapFixture, SaveTakesOnlyWhatLoadsBackAsItIs) {
+  using Set = std::function<void(FontMap&)>;
+  auto fresh = [&](const Set& set) {
+    auto m = std::make_unique<FontMap>(font, palette);
+    m->NewGrids(2);
+    for (int i = 0; i < 2; ++i) m->LayerWidth[size_t(i)] = m->LayerHeight[size_t(i)] = 4;
+    set(*m);
+    return m;
+  };
+  struct Kept { const char* name; Set set; } kept[] = {
+      {"lowest values", [](FontMap& m) { m.Glyph(1, 3, 3) = 0, m.Color(1, 3, 3) = 0; }},
+      {"highest values", [](FontMap& m) { m.Glyph(1, 3, 3) = 255, m.Color(1, 3, 3) = 255; }},
+      {"one cell", [](FontMap& m) { m.LayerWidth[1] = m.LayerHeight[1] = 1, m.Glyph(1, 0, 0) = 7; }},
+      {"the whole grid", [](FontMap& m) { m.LayerWidth[1] = m.LayerHeight[1] = 128, m.Color(1, 127, 127) = 9; }},
+      {"past the grid", [](FontMap& m) { m.LayerWidth[0] = 130, m.Color(0, 127, 3) = 9; }},
+      {"no cells", [](FontMap& m) { m.LayerWidth[1] = 0, m.LayerHeight[1] = -5; }},
+      {"the least size", [](FontMap& m) { m.LayerWidth[1] = INT32_MIN + 1; }},
+  };
+  const std::string dir = marrow_test::SaveScratchDir("fontmap-limits");
+  for (const Kept& c : kept) {
+    SCOPED_TRACE(c.name);
+    const auto m = fresh(c.set);
+    bool saved = false;
+    FontMap back(font, palette);
+    marrow_test::Printed([&] {
+      saved = m->Save(dir + "kept.ZT5MAP");
+      back.Load(dir + "kept.ZT5MAP");
+    });
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(back.Layers(), m->Layers());
+    EXPECT_TRUE(back.Glyphs == m->Glyphs);
+    EXPECT_TRUE(back.Colors == m->Colors);
+    EXPECT_EQ(back.LayerWidth, m->LayerWidth);
+    EXPECT_EQ(back.LayerHeight, m->LayerHeight);
+  }
+  struct Refused { const char* name; std::string file; Set set; const char* why; } refused[] = {
+      {"glyph -1", "m.zt5map", [](FontMap& m) { m.Glyph(1, 3, 3) = -1; }, "is outside 0..255"},
+      {"glyph 256", "m.zt5map", [](FontMap& m) { m.Glyph(1, 3, 3) = 256; }, "is outside 0..255"},
+      {"colour -1", "m.zt5map", [](FontMap& m) { m.Color(0, 0, 0) = -1; }, "is outside 0..255"},
+      {"colour 256", "m.zt5map", [](FontMap& m) { m.Color(0, 0, 0) = 256; }, "is outside 0..255"},
+      {"past the size", "m.zt5map", [](FontMap& m) { m.Glyph(1, 4, 0) = 1; }, "past the layer's size"},
+      {"past layer 31", "m.zt5map", [](FontMap& m) { m.NewGrids(33), m.Color(32, 0, 0) = 1; }, "past layer 31"},
+      {"a size no record holds", "m.zt5map", [](FontMap& m) { m.LayerHeight[0] = INT32_MIN; }, "no record holds"},
+      {"no extension", "world", [](FontMap&) {}, "ends in .zt5map"},
+      {"another extension", "world.map", [](FontMap&) {}, "ends in .zt5map"},
+  };
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.name);
+    const auto m = fresh(c.set);
+    marrow_test::ExpectRefusedAndKept(dir, c.file, [&](const std::string& p) { return m->Save(p); }, c.why);
+  }
+}
+
 TEST_F(MapFixture, LoadMessagesAndExtension) {
   const std::string bytes = LE32(-9999) + LE32(4) + Layer(0, 1, 1, Named) + Layer(1, 1, 1, Named) +
                             Layer(2, 1, 1, Named) + Layer(3, 128, 96, Named);
