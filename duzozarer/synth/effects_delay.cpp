@@ -143,16 +143,27 @@ inline void StereoFrame(double& cell, double& l, double& r) {
   }
 }
 
-inline void StereoStep(DelayState& s, double& l, double& r, bool stereo, int& pos, int span) {
-  double dL = l, dR = r;
-  double& cell = s.stereoLine[size_t(pos)];
-  if (stereo)
-    s.stereoOffset >= 0 ? StereoFrame<true, true>(cell, l, r) : StereoFrame<true, false>(cell, l, r);
-  else
-    s.stereoOffset >= 0 ? StereoFrame<false, true>(cell, l, r) : StereoFrame<false, false>(cell, l, r);
+// The stereo kind's one frame for a source kind and a delayed side: the line's read and store,
+// the position's wrap and the blend of each side with what it was.
+template <bool STEREO, bool AHEAD>
+inline void StereoStepOf(double* line, double mix, double& l, double& r, int& pos, int span) {
+  const double dL = l, dR = r;
+  StereoFrame<STEREO, AHEAD>(line[pos], l, r);
   if (++pos >= span) pos = 0;
-  l = LerpD(dL, l, s.stereoMix);
-  r = LerpD(dR, r, s.stereoMix);
+  const Blend blend{mix};
+  l = blend(dL, l);
+  r = blend(dR, r);
+}
+
+inline void StereoStep(DelayState& s, double& l, double& r, bool stereo, int& pos, int span) {
+  double* line = s.stereoLine.data();
+  const double mix = s.stereoMix;
+  if (stereo)
+    s.stereoOffset >= 0 ? StereoStepOf<true, true>(line, mix, l, r, pos, span)
+                        : StereoStepOf<true, false>(line, mix, l, r, pos, span);
+  else
+    s.stereoOffset >= 0 ? StereoStepOf<false, true>(line, mix, l, r, pos, span)
+                        : StereoStepOf<false, false>(line, mix, l, r, pos, span);
 }
 
 // The stereo step over n frames of one source kind.
@@ -162,13 +173,7 @@ void StereoRun(DelayState& s, double* L, double* R, int n, int& pos, int span) {
   double* line = s.stereoLine.data();
   int i = 0;
   // With a span of at most one cell (offsets -1..1) the position is 0 from the second frame on.
-  for (; i < n && (span > 1 || pos != 0); ++i) {
-    double l = L[i], r = R[i];
-    StereoFrame<STEREO, AHEAD>(line[pos], l, r);
-    if (++pos >= span) pos = 0;
-    L[i] = LerpD(L[i], l, mix);
-    R[i] = LerpD(R[i], r, mix);
-  }
+  for (; i < n && (span > 1 || pos != 0); ++i) StereoStepOf<STEREO, AHEAD>(line, mix, L[i], R[i], pos, span);
   if (i == n) return;
   // One cell: each frame reads what the frame before stored (the first frame the cell), so the
   // kind works on the fragment with the frames shifted by one.
@@ -192,6 +197,8 @@ void StereoRun(DelayState& s, double* L, double* R, int n, int& pos, int span) {
     WithPreviousOn(l, l, m, cell, lerp);
   }
 }
+
+inline void MonoStep(double& l, double& r) { l = r = (l + r) * 0.5; }
 
 inline void PhaseStep(DelayState& s, double& l, double& r) {
   int i = mojo::Trunc(s.flangePos);
@@ -260,9 +267,9 @@ void BlockStereo(Voice& v, double* L, double* R, const uint8_t* stereo, const do
   v.delay.stereoPos = pos;
 }
 
-void Voice::FxMono() { accL = accR = (accL + accR) * 0.5; }
+void Voice::FxMono() { MonoStep(accL, accR); }
 void BlockMono(Voice&, double* L, double* R, const uint8_t*, const double*, int n) {
-  for (int i = 0; i < n; ++i) L[i] = R[i] = (L[i] + R[i]) * 0.5;
+  for (int i = 0; i < n; ++i) MonoStep(L[i], R[i]);
 }
 
 void Voice::FxPhase() { PhaseStep(delay, accL, accR); }

@@ -39,6 +39,11 @@ inline void DistortStep(const LevelState& s, double& l, double& r) {
   if (std::fabs(r) > 0.2) r *= s.distortKeep;
 }
 
+inline void DriveStep(double gain, double& l, double& r) {
+  l *= gain;
+  r *= gain;
+}
+
 inline void BoostSide(const LevelState& s, double& side, double& state) {
   double c = ClampD((state * s.boostB + side) * s.boostMix, -1, 1);
   state = (state * s.boostDecay + c) * s.boostA;
@@ -92,16 +97,10 @@ void Voice::FxCompress() {
   }
 }
 
-void Voice::FxDrive() {
-  accL *= level.driveGain;
-  accR *= level.driveGain;
-}
+void Voice::FxDrive() { DriveStep(level.driveGain, accL, accR); }
 void BlockDrive(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
-  double g = v.level.driveGain;
-  for (int i = 0; i < n; ++i) {
-    L[i] *= g;
-    R[i] *= g;
-  }
+  const double gain = v.level.driveGain;
+  for (int i = 0; i < n; ++i) DriveStep(gain, L[i], R[i]);
 }
 
 void Voice::FxBitCrush() {

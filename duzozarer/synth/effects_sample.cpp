@@ -124,13 +124,12 @@ inline bool WavetableValue(const SampleEngineState& s, const SampleView& v, int 
   return true;
 }
 
-// Vector over a fragment: the four periods (whole numbers of slices, 1 to 16 of them), their
-// reciprocals and the quarter-sample offsets, made once from the state and the sample.
+// Vector over a fragment or a frame: the four periods (whole numbers of slices, 1 to 16 of
+// them) and the quarter-sample offsets, made once from the state and the sample, held two by
+// two: positions 0 and 2 go side by side with 1 and 3, so that the two blends along x are one
+// step.
 struct VectorKernel {
-  double period[4], inverse[4], offset[4];
-  double x, y;
-  // Two at a time, positions 0 and 2 go side by side with 1 and 3, so that the two blends
-  // along x are one step.
+  double y;
   WholeDivisors periods02, periods13;
   Two offset02, offset13, x2;
   bool whole;
@@ -138,8 +137,9 @@ struct VectorKernel {
   // Inline, so that the fragment's loop holds the kernel in registers: once its address has
   // gone to a call, every store to L or R could change it.
   [[gnu::always_inline]] VectorKernel(const SampleEngineState& s, int sampleLength, int sliceLength)
-      : x(s.vectorX), y(s.vectorY) {
+      : y(s.vectorY) {
     const float Q = float(sampleLength) * 0.25f;
+    double period[4], inverse[4], offset[4];
     for (int k = 0; k < 4; ++k) {
       period[k] = double(mojo::Trunc(double(s.vectorLen[size_t(k)]) * 15.0) + 1) * sliceLength;
       inverse[k] = 1.0 / period[k];
@@ -149,14 +149,19 @@ struct VectorKernel {
     periods13 = WholeDivisors(Pair(period[1], period[3]), Pair(inverse[1], inverse[3]));
     offset02 = Pair(offset[0], offset[2]);
     offset13 = Pair(offset[1], offset[3]);
-    x2 = Both(x);
+    x2 = Both(double(s.vectorX));
     whole = periods02.whole && periods13.whole;
   }
-  // The four read positions of play position p, one at a time or two.
-  void Positions(double p, double at[4]) const {
-    for (int k = 0; k < 4; ++k) at[k] = FmodWholeBy(p, period[k], inverse[k]) + offset[k];
+  // The bound below which the frame's reads take the lanes' road: none unless the sample is
+  // mono, which spares the reads a test of their own.
+  static double Inside(const SampleView& view) { return view.data && !view.stereo ? double(view.frames) : 0.0; }
+  static void Unpair(Two at02, Two at13, double at[4]) {
+    at[0] = Lane0(at02), at[1] = Lane0(at13), at[2] = Lane1(at02), at[3] = Lane1(at13);
   }
-  void Positions(double p, Two& at02, Two& at13) const {
+  // One frame at play position p: the four read positions into at02 and at13, the reads (two at
+  // a time when all four fall inside the mono sample, else each through the view), and their
+  // blend along x, then y.
+  [[gnu::always_inline]] double Frame(double p, const SampleView& view, double inside, Two& at02, Two& at13) const {
     const Two p2 = Both(p);
     if (__builtin_expect(whole && WholeQuotients(p), 1)) {
       at02 = FmodWholeByBoth(p2, periods02) + offset02;
@@ -165,27 +170,14 @@ struct VectorKernel {
       at02 = FmodWholeBy(p2, periods02) + offset02;
       at13 = FmodWholeBy(p2, periods13) + offset13;
     }
-  }
-  static void Unpair(Two at02, Two at13, double at[4]) {
-    at[0] = Lane0(at02), at[1] = Lane0(at13), at[2] = Lane1(at02), at[3] = Lane1(at13);
-  }
-  // The reads at the four positions blended: along x, then y.
-  double Blend(const double v[4]) const { return LerpD(LerpD(v[0], v[1], x), LerpD(v[2], v[3], x), y); }
-  double Blend(Two v02, Two v13) const {
+    Two v02, v13;
+    if (!ReadInside(view.data, inside, at02, v02) || !ReadInside(view.data, inside, at13, v13)) {
+      auto read = [&view](double at) { return view.ReadMono(mojo::Trunc(at)); };
+      v02 = Pair(read(Lane0(at02)), read(Lane1(at02)));
+      v13 = Pair(read(Lane0(at13)), read(Lane1(at13)));
+    }
     const Two along = LerpD(v02, v13, x2);
     return LerpD(Lane0(along), Lane1(along), y);
-  }
-  template <typename Read>
-  double Blend(const double at[4], Read read) const {
-    double v[4];
-    for (int k = 0; k < 4; ++k) v[k] = read(at[k]);
-    return Blend(v);
-  }
-  // One frame: the positions into `at`, the reads through read(position), the blend.
-  template <typename Read>
-  double Frame(double p, double at[4], Read read) const {
-    Positions(p, at);
-    return Blend(at, read);
   }
 };
 
@@ -234,7 +226,9 @@ void Voice::FxWavetable() {
 void Voice::FxVector() {
   if (sliceLength <= 0 || sampleLength <= 0) return;
   const VectorKernel k(engine, sampleLength, sliceLength);
-  const double val = k.Frame(playPos, engine.vectorReadPos.data(), [this](double at) { return view_.ReadMono(mojo::Trunc(at)); });
+  Two at02, at13;
+  const double val = k.Frame(playPos, view_, VectorKernel::Inside(view_), at02, at13);
+  VectorKernel::Unpair(at02, at13, engine.vectorReadPos.data());
   accL += val;
   accR += val;
 }
@@ -242,24 +236,10 @@ void BlockVector(Voice& voice, double* L, double* R, const uint8_t*, const doubl
   if (voice.sliceLength <= 0 || voice.sampleLength <= 0 || n <= 0) return;
   const VectorKernel k(voice.engine, voice.sampleLength, voice.sliceLength);
   const SampleView view = voice.View();
-  // Reads inside [0, inside) take the lanes' road: none unless the sample is mono, which spares
-  // the loop a test of its own.
-  const double inside = view.data && !view.stereo ? double(view.frames) : 0.0;
-  auto read = [&view](double at) { return view.ReadMono(mojo::Trunc(at)); };
+  const double inside = VectorKernel::Inside(view);
   Two at02, at13;
   for (int i = 0; i < n; ++i) {
-    // The positions two at a time, and on a mono sample with all four reads inside it the
-    // reads and the blend too; otherwise the frame's reads and blend as the frame form's.
-    Two v02, v13;
-    k.Positions(pos[i], at02, at13);
-    double val;
-    if (ReadInside(view.data, inside, at02, v02) && ReadInside(view.data, inside, at13, v13)) {
-      val = k.Blend(v02, v13);
-    } else {
-      double at[4];
-      VectorKernel::Unpair(at02, at13, at);
-      val = k.Blend(at, read);
-    }
+    const double val = k.Frame(pos[i], view, inside, at02, at13);
     L[i] += val;
     R[i] += val;
   }
