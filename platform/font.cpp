@@ -2,14 +2,17 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BITMAP_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <cstdio>
 
+#include "platform/bytecursor.h"
 #include "platform/gl_files.h"
 #include "platform/image.h"
 #include "platform/pixmap.h"
+#include "platform/strings.h"
 
 namespace mojo {
 
@@ -24,8 +27,124 @@ struct FaceHolder {
   }
 };
 
-constexpr int kPageWidth = 512;
+constexpr int kPageWidth = 512;  // the narrowest page; big sizes get wider ones
 constexpr int kCodes = 256;
+
+std::string Tag(uint32_t tag) {
+  std::string s;
+  for (int shift = 24; shift >= 0; shift -= 8) s += char(tag >> shift);
+  return s;
+}
+
+// The sum of a TrueType table's big-endian words, the last one padded with zeros; head's
+// own word at 8 (the whole file's adjustment) is left out.
+uint32_t TableSum(const std::vector<uint8_t>& bytes, size_t offset, size_t length, bool head) {
+  uint32_t sum = 0;
+  for (size_t i = 0; i < length; i += 4) {
+    uint32_t word = 0;
+    for (size_t k = 0; k < 4; ++k) word = word << 8 | (i + k < length ? bytes[offset + i + k] : 0u);
+    if (!(head && i == 8)) sum += word;
+  }
+  return sum;
+}
+
+// What is wrong with a TrueType or OpenType file's tables, "" when nothing is (or the file
+// is of another kind). FreeType opens a cut file and gives the glyphs it lost as blanks,
+// and reads damaged tables as they come, so the tables are checked here.
+std::string SfntDamage(const std::vector<uint8_t>& bytes) {
+  ByteReader r(bytes.data(), bytes.size());
+  uint32_t kind = r.U32BE();
+  if (kind == 0x74746366) {  // 'ttcf': a collection; the first face is the one loaded
+    r.Skip(4);
+    if (r.U32BE() == 0) return "";
+    r.Seek(r.U32BE());
+    kind = r.U32BE();
+  }
+  if (kind != 0x00010000 && kind != 0x74727565 && kind != 0x4F54544F) return "";  // 1.0, 'true', 'OTTO'
+  const int tables = r.U16BE();
+  r.Skip(6);
+  for (int i = 0; i < tables; ++i) {
+    const uint32_t tag = r.U32BE(), sum = r.U32BE(), offset = r.U32BE(), length = r.U32BE();
+    if (!r.Ok()) return "the file is cut short";
+    if (offset > bytes.size() || length > bytes.size() - offset)
+      return "the file is cut short (its " + Tag(tag) + " table is not all there)";
+    if (TableSum(bytes, offset, length, tag == 0x68656164) != sum) return "its " + Tag(tag) + " table is damaged";
+  }
+  return "";
+}
+
+// A glyph's coverage, a byte a pixel.
+struct Coverage {
+  int w = 0, h = 0;
+  std::vector<uint8_t> alpha;
+};
+
+// Reads the bitmap by its own mode: grey bytes as they are; mono strikes (a bit a pixel),
+// fewer grey levels and colour glyphs through FreeType's conversion to levels of grey,
+// spread to 0..255. False when the bitmap cannot be converted.
+bool ReadCoverage(FT_Library lib, const FT_Bitmap& in, Coverage& out) {
+  FT_Bitmap converted;
+  FT_Bitmap_Init(&converted);
+  const FT_Bitmap* src = &in;
+  if (in.pixel_mode != FT_PIXEL_MODE_GRAY) {
+    if (FT_Bitmap_Convert(lib, &in, &converted, 1) != 0) {
+      FT_Bitmap_Done(lib, &converted);
+      return false;
+    }
+    src = &converted;
+  }
+  const unsigned top = src->num_grays > 1 ? unsigned(src->num_grays - 1) : 255u;
+  out.w = int(src->width);
+  out.h = int(src->rows);
+  out.alpha.assign(size_t(out.w) * size_t(out.h), 0);
+  // A negative pitch runs upwards: the top row is the last in memory.
+  const uint8_t* row0 = src->pitch < 0 ? src->buffer - ptrdiff_t(src->pitch) * (out.h - 1) : src->buffer;
+  for (int y = 0; y < out.h; ++y) {
+    const uint8_t* row = row0 + ptrdiff_t(src->pitch) * y;
+    for (int x = 0; x < out.w; ++x) out.alpha[size_t(y) * out.w + x] = uint8_t(std::min(255u, row[x] * 255u / top));
+  }
+  FT_Bitmap_Done(lib, &converted);
+  return true;
+}
+
+// Glyphs packed in shelves with a pixel of space around each, on a page `width` wide and
+// as high as the next power of two; empty when a glyph is wider than the page.
+struct PageLayout {
+  int width = 0, height = 0;
+  std::vector<Vec2i> pos;
+};
+
+PageLayout Pack(const std::vector<Coverage>& glyphs, int width) {
+  PageLayout page;
+  page.pos.assign(glyphs.size(), Vec2i());
+  int x = 1, y = 1, rowH = 0;
+  for (size_t c = 0; c < glyphs.size(); ++c) {
+    const Coverage& g = glyphs[c];
+    if (g.w == 0 || g.h == 0) continue;
+    if (g.w + 2 > width) return PageLayout();
+    if (x + g.w + 1 > width) {
+      x = 1;
+      y += rowH + 1;
+      rowH = 0;
+    }
+    page.pos[c] = Vec2i(x, y);
+    x += g.w + 1;
+    rowH = std::max(rowH, g.h);
+  }
+  page.width = width;
+  page.height = 1;
+  while (page.height < y + rowH + 1 && page.height <= Pixmap::MAX_SIDE) page.height *= 2;
+  return page;
+}
+
+// The narrowest page from 512 wide up whose texture fits; empty when none does.
+PageLayout LayOut(const std::vector<Coverage>& glyphs) {
+  for (int width = kPageWidth; width <= Pixmap::MAX_SIDE; width *= 2) {
+    PageLayout page = Pack(glyphs, width);
+    if (page.width > 0 && TextureFits(page.width, page.height)) return page;
+  }
+  return PageLayout();
+}
 
 }  // namespace
 
@@ -34,19 +153,21 @@ Font::~Font() = default;
 std::shared_ptr<Font> Font::Load(const std::string& path, float height, Shader* shader, int textureFlags) {
   std::vector<uint8_t> bytes;
   if (!ReadFileBytes(path, bytes, size_t(64) << 20)) {
-    std::printf("Font: cannot read %s\n", path.c_str());
+    Print("Font: cannot read " + path);
     return nullptr;
   }
-  int px = int(std::lround(height));
-  if (px < 1 || px > 512) {
-    std::printf("Font: bad height %g for %s\n", double(height), path.c_str());
+  if (!(height >= 0.5f && height < 512.5f)) {
+    Print("Font: bad height " + Str(height) + " for " + path);
     return nullptr;
   }
+  const int px = int(std::lround(height));
   FaceHolder h;
-  if (FT_Init_FreeType(&h.lib) != 0 ||
-      FT_New_Memory_Face(h.lib, bytes.data(), FT_Long(bytes.size()), 0, &h.face) != 0 ||
-      FT_Set_Pixel_Sizes(h.face, 0, FT_UInt(px)) != 0) {
-    std::printf("Font: cannot open %s\n", path.c_str());
+  if (FT_Init_FreeType(&h.lib) != 0 || FT_New_Memory_Face(h.lib, bytes.data(), FT_Long(bytes.size()), 0, &h.face) != 0) {
+    Print("Font: cannot open " + path + ": not a font, or damaged");
+    return nullptr;
+  }
+  if (FT_Set_Pixel_Sizes(h.face, 0, FT_UInt(px)) != 0) {
+    Print("Font: " + path + " has no " + Str(px) + " pixel size");
     return nullptr;
   }
   FT_Face face = h.face;
@@ -58,60 +179,54 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float height, Shader* 
   font->glyphs_.assign(kCodes, Glyph{});
 
   // Render every glyph once, then pack them into one page.
-  struct Bitmap {
-    int w = 0, h = 0;
-    std::vector<uint8_t> alpha;
-  };
-  std::vector<Bitmap> bitmaps(kCodes);
+  std::vector<Coverage> bitmaps(kCodes);
   std::vector<FT_UInt> index(kCodes, 0);
+  int mapped = 0, failed = 0, drawn = 0;
   for (int c = 0; c < kCodes; ++c) {
     index[c] = FT_Get_Char_Index(face, FT_ULong(c));
     if (c < 32 || index[c] == 0) continue;
-    if (FT_Load_Glyph(face, index[c], FT_LOAD_RENDER) != 0) continue;
+    ++mapped;
+    if (FT_Load_Glyph(face, index[c], FT_LOAD_RENDER) != 0 || !ReadCoverage(h.lib, face->glyph->bitmap, bitmaps[c])) {
+      bitmaps[c] = Coverage();
+      ++failed;
+      continue;
+    }
     FT_GlyphSlot g = face->glyph;
     Glyph& out = font->glyphs_[c];
     out.advance = float(g->advance.x) / 64.0f;
     out.offset = Vec2f(float(g->bitmap_left), ascender - float(g->bitmap_top));
-    Bitmap& b = bitmaps[c];
-    b.w = int(g->bitmap.width);
-    b.h = int(g->bitmap.rows);
-    if (b.w > kPageWidth - 2) b.w = b.h = 0;
-    b.alpha.resize(size_t(b.w) * size_t(b.h));
-    for (int y = 0; y < b.h; ++y)
-      for (int x = 0; x < b.w; ++x) {
-        uint8_t v = g->bitmap.buffer[y * g->bitmap.pitch + x];
-        if (g->bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
-          v = (g->bitmap.buffer[y * g->bitmap.pitch + x / 8] & (0x80 >> (x % 8))) ? 255 : 0;
-        b.alpha[size_t(y) * b.w + x] = v;
-      }
+    drawn += bitmaps[c].w > 0 && bitmaps[c].h > 0;
   }
-  // Shelf packing with a pixel of space around each glyph.
-  int x = 1, y = 1, rowH = 0;
-  std::vector<Vec2i> pos(kCodes);
-  for (int c = 0; c < kCodes; ++c) {
-    const Bitmap& b = bitmaps[c];
-    if (b.w == 0 || b.h == 0) continue;
-    if (x + b.w + 1 > kPageWidth) {
-      x = 1;
-      y += rowH + 1;
-      rowH = 0;
-    }
-    pos[c] = Vec2i(x, y);
-    x += b.w + 1;
-    rowH = std::max(rowH, b.h);
+  // A font whose glyphs are lost draws nothing; one that lost some says so and loads.
+  const std::string damage = SfntDamage(bytes);
+  if (drawn == 0) {
+    Print("Font: cannot load " + path + ": " +
+          (!damage.empty() ? damage
+           : failed > 0    ? std::string("its glyphs are damaged")
+                           : std::string("it has no glyphs for codes 32 to 255")));
+    return nullptr;
   }
-  int pageH = 1;
-  while (pageH < y + rowH + 1) pageH *= 2;
-  Pixmap page(kPageWidth, pageH);
+  if (!damage.empty() || failed > 0) {
+    std::string what = damage;
+    if (failed > 0) what += (what.empty() ? "" : ", ") + Str(failed) + " of " + Str(mapped) + " glyphs could not be drawn";
+    Print("Font: " + path + " is damaged: " + what);
+  }
+
+  const PageLayout layout = LayOut(bitmaps);
+  if (layout.width == 0) {
+    Print("Font: " + path + " at " + Str(px) + " pixels is too large for a glyph page");
+    return nullptr;
+  }
+  Pixmap page(layout.width, layout.height);
   for (int c = 0; c < kCodes; ++c) {
-    const Bitmap& b = bitmaps[c];
-    Glyph& g = font->glyphs_[c];
-    g.rect = Recti(pos[c].x, pos[c].y, pos[c].x + b.w, pos[c].y + b.h);
+    const Coverage& b = bitmaps[c];
+    const Vec2i at = layout.pos[c];
+    font->glyphs_[c].rect = Recti(at.x, at.y, at.x + b.w, at.y + b.h);
     for (int yy = 0; yy < b.h; ++yy)
-      for (int xx = 0; xx < b.w; ++xx) page.SetPixel(pos[c].x + xx, pos[c].y + yy, uint8_t(255), uint8_t(255),
-                                                      uint8_t(255), b.alpha[size_t(yy) * b.w + xx]);
+      for (int xx = 0; xx < b.w; ++xx)
+        page.SetPixel(at.x + xx, at.y + yy, uint8_t(255), uint8_t(255), uint8_t(255), b.alpha[size_t(yy) * b.w + xx]);
   }
-  font->page_ = std::make_shared<Image>(page, textureFlags, shader);
+  font->page_ = std::make_shared<Image>(std::move(page), textureFlags, shader);
 
   if (FT_HAS_KERNING(face)) {
     font->kerning_.assign(size_t(kCodes) * kCodes, 0.0f);
@@ -146,7 +261,7 @@ std::shared_ptr<Font> Font::Default() {
       if (!ReadFileBytes(c, probe, size_t(64) << 20)) continue;
       if (auto f = Load(c, 16)) return f;
     }
-    std::printf("Font: no default font found\n");
+    Print("Font: no default font found");
     return std::shared_ptr<Font>();
   }();
   return font;
@@ -163,7 +278,14 @@ std::shared_ptr<Font> Font::FromGlyphs(std::shared_ptr<Image> page, float height
   return font;
 }
 
+namespace {
+std::atomic<uint64_t> measuredChars{0};
+}  // namespace
+
+uint64_t Font::MeasuredChars() { return measuredChars.load(std::memory_order_relaxed); }
+
 float Font::TextWidth(const std::string& text) const {
+  measuredChars.fetch_add(text.size(), std::memory_order_relaxed);
   float w = 0;
   int prev = 0;
   for (unsigned char ch : text) {
