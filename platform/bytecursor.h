@@ -40,6 +40,20 @@ class ByteReader {
     pos_ += 4;
     return static_cast<int32_t>(v);
   }
+  // Big-endian, for the formats that store numbers so (PNG chunks, TrueType tables).
+  uint16_t U16BE() {
+    if (!Has(2)) return 0;
+    uint16_t v = static_cast<uint16_t>(data_[pos_] << 8 | data_[pos_ + 1]);
+    pos_ += 2;
+    return v;
+  }
+  uint32_t U32BE() {
+    if (!Has(4)) return 0;
+    uint32_t v = static_cast<uint32_t>(data_[pos_]) << 24 | static_cast<uint32_t>(data_[pos_ + 1]) << 16 |
+                 static_cast<uint32_t>(data_[pos_ + 2]) << 8 | data_[pos_ + 3];
+    pos_ += 4;
+    return v;
+  }
   float F32() {
     uint32_t u = static_cast<uint32_t>(I32());
     float f;

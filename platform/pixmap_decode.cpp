@@ -57,8 +57,7 @@ bool PngCutShort(const uint8_t* data, size_t size) {
   ByteReader r(data, size);
   r.Skip(8);
   while (r.Ok()) {
-    uint32_t length = 0;
-    for (int i = 0; i < 4; ++i) length = length << 8 | r.U8();  // PNG is big-endian
+    const uint32_t length = r.U32BE();
     const std::string type = r.Str(4);
     r.Skip(size_t(length) + 4);  // data and CRC
     if (r.Ok() && type == "IEND") return false;

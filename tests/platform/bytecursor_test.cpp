@@ -40,3 +40,12 @@ TEST(ByteCursor, ReadingPastTheEndFailsForGood) {
   s.Skip(1);
   EXPECT_FALSE(s.Ok());
 }
+
+TEST(ByteCursor, BigEndianReadsTakeTheHighByteFirst) {
+  const std::string bytes("\x89\x50\x4E\x47\x0D\x0A", 6);
+  mojo::ByteReader r(bytes);
+  EXPECT_EQ(r.U32BE(), 0x89504E47u);
+  EXPECT_EQ(r.U16BE(), 0x0D0A);
+  EXPECT_EQ(r.U16BE(), 0);
+  EXPECT_FALSE(r.Ok());
+}
