@@ -84,6 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Tonequirk::SoundBank again;
   if (!again.Load(out) || again.Used != bank.Used) std::abort();
   for (size_t s = 0; s < bank.Used.size(); ++s)
-    if (bank.Kind[s] >= 5 && again.SamplePath[s] != bank.SamplePath[s]) std::abort();
+    if (again.SamplePath[s] != bank.SamplePath[s]) std::abort();
   return 0;
 }

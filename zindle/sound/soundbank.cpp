@@ -194,9 +194,20 @@ bool SoundBank::Save(const SampleBank* sampleBank, const std::string& path) {
   mojo::Print("count " + std::to_string(count));
   // An empty bank writes nothing: a bank file already there stays as it is.
   if (count == 0) return false;
+  // What the file would not give back is refused before anything is written.
   for (size_t s = 0; s < SLOTS; ++s) {
-    if (Kind[s] >= 5 && SamplePath[s].size() > MAX_PATH_BYTES) {
-      mojo::Print("savefile not written: sample path of slot " + std::to_string(s) + " too long");
+    const std::string slot = "savefile not written: slot " + std::to_string(s);
+    if (HasPathEntry(int(s)) && SamplePath[s].size() > MAX_PATH_BYTES) {
+      mojo::Print(slot + " sample path too long");
+      return false;
+    }
+    if (!Used[s]) continue;
+    if (ColorCode[s] != ClampColor(ColorCode[s])) {
+      mojo::Print(slot + " colour code " + std::to_string(ColorCode[s]) + " outside 0..10");
+      return false;
+    }
+    if (Kind[s] >= 5 && SampleIndex[s] != int8_t(SampleIndex[s])) {
+      mojo::Print(slot + " sample index " + std::to_string(SampleIndex[s]) + " outside -128..127");
       return false;
     }
   }
@@ -215,7 +226,7 @@ bool SoundBank::Save(const SampleBank* sampleBank, const std::string& path) {
                        WaveParam4[s]})
         out.WriteByte(b);
       if (Kind[s] >= 5) {
-        out.WriteByte(int8_t(SampleIndex[s] & 255));
+        out.WriteByte(int8_t(SampleIndex[s]));
         out.WriteByte(PathFlag1[s] ? 1 : 0);
         out.WriteByte(PathFlag2[s] ? 1 : 0);
       }
@@ -227,12 +238,11 @@ bool SoundBank::Save(const SampleBank* sampleBank, const std::string& path) {
       graph(PanGraphUsed[s], PanGraph[s]);
       graph(VolumeGraphUsed[s], VolumeGraph[s]);
     }
-    // Every sample slot's path, so that kinds above 5 keep theirs too.
     int m = 0;
-    for (size_t s = 0; s < SLOTS; ++s) m += Kind[s] >= 5;
+    for (size_t s = 0; s < SLOTS; ++s) m += HasPathEntry(int(s));
     out.WriteInt(m);
     for (size_t s = 0; s < SLOTS; ++s) {
-      if (Kind[s] < 5) continue;
+      if (!HasPathEntry(int(s))) continue;
       out.WriteInt(int(s));
       out.WriteSizedString(SamplePath[s]);
     }
@@ -244,6 +254,11 @@ bool SoundBank::Save(const SampleBank* sampleBank, const std::string& path) {
   }
   FileTime = mojo::GetFileTime(path);
   return true;
+}
+
+bool SoundBank::HasPathEntry(int slot) const {
+  const size_t s = size_t(slot);
+  return Kind[s] >= 5 || !SamplePath[s].empty();
 }
 
 bool SoundBank::Reload() const { return mojo::GetFileTime(FilePath) > FileTime; }

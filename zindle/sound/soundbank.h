@@ -69,13 +69,19 @@ class SoundBank {
   // Reads the designator, then at most MAX_FILE_BYTES.
   bool Load(const std::string& path);
   // Whole or not at all. False when nothing was written: no slot used (a file already at
-  // path is left alone), a sample path longer than MAX_PATH_BYTES, or a failed write.
+  // path is left alone), a value the file would not give back (a sample path longer than
+  // MAX_PATH_BYTES, a used slot's colour code outside 0..10 or its sample index outside one
+  // signed byte), or a failed write. The path list holds every sample slot and every slot
+  // given a path; the fifth wave parameter, and a wave slot's sample index and path flags,
+  // have no place in the file.
   bool Save(const SampleBank* sampleBank, const std::string& path);
   bool Reload() const;
   void Collect(mojo::Stream* stream) const;
 
  private:
   static bool Valid(int slot) { return slot >= 0 && slot < SLOTS; }
+  // Whether the slot's path goes into the file's path list.
+  bool HasPathEntry(int slot) const;
 };
 
 }  // namespace Tonequirk

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -253,4 +255,99 @@ TEST(SoundBankFile, LargestBankLoadsAndHugeFilesAnswerAtOnce) {
     EXPECT_EQ(bank.Used[7], c.loads) << c.name;
   }
   std::filesystem::remove(huge);
+}
+
+// Every field of the file at the limits its setter takes (and, for the colour code, just
+// past them, where Add keeps it within them): saved, loaded and compared field by field.
+TEST(SoundBankFile, EveryFieldAtItsLimitsLoadsBackAsItIs) {
+  struct Case {
+    int slot;
+    int8_t colour, kind, value;  // value: every byte field of the slot
+    int sampleIndex;
+    bool flag1, flag2;
+    const char* path;
+    float point;  // every graph point
+  } cases[] = {
+      {0, 0, 0, -128, 0, false, false, "", -FLT_MAX},
+      {1, 10, 4, 127, 0, false, false, "/w/wave-slot-path.wav", FLT_MAX},
+      {2, -1, 5, 0, -128, true, false, "/s/low.wav", -0.0f},
+      {3, 11, 5, 1, 127, false, true, "/s/high.wav", FLT_TRUE_MIN},
+      {4, 5, 127, -1, 99, true, true, "", 1.5f},
+      {5, 5, -128, 2, 0, false, false, "/neg/kind.wav", -1.0f},
+  };
+  SoundBank bank;
+  for (const Case& c : cases) {
+    const int8_t v = c.value;
+    bank.Add(c.slot, c.colour, c.kind, v, v, v, v, 0);
+    bank.SetChipFX(c.slot, v, v, v);
+    float graph[100];
+    std::fill(std::begin(graph), std::end(graph), c.point);
+    bank.SetPitchEnv(c.slot, v, v, v, true, graph);
+    bank.SetPanEnv(c.slot, v, v, v, c.slot % 2 == 0, graph);
+    bank.SetVolumeEnv(c.slot, v, v, true, graph);
+    bank.SetADSSR(c.slot, v, v, v, v, v);
+    bank.SetPortamento(c.slot, v);
+    if (*c.path) marrow_test::Printed([&] { bank.SetPath(c.slot, c.path, c.flag1, c.flag2); });
+    bank.SampleIndex[size_t(c.slot)] = c.kind >= 5 ? c.sampleIndex : 0;
+  }
+  EXPECT_EQ(bank.ColorCode[2], 0);
+  EXPECT_EQ(bank.ColorCode[3], 10);
+  bank.Bin(5);  // an unused sample slot keeps its path in the file
+  bank.Kind[5] = 0;
+  const std::string path = Scratch("limits.bank");
+  ASSERT_TRUE(Quiet([&] { return bank.Save(nullptr, path); }));
+  SoundBank back;
+  ASSERT_TRUE(Quiet([&] { return back.Load(path); }));
+  for (size_t s = 0; s < SoundBank::SLOTS; ++s) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(back.Used[s], bank.Used[s]);
+    EXPECT_EQ(back.SamplePath[s], bank.SamplePath[s]);
+    if (!bank.Used[s]) continue;  // only a used slot has a record
+    EXPECT_EQ(back.ColorCode[s], bank.ColorCode[s]);
+    EXPECT_EQ(back.Kind[s], bank.Kind[s]);
+    EXPECT_EQ(back.SampleIndex[s], bank.SampleIndex[s]);
+    if (bank.Kind[s] >= 5) {  // a wave slot's record has no place for the flags
+      EXPECT_EQ(back.PathFlag1[s], bank.PathFlag1[s]);
+      EXPECT_EQ(back.PathFlag2[s], bank.PathFlag2[s]);
+    }
+    for (auto field : {&SoundBank::WaveParam1, &SoundBank::WaveParam2, &SoundBank::WaveParam3,
+                       &SoundBank::WaveParam4, &SoundBank::ChipFX1, &SoundBank::ChipFX2, &SoundBank::ChipFX3,
+                       &SoundBank::PitchEnv1, &SoundBank::PitchEnv2, &SoundBank::PitchEnv3, &SoundBank::PanEnv1,
+                       &SoundBank::PanEnv2, &SoundBank::PanEnv3, &SoundBank::Attack, &SoundBank::Decay,
+                       &SoundBank::SustainLevel, &SoundBank::SustainLength, &SoundBank::Release,
+                       &SoundBank::VolumeEnv1, &SoundBank::VolumeEnv2, &SoundBank::Portamento})
+      EXPECT_EQ((back.*field)[s], (bank.*field)[s]);
+    for (auto [used, graph] : {std::pair{&SoundBank::PitchGraphUsed, &SoundBank::PitchGraph},
+                               std::pair{&SoundBank::PanGraphUsed, &SoundBank::PanGraph},
+                               std::pair{&SoundBank::VolumeGraphUsed, &SoundBank::VolumeGraph}}) {
+      EXPECT_EQ((back.*used)[s], (bank.*used)[s]);
+      if ((bank.*used)[s]) {
+        EXPECT_EQ(std::memcmp(&(back.*graph)[s], &(bank.*graph)[s], sizeof(float) * 100), 0);
+      }
+    }
+  }
+
+  // Past what the file holds: refused before anything is written.
+  struct Refused {
+    const char* name;
+    std::function<void(SoundBank&)> set;
+    const char* why;
+  } refused[] = {
+      {"colour code 11", [](SoundBank& b) { b.ColorCode[1] = 11; }, "colour code 11"},
+      {"colour code -1", [](SoundBank& b) { b.ColorCode[0] = -1; }, "colour code -1"},
+      {"sample index 128", [](SoundBank& b) { b.SampleIndex[3] = 128; }, "sample index 128"},
+      {"sample index -129", [](SoundBank& b) { b.SampleIndex[2] = -129; }, "sample index -129"},
+  };
+  const std::string dir = marrow_test::SaveScratchDir("soundbank-refused");
+  for (const Refused& c : refused) {
+    SoundBank copy = bank;
+    c.set(copy);
+    marrow_test::ExpectRefusedAndKept(dir, "refused.bank", [&](const std::string& p) { return copy.Save(nullptr, p); },
+                                      c.why);
+  }
+  // Values a record does not carry do not stop the save.
+  SoundBank unwritten = bank;
+  unwritten.ColorCode[10] = 50;     // an unused slot
+  unwritten.SampleIndex[0] = 1000;  // a wave slot
+  EXPECT_TRUE(Quiet([&] { return unwritten.Save(nullptr, Scratch("unwritten.bank")); }));
 }
