@@ -147,14 +147,14 @@ void PlayTone(MyWindow& w, const ToneStep& tone) {
   if (tone.off) synth->TorvoNoteOff(0, -1);
   if (tone.note != KEEP) synth->TorvoSetNote(0, tone.note);
   if (tone.noise != KEEP) synth->SetTorvoNoise(0, tone.noise);
-  if (tone.start) synth->TorvoNoteOn(0, MyWindow::SoundSlot(0));
+  if (tone.start) synth->TorvoNoteOn(0, w.SoundSlot(0));
 }
 
 void HoldTone(MyWindow& w) {
   audio::Synth* synth = w.SynthOn();
   if (!synth) return;
   const float at = synth->GetTorvoPlayhead(0);
-  if (at <= 0 || at >= HOLD_RESTART) synth->TorvoNoteOn(0, MyWindow::SoundSlot(0));
+  if (at <= 0 || at >= HOLD_RESTART) synth->TorvoNoteOn(0, w.SoundSlot(0));
 }
 
 void DrawWindow(MyWindow& w, mojo::Canvas& canvas, const Stage& s, int64_t t) {

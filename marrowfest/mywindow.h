@@ -132,8 +132,9 @@ class MyWindow : public mojo::Window {
   void GameContinue();
   void OnSectionStep();
   void Cue(int section);
-  // The sample data of a sound-set slot, or null when the set left it empty.
-  static std::shared_ptr<mojo::AudioData> SoundSlot(int slot);
+  // The sample data of a sound-set slot, or null when the set left it empty or the game plays
+  // no sound. Read through SynthOn(): the caller holds HoldSynth().
+  std::shared_ptr<mojo::AudioData> SoundSlot(int slot) const;
   // The intro tune has handed over: the game starts with its first message.
   void StartFromIntroTune();
 

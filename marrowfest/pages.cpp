@@ -33,7 +33,7 @@ void EnterFalling(MyWindow& w, int) {
   if (!s) return;
   s->SectionPlay(false);
   s->TorvoSetNote(0, 70);
-  s->TorvoNoteOn(0, MyWindow::SoundSlot(0));
+  s->TorvoNoteOn(0, w.SoundSlot(0));
 }
 void EnterPinata(MyWindow& w, int) {
   const RoomState& r = w.Game.Room;
@@ -150,8 +150,9 @@ constexpr bool RowsInIdOrder() {
 const PageRow& PageInfo(int page) { return PAGES[page >= 0 && page <= PAGE_COUNT ? size_t(page) : 0]; }
 const std::array<PageRow, 40>& PageTable() { return PAGES; }
 
-std::shared_ptr<mojo::AudioData> MyWindow::SoundSlot(int slot) {
-  if (slot < 0 || slot >= int(audio::sound.size())) return nullptr;
+std::shared_ptr<mojo::AudioData> MyWindow::SoundSlot(int slot) const {
+  // The slots are the synthesizer's state: read under its lock, as SynthOn() asserts.
+  if (!SynthOn() || slot < 0 || slot >= int(audio::sound.size())) return nullptr;
   const auto& s = audio::sound[size_t(slot)];
   return s ? s->Data : nullptr;
 }

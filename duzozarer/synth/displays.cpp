@@ -167,11 +167,11 @@ void IconTorvo(const Voice& v, mojo::Canvas& canvas, int x, int y, float, int) {
 }
 
 void Synth::DrawOut(mojo::Canvas& canvas, int x, int y, float width, float height) const {
-  MainVoice->DrawOut(canvas, x, y, width, height);
+  Main().DrawOut(canvas, x, y, width, height);
 }
 
 void Synth::DrawIcon(mojo::Canvas& canvas, int kind, int x, int y, float width, int height) const {
-  MainVoice->DrawIcon(canvas, kind, x, y, width, height);
+  Main().DrawIcon(canvas, kind, x, y, width, height);
 }
 
 void Synth::DrawLFO(mojo::Canvas& canvas, int lfo, int x, int y, float width, float height) const {
@@ -186,7 +186,7 @@ void Synth::DrawLFO(mojo::Canvas& canvas, int lfo, int x, int y, float width, fl
   if (width < 1) return;
   double step = twoPi / width, amplitude = height / 2.0, base = 0, phase = 0;
   if (lfo >= 1 && lfo <= 3) {
-    const ModLFO& l = MainVoice->modulation.LFO(lfo);
+    const ModLFO& l = Main().modulation.LFO(lfo);
     step *= l.rate * 10;
     amplitude *= l.depth * 4;
     base = (1 - l.height) * height;

@@ -57,7 +57,10 @@ bool Synth::SaveRS(const std::string& path) {
   return mojo::SaveFile(path, [&](mojo::Stream& s) { SaveRS(s); });
 }
 
-bool Synth::LoadRS(mojo::Stream& stream) { return LoadSong(*this, stream); }
+bool Synth::LoadRS(mojo::Stream& stream) {
+  AssertHeld();
+  return LoadSong(*this, stream);
+}
 
 bool Synth::LoadRS(const std::string& path) {
   if (path.empty()) return false;

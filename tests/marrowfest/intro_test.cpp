@@ -272,7 +272,7 @@ TEST(IntroTone, TheRevealSoundsToItsEndAtThirtySixFramesASecond) {
   auto hold = w.HoldSynth();  // the test draws the page itself, as the main thread does
   ASSERT_TRUE(w.Ready());
   ASSERT_TRUE(SynthOf(w));
-  ASSERT_TRUE(MyWindow::SoundSlot(0));
+  ASSERT_TRUE(w.SoundSlot(0));
   mojo::Canvas& window = h.W().WindowCanvas();
   constexpr int FRAME_SAMPLES = 44100 / 36;
   auto frame = [&] {

@@ -241,3 +241,25 @@ TEST(PageFlow, SectionStepsOfOtherSectionsArePrinted) {
   EXPECT_NE(testing::internal::GetCapturedStdout().find("new section:0\n"), std::string::npos);
   EXPECT_EQ(w.Flow.CurrentPage, PAGE_MENU);
 }
+
+// The sound slots are the synthesizer's state: the game reads them through SynthOn(), so a
+// read outside the synthesizer's lock fails its assert in debug builds.
+TEST(PageFlow, SoundSlotsAreReadUnderTheSynthesizersLock) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  HarnessOptions o = Named("soundslot");
+  o.realAssets = true;  // the fixture set holds no samples
+  GameHarness h(o);
+  MyWindow& w = h.Game();
+  {
+    auto hold = w.HoldSynth();
+    ASSERT_TRUE(SynthOf(w));
+    ASSERT_TRUE(audio::sound[0] && audio::sound[0]->Data);
+    for (int slot = 0; slot < 16; ++slot) {
+      const auto& s = audio::sound[size_t(slot)];
+      EXPECT_EQ(w.SoundSlot(slot), s ? s->Data : nullptr) << slot;
+    }
+    EXPECT_EQ(w.SoundSlot(-1), nullptr);
+    EXPECT_EQ(w.SoundSlot(16), nullptr);
+  }
+  EXPECT_DEBUG_DEATH(w.SoundSlot(0), "LockHeld");
+}

@@ -8,14 +8,21 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/synth.h"
+#include "platform/canvas.h"
 #include "platform/clock.h"
+#include "platform/image.h"
+#include "platform/stream.h"
 #include "platform/timer.h"
 #include "render_support.h"
+#include "support/printed.h"
+#include "support/scratch.h"
 
 using namespace audio;
 using Clock = std::chrono::steady_clock;
@@ -204,4 +211,75 @@ TEST(Producer, StepsTheSongByTheAudioItMixesAsTheMainThreadsFillDoes) {
     synth.OnSectionStep = nullptr;
   }
   for (auto& s : sound) s.reset();
+}
+
+// Loading a sound set pauses a tenth of a second after each voice block; the producer mixes
+// on through the pauses (silence, as the set is applied), so the device is never starved.
+TEST(Producer, MixesOnThroughTheLoadOfASoundSet) {
+  constexpr int kVoices = 8;
+  const std::string path = marrow_test::SaveScratchDir("producer-load") + "set.in";
+  {
+    Synth offline(16, SynthOutput::None);
+    for (int i = 0; i < kVoices; ++i) sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(500, 200.0 * (i + 1), 5000));
+    ASSERT_TRUE(offline.SaveIN(path));
+    for (auto& s : sound) s.reset();
+  }
+  auto owned = DeviceSynth();
+  if (!owned) GTEST_SKIP() << "no audio device";
+  Synth& synth = *owned;
+  ASSERT_TRUE(StartProducer(synth));
+
+  const uint32_t before = synth.Ring.WriteCount.load();
+  bool loaded = false;
+  marrow_test::Printed([&] { loaded = synth.LoadIN(path); });
+  const uint32_t fragments = (synth.Ring.WriteCount.load() - before) / 1024u;
+  ASSERT_TRUE(loaded);
+  // The pauses last 0.8 s, about 69 device buffers; held across them the lock would have let
+  // through no more than the few that refill the queue once it is let go.
+  EXPECT_GE(fragments, 2u * kVoices);
+  {
+    auto hold = synth.Lock();
+    EXPECT_FALSE(synth.Paused);
+    for (int i = 0; i < kVoices; ++i) EXPECT_TRUE(sound[size_t(i)] && sound[size_t(i)]->Data) << i;
+  }
+  synth.CloseAudio();
+  for (auto& s : sound) s.reset();
+  std::filesystem::remove(path);
+}
+
+// The entries of the lock rule assert it while a producer runs (debug builds).
+TEST(ProducerDeathTest, EntriesOfTheLockRuleAssertIt) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the lock rule is asserted in debug builds";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto owned = DeviceSynth();
+  if (!owned) GTEST_SKIP() << "no audio device";
+  Synth& synth = *owned;
+  ASSERT_TRUE(StartProducer(synth));
+  auto image = std::make_shared<mojo::Image>(64, 64, mojo::TextureFlags::Dynamic);
+  mojo::Canvas canvas{image};
+  mojo::MemoryStream stream(std::string(64, 'T'));
+  const struct {
+    const char* entry;
+    std::function<void()> call;
+  } entries[] = {
+      {"SetTorvoSwitch", [&] { synth.SetTorvoSwitch(3, true); }},
+      {"SetTorvoControl", [&] { synth.SetTorvoControl(130, 5); }},
+      {"AddWire", [&] { synth.AddWire(1, 2); }},
+      {"SetKontrolInput", [&] { synth.SetKontrolInput(1, 1, 0.5); }},
+      {"GetLFO", [&] { synth.GetLFO(1); }},
+      {"DrawOut", [&] { synth.DrawOut(canvas, 0, 0, 32, 32); }},
+      {"DrawIcon", [&] { synth.DrawIcon(canvas, 34, 0, 0, 88, 64); }},
+      {"LoadVCCore", [&] { synth.LoadVCCore(2, &stream); }},
+      {"LoadIN(stream)", [&] { synth.LoadIN(stream); }},
+      {"LoadRS(stream)", [&] { synth.LoadRS(stream); }},
+      {"LoadIN(path) under the lock", [&] {
+         auto hold = synth.Lock();
+         synth.LoadIN(std::string("/nonexistent/sounds.in"));
+       }},
+  };
+  for (const auto& e : entries) EXPECT_DEATH(e.call(), "LockHeld") << e.entry;
+  synth.CloseAudio();
+#endif
 }
