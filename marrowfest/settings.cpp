@@ -1,7 +1,9 @@
 // The settings file: window placement, the version that wrote it and the key bindings.
 #include <algorithm>
+#include <iterator>
 
 #include "marrowfest/mywindow.h"
+#include "platform/events.h"
 #include "platform/filesystem.h"
 #include "platform/maths.h"
 #include "platform/strings.h"
@@ -17,46 +19,101 @@ struct SavedFrame {
   int x, y, width, height;
 };
 
+// The key bindings, in the order the file lists them, with their defaults.
+struct Binding {
+  const char* key;
+  int SettingsState::*field;
+  int def;
+};
+constexpr Binding BINDINGS[] = {
+    {"Left", &SettingsState::KeyLeft, 208}, {"Right", &SettingsState::KeyRight, 207},
+    {"Up", &SettingsState::KeyUp, 210},     {"Down", &SettingsState::KeyDown, 209},
+    {"Fire1", &SettingsState::KeyFire, 32}, {"Back", &SettingsState::KeyBack, 27},
+};
+static_assert(std::size(BINDINGS) == 6);
+
+// The codes a key gives (mojo::KeyCodeFromSdl): below 128 SDL's character keys (Backspace,
+// Tab, Enter, Escape, the printable characters with the letters in lower case, Delete),
+// above it 128 plus a scancode from the first letter key's (4) to the last code.
+struct CodeRange {
+  int lo, hi;
+};
+constexpr CodeRange KEY_CODES[] = {{8, 9}, {13, 13}, {27, 27}, {32, 64}, {91, 127}, {132, mojo::Key::Count - 1}};
+static_assert(std::size(KEY_CODES) == 6);
+
+bool KeyGivesCode(int code) {
+  return std::any_of(std::begin(KEY_CODES), std::end(KEY_CODES),
+                     [code](const CodeRange& r) { return code >= r.lo && code <= r.hi; });
+}
+
+// A binding no key can press would leave the hero without that move: its default instead.
+int ReadBinding(zindle::UXIni& ini, const Binding& b) {
+  const int code = ini.GetInt(KEYS, b.key, b.def);
+  if (KeyGivesCode(code)) return code;
+  mojo::Print("settings: " + KEYS + " " + b.key + "=" + mojo::Str(code) + " is a code no key gives; " +
+              mojo::Str(b.def) + " is used");
+  return b.def;
+}
+
+// The numbers of a section's frame as the file holds them.
+SavedFrame ReadFrame(zindle::UXIni& ini, const std::string& section, const SavedFrame& def) {
+  return {ini.GetInt(section, "X", def.x), ini.GetInt(section, "Y", def.y), ini.GetInt(section, "Width", def.width),
+          ini.GetInt(section, "Height", def.height)};
+}
+
 // A frame value the display can show, else its default with a message: a hand-edited or
 // foreign file (a window of 34464 pixels, a place far off the screen) would otherwise give
 // a window out of sight or too big to draw, which the close then saves back.
-int OnDisplay(zindle::UXIni& ini, const std::string& section, const std::string& key, int def, int lo, int hi) {
-  const int v = ini.GetInt(section, key, def);
+int OnDisplay(const std::string& section, const char* key, int v, int def, int lo, int hi) {
   if (v >= lo && v <= hi) return v;
   mojo::Print("settings: " + section + " " + key + "=" + mojo::Str(v) + " is outside the display (" +
               mojo::Str(lo) + " to " + mojo::Str(hi) + "); " + mojo::Str(def) + " is used");
   return def;
 }
 
-// A section's frame: the place on the display, the size at most the display's.
-SavedFrame ReadFrame(zindle::UXIni& ini, const std::string& section, const SavedFrame& def, int displayW,
+// A frame's place on the display, its size at most the display's.
+SavedFrame OnDisplay(const std::string& section, const SavedFrame& f, const SavedFrame& def, int displayW,
                      int displayH) {
-  return {OnDisplay(ini, section, "X", def.x, 0, displayW - 1), OnDisplay(ini, section, "Y", def.y, 0, displayH - 1),
-          OnDisplay(ini, section, "Width", def.width, 1, displayW),
-          OnDisplay(ini, section, "Height", def.height, 1, displayH)};
+  return {OnDisplay(section, "X", f.x, def.x, 0, displayW - 1), OnDisplay(section, "Y", f.y, def.y, 0, displayH - 1),
+          OnDisplay(section, "Width", f.width, def.width, 1, displayW),
+          OnDisplay(section, "Height", f.height, def.height, 1, displayH)};
 }
 }  // namespace
 
 void MyWindow::LoadIni() {
-  const std::string path = mojo::DataDir() + Name;
-  mojo::Print("load ini:" + path);
-  Settings = std::make_unique<zindle::UXIni>(path);
-  Settings->Load();
-  zindle::UXIni& ini = *Settings;
-  const std::string version = ini.GetString("Version", "Current", "1.01");
   Keys.WindowedX = 50;
   Keys.WindowedY = 50;
   Keys.WindowedWidth = WINDOW_WIDTH;
   Keys.WindowedHeight = WINDOW_HEIGHT;
   Keys.InFullscreen = false;
+  const std::string folder = mojo::DataDir();
+  if (folder.empty()) {
+    // Without a home there is no settings folder; the defaults hold and nothing is saved.
+    mojo::Print("load ini: no home folder, so no settings can be kept");
+    Settings.reset();
+    for (const Binding& b : BINDINGS) Keys.*b.field = b.def;
+    return;
+  }
+  const std::string path = folder + Name;
+  mojo::Print("load ini:" + path);
+  Settings = std::make_unique<zindle::UXIni>(path);
+  Settings->Load();
+  zindle::UXIni& ini = *Settings;
+  const std::string version = ini.GetString("Version", "Current", "1.01");
+  const SavedFrame defaults{50, 50, WINDOW_WIDTH, WINDOW_HEIGHT};
 
-  if (ini.GetInt(WINDOW, "X", -99) != -99 && version == Ver) {
+  // A window frame is kept only from a file of this version, and "Window" "X" of -99 (or
+  // none) says there is none. Each number is read once, so that a value that falls back
+  // says so once, naming the value used, and the rest of the frame stays.
+  const bool sameVersion = version == Ver;
+  const bool hasX = sameVersion && ini.Used(ini.GetKeyPos(WINDOW, "X"));
+  const SavedFrame saved = hasX ? ReadFrame(ini, WINDOW, defaults) : defaults;
+  if (hasX && saved.x != -99) {
     // The saved frames are in drawable pixels; the window is placed in window units.
     const float scale = PixelScale() > 0 ? PixelScale() : 1.0f;
     const int displayW = mojo::Trunc(float(DesktopWidth()) * std::max(scale, 1.0f));
     const int displayH = mojo::Trunc(float(DesktopHeight()) * std::max(scale, 1.0f));
-    const SavedFrame defaults{50, 50, WINDOW_WIDTH, WINDOW_HEIGHT};
-    const SavedFrame desk = ReadFrame(ini, DESKTOP, defaults, displayW, displayH);
+    const SavedFrame desk = OnDisplay(DESKTOP, ReadFrame(ini, DESKTOP, defaults), defaults, displayW, displayH);
     Keys.WindowedX = desk.x;
     Keys.WindowedY = desk.y;
     Keys.WindowedWidth = std::max(desk.width, WINDOW_WIDTH);
@@ -71,7 +128,7 @@ void MyWindow::LoadIni() {
     };
     if (!Keys.InFullscreen) {
       mojo::Print("not fullscreen");
-      auto [x, y, w, h] = ReadFrame(ini, WINDOW, defaults, displayW, displayH);
+      auto [x, y, w, h] = OnDisplay(WINDOW, saved, defaults, displayW, displayH);
       if (w == DesktopWidth() && h == DesktopHeight()) {
         w = WINDOW_WIDTH;
         h = WINDOW_HEIGHT;
@@ -84,12 +141,7 @@ void MyWindow::LoadIni() {
     }
   }
 
-  Keys.KeyLeft = ini.GetInt(KEYS, "Left", 208);
-  Keys.KeyRight = ini.GetInt(KEYS, "Right", 207);
-  Keys.KeyUp = ini.GetInt(KEYS, "Up", 210);
-  Keys.KeyDown = ini.GetInt(KEYS, "Down", 209);
-  Keys.KeyFire = ini.GetInt(KEYS, "Fire1", 32);
-  Keys.KeyBack = ini.GetInt(KEYS, "Back", 27);
+  for (const Binding& b : BINDINGS) Keys.*b.field = ReadBinding(ini, b);
 }
 
 void MyWindow::SaveIni(int x, int y, int width, int height) {
@@ -105,12 +157,7 @@ void MyWindow::SaveIni(int x, int y, int width, int height) {
   ini.SetInt(WINDOW, "Y", y);
   ini.SetInt(WINDOW, "Width", width);
   ini.SetInt(WINDOW, "Height", height);
-  ini.SetInt(KEYS, "Left", Keys.KeyLeft);
-  ini.SetInt(KEYS, "Right", Keys.KeyRight);
-  ini.SetInt(KEYS, "Up", Keys.KeyUp);
-  ini.SetInt(KEYS, "Down", Keys.KeyDown);
-  ini.SetInt(KEYS, "Fire1", Keys.KeyFire);
-  ini.SetInt(KEYS, "Back", Keys.KeyBack);
+  for (const Binding& b : BINDINGS) ini.SetInt(KEYS, b.key, Keys.*b.field);
   ini.Save();  // a folder without write access is reported by the settings object
 }
 

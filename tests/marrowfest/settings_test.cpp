@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "harness_support.h"
 #include "platform/filesystem.h"
 #include "platform/stream.h"
+#include "support/other_user.h"
+#include "support/printed.h"
 
 using namespace my2dApp;
 using marrow_test::GameHarness;
@@ -80,8 +83,8 @@ TEST_F(Settings, WhatAStartMakesOfTheFile) {
       // Text without digits keeps the default (binding key 0 would leave a dead key);
       // leading digits are read; a Bool that is neither word is its default.
       {"not numbers",
-       here + "[DesktopWindow]\nFullscreen=maybe\n" + window(100, 120, 900, 700) + "[Keys]\nLeft=abc\nRight=65x\n",
-       {100, 120, 900, 700}, {50, 50, 856, 640}, false, 208, 65, 32},
+       here + "[DesktopWindow]\nFullscreen=maybe\n" + window(100, 120, 900, 700) + "[Keys]\nLeft=abc\nRight=97x\n",
+       {100, 120, 900, 700}, {50, 50, 856, 640}, false, 208, 97, 32},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,7 +102,7 @@ TEST_F(Settings, WhatAStartMakesOfTheFile) {
 
 TEST_F(Settings, FrameAndKeysSurviveARestart) {
   ASSERT_FALSE(std::filesystem::exists(File()));
-  w.Keys.KeyLeft = 65;
+  w.Keys.KeyLeft = 97;
   w.Keys.KeyFire = 13;
   w.Keys.WindowedX = 70, w.Keys.WindowedY = 80, w.Keys.WindowedWidth = 900, w.Keys.WindowedHeight = 660;
   w.SaveIni(120, 130, 950, 700);
@@ -108,7 +111,7 @@ TEST_F(Settings, FrameAndKeysSurviveARestart) {
             "\r[Version]\rCurrent=V1.03\r\r"
             "\r[DesktopWindow]\rX=70\rY=80\rWidth=900\rHeight=660\rFullscreen=FALSE\r\r"
             "\r[Window]\rX=120\rY=130\rWidth=950\rHeight=700\r\r"
-            "\r[Keys]\rLeft=65\rRight=207\rUp=210\rDown=209\rFire1=13\rBack=27\r\r");
+            "\r[Keys]\rLeft=97\rRight=207\rUp=210\rDown=209\rFire1=13\rBack=27\r\r");
 
   // A second start of the game with the same home folder.
   my2dApp::GameOptions o;
@@ -122,7 +125,7 @@ TEST_F(Settings, FrameAndKeysSurviveARestart) {
   EXPECT_EQ(again.WindowHeight(), 700);
   EXPECT_EQ(again.Keys.WindowedX, 70);
   EXPECT_EQ(again.Keys.WindowedWidth, 900);
-  EXPECT_EQ(again.Keys.KeyLeft, 65);
+  EXPECT_EQ(again.Keys.KeyLeft, 97);
   EXPECT_EQ(again.Keys.KeyFire, 13);
 }
 
@@ -184,7 +187,10 @@ TEST_F(Settings, FrameValuesOutsideTheDisplayAreReadAsTheirDefaults) {
       {"off the right", "", "X=" + std::to_string(dw) + "\nY=120\nWidth=900\nHeight=700\n", {50, 120, 900, 700},
        desktop, "is outside the display"},
       {"wrapped", "", "X=100\nY=99999999999\nWidth=900\nHeight=700\n", {100, 50, 900, 700}, desktop,
-       "Y=99999999999 is too large a number"},
+       "Y=99999999999 is too large a number; 50 is used"},
+      // the number that says whether a frame was saved falls back alone, too
+      {"x wrapped", "", "X=99999999999\nY=120\nWidth=900\nHeight=700\n", {50, 120, 900, 700}, desktop,
+       "ini: Window X=99999999999 is too large a number; 50 is used\n"},
       {"desktop frame", "X=-1\nY=99999999999\nWidth=34464\nHeight=-2\n", fine, placed, desktop, "Width=34464"},
       {"desktop frame fine", "X=60\nY=70\nWidth=900\nHeight=700\n", fine, placed, {60, 70, 900, 700}, nullptr},
   };
@@ -196,6 +202,7 @@ TEST_F(Settings, FrameValuesOutsideTheDisplayAreReadAsTheirDefaults) {
     w.LoadIni();
     const std::string out = testing::internal::GetCapturedStdout();
     ExpectFrames(w, c.frame, c.windowed);
+    EXPECT_EQ(out.find("-99"), std::string::npos) << out;
     if (c.said) {
       EXPECT_NE(out.find(c.said), std::string::npos) << out;
     } else {
@@ -213,4 +220,62 @@ TEST_F(Settings, FrameValuesOutsideTheDisplayAreReadAsTheirDefaults) {
     EXPECT_EQ(w.WindowWidth(), c.frame.w);
     EXPECT_EQ(w.WindowHeight(), c.frame.h);
   }
+}
+
+// A binding that no key's code matches would leave the hero without that move: it reads
+// as that binding's default, with a message naming the value used; the others stay.
+TEST_F(Settings, KeyCodesNoKeyGivesReadAsTheDefaults) {
+  struct Case {
+    const char* keys;  // the Keys section
+    int left, right, up, down, fire, back;
+    std::vector<std::string> said;
+  } cases[] = {
+      {"Left=-1\nRight=100\nUp=65\nDown=360\nFire1=0\nBack=128\n",
+       208, 100, 210, 209, 32, 27,
+       {"settings: Keys Left=-1 is a code no key gives; 208 is used\n",
+        "settings: Keys Up=65 is a code no key gives; 210 is used\n",
+        "settings: Keys Down=360 is a code no key gives; 209 is used\n",
+        "settings: Keys Fire1=0 is a code no key gives; 32 is used\n",
+        "settings: Keys Back=128 is a code no key gives; 27 is used\n"}},
+      {"Left=8\nRight=99999999999\nUp=132\nDown=359\nFire1=13\nBack=127\n",
+       8, 207, 132, 359, 13, 127,
+       {"ini: Keys Right=99999999999 is too large a number; 207 is used\n"}},
+      {"Left=122\nRight=91\nUp=64\nDown=3\nFire1=131\nBack=9\n",
+       122, 91, 64, 209, 32, 9,
+       {"Keys Down=3 is a code", "Keys Fire1=131 is a code"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Write(std::string("[Keys]\n") + c.keys);
+    const std::string out = marrow_test::Printed([&] { w.LoadIni(); });
+    EXPECT_EQ(w.Keys.KeyLeft, c.left);
+    EXPECT_EQ(w.Keys.KeyRight, c.right);
+    EXPECT_EQ(w.Keys.KeyUp, c.up);
+    EXPECT_EQ(w.Keys.KeyDown, c.down);
+    EXPECT_EQ(w.Keys.KeyFire, c.fire);
+    EXPECT_EQ(w.Keys.KeyBack, c.back);
+    for (const std::string& line : c.said) EXPECT_NE(out.find(line), std::string::npos) << out;
+  }
+}
+
+// With no home there is no settings folder: the game says so once, plays on the
+// defaults, and its saves write nothing anywhere (the default-settings key does nothing).
+TEST_F(Settings, NoHomeKeepsNoSettings) {
+  if (!marrow_test::RunningAsRoot()) GTEST_SKIP() << "needs root to become an account without a home";
+  const std::string said = marrow_test::AsUser(54321, [&]() -> std::string {
+    ::unsetenv("HOME");
+    ::chdir("/");
+    const std::string out = marrow_test::Printed([&] {
+      w.LoadIni();
+      w.SaveIni(10, 20, 900, 700);
+      w.SaveDefaultIni();
+    });
+    if (out != "load ini: no home folder, so no settings can be kept\n") return "said: " + out;
+    if (w.Settings) return "a settings object was made";
+    if (w.Keys.KeyLeft != 208 || w.Keys.KeyFire != 32 || w.Keys.KeyBack != 27) return "keys not the defaults";
+    if (marrow_test::TestApp().Terminated()) return "the default-settings key ended the game";
+    if (std::filesystem::exists("/Library")) return "settings under the root";
+    return {};
+  });
+  EXPECT_EQ(said, "");
 }

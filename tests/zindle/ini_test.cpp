@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <string>
 
 #include "support/printed.h"
@@ -48,6 +51,8 @@ TEST(UXIni, ValueConversions) {
       {"2147483647", 2147483647, 2147483647.0f, -1}, {"-2147483648", -2147483647 - 1, -2147483648.0f, -1},
       {"2147483648", 99, 2147483648.0f, -1},        {"-2147483649", 99, -2147483649.0f, -1},
       {"99999999999", 99, 99999999999.0f, -1},      {"123456789012345678901234567890x", 99, 1.2345679e29f, -1},
+      // Nor floats past the largest, which Save could not write back; tiny ones are 0.
+      {"1e39", 1, 99.0f, -1}, {"-1e39", -1, 99.0f, -1}, {"1e-50", 1, 0.0f, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -103,6 +108,9 @@ TEST(UXIni, FileRoundTripKeepsEveryValue) {
   const std::string odd = std::string("caf\xE9 \xFF\x80 x = y ") + "[not a section]";
   out.SetString("Text", "odd", odd);
   out.SetString("Text", "empty", "");
+  // Names hold all but what would end a line or the key: "=" and "[" in section names,
+  // "]" and spaces in key names, a value that starts with "=".
+  out.SetString("[odd]=x ", " k]ey ", "=[v]");
   out.SetInt("Numbers", "min", -2147483647 - 1);
   out.SetFloat("Numbers", "tiny", 1.17549435e-38f);
   out.SetFloat("Numbers", "third", 1.0f / 3.0f);
@@ -118,6 +126,7 @@ TEST(UXIni, FileRoundTripKeepsEveryValue) {
   EXPECT_EQ(in.GetFloat("Numbers", "tiny", 0), 1.17549435e-38f);
   EXPECT_EQ(in.GetFloat("Numbers", "third", 0), 1.0f / 3.0f);
   EXPECT_EQ(in.GetBool("Numbers", "flag", true), false);
+  EXPECT_EQ(in.GetString("[odd]=x ", " k]ey ", "?"), "=[v]");
   // written again, the file is the same byte for byte
   ASSERT_TRUE(in.Save(p.string()));
   UXIni again;
@@ -217,4 +226,43 @@ TEST(UXIni, OversizedAndCrowdedFilesAreHandledOnce) {
   ASSERT_TRUE(loaded);
   EXPECT_EQ(said, "ini: no room for 68 section and key names\n");
   EXPECT_EQ(ini.GetInt("S", "key31", 0), 1);
+}
+
+// What the file cannot hold is refused by Save with a message, the old file kept: a value
+// can never end its line and so make a section or key of its own, nor a key name read as
+// another line, nor a float read back as the default.
+TEST(UXIni, SaveRefusesWhatWouldNotReadBack) {
+  const std::string dir = marrow_test::SaveScratchDir("ini_refused");
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    std::function<void(UXIni&)> set;
+    std::string why;
+  } cases[] = {
+      {[](UXIni& i) { i.SetString("S", "k", "z\r[Window]\rX=999999"); }, "S k holds the control code 13"},
+      {[](UXIni& i) { i.SetString("S", "k", "a\tb"); }, "S k holds the control code 9"},
+      {[](UXIni& i) { i.SetString("S", "k", "a\nb"); }, "S k holds the control code 10"},
+      {[](UXIni& i) { i.SetString("S", "k", std::string("a\0b", 3)); }, "S k holds the control code 0"},
+      {[](UXIni& i) { i.SetInt("S", "a=b", 1); }, "S a=b: a key name cannot hold ="},
+      {[](UXIni& i) { i.SetBool("S", "[Window]", true); }, "S [Window]: a key name cannot start with ["},
+      {[](UXIni& i) { i.SetInt("S", "", 1); }, "a key of section S has no name"},
+      {[](UXIni& i) { i.SetInt("S", "x\ry", 1); }, "a key name of section S holds the control code 13"},
+      {[](UXIni& i) { i.SetInt("A\rB", "x", 1); }, "a section name holds the control code 13"},
+      {[&](UXIni& i) { i.SetFloat("S", "f", inf); }, "S f=inf is not a finite number"},
+      {[&](UXIni& i) { i.SetFloat("S", "f", -inf); }, "S f=-inf is not a finite number"},
+      {[](UXIni& i) { i.SetFloat("S", "f", std::nanf("")); }, "S f=nan is not a finite number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    UXIni ini;
+    ini.SetInt("Keys", "Left", 208);
+    c.set(ini);
+    EXPECT_NE(ini.CannotSave(), "");
+    marrow_test::ExpectRefusedAndKept(dir, "set.ini", [&](const std::string& p) { return ini.Save(p); },
+                                      "Cant save " + dir + "set.ini: " + c.why);
+  }
+  // A name no typed value uses is not written, so it stands in no one's way.
+  UXIni ini;
+  ini.Set("S", "k\t", "untyped");
+  ini.SetInt("S", "fine", 1);
+  EXPECT_EQ(ini.CannotSave(), "");
 }

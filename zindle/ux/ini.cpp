@@ -1,6 +1,7 @@
 #include "zindle/ux/ini.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -36,8 +37,10 @@ bool ParseInt(const std::string& text, int& out, bool& tooLarge) {
 }
 
 // Optional "-", digits, optionally "." and more digits, optionally an exponent (which is
-// what the writer gives for very small and very large values).
-bool ParseFloat(const std::string& text, float& out) {
+// what the writer gives for very small and very large values). False when no digit
+// comes, and false (with `tooLarge` set) past the largest float, which Save could not
+// write back.
+bool ParseFloat(const std::string& text, float& out, bool& tooLarge) {
   size_t i = 0;
   if (i < text.size() && text[i] == '-') ++i;
   size_t digits = 0;
@@ -54,9 +57,17 @@ bool ParseFloat(const std::string& text, float& out) {
     for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j) ++expDigits;
     if (expDigits > 0) i = j;
   }
-  // strtof gives the infinities on overflow and 0 on underflow, as a reader expects
+  // strtof gives 0 on underflow, and the infinities on overflow
   out = std::strtof(text.substr(0, i).c_str(), nullptr);
-  return true;
+  tooLarge = !std::isfinite(out);
+  return !tooLarge;
+}
+
+// The first byte of a text that would end its line in the file, or -1.
+int LineEnd(const std::string& text) {
+  for (unsigned char c : text)
+    if (c < 32) return c;
+  return -1;
 }
 
 }  // namespace
@@ -202,7 +213,13 @@ float UXIni::GetFloat(const std::string& section, const std::string& key, float 
   if (pos < 0 || !used_[pos]) return def;
   if (kind_[pos] == KIND_UNKNOWN) {
     float v = 0;
-    if (!ParseFloat(stringValue_[pos], v)) return def;
+    bool tooLarge = false;
+    if (!ParseFloat(stringValue_[pos], v, tooLarge)) {
+      if (tooLarge)
+        mojo::Print("ini: " + section + " " + key + "=" + stringValue_[pos] + " is too large a number; " +
+                    mojo::Str(def) + " is used");
+      return def;
+    }
     floatValue_[pos] = v;
     kind_[pos] = KIND_FLOAT;
   }
@@ -272,6 +289,29 @@ std::string UXIni::SaveText() const {
   return out;
 }
 
+std::string UXIni::CannotSave() const {
+  for (int s = 0; s <= lastSection_; ++s) {
+    const std::string& section = sectionNames_[s];
+    if (int c = LineEnd(section); c >= 0) return "a section name holds the control code " + mojo::Str(c);
+    for (int k = 0; k <= lastKey_; ++k) {
+      const int pos = s * NAMES + k;
+      if (!used_[pos] || kind_[pos] == KIND_UNKNOWN) continue;  // not written
+      const std::string& key = keyNames_[k];
+      if (key.empty()) return "a key of section " + section + " has no name";
+      if (int c = LineEnd(key); c >= 0)
+        return "a key name of section " + section + " holds the control code " + mojo::Str(c);
+      if (key[0] == '[') return section + " " + key + ": a key name cannot start with [";
+      if (key.find('=') != std::string::npos) return section + " " + key + ": a key name cannot hold =";
+      if (kind_[pos] == KIND_STRING)
+        if (int c = LineEnd(stringValue_[pos]); c >= 0)
+          return section + " " + key + " holds the control code " + mojo::Str(c);
+      if (kind_[pos] == KIND_FLOAT && !std::isfinite(floatValue_[pos]))
+        return section + " " + key + "=" + mojo::Str(floatValue_[pos]) + " is not a finite number";
+    }
+  }
+  return {};
+}
+
 bool UXIni::Load() {
   if (path_.empty()) return false;
   return Load(path_);
@@ -293,6 +333,10 @@ bool UXIni::Save() {
 
 bool UXIni::Save(const std::string& path) {
   std::string file = WithIniExt(path);
+  if (std::string why = CannotSave(); !why.empty()) {
+    mojo::Print("Cant save " + file + ": " + why);
+    return false;
+  }
   // One byte per character, as Load reads it back; SaveFile says why when it fails.
   std::string text = SaveText();
   if (int64_t(text.size()) > MAX_FILE_BYTES) {

@@ -34,7 +34,8 @@ class UXIni {
   bool Load();
   bool Load(const std::string& path);
   bool Save();  // false when there is no path or the file could not be written
-  // False when the file could not be written or the text is past MAX_FILE_BYTES.
+  // False, with a message and the old file kept, when the file could not be written, the
+  // text is past MAX_FILE_BYTES or a value could not be read back (CannotSave).
   bool Save(const std::string& path);
   void Reset();
 
@@ -42,6 +43,10 @@ class UXIni {
   void LoadText(const std::string& text);
   // The text Save writes.
   std::string SaveText() const;
+  // Why Save would refuse these settings, or "": a value or name that would not read back
+  // as it is (a control character ends a line, a key name holding "=" or starting with "["
+  // reads as another line, a float that is not finite reads as the default).
+  std::string CannotSave() const;
 
   void SetString(const std::string& section, const std::string& key, const std::string& text);
   void SetInt(const std::string& section, const std::string& key, int value);
