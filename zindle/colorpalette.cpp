@@ -135,6 +135,12 @@ void ColorPalette::WritePalette(mojo::Stream& s) const {
 }
 
 bool ColorPalette::SavePalette(const std::string& file) {
+  // The reader takes a grid of 1..32 each way, what the setters keep.
+  if (gridX < 1 || gridX > 32 || gridY < 1 || gridY > 32) {
+    mojo::Print(file + " not saved: grid " + std::to_string(gridX) + " x " + std::to_string(gridY) +
+                " outside 1..32");
+    return false;
+  }
   mojo::Print("save " + std::to_string(gridX) + " " + std::to_string(gridY));
   return mojo::SaveFile(file, [&](mojo::Stream& s) { WritePalette(s); });
 }
@@ -249,14 +255,33 @@ mojo::Color ColorPalette::GetRandom() const {
   return Unpack(colors[i]);
 }
 
+bool ColorPalette::Storable(const mojo::Color& c, const std::string& what) {
+  // A component whose truncated byte falls outside 0..255 would wrap to another colour (1.01
+  // to almost black); NaN fails too.
+  for (float v : {c.r, c.g, c.b}) {
+    const float b = v * 255.0f;
+    if (!(b > -1.0f && b < 256.0f)) {
+      mojo::Print(what + ": a colour component outside 0..1 is refused");
+      return false;
+    }
+  }
+  return true;
+}
+
 void ColorPalette::SetRGBA(int index, const mojo::Color& c) {
   if (index < 0 || index > 255) return;
+  if (!Storable(c, "SetRGBA " + std::to_string(index))) return;
   colors[index] = Pack(c.r, c.g, c.b, 0) | 0xFF000000u;
 }
 
 void ColorPalette::SetRGBA(int index, int c1, int c2, int c3, int c4) {
   if (index < 0 || index > 255) return;
-  colors[index] = uint32_t(c3 & 0xFF) | uint32_t(c2 & 0xFF) << 8 | uint32_t(c1 & 0xFF) << 16 | uint32_t(c4) << 24;
+  for (int v : {c1, c2, c3, c4})
+    if (v < 0 || v > 255) {
+      mojo::Print("SetRGBA " + std::to_string(index) + ": a value outside 0..255 is refused");
+      return;
+    }
+  colors[index] = uint32_t(c3) | uint32_t(c2) << 8 | uint32_t(c1) << 16 | uint32_t(c4) << 24;
 }
 
 void ColorPalette::GridX(int x) { gridX = x < 1 ? 1 : x > 32 ? 32 : x; }
@@ -293,6 +318,7 @@ mojo::Color ColorPalette::GetNearestColor(const mojo::Color& color, float tolera
 }
 
 int ColorPalette::GetNewColor(const mojo::Color& color) {
+  if (!Storable(color, "GetNewColor")) return -1;
   int match = -1;
   for (int i = 0; i < COLORS; ++i)
     if (GetRGBA(i) == color) match = i;

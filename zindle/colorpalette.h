@@ -35,7 +35,8 @@ class ColorPalette {
   bool LoadPalette(const std::string& path);   // into the current colours
   bool LoadPal(const std::string& path);       // JASC-PAL text
   bool LoadLumo(const std::string& path);      // checks and steps over a colour-tag file
-  bool SavePalette(const std::string& path);   // false when the file could not be written
+  // False when the file could not be written, or for a grid outside 1..32 (nothing written).
+  bool SavePalette(const std::string& path);
 
   // The same readers on an open stream (the path is only used in messages).
   bool ReadPalette(mojo::Stream& stream, bool intoBase, const std::string& path);
@@ -50,6 +51,9 @@ class ColorPalette {
   int GetG(int index) const { return (colors[Clamp(index)] >> 8) & 0xFF; }
   int GetB(int index) const { return (colors[Clamp(index)] >> 16) & 0xFF; }
   mojo::Color GetRandom() const;
+  // Indices outside 0..255 are ignored; a component whose byte, Int(c * 255), falls outside
+  // 0..255 (or an Int value outside 0..255) is refused with a line and the entry kept, where
+  // it would have wrapped: what is set is what the file stores.
   void SetRGBA(int index, const mojo::Color& color);
   void SetRGBA(int index, int c1, int c2, int c3, int c4);
   void ClearRGBColors() { colors.fill(0xFF222222u); }
@@ -66,6 +70,7 @@ class ColorPalette {
   bool Reload() const;
   int FindNearestColor(const mojo::Color& color, float tolerance) const;
   mojo::Color GetNearestColor(const mojo::Color& color, float tolerance) const;
+  // -1 when no slot is free or a component would wrap (as SetRGBA refuses).
   int GetNewColor(const mojo::Color& color);
   static int StringToInt(const std::string& text);
 
@@ -84,6 +89,8 @@ class ColorPalette {
 
  private:
   static int Clamp(int index) { return index < 0 ? 0 : index > 255 ? 255 : index; }
+  // Whether red, green and blue each give a byte without wrapping; prints why not.
+  static bool Storable(const mojo::Color& color, const std::string& what);
   void NoteOpened();
 };
 

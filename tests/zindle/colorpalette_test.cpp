@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,67 @@ TEST(ColorPalette, WriterLayoutAndRoundTrips) {
     EXPECT_EQ(in.gridX, grid);
     for (int i = 0; i < std::min(256, grid * grid); ++i) ASSERT_EQ(in.colors[i], out.colors[i]) << i;
   }
+}
+
+// Each field at the limits its setter takes and just past them: the grid is kept within
+// 1..32, a colour that would wrap to another byte is refused and the entry kept; saved and
+// loaded, the palette comes back field by field.
+TEST(ColorPalette, WhatTheSettersTakeLoadsBackAsItIs) {
+  struct Case {
+    const char* name;
+    int gridX, gridY;  // given to the setters
+    int keptX, keptY;
+    std::function<void(ColorPalette&)> set;
+    uint32_t entry1;  // entry 1 afterwards (it starts at 0x01020304)
+    bool refused;
+  } cases[] = {
+      {"lowest", 1, 1, 1, 1, [](ColorPalette& p) { p.SetRGBA(1, 0, 0, 0, 0); }, 0u, false},
+      {"highest", 32, 32, 32, 32, [](ColorPalette& p) { p.SetRGBA(1, 255, 255, 255, 255); }, 0xFFFFFFFFu, false},
+      {"grid past", 0, 33, 1, 32, [](ColorPalette& p) { p.SetRGBA(1, Color(0, 0, 0)); }, 0xFF000000u, false},
+      {"components 0 and 1", 16, 2, 16, 2, [](ColorPalette& p) { p.SetRGBA(1, Color(1, 0, 1)); }, 0xFFFF00FFu, false},
+      {"a byte truncated", 2, 1, 2, 1, [](ColorPalette& p) { p.SetRGBA(1, Color(1.003f, -0.003f, 0.5f)); },
+       0xFF7F00FFu, false},
+      {"value -1", 2, 1, 2, 1, [](ColorPalette& p) { p.SetRGBA(1, -1, 0, 0, 255); }, 0x01020304u, true},
+      {"value 256", 2, 1, 2, 1, [](ColorPalette& p) { p.SetRGBA(1, 0, 0, 0, 256); }, 0x01020304u, true},
+      {"component 1.01", 2, 1, 2, 1, [](ColorPalette& p) { p.SetRGBA(1, Color(1.01f, 0, 0)); }, 0x01020304u, true},
+      {"component -0.01", 2, 1, 2, 1, [](ColorPalette& p) { p.SetRGBA(1, Color(0, -0.01f, 0)); }, 0x01020304u, true},
+      {"component NaN", 2, 1, 2, 1, [](ColorPalette& p) { p.SetRGBA(1, Color(0, 0, NAN)); }, 0x01020304u, true},
+  };
+  const std::string path = Scratch("limits.zt5palette").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ColorPalette p;
+    p.colors[1] = 0x01020304u;
+    p.GridX(c.gridX);
+    p.GridY(c.gridY);
+    const std::string said = marrow_test::Printed([&] { c.set(p); });
+    EXPECT_EQ(said.find("refused") != std::string::npos, c.refused) << said;
+    EXPECT_EQ(p.gridX, c.keptX);
+    EXPECT_EQ(p.gridY, c.keptY);
+    EXPECT_EQ(p.colors[1], c.entry1);
+    bool saved = false, loaded = false;
+    ColorPalette back;
+    marrow_test::Printed([&] {
+      saved = p.SavePalette(path);
+      loaded = back.LoadPalette(path);
+    });
+    ASSERT_TRUE(saved && loaded);
+    EXPECT_EQ(back.gridX, p.gridX);
+    EXPECT_EQ(back.gridY, p.gridY);
+    for (int i = 0; i < std::min(256, p.gridX * p.gridY); ++i) ASSERT_EQ(back.colors[size_t(i)], p.colors[size_t(i)]) << i;
+  }
+  // The grid fields past what the reader takes are refused by the save, the old file kept.
+  for (auto [x, y] : {std::pair{0, 4}, std::pair{4, 33}}) {
+    ColorPalette p;
+    p.gridX = x, p.gridY = y;
+    marrow_test::ExpectRefusedAndKept(marrow_test::SaveScratchDir("palette-refused"), "grid.zt5palette",
+                                      [&](const std::string& f) { return p.SavePalette(f); }, "outside 1..32");
+  }
+  ColorPalette n;
+  int index = 0;
+  marrow_test::Printed([&] { index = n.GetNewColor(Color(2, 0, 0)); });
+  EXPECT_EQ(index, -1);
+  EXPECT_FALSE(n.slotUsed[1]);
 }
 
 TEST(ColorPalette, BadPaletteFilesFailAndChangeNothing) {
