@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/bytes.h"
+#include "support/save_checks.h"
 #include "support/scratch.h"
 #include "zindle/ux/colorlumo.h"
 
@@ -72,6 +73,37 @@ TEST(ColorTags, FileRoundTrip) {
   EXPECT_EQ(Shade(r, 2, 4), (Rgb{1, 2, 3}));
   EXPECT_TRUE(r.ShadeUsed[2][1]);
   EXPECT_FALSE(r.ShadeUsed[3][0]);
+}
+
+// The store at its limits (no tag, all 256, shade bytes 0 and 255) saved and loaded comes
+// back field by field; the adders keep within the table, and a last tag set past it is
+// refused by the save with the old file kept.
+TEST(ColorTags, WhatTheStoreHoldsLoadsBackAsItIs) {
+  ColorTags full;
+  for (int t = 0; t < 257; ++t) full.AddTag(0, 0, 0, 255, 255, 255, uint8_t(t), 0, 255, 1, 2, 3, 254, 253, 252);
+  EXPECT_EQ(full.LastTag, 255) << "a 257th tag is not added";
+  EXPECT_FALSE(full.AddTagColor(256, 1, 1, 1));
+  EXPECT_FALSE(full.AddTagColor(-1, 0, 1, 1, 1));
+  ColorTags none;
+  for (const ColorTags* store : {&none, &full}) {
+    SCOPED_TRACE(store->LastTag);
+    ASSERT_TRUE(store->Save(Scratch("limits")));
+    ColorTags back;
+    ASSERT_TRUE(back.Load(Scratch("limits.zt5lumo")));
+    EXPECT_EQ(back.LastTag, store->LastTag);
+    for (int t = 0; t <= store->LastTag; ++t)
+      for (int sh = 0; sh < ColorTags::SHADES; ++sh) {
+        ASSERT_EQ(Shade(back, t, sh), Shade(*store, t, sh)) << t << " " << sh;
+        ASSERT_TRUE(back.ShadeUsed[t][sh]);
+      }
+  }
+  const std::string dir = marrow_test::SaveScratchDir("colorlumo-refused");
+  for (int last : {256, -2}) {
+    ColorTags t;
+    t.LastTag = last;
+    marrow_test::ExpectRefusedAndKept(dir, "past.zt5lumo", [&](const std::string& p) { return t.Save(p); },
+                                      "outside -1..255");
+  }
 }
 
 TEST(ColorTags, DamagedFilesLeaveTheStore) {

@@ -203,6 +203,12 @@ bool ColorTags::Save(const std::string& file) const {
   std::string path = file;
   const size_t n = std::strlen(LUMO_EXTENSION);
   if (path.size() < n || mojo::ToLower(path.substr(path.size() - n)) != LUMO_EXTENSION) path += LUMO_EXTENSION;
+  // The store holds tags 0..255 and the reader -1..255; past them the records would be read
+  // from outside the table.
+  if (LastTag < -1 || LastTag > TAGS - 1) {
+    mojo::Print(path + " not saved: last tag " + std::to_string(LastTag) + " outside -1..255");
+    return false;
+  }
   return mojo::SaveFile(path, [&](mojo::Stream& out) {
     out.WriteCString(LUMO_TAG);
     out.WriteUInt(uint32_t(LastTag));

@@ -93,7 +93,8 @@ class ColorTags : public ColorLumoCore {
   void LoadPalette(const std::string& path);  // zt5palette
   void LoadPal(const std::string& path);      // JASC-PAL text
   // Appends ".zt5lumo" unless the path ends so (any case); false when the file could not
-  // be written, in which case an existing file is left as it was.
+  // be written, or LastTag lies outside -1..255 (nothing written), in which case an existing
+  // file is left as it was. The used flags have no place in the file: all read back set.
   bool Save(const std::string& path) const;
 
  private:
