@@ -225,6 +225,8 @@ std::shared_ptr<Pixmap> Canvas::CopyPixmap(const Recti& r) {
   auto pm = std::make_shared<Pixmap>(std::max(0, r.Width()), std::max(0, r.Height()));
   if (rr.Empty()) return pm;
   GLReadPixels(target_.get(), height_, rr, r.minX, r.minY, *pm);
+  // The target holds premultiplied colour; a pixmap keeps it straight, as a file does.
+  pm->UnpremultiplyAlpha();
   return pm;
 }
 

@@ -146,8 +146,9 @@ class Canvas {
   // Clears the clip rectangle to the colour (recorded in order with the drawing).
   void Clear(const mojo::Color& c);
 
-  // Flushes, then reads target pixels (in target coordinates, top row first) back.
-  // Null when there is no GL context.
+  // Flushes, then reads target pixels (in target coordinates, top row first) back, with
+  // straight alpha like a loaded picture, so a save writes what was drawn. Null when there
+  // is no GL context.
   std::shared_ptr<Pixmap> CopyPixmap(const Recti& r);
   std::shared_ptr<Pixmap> CopyPixmap(int x, int y, int w, int h) { return CopyPixmap(Recti(x, y, x + w, y + h)); }
 

@@ -93,6 +93,14 @@ void Pixmap::PremultiplyAlpha() {
   }
 }
 
+void Pixmap::UnpremultiplyAlpha() {
+  for (size_t i = 0; i < data_.size(); i += 4) {
+    const unsigned a = data_[i + 3];
+    if (a == 0 || a == 255) continue;
+    for (int k = 0; k < 3; ++k) data_[i + k] = uint8_t(std::min(255u, (data_[i + k] * 255u + a / 2) / a));
+  }
+}
+
 namespace {
 void AppendBytes(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<uint8_t>*>(context);

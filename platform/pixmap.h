@@ -53,6 +53,9 @@ class Pixmap {
 
   // Multiplies r, g and b by alpha in place.
   void PremultiplyAlpha();
+  // Divides r, g and b by alpha in place (rounded, at most 255), undoing PremultiplyAlpha
+  // to within a step of 255 / (2 alpha). Transparent pixels keep their bytes.
+  void UnpremultiplyAlpha();
   // Writes a PNG; false (with a printed line) when the file cannot be written.
   bool Save(const std::string& path) const;
   // The PNG file's bytes; empty for an empty pixmap.

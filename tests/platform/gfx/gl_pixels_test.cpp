@@ -235,6 +235,36 @@ TEST_F(GLPixels, CopyPixmapSavesAndLoadsAsPng) {
   EXPECT_EQ(img->Width(), 4);
 }
 
+// The target keeps premultiplied colour; what comes back is straight, so a saved copy of a
+// half-transparent drawing is not darker than the drawing.
+TEST_F(GLPixels, CopiedPixelsHaveStraightAlphaSoASaveWritesWhatWasDrawn) {
+  canvas.Clear(Color(0, 0, 0, 0));
+  canvas.Color(Color(243 / 255.0f, 10 / 255.0f, 128 / 255.0f, 243 / 255.0f));
+  canvas.DrawRect(0, 0, 4, 4);
+  canvas.Color(Color(1, 1, 1, 0.25f));
+  canvas.DrawRect(4, 0, 4, 4);
+  auto pm = canvas.CopyPixmap(0, 0, 8, 4);
+  ASSERT_TRUE(pm);
+  EXPECT_TRUE(Near(RGBA(*pm, 1, 1), 0xf30a80f3, 1)) << std::hex << RGBA(*pm, 1, 1);
+  EXPECT_TRUE(Near(RGBA(*pm, 5, 1), 0xffffff40, 1)) << std::hex << RGBA(*pm, 5, 1);
+  const std::string path = ScratchDir() + "straight.png";
+  ASSERT_TRUE(pm->Save(path));
+  auto back = Pixmap::Load(path);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(RGBA(*back, 1, 1), RGBA(*pm, 1, 1));
+
+  // Drawn again, the saved picture gives the pixels the first drawing gave.
+  auto again = Image::Load(path, nullptr, TextureFlags::None);
+  ASSERT_TRUE(again);
+  auto first = marrow_test::RenderOffscreen(8, 4, [&](Canvas& c) {
+    c.Color(Color(243 / 255.0f, 10 / 255.0f, 128 / 255.0f, 243 / 255.0f));
+    c.DrawRect(0, 0, 4, 4);
+  });
+  auto redrawn = marrow_test::RenderOffscreen(8, 4, [&](Canvas& c) { c.DrawRect(0, 0, 8, 4, again.get()); });
+  ASSERT_TRUE(first && redrawn);
+  EXPECT_EQ(RGBA(*redrawn, 1, 1), RGBA(*first, 1, 1));
+}
+
 // The whole road: a window draws an off-screen layer and every primitive; the window's own
 // framebuffer is read back inside its render pass.
 TEST_F(GLPixels, WindowComposesAnOffscreenLayer) {

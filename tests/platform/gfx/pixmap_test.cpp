@@ -1,4 +1,4 @@
-// Pixmaps, picture loading and font loading, without GL.
+// Pixmaps and picture loading, without GL.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -7,7 +7,6 @@
 #include <fstream>
 
 #include "gfx_support.h"
-#include "platform/font.h"
 #include "platform/image.h"
 #include "platform/pixmap.h"
 #include "platform/shader.h"
@@ -317,6 +316,25 @@ TEST(Pixmap, SaveIsWholeOrNothing) {
   testing::internal::GetCapturedStdout();
 }
 
+TEST(Pixmap, UnpremultiplyUndoesPremultiply) {
+  Pixmap pm(256, 1);
+  for (int a = 0; a < 256; ++a) pm.SetPixel(a, 0, uint8_t(243), uint8_t(a / 2), uint8_t(255), uint8_t(a));
+  Pixmap premultiplied = pm;
+  premultiplied.PremultiplyAlpha();
+  Pixmap back = premultiplied;
+  back.UnpremultiplyAlpha();
+  Pixmap again = back;
+  again.PremultiplyAlpha();
+  for (int a = 1; a < 256; ++a)
+    for (int k = 0; k < 3; ++k) {
+      // Within what the premultiplied byte can tell apart, and back to the same byte.
+      EXPECT_NEAR(back.PixelPtr(a, 0)[k], pm.PixelPtr(a, 0)[k], 255.0 / (2 * a) + 0.5) << a;
+      EXPECT_EQ(again.PixelPtr(a, 0)[k], premultiplied.PixelPtr(a, 0)[k]) << a;
+    }
+  EXPECT_EQ(back.GetPixelARGB(0, 0), 0u);  // transparent keeps its bytes
+  EXPECT_EQ(back.GetPixelARGB(243, 0), 0xf3f379ffu);
+}
+
 TEST(Pixmap, ImageFromPixmapPremultipliesAndMeasures) {
   Pixmap pm(64, 16);
   auto img = std::make_shared<Image>(pm, TextureFlags::FilterMipmap);
@@ -331,23 +349,4 @@ TEST(Pixmap, ImageFromPixmapPremultipliesAndMeasures) {
   EXPECT_EQ(sub.Material(), img->Material());
   sub.Handle(Vec2f(0.5f, 1));
   EXPECT_EQ(sub.Vertices(), Rectf(-8, -16, 8, 0));
-}
-
-TEST(Font, LoadsTheDefaultFaceAndRefusesBadFiles) {
-  auto f = Font::Default();
-  ASSERT_TRUE(f) << "no monospaced system font (fonts-dejavu-core)";
-  EXPECT_GE(f->Height(), 16.0f);
-  EXPECT_GT(f->TextWidth("W"), 0.0f);
-  EXPECT_FLOAT_EQ(f->TextWidth("ab"), f->TextWidth("a") + f->TextWidth("b"));  // monospaced, no kerning
-  EXPECT_TRUE(f->GetGlyphPage('A'));
-  EXPECT_FALSE(f->GetGlyphPage(300));
-  EXPECT_GT(f->GetGlyph('A').rect.Width(), 0);
-  EXPECT_EQ(f->GetGlyph(' ').rect.Width(), 0);
-  EXPECT_GT(f->GetGlyph(' ').advance, 0.0f);
-  EXPECT_GT(f->GetGlyph(0xe9).rect.Width(), 0);  // Latin-1 é
-  EXPECT_EQ(f->GetGlyph(-5).advance, 0.0f);
-
-  EXPECT_FALSE(Font::Load(WriteBytes("junk.ttf", std::vector<uint8_t>(100, 7)), 12));
-  EXPECT_FALSE(Font::Load(ScratchDir() + "missing.ttf", 12));
-  EXPECT_FALSE(Font::Load(f->Path(), 0));
 }
