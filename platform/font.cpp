@@ -5,6 +5,7 @@
 #include FT_BITMAP_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/bytecursor.h"
@@ -277,7 +278,14 @@ std::shared_ptr<Font> Font::FromGlyphs(std::shared_ptr<Image> page, float height
   return font;
 }
 
+namespace {
+std::atomic<uint64_t> measuredChars{0};
+}  // namespace
+
+uint64_t Font::MeasuredChars() { return measuredChars.load(std::memory_order_relaxed); }
+
 float Font::TextWidth(const std::string& text) const {
+  measuredChars.fetch_add(text.size(), std::memory_order_relaxed);
   float w = 0;
   int prev = 0;
   for (unsigned char ch : text) {

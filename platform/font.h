@@ -1,6 +1,7 @@
 // Scalable fonts through FreeType, rasterised once into a glyph page per 256 codes.
 // Text is one character per byte; codes 0..255 are read as Latin-1.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ class Font {
 
   float Height() const { return height_; }
   float TextWidth(const std::string& text) const;
+  // Characters measured by TextWidth since start, over every font: what tests count to
+  // see how much text a drawing measured.
+  static uint64_t MeasuredChars();
   // The page holding the character's glyph (null when the character has none).
   Image* GetGlyphPage(int ch) const;
   const Glyph& GetGlyph(int ch) const;

@@ -2,9 +2,11 @@
 // ArcadeFont, with hovered and pressed glyphs for blocks, an optional background glyph and
 // an optional caption in a second glyph font.
 #pragma once
+#include <cmath>
 #include <memory>
 #include <string>
 
+#include "platform/maths.h"
 #include "zindle/ux/button.h"
 
 namespace zindle {
@@ -13,6 +15,8 @@ class ArcadeFont;
 
 class UXBitmapFontButton : public UXButton {
  public:
+  static constexpr float MAX_FONT_SCALE = 64.0f;
+
   UXBitmapFontButton(std::shared_ptr<ArcadeFont> captionFont, const std::string& caption,
                      std::shared_ptr<ArcadeFont> font, int iconNumber, int iconWidth, int iconHeight);
   UXBitmapFontButton(std::shared_ptr<ArcadeFont> font, int iconNumber, int iconWidth, int iconHeight);
@@ -34,7 +38,9 @@ class UXBitmapFontButton : public UXButton {
 
   void Font(std::shared_ptr<ArcadeFont> f) { font = std::move(f); }
   std::shared_ptr<ArcadeFont> Font() const { return font; }
-  void FontScale(float scale) { fontScale = scale; }
+  // Kept within 0..MAX_FONT_SCALE (NaN counts as 0): a caption glyph has a size the glyph
+  // font's centring can place.
+  void FontScale(float scale) { fontScale = std::isnan(scale) ? 0.0f : mojo::Clamp(scale, 0.0f, MAX_FONT_SCALE); }
   void BGNumber(int glyph) { bgNumber = glyph; }
   void IconNumber(int glyph) { iconNumber = glyph; }
   void OverNumber(int glyph) { overNumber = glyph; }

@@ -1,5 +1,8 @@
 #include "zindle/ux/faux3dframes.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/maths.h"
@@ -60,11 +63,15 @@ void StackSlices(mojo::Canvas& canvas, const UXControl& c, const mojo::ImageSlic
   }
 }
 
+// The frame after `frame`, back to 0 at the last one. Any stored frame steps without
+// overflow: one at or past the last wraps before it is counted on.
+int NextFrame(int frame, int frames) { return frame >= frames - 1 ? 0 : frame + 1; }
+
 // Right and Left step the frame with wrapping; true when the key was one of them.
 bool StepFrameByKey(const mojo::KeyEvent& event, int& frame, int frames) {
   if (event.Type() != mojo::EventType::KeyDown) return false;
   if (event.Key() == mojo::Key::Right) {
-    frame = frame + 1 >= frames ? 0 : frame + 1;
+    frame = NextFrame(frame, frames);
     return true;
   }
   if (event.Key() == mojo::Key::Left) {
@@ -114,8 +121,8 @@ void UXFaux3dFrame::DrawFrame4(mojo::Canvas& canvas, float x, float y, float siz
 void UXFaux3dFrame::OnRender(mojo::Canvas& canvas) {
   const int frames = Slice ? Slice->Frames : 0;
   if (playing && mojo::Millisecs() > NextFrameTime) {
-    NextFrameTime = mojo::Millisecs() + FrameDelay;
-    currentFrame = currentFrame + 1 >= frames ? 0 : currentFrame + 1;
+    NextFrameTime = int(mojo::Clamp<int64_t>(int64_t(mojo::Millisecs()) + FrameDelay, INT_MIN, INT_MAX));
+    currentFrame = NextFrame(currentFrame, frames);
     Fire(Clicked);
     RequestRender();
   }

@@ -1,6 +1,7 @@
 // UXImage: one picture centred in the control, zoomed by the wheel and panned by dragging,
 // over an optional checkered background, with a size caption and a colour picker.
 #pragma once
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -35,7 +36,8 @@ class UXImageViewer : public UXControl {
   int DragPanX = 0, DragPanY = 0;
   std::shared_ptr<mojo::Image> image;
 
-  void Zoom(float v) { zoom = mojo::Clamp(v, minZoom_, 1.0f); }
+  // NaN counts as 0, so the zoom is always a number in range.
+  void Zoom(float v) { zoom = mojo::Clamp(std::isnan(v) ? 0.0f : v, minZoom_, 1.0f); }
   float Zoom() const { return zoom; }
   // Zoom 0.1, no pan.
   void Reset();
@@ -84,7 +86,7 @@ class UXImage : public UXImageViewer {
 
   void ShowText(bool flag) { showText = flag; }
   void Fit(bool flag) { fit = flag; }
-  void FGAlpha(float v) { fgAlpha = mojo::Clamp(v, 0.0f, 1.0f); }
+  void FGAlpha(float v) { fgAlpha = mojo::Clamp(std::isnan(v) ? 0.0f : v, 0.0f, 1.0f); }  // NaN: 0
 
   void OnRender(mojo::Canvas& canvas) override;
 

@@ -200,10 +200,13 @@ std::shared_ptr<mojo::Pixmap> UXPaintPad::EdgeDetect() {
 }
 
 bool UXPaintPad::SheetFits(int w, int h) {
-  if (w <= 0 || h <= 0) return false;
+  const std::string size = "PaintPad: a sheet of " + mojo::Str(w) + "x" + mojo::Str(h);
+  if (w <= 0 || h <= 0) {
+    mojo::Print(size + " has no pixels; not saved");
+    return false;
+  }
   if (mojo::TextureFits(w, h)) return true;
-  mojo::Print("PaintPad: a sheet of " + mojo::Str(w) + "x" + mojo::Str(h) +
-              " is beyond the largest picture; not saved");
+  mojo::Print(size + " is beyond the largest picture; not saved");
   return false;
 }
 

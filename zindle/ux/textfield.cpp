@@ -1,5 +1,6 @@
 #include "zindle/ux/textfield.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -128,16 +129,41 @@ void UXTextField::OnRender(mojo::Canvas& canvas) {
   canvas.Color(mojo::Color::White);
   DrawFrame(canvas, bx, by, InnerWidth, InnerHeight);
   canvas.Alpha(a);
+  const std::shared_ptr<mojo::Font> face = FieldFont ? FieldFont : mojo::Font::Default();
+  const int x = bx + 10;
+  const std::string& text = ShownPart(face, x, VisibleRect(canvas).maxX);
   if (focus) {
     if (!blink_ || blink_->Cancelled())
       blink_ = std::make_unique<mojo::Timer>(2000.0 / CARET_BLINK_MS, [this] { Blink(); });
     Cursor = mojo::Clamp(Cursor, 0, int(FieldText.size()));
-    DrawEditTextOn(canvas, bx + 10, by - 5, InnerWidth, InnerHeight + 10, FieldText, Cursor, SelectionAnchor,
-                   textColor, FieldFont);
+    DrawEditTextOn(canvas, x, by - 5, InnerWidth, InnerHeight + 10, text, Cursor, SelectionAnchor, textColor, face);
   } else {
-    DrawEditTextOff(canvas, bx + 10, by - 5, InnerWidth, InnerHeight + 10, FieldText, Cursor, SelectionAnchor,
-                    textColor, FieldFont);
+    DrawEditTextOff(canvas, x, by - 5, InnerWidth, InnerHeight + 10, text, Cursor, SelectionAnchor, textColor, face);
   }
+}
+
+const std::string& UXTextField::ShownPart(const std::shared_ptr<mojo::Font>& font, int startX, float right) {
+  ShownText& s = shown_;
+  const size_t n = s.text.size();
+  const bool same = s.font == font && s.startX == startX && s.right == right &&
+                    (s.whole ? FieldText.size() == n : FieldText.size() > n) && FieldText.compare(0, n, s.text) == 0;
+  if (!same) {
+    s.font = font;
+    s.startX = startX;
+    s.right = right;
+    // A character starting past this edge is never drawn, nor is anything after it: the
+    // drawing stops at the first one a line height past the clip, and this is a line further.
+    const double edge = double(right) + 2.0 * double(font ? font->Height() : 0);
+    double pen = startX;
+    size_t i = 0;
+    for (; i < FieldText.size() && pen <= edge; ++i)
+      pen += font ? mojo::Trunc(font->TextWidth(FieldText.substr(i, 1))) : 0;
+    // One more, so the cell after the last drawn one is a character's and not the end's.
+    i = std::min(i + 1, FieldText.size());
+    s.text = FieldText.substr(0, i);
+    s.whole = i == FieldText.size();
+  }
+  return s.whole ? FieldText : s.text;
 }
 
 // A field nobody sees (its page hidden or removed, its window gone) blinks for nobody.

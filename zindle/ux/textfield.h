@@ -54,6 +54,19 @@ class UXTextField : public UXControl {
   // the focus or not shown.
   std::unique_ptr<mojo::Timer> blink_;
   void Blink();
+  // What a render passes to the edit-text drawing: FieldText up to the first character
+  // that starts two line heights past the clip's right edge (the drawing stops before
+  // it), so a long text costs a render what it shows. Worked out again only when the
+  // face, the text's start or the clip's right edge changes, or the shown characters do.
+  struct ShownText {
+    std::string text;  // the characters measured
+    bool whole = false;  // they are all of FieldText
+    std::shared_ptr<mojo::Font> font;
+    int startX = 0;
+    float right = 0;
+  };
+  ShownText shown_;
+  const std::string& ShownPart(const std::shared_ptr<mojo::Font>& font, int startX, float right);
   // The selection replaced by insert (or insert put at the caret), then no selection.
   void Replace(const std::string& insert);
   bool HasRange() const { return SelectionAnchor != -1 && SelectionAnchor != Cursor; }

@@ -4,6 +4,7 @@
 
 #include "platform/canvas.h"
 #include "zindle/core/colorroles.h"
+#include "zindle/core/farpixels.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -23,6 +24,8 @@ UXToggleButton::UXToggleButton(const std::string& caption, int align) : UXToggle
   TextAlign(align);
 }
 
+void UXToggleButton::ToggleWidth(int width) { toggleWidth = int(Far(width)); }
+
 void UXToggleButton::OnRender(mojo::Canvas& canvas) {
   const int T = toggleWidth, R = FrameX + FrameWidth;
   const int boxX = R - T + 20, boxY = FrameY + 5, boxW = T - 20, boxH = FrameHeight - 10;
@@ -36,19 +39,20 @@ void UXToggleButton::OnRender(mojo::Canvas& canvas) {
   OnDrawText(canvas, FrameX, FrameY, FrameWidth - T - 40, FrameY + FrameHeight, text, TextAlign());
   if (Hover) canvas.Color(UXRoles().hover);
   canvas.Alpha(b * 0.5f);
-  DrawFrame2(canvas, boxX, boxY, boxW, boxH);
+  // A short or narrow switch keeps what fits of its outlines, knob and track.
+  if (boxW >= 3 && boxH >= 3) DrawFrame2(canvas, boxX, boxY, boxW, boxH);
+  else if (boxW >= 1 && boxH >= 1) DrawFrame(canvas, boxX, boxY, boxW, boxH);
   canvas.Alpha(b);
   canvas.Color(textColor);
+  const int knobX = selected ? R - knob : boxX;
+  if (knob > 0) canvas.DrawRect(float(knobX), float(knobY), float(knob), float(knob));
+  OnDrawText(canvas, FrameX, FrameY, FrameWidth - T, FrameY + FrameHeight, selected ? "On" : "Off",
+             ALIGN_CENTERRIGHT);
   if (selected) {
-    canvas.DrawRect(float(R - knob), float(knobY), float(knob), float(knob));
-    OnDrawText(canvas, FrameX, FrameY, FrameWidth - T, FrameY + FrameHeight, "On", ALIGN_CENTERRIGHT);
-    // No room left of a knob that nearly fills the box: no track.
-    const int trackW = boxW - knob - 4;
+    // No room left of a knob that nearly fills the box, or inside a small knob: no track.
+    const int trackW = boxW - knob - 4, trackH = knob - 8;
     canvas.Color(FGColor());
-    if (trackW > 0) canvas.DrawRect(float(boxX + 4), float(knobY + 4), float(trackW), float(knob - 8));
-  } else {
-    canvas.DrawRect(float(boxX), float(knobY), float(knob), float(knob));
-    OnDrawText(canvas, FrameX, FrameY, FrameWidth - T, FrameY + FrameHeight, "Off", ALIGN_CENTERRIGHT);
+    if (trackW > 0 && trackH > 0) canvas.DrawRect(float(boxX + 4), float(knobY + 4), float(trackW), float(trackH));
   }
 }
 

@@ -14,7 +14,8 @@ class UXToggleButton : public UXButton {
 
   // Width of the switch at the frame's right, the 20-px gap before it included.
   int toggleWidth = 80;
-  void ToggleWidth(int width) { toggleWidth = width; }
+  // Kept within the far-pixel range, so the switch's edges stay ints.
+  void ToggleWidth(int width);
   int ToggleWidth() const { return toggleWidth; }
 
   void OnRender(mojo::Canvas& canvas) override;

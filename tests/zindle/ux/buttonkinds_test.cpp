@@ -2,6 +2,7 @@
 // lines, glyphs with their colours and alphas), and the few behaviours of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -163,6 +164,48 @@ TEST_F(Kinds, ToggleKnobFitsTheBox) {
       EXPECT_FLOAT_EQ(knobY + c.knob, 10 + boxH) << "the knob covers the box's bottom line";
     }
     if (track) ExpectRect(on[1], boxX + 4, knobY + 4, boxW - c.knob - 4, c.knob - 8, PackedColor(Color::DarkGrey), "track");
+  }
+}
+
+// Short toggles, laid out and clicked through the page: nothing is drawn with a negative
+// size. The box keeps its two outlines while both are at least a pixel across, then the
+// outer one alone; the knob shows while it has a side, the track while it has room.
+TEST_F(Kinds, ShortTogglesDrawOnlyWhatFits) {
+  for (int height : {30, 24, 23, 20, 18, 17, 16, 14, 12, 8, 4, 1, 0}) {
+    SCOPED_TRACE("height " + std::to_string(height));
+    auto t = UiStage::Put(std::make_shared<zindle::UXToggleButton>("AB"), 0, 10, 200, height);
+    t->TextFont(marrow_test::FixedFont(12));
+    const int boxW = t->ToggleWidth() - 20, boxH = t->FrameHeight - 10;
+    const int knob = std::max(0, std::min(boxW, boxH));
+    for (bool on : {false, true}) {
+      SCOPED_TRACE(on ? "on" : "off");
+      if (on && height >= 2) {
+        Press(*t, 100, 10 + height / 2);
+        Release(*t, 100, 10 + height / 2);
+      } else if (on) {
+        t->selected = true;  // too thin to aim at
+      }
+      ASSERT_EQ(t->selected, on);
+      canvas.DiscardBatch();
+      view.OnRender(canvas);
+      const auto shapes = Shapes(canvas);
+      const auto fills = Only(shapes, 'f'), lines = Only(shapes, 'l');
+      for (const Shape& f : fills) {
+        EXPECT_GE(f.w, 0) << f.x << ", " << f.y;
+        EXPECT_GE(f.h, 0) << f.x << ", " << f.y;
+      }
+      // Each outline runs right along its top, then down its right side.
+      ASSERT_EQ(lines.size() % 4, 0u);
+      for (size_t i = 0; i < lines.size(); i += 4) {
+        EXPECT_GE(lines[i].w, lines[i].x) << "outline " << i / 4;
+        EXPECT_GE(lines[i + 1].h, lines[i + 1].y) << "outline " << i / 4;
+      }
+      const size_t outlines = boxW >= 3 && boxH >= 3 ? 2 : boxW >= 1 && boxH >= 1 ? 1 : 0;
+      EXPECT_EQ(lines.size(), 4 * outlines);
+      const bool track = on && boxW - knob - 4 > 0 && knob - 8 > 0;
+      EXPECT_EQ(fills.size(), size_t(knob > 0) + size_t(track));
+    }
+    page->RemoveControl(t);
   }
 }
 

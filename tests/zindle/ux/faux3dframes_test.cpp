@@ -6,34 +6,18 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
-#include "platform/pixmap.h"
-#include "support/app.h"
 #include "support/batch.h"
 #include "support/fonts.h"
-#include "support/scratch.h"
+#include "support/slice_sheet.h"
 #include "support/ui_stage.h"
 
 namespace {
 
 using marrow_test::PackedColor;
 using marrow_test::Quads;
+using marrow_test::SliceSheet;
 using mojo::Color;
 using namespace zindle;
-
-// A sheet of `frames` frames side by side, each a column of `slices` 8 x 8 cells.
-std::shared_ptr<mojo::ImageSlice> Sheet(int slices, int frames) {
-  marrow_test::TestApp();
-  mojo::Pixmap pm(8 * frames, 8 * slices);
-  for (int y = 0; y < pm.Height(); ++y)
-    for (int x = 0; x < pm.Width(); ++x) pm.SetPixel(x, y, uint8_t(40 * (x / 8)), uint8_t(20 * (y / 8)), 90, 255);
-  const std::string path = marrow_test::ScratchDir("faux3d") + "/stack_8x8x" + std::to_string(slices) + "f" +
-                           std::to_string(frames) + ".png";
-  EXPECT_TRUE(pm.Save(path));
-  auto s = std::make_shared<mojo::ImageSlice>(path);
-  EXPECT_EQ(s->Frames, frames);
-  EXPECT_EQ(s->LastSlice, slices - 1);
-  return s;
-}
 
 // The centre of a quad.
 mojo::Vec2f Centre(const marrow_test::Quad& q) {
@@ -62,7 +46,7 @@ struct Faux3d : ::testing::Test {
 };
 
 TEST_F(Faux3d, SingleStackGeometryShadowAndShading) {
-  auto v = std::make_shared<UXFaux3dFrame>(Sheet(8, 4));
+  auto v = std::make_shared<UXFaux3dFrame>(SliceSheet(8, 4));
   v->TextFont(marrow_test::FixedFont(12));
   p.Put(v, 0, 0, 300, 200);
   Render(*v);
@@ -87,7 +71,7 @@ TEST_F(Faux3d, SingleStackGeometryShadowAndShading) {
 }
 
 TEST_F(Faux3d, SliceLimitAndEmptySheets) {
-  auto v = std::make_shared<UXFaux3dFrame>(Sheet(8, 4));
+  auto v = std::make_shared<UXFaux3dFrame>(SliceSheet(8, 4));
   p.Put(v, 0, 0, 300, 200);
   v->ShowMaxSlice(100);
   EXPECT_EQ(v->showMaxSlice, 7);
@@ -114,7 +98,7 @@ TEST_F(Faux3d, SliceLimitAndEmptySheets) {
 }
 
 TEST_F(Faux3d, OneSliceStackIsWhite) {
-  auto v = std::make_shared<UXFaux3dFrame>(Sheet(1, 1));
+  auto v = std::make_shared<UXFaux3dFrame>(SliceSheet(1, 1));
   p.Put(v, 0, 0, 300, 200);
   Render(*v);
   const auto quads = SheetQuads(p.canvas, *v->Slice);
@@ -123,7 +107,7 @@ TEST_F(Faux3d, OneSliceStackIsWhite) {
 }
 
 TEST_F(Faux3d, KeysAndPlaybackWrap) {
-  auto v = std::make_shared<UXFaux3dFrame>(Sheet(2, 4));
+  auto v = std::make_shared<UXFaux3dFrame>(SliceSheet(2, 4));
   auto strip = std::make_shared<UXFaux3dFrames>(v->Slice);
   int clicks = 0;
   v->Clicked = strip->Clicked = [&] { ++clicks; };
@@ -158,7 +142,7 @@ TEST_F(Faux3d, KeysAndPlaybackWrap) {
 }
 
 TEST_F(Faux3d, StripPressHoverAndTurn) {
-  auto strip = std::make_shared<UXFaux3dFrames>(Sheet(2, 4));
+  auto strip = std::make_shared<UXFaux3dFrames>(SliceSheet(2, 4));
   strip->TextFont(marrow_test::FixedFont(12));
   p.Put(strip, 0, 0, 400, 150);
   int clicks = 0;
@@ -188,7 +172,7 @@ TEST_F(Faux3d, StripPressHoverAndTurn) {
 }
 
 TEST_F(Faux3d, DragTurnsAndTurningBackResetsTheAnchor) {
-  auto v = std::make_shared<UXFaux3dFrame>(Sheet(2, 1));
+  auto v = std::make_shared<UXFaux3dFrame>(SliceSheet(2, 1));
   p.Put(v, 0, 0, 300, 200);
   const int start = v->Core.Angle;
   p.Press(*p.page, 50, 100);

@@ -222,20 +222,24 @@ TEST_F(PaintPad, SheetsShowEveryTag) {
   // R = 280 / 4.307 / 2 = 32.5: the column at x 357, shades from y 257 up to 42
   EXPECT_EQ(RGBA(*pm, 357, 257), 0xFF00FFFFu);
   EXPECT_EQ(RGBA(*pm, 357, 42), 0x00FFFFFFu);
-  EXPECT_FALSE(pad->SaveImageTag(Scratch("none.png"), nullptr, tags, 2, 0, 300));
 }
 
-// Sizes past the largest texture: a sheet is refused with a message and nothing thrown; a pad
-// paints on as much of its inner area as a texture holds and says so.
+// Sizes past the largest texture, and empty or negative ones: a sheet is refused with a
+// message saying why and nothing thrown; a pad paints on as much of its inner area as a
+// texture holds and says so.
 TEST_F(PaintPad, SizesPastTheLargestTextureAreRefusedOrKeptWithAMessage) {
   zindle::ColorTags tags;
   tags.AddTag(255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0);
-  const int side = mojo::TextureMaxSide(), most = 2147483647;
+  const int side = mojo::TextureMaxSide(), most = 2147483647, least = -most - 1;
+  const char* big = "is beyond the largest picture; not saved";
+  const char* none = "has no pixels; not saved";
   const struct {
     int w, h;
-    bool saved;
-  } sheets[] = {{640, 400, true},  {side + 1, 100, false}, {20000, 100, false}, {most, 400, false},
-                {400, most, false}, {most, most, false},     {9000, 9000, false}};
+    const char* refusal;  // null: saved
+  } sheets[] = {{640, 400, nullptr}, {side + 1, 100, big}, {20000, 100, big}, {most, 400, big},
+                {400, most, big},    {most, most, big},    {9000, 9000, big}, {0, 400, none},
+                {400, 0, none},      {-1, 400, none},      {400, -30, none},  {least, least, none},
+                {most, 0, none}};
   for (const auto& c : sheets) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     bool lumo = false, tag = false;
@@ -243,9 +247,15 @@ TEST_F(PaintPad, SizesPastTheLargestTextureAreRefusedOrKeptWithAMessage) {
       EXPECT_NO_THROW(lumo = pad->SaveImageLumo(Scratch("big.png"), nullptr, tags, c.w, c.h));
       EXPECT_NO_THROW(tag = pad->SaveImageTag(Scratch("big.png"), nullptr, tags, 0, c.w, c.h));
     });
-    EXPECT_EQ(lumo, c.saved);
-    EXPECT_EQ(tag, c.saved);
-    EXPECT_EQ(out.find("is beyond the largest picture; not saved") != std::string::npos, !c.saved) << out;
+    EXPECT_EQ(lumo, !c.refusal);
+    EXPECT_EQ(tag, !c.refusal);
+    if (c.refusal) {
+      const std::string line = "PaintPad: a sheet of " + std::to_string(c.w) + "x" + std::to_string(c.h) + " " +
+                               c.refusal + "\n";
+      EXPECT_EQ(out, line + line) << "one line from each saver";
+    } else {
+      EXPECT_EQ(out, "");
+    }
   }
 
   const struct {

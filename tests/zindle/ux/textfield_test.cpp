@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "platform/app.h"
 #include "platform/canvas.h"
@@ -304,6 +305,78 @@ TEST(TextField, Drawing) {
   t.f->OnRender(canvas);
   EXPECT_EQ(marrow_test::Fills(canvas)[0].color,
             marrow_test::PackedColor(mojo::Color(0.05f, 0.05f, 0.05f, 1), 0.3f));
+}
+
+// A long text costs a render what it shows: the characters measured stay a few dozen for
+// four million, fewer again while nothing changes, and as many again after an edit or a
+// new face.
+TEST(TextField, ALongTextCostsARenderWhatItShows) {
+  Field t;
+  t.f->FieldText.assign(4'000'000, 'x');
+  const auto measured = [&t] {
+    const uint64_t before = mojo::Font::MeasuredChars();
+    t.s.view.OnRender(t.s.canvas);
+    t.s.canvas.DiscardBatch();
+    return mojo::Font::MeasuredChars() - before;
+  };
+  const uint64_t first = measured();
+  EXPECT_LT(first, 200u);
+  const uint64_t again = measured();
+  EXPECT_LT(again, first) << "the shown part is kept";
+  t.s.ui.Type("y");  // at the caret, cell 0
+  ASSERT_EQ(t.f->FieldText.size(), 4'000'001u);
+  EXPECT_EQ(measured(), first);
+  EXPECT_EQ(measured(), again);
+  t.f->FieldText.back() = 'z';  // past what shows: nothing to measure again
+  EXPECT_EQ(measured(), again);
+  t.f->FieldFont = marrow_test::FixedFont(12);
+  const uint64_t refaced = measured();
+  const uint64_t kept = measured();
+  EXPECT_LT(kept, refaced) << "measured again for the new face, then kept";
+  t.f->FieldText.resize(1000);
+  measured();
+  EXPECT_EQ(measured(), kept) << "a thousand characters cost what four million do";
+}
+
+// What the field draws of a long text is what the drawing makes of the whole text, with the
+// caret, a selection and the empty end cell wherever they fall about the clip's edge.
+TEST(TextField, ALongTextDrawsAsTheWholeTextWould) {
+  mojo::ScopedManualClock clock(1'000'000);  // one caret colour for both
+  Field t;
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += char('a' + i % 26);
+  const struct {
+    int cursor, anchor;
+    bool focused;
+  } cases[] = {{0, -1, true},  {3000, -1, true}, {5, 3000, false}, {20, 40, true},
+               {24, 26, false}, {26, 27, true},  {2999, 3000, true}, {27, -1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cursor) + " to " + std::to_string(c.anchor));
+    t.f->FieldText = text;
+    t.f->Cursor = c.cursor;
+    t.f->SelectionAnchor = c.anchor;
+    if (c.focused) t.f->ForceFocus();
+    else t.s.page->FocusOff();
+    auto canvasFor = [] {
+      auto c = std::make_unique<mojo::Canvas>(std::make_shared<mojo::Image>(256, 64, mojo::TextureFlags::Dynamic));
+      c->Viewport(mojo::Recti(0, 0, 200, 40));
+      return c;
+    };
+    auto field = canvasFor(), whole = canvasFor();
+    t.f->OnRender(*field);
+    const auto draw = c.focused ? zindle::DrawEditTextOn : zindle::DrawEditTextOff;
+    draw(*whole, t.f->bx + 10, t.f->by - 5, t.f->InnerWidth, t.f->InnerHeight + 10, text, t.f->Cursor,
+         t.f->SelectionAnchor, t.f->textColor, t.f->FieldFont);
+    const auto& fv = field->Vertices();
+    const auto& wv = whole->Vertices();
+    ASSERT_GE(fv.size(), wv.size());
+    ASSERT_GT(wv.size(), 100u);
+    for (size_t i = 0; i < wv.size(); ++i) {
+      const mojo::Vertex2f& a = fv[fv.size() - wv.size() + i];
+      ASSERT_EQ(std::tie(a.x, a.y, a.s, a.t, a.color), std::tie(wv[i].x, wv[i].y, wv[i].s, wv[i].t, wv[i].color))
+          << "vertex " << i;
+    }
+  }
 }
 
 }  // namespace
