@@ -2,9 +2,6 @@
 // left end or from the middle.
 #include <gtest/gtest.h>
 
-#include <climits>
-#include <cmath>
-
 #include "platform/image.h"
 #include "platform/pixmap.h"
 #include "support/batch.h"
@@ -102,27 +99,6 @@ TEST_F(Horizontal, KeysMouseAndWheel) {
   Press(*narrow, 205, 20);
   EXPECT_NEAR(narrow->Value(), 0.3f, 1e-6);
   Release(*narrow, 205, 20);
-}
-
-// The setters' extremes as the vertical fader takes them: saturated widths, a bounded thumb.
-TEST_F(Horizontal, ExtremeSettings) {
-  auto h = Put(std::make_shared<zindle::UXHorizontal>(), 10, 10, 124, 30);
-  h->CenterHole(INT_MAX);
-  h->CenterLight(INT_MIN);
-  EXPECT_EQ(h->HoleWidth, INT_MAX);
-  EXPECT_EQ(h->LightWidth, INT_MIN);
-  h->LightToCenter(true);
-  for (float t : {-INFINITY, INFINITY}) {
-    h->ThumbSize(t);
-    Layout();
-    EXPECT_GE(h->thumbSize, 0);
-    Move(*h, 70, 20);
-    Press(*h, 70, 20);
-    Release(*h, 70, 20);
-    h->OnRender(canvas);
-    h->OnDrawLight(canvas);
-    canvas.DiscardBatch();
-  }
 }
 
 TEST_F(Horizontal, LightBar) {

@@ -12,6 +12,7 @@
 #include "support/batch.h"
 #include "support/ui_stage.h"
 #include "zindle/core/farpixels.h"
+#include "zindle/ux/horizontal.h"
 #include "zindle/ux/imagevertical.h"
 #include "zindle/ux/imageverticalc.h"
 #include "zindle/ux/verticalc.h"
@@ -156,33 +157,48 @@ TEST_F(Sliders, MouseAndWheel) {
   EXPECT_NEAR(s->value, 0.489f, 1e-6) << "an inactive slider ignores the mouse";
 }
 
-// Sizes at the ends of what the setters take: the widths saturate, a thumb size stays within
-// 0..FAR_PIXELS, and layout, mouse and drawing work on them without wrapping.
+// Sizes at the ends of what the shared setters take, on both faders: the widths saturate, a
+// thumb size stays within 0..FAR_PIXELS, and layout, mouse and drawing work on them without
+// wrapping (the sanitizer run traps any overflow).
 TEST_F(Sliders, ExtremeSettings) {
-  auto s = Put(std::make_shared<zindle::UXVertical>(), 10, 10, 40, 124);
-  s->CenterHole(INT_MAX);
-  s->CenterLight(INT_MAX);
-  EXPECT_EQ(s->HoleWidth, INT_MAX);
-  EXPECT_EQ(s->LightWidth, INT_MAX);
-  EXPECT_EQ(Draw(*s).size(), 2u);
-  s->CenterHole(INT_MIN);
-  EXPECT_EQ(s->HoleWidth, INT_MIN);
-  s->CenterLight(3);
+  auto horizontal = std::make_shared<zindle::UXHorizontal>();
+  horizontal->LightToCenter(true);
   const struct {
-    float set;
-    int kept;
-  } thumbs[] = {{-INFINITY, 0}, {-2.2e9f, 0}, {-1, 0}, {NAN, 0}, {33.7f, 33},
-                {INFINITY, int(zindle::FAR_PIXELS)}, {5e9f, int(zindle::FAR_PIXELS)}};
-  for (const auto& t : thumbs) {
-    SCOPED_TRACE(t.set);
-    s->ThumbSize(t.set);
-    EXPECT_EQ(s->thumbSize, t.kept);
-    Layout();
-    EXPECT_EQ(s->Travel, 120 - t.kept);
-    Move(*s, 20, 70);
-    Press(*s, 20, 70);
-    Release(*s, 20, 70);
-    Draw(*s);
+    std::shared_ptr<zindle::UXSliderBase> slider;
+    int w, h;
+  } kinds[] = {{std::make_shared<zindle::UXVertical>(), 40, 124}, {horizontal, 124, 40}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.slider->designText);
+    zindle::UXSliderBase& s = *Put(k.slider, 10, 10, k.w, k.h);
+    s.CenterHole(INT_MAX);
+    s.CenterLight(INT_MAX);
+    EXPECT_EQ(s.HoleWidth, INT_MAX);
+    EXPECT_EQ(s.LightWidth, INT_MAX);
+    Draw(s);
+    s.CenterHole(INT_MIN);
+    s.CenterLight(INT_MIN);
+    EXPECT_EQ(s.HoleWidth, INT_MIN);
+    EXPECT_EQ(s.LightWidth, INT_MIN);
+    s.CenterHole(4);
+    s.CenterLight(3);
+    const struct {
+      float set;
+      int kept;
+    } thumbs[] = {{-INFINITY, 0}, {-2.2e9f, 0}, {-1, 0}, {NAN, 0}, {33.7f, 33},
+                  {INFINITY, int(zindle::FAR_PIXELS)}, {5e9f, int(zindle::FAR_PIXELS)}};
+    for (const auto& t : thumbs) {
+      SCOPED_TRACE(t.set);
+      s.ThumbSize(t.set);
+      EXPECT_EQ(s.thumbSize, t.kept);
+      Layout();
+      EXPECT_EQ(s.Travel, 120 - t.kept);
+      const int x = 10 + k.w / 2, y = 10 + k.h / 2;
+      Move(s, x, y);
+      Press(s, x, y);
+      Release(s, x, y);
+      Draw(s);
+    }
+    page->RemoveControl(k.slider);
   }
 }
 
