@@ -95,6 +95,10 @@ void UXVector2dList::Save(mojo::Stream& stream) const { WriteShapes(stream, Last
 bool UXVector2dList::Save(const std::string& path) const {
   if (Count() < 0) return false;
   mojo::Print(path);
+  if (const std::string why = Unsaveable(Count()); !why.empty()) {
+    mojo::Print(path + " not saved: " + why);
+    return false;
+  }
   if (!mojo::SaveFile(path, [this](mojo::Stream& s) { Save(s); })) {
     mojo::Print("file not opened");
     return false;

@@ -41,7 +41,8 @@ class UXVector2dList : public UXList, public Vector2dShapes {
   // that Transfer takes.
   void Insert(int index);
 
-  // Writes the shape file; an empty list writes nothing.
+  // Writes the shape file; an empty list writes nothing, and a list that would not read
+  // back as it is (Unsaveable) is refused with a line.
   bool Save(const std::string& path) const;
   void Save(mojo::Stream& stream) const;
   // Reads a shape file: at most 100 rows (the rest is reported, not read). A damaged file

@@ -23,6 +23,19 @@ void Vector2dShapes::WriteShapes(mojo::Stream& stream, int last) const {
   }
 }
 
+std::string Vector2dShapes::Unsaveable(int last) const {
+  if (last >= MAX_SHAPES) return std::to_string(last + 1) + " rows, past the " + std::to_string(MAX_SHAPES) + " a file holds";
+  for (int i = 0; i <= last; ++i) {
+    const Vector2d* shape = Shape(i);
+    if (!shape) continue;
+    const size_t held = shape->Points ? shape->Points->size() : 0;
+    if (shape->Count <= 0 || static_cast<size_t>(shape->Count) != held)
+      return "shape " + std::to_string(i) + " counts " + std::to_string(shape->Count) + " Floats and holds " +
+             std::to_string(held);
+  }
+  return "";
+}
+
 int Vector2dShapes::ReadShapes(mojo::Stream& stream) {
   if (stream.Length() - stream.Position() < 4) return -1;
   stream.ReadInt();  // the slot count: the records say how many rows there are

@@ -12,6 +12,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <string>
 
 #include "zindle/ux/vector2d.h"
 
@@ -33,6 +34,10 @@ class Vector2dShapes {
 
   // Writes slots 0..last (at most 99) after their count.
   void WriteShapes(mojo::Stream& stream, int last) const;
+  // Why slots 0..last would not read back as they are ("" when they would): more rows than
+  // the file's 100, or a shape whose count is not the Floats it holds (a record carries the
+  // Floats there are) or is 0 (a record of no Floats reads back as an empty slot).
+  std::string Unsaveable(int last) const;
   // Reads the records to the end of the stream into slots 0.. (at most 100; the rest is
   // reported, not read), and returns how many were read; those slots lose their flags. A
   // damaged file gives -1 and nothing changes.

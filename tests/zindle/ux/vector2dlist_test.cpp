@@ -2,6 +2,9 @@
 // recorded batch, and the shape file with its damaged forms and the entity built from it.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -210,6 +213,63 @@ TEST(Vector2dListFileTest, EmptyRowsKeepTheirPlaces) {
   EXPECT_TRUE(back.Flags[3]);  // rows past the file are left alone
 
   marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("vector2dlist_save"), "whole.shp", [&](const std::string& p) { return list.Save(p); });
+}
+
+// Shapes at the limits the list takes (the fewest points Transfer takes, the editor's 30,
+// far more, the largest and smallest Floats, a full list of 100 rows), saved and loaded,
+// come back field by field; a list the file would not give back is refused.
+TEST(Vector2dListFileTest, WhatTheListTakesLoadsBackAsItIs) {
+  std::vector<float> thirty(60), many(5000), extremes = {FLT_MAX, -FLT_MAX, FLT_TRUE_MIN, -0.0f, 0.1f, -1e-30f};
+  for (size_t i = 0; i < thirty.size(); ++i) thirty[i] = float(i) * 0.1f - 3.0f;
+  for (size_t i = 0; i < many.size(); ++i) many[i] = float(i) * 0.001f;
+  UXVector2dList list;
+  for (int i = 0; i < 100; ++i) {
+    list.ItemSelected(0);  // each new shape goes in at the top
+    const std::vector<float>& points = i % 4 == 0 ? kLine : i % 4 == 1 ? thirty : i % 4 == 2 ? many : extremes;
+    ASSERT_TRUE(list.Add(points, int(points.size()), i % 3 == 0)) << i;
+  }
+  EXPECT_FALSE(list.Add(kLine, 4, false)) << "a 101st row is not added";
+  EXPECT_FALSE(list.Transfer(kLine, 3, false)) << "one point is no shape";
+  list.Shapes[50].reset();  // an empty row keeps its place
+  const std::string dir = marrow_test::SaveScratchDir("vector2dlist_limits");
+  bool saved = false, loaded = false;
+  UXVector2dList back;
+  Printed([&] {
+    saved = list.Save(dir + "limits.shp");
+    loaded = back.Load(dir + "limits.shp");
+  });
+  ASSERT_TRUE(saved && loaded);
+  EXPECT_EQ(back.Count(), list.Count());
+  for (int i = 0; i < 100; ++i) {
+    SCOPED_TRACE(i);
+    const Vector2d* a = list.Shape(i);
+    const Vector2d* b = back.Shape(i);
+    ASSERT_EQ(a == nullptr, b == nullptr);
+    if (!a) continue;
+    EXPECT_EQ(b->Filled, a->Filled);
+    EXPECT_EQ(b->Count, a->Count);
+    EXPECT_EQ(b->Segments, a->Segments);
+    ASSERT_EQ(b->Points->size(), a->Points->size());
+    EXPECT_EQ(std::memcmp(b->Points->data(), a->Points->data(), a->Points->size() * sizeof(float)), 0);
+  }
+
+  struct Refused {
+    const char* name;
+    std::function<void(UXVector2dList&)> set;
+    const char* why;
+  } refused[] = {
+      {"a count past its Floats", [](UXVector2dList& l) { l.Shapes[0]->Count = 5; }, "counts 5 Floats and holds 4"},
+      {"a negative count", [](UXVector2dList& l) { l.Shapes[0]->Count = -1; }, "counts -1"},
+      {"a shape of no Floats", [](UXVector2dList& l) { l.Shapes[0] = std::make_unique<Vector2d>(); }, "counts 0"},
+      {"101 rows", [](UXVector2dList& l) { l.Count(100); }, "101 rows"},
+  };
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.name);
+    UXVector2dList small;
+    small.Add(kLine, 4, false);
+    c.set(small);
+    marrow_test::ExpectRefusedAndKept(dir, "refused.shp", [&](const std::string& p) { return small.Save(p); }, c.why);
+  }
 }
 
 TEST(Vector2dListFileTest, DamagedFilesLeaveTheList) {
