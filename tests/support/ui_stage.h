@@ -34,9 +34,11 @@ struct UiStage {
   int Renders() const { return mojo::AppInstance::RenderRequests(); }
 
   // --- events for one widget (page pixels) ----------------------------------------------
-  // A press holds the button until a release. A wheel turns at the pointer, so the pointer
-  // moves to (x, y) first; a leave takes the pointer out of the window. Naming the page
-  // itself expects nothing of where the event goes.
+  // A press holds the button until a release; while the left one is held the page gives
+  // every event to the widget pressed, so that is the one to name, wherever the pointer is.
+  // A wheel turns at the pointer, so the pointer moves to (x, y) first; a leave takes the
+  // pointer out of the window. Naming the page itself expects nothing of where the event
+  // goes.
   void Mouse(mojo::View& v, int type, int x, int y, int button = mojo::MouseButton::Left, mojo::Vec2i wheel = {});
   void Move(mojo::View& v, int x, int y) { Mouse(v, mojo::EventType::MouseMove, x, y); }
   void Press(mojo::View& v, int x, int y, int button = mojo::MouseButton::Left) {

@@ -1,8 +1,10 @@
 // UXPageView: a page of controls. It keeps them in insertion order (later ones drawn on
 // top and winning the mouse), lays them out on its rectangle, draws its background and
 // its controls, picks the control for each mouse event, keeps the keyboard focus, moves
-// it with Tab and hands key events on. Designer mode (pageview_designer.cpp) shows and
-// drags the controls on the design grid.
+// it with Tab and hands key events on. A left press is held for the control that took it:
+// until the button is up that control alone gets the mouse, wherever the pointer goes, so
+// its drag follows the pointer and its own release handling runs. Designer mode
+// (pageview_designer.cpp) shows and drags the controls on the design grid.
 #pragma once
 #include <memory>
 #include <string>
@@ -75,7 +77,8 @@ class UXPageView : public UXAppView {
 
   // --- controls -----------------------------------------------------------------------
   void AddControl(const std::shared_ptr<UXControl>& control);
-  // Also forgets the control as hot or focused control and unlinks it from the page.
+  // Also forgets the control as hot or focused control or press holder and unlinks it
+  // from the page.
   void RemoveControl(const std::shared_ptr<UXControl>& control);
   void RemoveAllControls();
 
