@@ -301,8 +301,7 @@ bool UXPageView::ToPressHolder(mojo::MouseEvent& event) {
     pressHolder_ = nullptr;
     return false;
   }
-  const bool onPage = MouseX >= 0 && MouseY >= 0 && float(MouseX) <= ViewWidth && float(MouseY) <= ViewHeight;
-  const bool onIt = onPage && InsideInclusive(*held, MouseX, MouseY);
+  const bool onIt = PointerOnPage() && InsideInclusive(*held, MouseX, MouseY);
   HotControl = held.get();
   g_helpText = onIt ? held->helpText : "";
   held->OnMouseEvent(event);
@@ -314,8 +313,12 @@ bool UXPageView::ToPressHolder(mojo::MouseEvent& event) {
   return true;
 }
 
+bool UXPageView::PointerOnPage() const {
+  return MouseX >= 0 && MouseY >= 0 && float(MouseX) <= ViewWidth && float(MouseY) <= ViewHeight;
+}
+
 bool UXPageView::LeftThePage(mojo::MouseEvent& event) {
-  if (MouseX >= 0 && MouseY >= 0 && float(MouseX) <= ViewWidth && float(MouseY) <= ViewHeight) return false;
+  if (PointerOnPage()) return false;
   if (std::shared_ptr<UXControl> hot = Hold(HotControl)) {
     g_helpText = "";
     hot->OnMouseEvent(event);  // it sees the pointer leave

@@ -126,6 +126,8 @@ class UXPageView : public UXAppView {
 
  private:
   void Relayout();
+  // MouseX, MouseY lie on the page (its right and bottom edges included).
+  bool PointerOnPage() const;
   // Outside the page the hot control sees the pointer leave and is let go; true then.
   bool LeftThePage(mojo::MouseEvent& event);
   // While the left button stays down the press holder takes the event; true then.
