@@ -346,6 +346,18 @@ TEST(Extremes, WidgetsTakeEveryValueThroughRenderPressWheelAndKey) {
          w->HoverFrame = I(v);
          return w;
        }},
+      {"stack strip turned", false,
+       [&](double v) {
+         auto w = std::make_shared<zindle::UXFaux3dFrames>(sheet);
+         w->Core.SetAngle(I(v));
+         return w;
+       }},
+      {"stack tilt", true,
+       [&](double v) {
+         auto w = std::make_shared<zindle::UXFaux3dFrame>(sheet);
+         w->Core.SetYAngle(float(v));
+         return w;
+       }},
       {"shape entity position", false,
        [&](double v) {
          auto e = std::make_shared<EntityHost>();
