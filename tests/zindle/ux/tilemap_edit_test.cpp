@@ -37,6 +37,12 @@ struct TileMapEdit : UiStage, ::testing::Test {
     Hover(cx, cy);
     Release(*map, 7 + 10 * cx, 7 + 10 * cy);
   }
+  // A press at one widget cell, a move to another and the release there.
+  void Drag(int fromX, int fromY, int toX, int toY) {
+    PressAt(fromX, fromY);
+    Hover(toX, toY);
+    ReleaseAt(toX, toY);
+  }
   // The current tool with a w x h block from glyph `value`, at map cell (x, y).
   void Stamp(int value, int w, int h, int x, int y) {
     map->Value(value);
@@ -105,9 +111,7 @@ TEST_F(TileMapEdit, SelectThenMoveLeavesACopy) {
 
   map->Colour(0, 2, 2) = 1, map->Char(0, 2, 2) = 65;
   map->Colour(0, 3, 3) = 2, map->Char(0, 3, 3) = 66;
-  PressAt(2, 2);
-  Hover(3, 3);
-  ReleaseAt(3, 3);
+  Drag(2, 2, 3, 3);
   EXPECT_EQ(map->SelectWidth, 2);
   EXPECT_EQ(map->SelectHeight, 2);
 
@@ -174,22 +178,16 @@ TEST_F(TileMapEdit, ToolsActOnlyInsideTheLayer) {
   EXPECT_EQ(C(31, 27), 3);
   EXPECT_EQ(G(31, 27), 1);
   map->SetCharRes(0, 0);
-  PressAt(15, 0);
-  Hover(30, 0);  // a drag over the mask beyond the layer's edge
-  ReleaseAt(30, 0);
+  Drag(15, 0, 30, 0);  // a drag over the mask beyond the layer's edge
   EXPECT_EQ(C(31, 5), 3);
 
   map->Colour(0, 28, 25) = 4;  // the cell the move stamps onto the layer's last one
   map->Tool(UXTileMap::TOOL_SELECT);
-  PressAt(18, 20);  // map cell (28, 25)
-  Hover(30, 26);
-  ReleaseAt(30, 26);
+  Drag(18, 20, 30, 26);  // from map cell (28, 25)
   EXPECT_EQ(map->SelectX1, 31);
   EXPECT_EQ(map->SelectY1, 27);
   map->Tool(UXTileMap::TOOL_MOVE);
-  PressAt(18, 20);
-  Hover(21, 22);
-  ReleaseAt(21, 22);  // three right and two down: only (31, 27) of the stamp is in the layer
+  Drag(18, 20, 21, 22);  // three right and two down: only (31, 27) of the stamp is in the layer
   EXPECT_EQ(map->MovedX, 3);
 
   map->Tool(UXTileMap::TOOL_BRUSH);
