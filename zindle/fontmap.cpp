@@ -160,10 +160,7 @@ bool FontMap::Write(mojo::Stream& s) const {
 }
 
 bool FontMap::Save(const std::string& path) const {
-  if (!IsMapName(path)) {
-    mojo::Print(path + " not saved: a map's name ends in " + MAP_EXTENSION);
-    return false;
-  }
+  if (!MapNameSaveable(path)) return false;
   // Whole records first, so that a map that cannot be written leaves the old file alone.
   mojo::MemoryStream bytes;
   if (!Write(bytes)) {

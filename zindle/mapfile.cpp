@@ -21,6 +21,12 @@ int ClampToInt(int64_t v) {
 
 bool IsMapName(const std::string& path) { return mojo::ToLower(mojo::ExtractExt(path)) == MAP_EXTENSION; }
 
+bool MapNameSaveable(const std::string& path) {
+  if (IsMapName(path)) return true;
+  mojo::Print(path + " not saved: a map's name ends in " + MAP_EXTENSION);
+  return false;
+}
+
 int64_t RecordCells(int32_t widthMinus1, int32_t heightMinus1) {
   if (widthMinus1 < 0 || heightMinus1 < 0) return 0;
   return (int64_t(widthMinus1) + 1) * (int64_t(heightMinus1) + 1);

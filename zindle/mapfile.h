@@ -20,6 +20,8 @@ inline constexpr char MAP_EXTENSION[] = ".zt5map";
 
 // The names a map is read from and saved to: the extension, in any case.
 bool IsMapName(const std::string& path);
+// IsMapName for a saver: a refused name is printed.
+bool MapNameSaveable(const std::string& path);
 // A glyph code or colour index the reader keeps as it is (it clamps the rest to 0..255).
 inline bool MapValueKept(int v) { return v >= 0 && v <= 255; }
 

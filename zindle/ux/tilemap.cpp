@@ -197,10 +197,7 @@ std::string UXTileMap::Unsaveable(int top) const {
 bool UXTileMap::Save(const std::string& path) {
   const std::string target = path.empty() ? MapPath : path;
   if (target.empty()) return false;
-  if (!IsMapName(target)) {
-    mojo::Print(target + " not saved: a map's name ends in " + MAP_EXTENSION);
-    return false;
-  }
+  if (!MapNameSaveable(target)) return false;
   // A layer with content is in use; a layer already in use (loaded, picked) stays so, and
   // every index up to the highest in use is written, so no layer moves on reload.
   int top = 0;
