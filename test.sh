@@ -30,13 +30,12 @@ done
 echo "== sanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARROW_SANITIZE=ON >/dev/null || exit 1
 cmake --build build-asan -j "$JOBS" || exit 1
-# intercept_tls_get_addr=0: the leak check's guess at a loaded library's thread-local block
-# reads an allocator header as the block's extent when the block starts 16 bytes into a page,
-# and dies scanning from near null (tests/tools/sanitizer_test.cpp). Untracked, the blocks are
-# plain heap blocks reached from each thread's own table, so what they hold still counts.
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:intercept_tls_get_addr=0"
+# The build's programs carry their own leak suppressions (tools/lsan.supp) and the one option
+# the leak check needs (intercept_tls_get_addr=0: tests/tools/sanitizer_test.cpp), so nothing
+# here is needed for a clean run; this only makes the first report end the run at once.
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
+export LSAN_OPTIONS="print_suppressions=0"
 (cd build-asan && ctest --output-on-failure -j "$JOBS") 2>&1 | tee build-asan/ctest.log; [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
 echo "== thread sanitizer build (the tests around the audio threads)"

@@ -67,11 +67,34 @@ MyWindow::MyWindow(const GameOptions& options)
   ready_ = true;
 }
 
-MyWindow::~MyWindow() {
-  // The timers and the section callback must not outlive the window they call: the
-  // synthesizer (its producer joined, its timers gone) goes first, not under its lock.
+MyWindow::~MyWindow() { StopThreads(); }
+
+// The timers and the section callback must not outlive the window they call: the synthesizer
+// (its producer joined, its device closed, its timers gone) goes first, not under its lock.
+void MyWindow::StopThreads() {
   UpdateTimer.reset();
   synth_.reset();
+}
+
+// The process ends without unwinding: the window goes nowhere, but the producer and the
+// device's thread must not run into the end.
+void MyWindow::OnDisplayLost() { StopThreads(); }
+
+int Main() {
+  // Kept until the process ends, as the test programs keep theirs: tearing the GL context
+  // down unloads the driver, whose own allocations the leak checker then cannot trace.
+  mojo::AppInstance& app = *new mojo::AppInstance;
+  if (app.NoDisplay()) {
+    mojo::Print("cannot start: no display found (SDL_VIDEODRIVER=offscreen runs the game unseen)");
+    return 1;
+  }
+  MyWindow window;
+  if (!window.Ready()) return 1;  // the missing asset has been named
+  // The first frame compiles the shaders and uploads the glyph sheets; drawing it before the
+  // loop starts feeding the audio device keeps that pause from starving the device.
+  app.UpdateWindows();
+  app.Run();
+  return 0;
 }
 
 void MyWindow::init() {

@@ -118,6 +118,7 @@ class MyWindow : public mojo::Window {
   void Quit();
   void OnUpdate60();
   void OnWindowEvent(mojo::WindowEvent& event) override;
+  void OnDisplayLost() override;
   void OnWindowSize(mojo::Window* window);
   void OnClose(mojo::Window* window);
   // Settings file.
@@ -271,9 +272,15 @@ class MyWindow : public mojo::Window {
  private:
   bool LoadAssets();
   std::shared_ptr<zindle::ArcadeFont> LoadFont(const std::string& name);
+  void StopThreads();
   bool ready_ = false;
   bool useSynth_ = USE_SYNTH;
   std::unique_ptr<audio::Synth> synth_;  // null without the synthesizer; reached through SynthOn()
 };
+
+// The program's main routine: the application, the game window and the run loop; the
+// process's exit status. Ends at once, with a message and status 1, where no display can
+// show the window or a required asset is missing.
+int Main();
 
 }  // namespace my2dApp

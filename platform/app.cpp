@@ -5,9 +5,11 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 
 #include "platform/clock.h"
@@ -38,19 +40,25 @@ std::function<void()>& TerminateHandler() {
 }
 
 // SIGINT and SIGTERM only set this; the loop turns it into a window close. 1: asked, not
-// yet taken; 2: taken (a further signal then ends the process the default way).
-volatile std::sig_atomic_t quitSignal = 0;
+// yet taken; 2: taken, at quitTakenMicros. Atomics a handler may touch on any thread.
+std::atomic<int> quitSignal{0};
+std::atomic<int64_t> quitTakenMicros{0};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<int64_t>::is_always_lock_free);
 constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM};
 struct sigaction previousActions[std::size(QUIT_SIGNALS)];
 bool signalsInstalled = false;
 
+// A repeat that comes before the loop has taken the first signal, or within this long after,
+// is the same request: timeout signals the process and its group, and a shell or a process
+// manager may do the same. A later one ends the process the default way.
+constexpr int64_t SAME_QUIT_MICROS = 1000000;
+
 extern "C" void OnQuitSignal(int sig) {
-  if (quitSignal != 0) {
-    ::signal(sig, SIG_DFL);
-    ::raise(sig);
-    return;
-  }
-  quitSignal = 1;
+  int expected = 0;
+  if (quitSignal.compare_exchange_strong(expected, 1)) return;
+  if (expected == 1 || Microsecs() - quitTakenMicros.load() < SAME_QUIT_MICROS) return;
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
 }
 
 void InstallQuitSignals() {
@@ -188,7 +196,8 @@ void AppInstance::Resume() {
 // A quit signal is a window close, as SDL's own quit event is: the window saves what it
 // keeps and terminates.
 bool AppInstance::TakeQuitSignal() {
-  if (quitSignal != 1) return false;
+  if (quitSignal.load() != 1) return false;
+  quitTakenMicros = Microsecs();
   quitSignal = 2;
   if (windows_.empty()) Terminate();
   else DispatchWindow(windows_.front(), EventType::WindowClose);
@@ -410,6 +419,27 @@ void AppInstance::UpdateWindows() {
   for (Window* w : ws) w->Render();
   if (hiddenWindow_ && context_)
     SDL_GL_MakeCurrent(static_cast<SDL_Window*>(hiddenWindow_), static_cast<SDL_GLContext>(context_));
+}
+
+bool AppInstance::NoDisplay() const {
+  const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+  if (!driver || !context_) return true;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked && *asked) return false;
+  return std::string(driver) == "offscreen" || std::string(driver) == "dummy";
+}
+
+void AppInstance::EndForLostDisplay(const std::string& display) {
+  // Lost again while the windows stop: end now.
+  static std::atomic<bool> ending{false};
+  if (ending.exchange(true)) std::_Exit(DISPLAY_LOST_STATUS);
+  Print("AppInstance: the display " + display + " was lost, ending");
+  if (App) {
+    const std::vector<Window*> windows = App->windows_;
+    for (Window* w : windows) w->OnDisplayLost();
+  }
+  ClockClient::CheckNoneLeft();
+  std::_Exit(DISPLAY_LOST_STATUS);
 }
 
 Vec2i AppInstance::DesktopSize() const {

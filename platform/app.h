@@ -4,8 +4,8 @@
 // Quitting unwinds: Terminate ends the loop, Run returns, and the program's main destroys
 // its windows (and what they own, the synthesizer's threads included) before the
 // application, all before exit tears the statics down. While an application exists, SIGINT
-// and SIGTERM reach the first window as a close at the next turn (a second one ends the
-// process at once).
+// and SIGTERM reach the first window as a close at the next turn; a repeat before that turn
+// or within a second of it is the same request, a later one ends the process at once.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -57,6 +57,16 @@ class AppInstance {
   bool Terminated() const { return terminated_; }
   // Lets the loop turn again after a Terminate (tests).
   void Resume();
+
+  // True when the windows opened cannot be seen: SDL's video did not start, or for want of a
+  // display it fell back to a driver that shows nothing without having been asked for it
+  // (SDL_VIDEODRIVER=offscreen, as the tests run, is a choice).
+  bool NoDisplay() const;
+  // The display was lost (the X connection closed): prints so, lets every window stop its
+  // threads (Window::OnDisplayLost), checks that none is left, and ends the process with
+  // DISPLAY_LOST_STATUS without unwinding. Called from the system library's fatal path.
+  [[noreturn]] static void EndForLostDisplay(const std::string& display);
+  static constexpr int DISPLAY_LOST_STATUS = 1;
 
   Vec2i DesktopSize() const;
   std::string ClipboardText() const;

@@ -25,19 +25,20 @@ const auto gStart = std::chrono::steady_clock::now();
 
 constinit std::atomic<int> gClients{0};
 
-// Registered at the first client, so it runs before the destructors of every static made
-// until then.
-void CheckNoClientsAtExit() {
+}  // namespace
+
+void ClockClient::CheckNoneLeft() {
   const int left = gClients.load();
   if (left == 0) return;
   Print("Clock: " + Str(left) + " thread(s) still running at exit");
   std::abort();
 }
-}  // namespace
 
 ClockClient::ClockClient() {
+  // Registered at the first client, so it runs before the destructors of every static made
+  // until then.
   static std::once_flag registered;
-  std::call_once(registered, [] { std::atexit(CheckNoClientsAtExit); });
+  std::call_once(registered, [] { std::atexit(CheckNoneLeft); });
   ++gClients;
 }
 ClockClient::~ClockClient() { --gClients; }

@@ -61,6 +61,9 @@ class ClockClient {
   ClockClient(const ClockClient&) = delete;
   ClockClient& operator=(const ClockClient&) = delete;
   static int Count();
+  // Prints the count and aborts when a client is left: exit runs it, and so does every other
+  // way the process ends.
+  static void CheckNoneLeft();
 };
 
 int Millisecs();        // milliseconds since start; wraps like the platform's Int

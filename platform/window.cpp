@@ -23,10 +23,7 @@ SDL_Window* W(void* p) { return static_cast<SDL_Window*>(p); }
 // play its sound and be seen by nobody. Said once, unless that driver was asked for.
 void NoteInvisibleWindow(const std::string& title) {
   static bool said = false;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  if (said || !driver || (asked && *asked)) return;
-  if (std::string(driver) != "offscreen" && std::string(driver) != "dummy") return;
+  if (said || !App || !App->NoDisplay()) return;
   said = true;
   Print("Window: no display found, \"" + title + "\" runs off-screen and is not shown");
 }
@@ -35,6 +32,7 @@ void NoteInvisibleWindow(const std::string& title) {
 // making requests on it, and Xlib's default error handler ends the process. Errors about
 // our own windows are dropped instead, and the DestroyNotify becomes a close.
 using XErrorHandlerFn = int (*)(Display*, XErrorEvent*);
+using XIOErrorHandlerFn = int (*)(Display*);
 XErrorHandlerFn gPreviousXHandler = nullptr;
 std::array<std::atomic<unsigned long>, 32> gOurXWindows{};  // the latest ones, reused in turn
 std::atomic<size_t> gNextXSlot{0};
@@ -44,6 +42,11 @@ int OnXError(Display* display, XErrorEvent* error) {
     if (error->resourceid != 0 && id.load() == error->resourceid) return 0;
   return gPreviousXHandler ? gPreviousXHandler(display, error) : 0;
 }
+
+// The connection itself is gone (the server stopped, or another client killed ours): Xlib's
+// own handler returns into exit while the synthesizer's producer still mixes. This one does
+// not return; the application ends in order from here.
+int OnXIOError(Display* display) { AppInstance::EndForLostDisplay(display ? DisplayString(display) : "(X11)"); }
 
 unsigned long XWindowOf(void* sdlWindow) {
   SDL_SysWMinfo info;
@@ -62,6 +65,8 @@ void WatchXWindow(void* sdlWindow) {
     if (void* x11 = SDL_LoadObject("libX11.so.6")) {
       auto set = reinterpret_cast<XErrorHandlerFn (*)(XErrorHandlerFn)>(SDL_LoadFunction(x11, "XSetErrorHandler"));
       if (set) gPreviousXHandler = set(OnXError);
+      auto setIO = reinterpret_cast<XIOErrorHandlerFn (*)(XIOErrorHandlerFn)>(SDL_LoadFunction(x11, "XSetIOErrorHandler"));
+      if (setIO) setIO(OnXIOError);
     }
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   }

@@ -44,6 +44,10 @@ class Window : public View {
   // Close and resize are the events the game uses; the default closes the application on
   // close and asks for a render on resize.
   virtual void OnWindowEvent(WindowEvent& event);
+  // The display is gone and the process ends at once, without returning into the system
+  // library that lost it: stop what runs beside the main thread here (nothing is drawn or
+  // saved any more). Empty by default.
+  virtual void OnDisplayLost() {}
 
   // Desktop fullscreen, and back to the previous frame.
   void BeginFullscreen();

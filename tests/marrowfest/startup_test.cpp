@@ -2,6 +2,8 @@
 // window events and the remembered window size.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
 
@@ -181,6 +183,19 @@ TEST(Startup, CloseAndSignalsSaveTheSettingsAndQuit) {
     EXPECT_NE(text.find("Current=V1.03"), std::string::npos);
     EXPECT_NE(text.find("Fire1=32"), std::string::npos);
   }
+}
+
+// Where no display can be opened and no video driver was chosen, the game ends with its
+// message rather than run unseen; a chosen driver (the tests' off-screen one) runs it.
+TEST(StartupDeathTest, WithoutADisplayTheGameDoesNotStart) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);  // what it prints, where the death test reads
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
+        std::exit(my2dApp::Main());
+      },
+      testing::ExitedWithCode(1), "cannot start: no display found");
 }
 
 // The exit line counts drawn frames, 60 Hz ticks and the longest gap between two frames on

@@ -1,18 +1,28 @@
-// The sanitizer build's own settings (test.sh's ASAN_OPTIONS). The leak check's tracking of
-// loaded libraries' thread-locals guesses a block's extent from the 16 bytes before it when
-// the block starts 16 bytes into a page; on the heap those bytes are an allocator header, so
-// the check scans from a near-null address and dies. Which block lands there depends on the
-// machine's heap history, so the settings turn that tracking off; this test puts a block there.
+// The sanitizer build's own settings, which every program of it carries (the runtime's default
+// hooks, CMakeLists.txt), so that a program run plainly, without the sanitizer's environment
+// variables, reports nothing that is not ours:
+// - the leak suppressions, which are tools/lsan.supp: leaks inside the system's libraries;
+// - no tracking of loaded libraries' thread-locals. The leak check guesses such a block's
+//   extent from the 16 bytes before it when the block starts 16 bytes into a page; on the heap
+//   those bytes are an allocator header, so the check scans from a near-null address and dies.
+//   Which block lands there depends on the machine's heap history; a test puts one there.
+// Each case runs in a child started without those variables.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "platform/filesystem.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <sanitizer/lsan_interface.h>
+
+extern "C" const char* __lsan_default_suppressions();
 #endif
 
 namespace {
@@ -22,6 +32,25 @@ namespace {
   std::fprintf(stderr, "%s\n", why);
   std::_Exit(code);
 }
+
+// The sanitizer's variables taken out of the environment that a death test's child starts with.
+class PlainEnvironment {
+ public:
+  PlainEnvironment() {
+    for (size_t i = 0; i < std::size(NAMES); ++i) {
+      if (const char* v = std::getenv(NAMES[i])) kept_[i] = v;
+      unsetenv(NAMES[i]);
+    }
+  }
+  ~PlainEnvironment() {
+    for (size_t i = 0; i < std::size(NAMES); ++i)
+      if (kept_[i]) setenv(NAMES[i], kept_[i]->c_str(), 1);
+  }
+
+ private:
+  static constexpr const char* NAMES[] = {"ASAN_OPTIONS", "LSAN_OPTIONS"};
+  std::optional<std::string> kept_[std::size(NAMES)];
+};
 
 // Exits 0 when the leak check comes through, and finds nothing, with the probe's block 16
 // bytes into a page.
@@ -44,12 +73,48 @@ namespace {
   if (leaks) Quit(5, "the leak check reported a leak");
   std::_Exit(0);
 }
+
+// Drops a block of the given allocator, leaving no trace of its address behind.
+[[gnu::noinline]] void Drop(void* (*alloc)(size_t)) {
+  volatile uintptr_t masked = reinterpret_cast<uintptr_t>(alloc(1032)) ^ 0x5a5a5a5a;
+  (void)masked;
+}
+[[gnu::noinline]] void Scrub() {
+  volatile char junk[8192];
+  for (size_t i = 0; i < sizeof(junk); ++i) junk[i] = 0;
+}
+
+// A block dropped inside a system library (SDL's allocator, as D-Bus drops one at every quit)
+// is suppressed; the same block dropped by our own code is still found.
+[[noreturn]] void CheckASystemLibrarysLeakIsSuppressed() {
+  auto sdlMalloc = reinterpret_cast<void* (*)(size_t)>(dlsym(RTLD_DEFAULT, "SDL_malloc"));
+  if (!sdlMalloc) Quit(2, "no SDL_malloc");
+  Drop(sdlMalloc);
+  Scrub();
+  if (__lsan_do_recoverable_leak_check()) Quit(3, "a leak inside SDL was reported");
+  Drop(std::malloc);
+  Scrub();
+  if (!__lsan_do_recoverable_leak_check()) Quit(4, "our own leak was not found");
+  std::_Exit(0);
+}
 #endif
 
 TEST(SanitizerOptions, LeakCheckSurvivesALoadedLibrarysThreadLocalAtAPageStart) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  PlainEnvironment plain;
   EXPECT_EXIT(CheckWithTheBlockAtAPageStart(), testing::ExitedWithCode(0), "");
+#else
+  GTEST_SKIP() << "checks the address-sanitizer build";
+#endif
+}
+
+TEST(SanitizerOptions, TheSuppressionsAreTheListInTools) {
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(std::string(__lsan_default_suppressions()), mojo::LoadString(MARROW_LSAN_SUPP));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  PlainEnvironment plain;
+  EXPECT_EXIT(CheckASystemLibrarysLeakIsSuppressed(), testing::ExitedWithCode(0), "");
 #else
   GTEST_SKIP() << "checks the address-sanitizer build";
 #endif

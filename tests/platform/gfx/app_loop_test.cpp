@@ -2,9 +2,13 @@
 // additions, with synthetic events.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "gfx_support.h"
@@ -296,6 +300,39 @@ TEST_F(Loop, QuitSignalsArriveAsAWindowClose) {
   EXPECT_EQ(w.closes, 2);
 }
 
+// timeout signals the process and its group: a repeat before the loop takes the first, or
+// within a second of it, is the same request and must not end the process before the window
+// has saved what it keeps. A repeat later than that still ends it at once.
+TEST_F(Loop, RepeatedQuitSignalsAreOneRequest) {
+  ScopedManualClock clock;
+  struct Closing : Window {
+    using Window::Window;
+    int closes = 0;
+    void OnWindowEvent(WindowEvent& e) override {
+      if (e.Type() == EventType::WindowClose) ++closes;
+    }
+  } w("repeat", 64, 64, WindowFlags::Hidden);
+  AppInstance& app = TestApp();
+  ASSERT_TRUE(app.Step(0));
+  std::raise(SIGINT);
+  std::raise(SIGINT);  // before the loop took the first
+  app.Step(0);
+  clock->AdvanceMillis(999);
+  std::raise(SIGTERM);  // within a second of it
+  app.Step(0);
+  EXPECT_EQ(w.closes, 1);
+
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        clock->AdvanceMillis(1);
+        std::raise(SIGINT);
+        std::exit(0);
+      },
+      testing::KilledBySignal(SIGINT), "");
+  app.Resume();
+}
+
 // The off-screen driver the tests ask for says nothing; reached for want of a display, it
 // says so once, for the first window that is meant to be seen.
 TEST_F(Loop, AWindowWithoutADisplaySaysSoOnce) {
@@ -303,7 +340,9 @@ TEST_F(Loop, AWindowWithoutADisplaySaysSoOnce) {
   const std::string keep = asked ? asked : "";
   if (keep != "offscreen") GTEST_SKIP() << "runs on the off-screen driver only";
   EXPECT_EQ(marrow_test::Printed([] { Window quiet("asked for", 32, 32, 0); }), "");
+  EXPECT_FALSE(TestApp().NoDisplay());
   unsetenv("SDL_VIDEODRIVER");
+  EXPECT_TRUE(TestApp().NoDisplay());
   const std::string out = marrow_test::Printed([] {
     Window hidden("hidden", 32, 32, WindowFlags::Hidden);
     Window first("first", 32, 32, 0);
@@ -311,6 +350,40 @@ TEST_F(Loop, AWindowWithoutADisplaySaysSoOnce) {
   });
   setenv("SDL_VIDEODRIVER", keep.c_str(), 1);
   EXPECT_EQ(out, "Window: no display found, \"first\" runs off-screen and is not shown\n");
+}
+
+// A lost display ends the process at once, in order: each window stops the threads it runs
+// (here one that reads the clock, as the synthesizer's producer does), then a plain non-zero
+// status. A thread left running is caught there, as exit catches it.
+TEST_F(Loop, ALostDisplayEndsInOrder) {
+  struct Threaded : Window {
+    using Window::Window;
+    bool stops = true;
+    std::atomic<bool> run{true};
+    std::thread worker{[this] {
+      ClockClient client;
+      while (run) Sleep(0.001);
+    }};
+    ~Threaded() override { Stop(); }
+    void Stop() {
+      run = false;
+      if (worker.joinable()) worker.join();
+    }
+    void OnDisplayLost() override {
+      if (stops) Stop();
+    }
+  };
+  auto lose = [](bool stops) {
+    dup2(2, 1);  // what it prints, where the death test reads
+    Threaded w("lost", 32, 32, WindowFlags::Hidden);
+    w.stops = stops;
+    while (ClockClient::Count() == 0) std::this_thread::yield();
+    AppInstance::EndForLostDisplay(":9");
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(lose(true), testing::ExitedWithCode(AppInstance::DISPLAY_LOST_STATUS),
+              "the display :9 was lost, ending\n$");
+  EXPECT_EXIT(lose(false), testing::KilledBySignal(SIGABRT), "lost, ending\nClock: 1 thread\\(s\\) still running at exit");
 }
 
 TEST_F(Loop, ClipboardKeepsLatin1Text) {
