@@ -8,6 +8,7 @@
 // on it takes the focus. Its face is the shipped monospaced asset, sized to the control's
 // height less 12.
 #pragma once
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -62,7 +63,7 @@ class UXTextField : public UXControl {
     std::string text;  // the characters measured
     bool whole = false;  // they are all of FieldText
     std::shared_ptr<mojo::Font> font;
-    int startX = 0;
+    int startX = INT_MIN;  // none yet
     float right = 0;
   };
   ShownText shown_;
