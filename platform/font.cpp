@@ -83,6 +83,9 @@ struct Coverage {
 // fewer grey levels and colour glyphs through FreeType's conversion to levels of grey,
 // spread to 0..255. False when the bitmap cannot be converted.
 bool ReadCoverage(FT_Library lib, const FT_Bitmap& in, Coverage& out) {
+  out = Coverage();
+  if (in.width == 0 || in.rows == 0) return true;
+  if (!in.buffer) return false;  // a damaged bitmap font can give a size without pixels
   FT_Bitmap converted;
   FT_Bitmap_Init(&converted);
   const FT_Bitmap* src = &in;

@@ -98,6 +98,14 @@ TEST(Font, BitmapFontGlyphsAreReadBitByBit) {
   const std::string said = marrow_test::Printed([&] { font = Font::Load(path, 17); });
   EXPECT_FALSE(font);
   EXPECT_EQ(said, "Font: " + path + " has no 17 pixel size\n");
+
+  // Glyphs with a size but no rows of pixels (FreeType gives them no buffer at all).
+  std::string bare = MakeBdf(20, 16, lit);
+  for (size_t at; (at = bare.find("BITMAP\n")) != std::string::npos;) bare.erase(at, bare.find("ENDCHAR", at) - at);
+  const std::string barePath = WriteBytes("bare.bdf", bare);
+  const std::string bareSaid = marrow_test::Printed([&] { font = Font::Load(barePath, 16); });
+  EXPECT_FALSE(font);
+  EXPECT_EQ(bareSaid, "Font: cannot load " + barePath + ": its glyphs are damaged\n");
 }
 
 // The page grows wider for big sizes rather than past the largest texture, and every
