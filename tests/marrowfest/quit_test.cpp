@@ -42,7 +42,7 @@ void PlayAndQuitBySignal() {
       const audio::Synth* synth = window.SynthOn();
       if (mixed || !synth->ProducerRunning() || synth->Ring.Queued() == 0) return;
       mixed = true;
-      std::raise(SIGTERM);  // once: a second one ends the process the default way
+      std::raise(SIGTERM);
     });
     app.Run();
   }

@@ -51,6 +51,17 @@ struct HookView : View {
   }
 };
 
+// Counts its closes; terminates on them, as the default window does, unless told not to.
+struct ClosingWindow : Window {
+  explicit ClosingWindow(const char* title) : Window(title, 64, 64, WindowFlags::Hidden) {}
+  int closes = 0;
+  bool terminates = true;
+  void OnWindowEvent(WindowEvent& e) override {
+    if (e.Type() == EventType::WindowClose) ++closes;
+    if (terminates) Window::OnWindowEvent(e);
+  }
+};
+
 struct RenderCounter : Window {
   using Window::Window;
   int renders = 0;
@@ -279,14 +290,7 @@ TEST_F(Loop, WindowAdditions) {
 // terminates: the loop stops turning and the program unwinds.
 TEST_F(Loop, QuitSignalsArriveAsAWindowClose) {
   ScopedManualClock clock;
-  struct Closing : Window {
-    using Window::Window;
-    int closes = 0;
-    void OnWindowEvent(WindowEvent& e) override {
-      if (e.Type() == EventType::WindowClose) ++closes;
-      Window::OnWindowEvent(e);
-    }
-  } w("signal", 64, 64, WindowFlags::Hidden);
+  ClosingWindow w("signal");
   AppInstance& app = TestApp();
   for (int sig : {SIGINT, SIGTERM}) {
     SCOPED_TRACE(sig);
@@ -305,13 +309,8 @@ TEST_F(Loop, QuitSignalsArriveAsAWindowClose) {
 // has saved what it keeps. A repeat later than that still ends it at once.
 TEST_F(Loop, RepeatedQuitSignalsAreOneRequest) {
   ScopedManualClock clock;
-  struct Closing : Window {
-    using Window::Window;
-    int closes = 0;
-    void OnWindowEvent(WindowEvent& e) override {
-      if (e.Type() == EventType::WindowClose) ++closes;
-    }
-  } w("repeat", 64, 64, WindowFlags::Hidden);
+  ClosingWindow w("repeat");
+  w.terminates = false;  // the loop keeps turning: the signals' state stays as they left it
   AppInstance& app = TestApp();
   ASSERT_TRUE(app.Step(0));
   std::raise(SIGINT);
