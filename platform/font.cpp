@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <atomic>
@@ -71,6 +72,17 @@ std::string SfntDamage(const std::vector<uint8_t>& bytes) {
     if (TableSum(bytes, offset, length, tag == 0x68656164) != sum) return "its " + Tag(tag) + " table is damaged";
   }
   return "";
+}
+
+// Whether the loaded glyph's bitmap stays within side x side pixels, checked on the outline
+// before it is rendered: a damaged or hostile outline can ask for a gigabyte of bitmap.
+bool RendersWithin(FT_GlyphSlot g, int side) {
+  if (g->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&g->outline, &box);
+    return (int64_t(box.xMax) - box.xMin) / 64 + 2 <= side && (int64_t(box.yMax) - box.yMin) / 64 + 2 <= side;
+  }
+  return g->format != FT_GLYPH_FORMAT_BITMAP || (g->bitmap.width <= unsigned(side) && g->bitmap.rows <= unsigned(side));
 }
 
 // A glyph's coverage, a byte a pixel.
@@ -185,14 +197,22 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float height, Shader* 
   std::vector<Coverage> bitmaps(kCodes);
   std::vector<FT_UInt> index(kCodes, 0);
   int mapped = 0, failed = 0, drawn = 0;
+  uint64_t pixels = 0;
   for (int c = 0; c < kCodes; ++c) {
     index[c] = FT_Get_Char_Index(face, FT_ULong(c));
     if (c < 32 || index[c] == 0) continue;
     ++mapped;
-    if (FT_Load_Glyph(face, index[c], FT_LOAD_RENDER) != 0 || !ReadCoverage(h.lib, face->glyph->bitmap, bitmaps[c])) {
+    if (FT_Load_Glyph(face, index[c], FT_LOAD_DEFAULT) != 0 || !RendersWithin(face->glyph, 4 * px + 16) ||
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0 ||
+        !ReadCoverage(h.lib, face->glyph->bitmap, bitmaps[c])) {
       bitmaps[c] = Coverage();
       ++failed;
       continue;
+    }
+    pixels += uint64_t(bitmaps[c].w) * uint64_t(bitmaps[c].h);
+    if (pixels > Pixmap::MAX_PIXELS) {
+      Print("Font: " + path + " at " + Str(px) + " pixels is too large for a glyph page");
+      return nullptr;
     }
     FT_GlyphSlot g = face->glyph;
     Glyph& out = font->glyphs_[c];
