@@ -1,5 +1,6 @@
 // The text operations of the glyph-sheet font: rows of glyphs, one per character code.
 #include <cmath>
+#include <cstdint>
 
 #include "platform/canvas.h"
 #include "platform/clock.h"
@@ -13,6 +14,13 @@ namespace {
 using mojo::Trunc;
 
 int Code(char ch) { return static_cast<unsigned char>(ch); }
+
+// x less the whole half width of the row. The half saturates, so the difference is taken in
+// 64 bits: a huge size at a far-off x would wrap in int.
+float CentredStart(int x, const std::string& text, float size, float spacing) {
+  const int half = Trunc(float(text.size()) * size * spacing * 0.5f);
+  return float(int64_t(x) - int64_t(half));
+}
 
 }  // namespace
 
@@ -47,8 +55,7 @@ void ArcadeFont::DrawTextLeft(mojo::Canvas& c, const std::string& text, float x,
 
 void ArcadeFont::DrawTextCentered(mojo::Canvas& c, const std::string& text, int x, int y, float size,
                                   float spacing, float skew) const {
-  const int half = Trunc(float(text.size()) * size * spacing * 0.5f);
-  DrawText(c, text, float(x - half), float(y), size, spacing, skew);
+  DrawText(c, text, CentredStart(x, text, size, spacing), float(y), size, spacing, skew);
 }
 
 void ArcadeFont::DrawTextCenteredBold(mojo::Canvas& c, const std::string& text, float x, float y, float size,
@@ -121,16 +128,17 @@ void ArcadeFont::DrawTextLeftFX(mojo::Canvas& c, int fx, const std::string& text
 
 void ArcadeFont::DrawTextCenteredFX(mojo::Canvas& c, int fx, const std::string& text, int x, int y, float size,
                                     float spacing, float skew) const {
-  const int half = Trunc(float(text.size()) * size * spacing * 0.5f);
-  DrawTextFX(c, fx, text, float(x - half), float(y), size, spacing * size, skew);
+  DrawTextFX(c, fx, text, CentredStart(x, text, size, spacing), float(y), size, spacing * size, skew);
 }
 
 void ArcadeFont::DrawTextSin(mojo::Canvas& c, const std::string& text, int x, int y, int size, int phase,
                              float frequency, float amplitude) const {
+  // The pen and the phase sum in 64 bits, so a far-off start or a long row does not wrap.
+  int64_t pen = x;
   for (char ch : text) {
-    const int cy = Trunc(std::sin(double(phase + x) * double(frequency)) * amplitude + y);
-    DrawChar(c, Code(ch), float(x), float(cy), float(size), 0);
-    x += size;
+    const int cy = Trunc(std::sin(double(int64_t(phase) + pen) * double(frequency)) * amplitude + y);
+    DrawChar(c, Code(ch), float(pen), float(cy), float(size), 0);
+    pen += size;
   }
 }
 

@@ -2,6 +2,7 @@
 // coordinates, without GL.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -305,6 +306,38 @@ TEST_F(FontFixture, WavingRowFollowsTheClock) {
   EXPECT_NEAR(Quads()[0].y[0], 10 + std::cos(1.0), 1e-5);
   EXPECT_EQ(ArcadeFont::GetY(0, 50, 0, 1, 10), 50);
   EXPECT_EQ(ArcadeFont::GetY(0, 50, 2, 1, 10), 50 + int(10 * std::sin(2.0)));
+}
+
+// A saturated half width at a far-off x: the start is worked out without wrapping (the
+// sanitizer build stops on a signed overflow), at the exact 64-bit difference.
+TEST_F(FontFixture, CentredRowsAtTheEndsOfIntDoNotWrap) {
+  const struct {
+    int x;
+    float size;
+    double start;
+  } cases[] = {
+      {-100, 1e30f, -100.0 - INT_MAX},
+      {INT_MIN, 1e30f, double(INT_MIN) - INT_MAX},
+      {INT_MAX, -1e30f, double(INT_MAX) - INT_MIN},
+      {INT_MIN, 8, double(INT_MIN) - 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    for (int fx : {-1, 1}) {
+      canvas.DiscardBatch();
+      if (fx < 0) font.DrawTextCentered(canvas, "ABC", c.x, 0, c.size, 1, 0);
+      else font.DrawTextCenteredFX(canvas, fx, "ABC", c.x, 0, c.size, 1, 0);
+      const auto q = Quads();
+      ASSERT_FALSE(q.empty());
+      EXPECT_EQ(q[0].x[3], float(c.start));
+    }
+  }
+  // A wave row that starts near the end of int steps on past it.
+  canvas.DiscardBatch();
+  font.DrawTextSin(canvas, "AB", INT_MAX, 0, 8, INT_MAX, 0, 5);
+  const auto q = Quads();
+  ASSERT_EQ(q.size(), 2u);
+  EXPECT_EQ(q[1].x[3], float(double(INT_MAX) + 8));
 }
 
 TEST_F(FontFixture, ConsecutiveGlyphsShareOneDrawOp) {

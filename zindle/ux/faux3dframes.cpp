@@ -157,9 +157,12 @@ void UXFaux3dFrame::OnMouseEvent(mojo::MouseEvent& event) {
     case mojo::EventType::MouseMove: {
       const bool inside = bx <= MouseX && MouseX <= InnerWidth && by <= MouseY && MouseY <= InnerHeight;
       Hover = inside;
-      if (!inside) break;
+      // While held the drag follows the pointer wherever it goes; the page keeps the press here.
+      if (!MouseHeld) {
+        if (inside) RequestRender();
+        break;
+      }
       RequestRender();
-      if (!MouseHeld) break;
       // The vertical drag only follows the pointer when it turns back.
       const int dy = MouseY - AnchorY;
       if ((dy > 0 && MouseY < LastMouseY) || (dy < 0 && MouseY > LastMouseY)) AnchorY = MouseY;

@@ -85,13 +85,17 @@ void UXPiano::OnMouseDown(mojo::MouseEvent& event) {
   Fire(NoteChanged);
 }
 
+// The page keeps a press here until the button is up, so every move off the keyboard while
+// held reaches OnMouseLeave, and the release comes after: a note is let go only once.
 void UXPiano::OnMouseUp() {
+  if (note == -1) return;
   note = -1;
   Fire(NoteUp);
   Fire(NoteChanged);
 }
 
 void UXPiano::OnMouseLeave() {
+  if (note == -1) return;
   note = -1;
   Fire(NoteUp);
 }

@@ -1,6 +1,6 @@
 // UXPiano: a keyboard of Octaves + 1 octave blocks in the inner rectangle. A press sets the
-// octave and note under the pointer; release and leave clear the note. It makes no sound:
-// the owner reads Octave and Note in the callbacks.
+// octave and note under the pointer; release and leave clear the note, once for a note that
+// is down. It makes no sound: the owner reads Octave and Note in the callbacks.
 #pragma once
 #include "zindle/core/colorroles.h"
 #include "zindle/core/control.h"
@@ -13,7 +13,7 @@ class UXPiano : public UXControl {
   explicit UXPiano(int octaves);
 
   Callback NoteDown;     // after a press set Octave and Note
-  Callback NoteUp;       // after a release or a leave cleared Note
+  Callback NoteUp;       // after a release or a leave cleared a note that was down
   Callback NoteChanged;  // after NoteDown, and after NoteUp on a release
   mojo::Color WhiteKeyColor{0.9f, 0.9f, 0.83f, 1.0f};
   mojo::Color OctaveColor{0.78f, 0.72f, 0.58f, 1.0f};

@@ -198,14 +198,12 @@ void UXTextField::OnMouseEvent(mojo::MouseEvent& event) {
       if (Clicked) Clicked();
       break;
     case mojo::EventType::MouseMove:
-      if (bx <= x && x <= InnerRight && by <= y && y <= InnerBottom) {
-        Hover = true;
-        if (MouseHeld) {
-          Cursor = GetTextPosFromX(x, bx + 10, FieldText, FieldFont);
-          RequestRender();
-        }
-      } else {
-        Hover = false;
+      Hover = bx <= x && x <= InnerRight && by <= y && y <= InnerBottom;
+      // The page keeps the press here, so a drag past either edge selects on toward the
+      // text's start or end, as far as the pointer's x reaches.
+      if (MouseHeld) {
+        Cursor = GetTextPosFromX(x, bx + 10, FieldText, FieldFont);
+        RequestRender();
       }
       break;
     default: break;

@@ -190,6 +190,21 @@ TEST_F(Faux3d, DragTurnsAndTurningBackResetsTheAnchor) {
   p.Move(*p.page, 200, 100);  // not held: no turn
   EXPECT_EQ(v->Core.Angle, start - 7);
 
+  // Held, the drag follows the pointer off the viewer; a release out there ends it.
+  p.Press(*p.page, 250, 100);
+  p.Move(*p.page, 380, 100);  // past the right edge: 130 px, clamped to 80
+  EXPECT_FALSE(v->Hover);
+  EXPECT_EQ(v->Core.Angle, start - 11);
+  p.Move(*p.page, 390, 280);  // below and right of it
+  EXPECT_EQ(v->Core.Angle, start - 15);
+  p.Move(*p.page, 360, 280);  // turned back out there: a new anchor
+  EXPECT_EQ(v->AnchorX, 360);
+  EXPECT_EQ(v->Core.Angle, start - 15);
+  p.Release(*p.page, 360, 280);
+  EXPECT_FALSE(v->MouseHeld);
+  p.Move(*p.page, 100, 100);
+  EXPECT_EQ(v->Core.Angle, start - 15);
+
   Render(*v);
   p.Mouse(*p.page, mojo::EventType::MouseWheel, 200, 100, 0, {0, 2});
   EXPECT_FLOAT_EQ(v->Core.Scale, 8);  // 10 less 2

@@ -1,8 +1,9 @@
 // The mouse behaviour every widget with its own handler shares, through the application's
 // dispatch: a press and release inside, a press that leaves and is released outside, then a
 // plain move back, and a disabled widget, each with the Hover, MouseHeld, clicks and render
-// requests it leaves. The page keeps a press with the widget that took it, so the release
-// outside reaches it and ends the press: the move back with no button held drags nothing.
+// requests it leaves. The page keeps a press with the widget that took it, so a drag follows
+// the pointer off the widget, the release outside reaches it and ends the press, and the
+// move back with no button held drags nothing.
 // A pointer that leaves the window clears Hover everywhere (the shared bracket does it for
 // every handler).
 #include <gtest/gtest.h>
@@ -67,41 +68,49 @@ TEST(WidgetMouse, PressReleaseLeaveAndDisabledByWidget) {
     Make make;
     Seen inside, leave, disabled, gone = {0, 0, 0, 2};  // gone: hovered, then out of the window
     Drag drag = nullptr;
+    bool follows = false;  // the drag reading moves with the pointer off the widget
   } rows[] = {
       {"control", [] { return std::make_shared<UXControl>(); }, {1, 0, 1, 4}, {1, 0, 1, 4}, {0, 0, 0, 0}},
       {"button", [] { return std::make_shared<zindle::UXButton>("B"); }, {1, 0, 1, 4}, {1, 0, 1, 4}, {0, 0, 0, 0}},
       {"number grid", [] { return std::make_shared<zindle::UXNumberGrid>(4, 4); }, {1, 0, 1, 3}, {1, 0, 1, 5}, {0, 0, 0, 0}},
       {"sound grid", [] { return std::make_shared<Tonequirk::UXSoundGrid>(); }, {1, 0, 1, 3}, {1, 0, 1, 5}, {0, 0, 0, 0}},
       {"tile map", [=] { return std::make_shared<zindle::UXTileMap>(glyphs, palette); }, {1, 0, 1, 3}, {1, 0, 1, 5}, {0, 0, 0, 0}},
-      {"text field", [] { return std::make_shared<zindle::UXTextField>(); }, {1, 0, 1, 6}, {1, 0, 1, 7}, {0, 0, 0, 0},
-       {0, 0, 0, 2}, Reads<zindle::UXTextField>([](auto& w) { return w.Cursor; })},
+      {"text field",
+       [] {
+         auto f = std::make_shared<zindle::UXTextField>();
+         f->FieldText = "some text to select";
+         return f;
+       },
+       {1, 0, 1, 6}, {1, 0, 1, 8}, {0, 0, 0, 0},
+       {0, 0, 0, 2}, Reads<zindle::UXTextField>([](auto& w) { return w.Cursor; }), true},
       {"scroller", [=] { return listed(std::make_shared<zindle::UXVerticalScroller>()); }, {1, 0, 1, 4}, {1, 0, 1, 6},
        {0, 0, 0, 0}, {0, 0, 0, 3}, insertAt},
       {"layer list", [=] { return listed(std::make_shared<zindle::UXEyeListView>()); }, {1, 0, 1, 4}, {1, 0, 1, 6},
        {0, 0, 0, 0}, {0, 0, 0, 3}, insertAt},
-      {"faux-3-D frame", [] { return std::make_shared<zindle::UXFaux3dFrame>(std::make_shared<mojo::ImageSlice>()); }, {1, 0, 0, 5}, {1, 0, 0, 7}, {0, 0, 0, 0}, {0, 0, 0, 3}},
+      {"faux-3-D frame", [] { return std::make_shared<zindle::UXFaux3dFrame>(std::make_shared<mojo::ImageSlice>()); }, {1, 0, 0, 5}, {1, 0, 0, 8}, {0, 0, 0, 0}, {0, 0, 0, 3},
+       Reads<zindle::UXFaux3dFrame>([](auto& w) { return w.Core.Angle; }), true},
       {"faux-3-D frames", [] { return std::make_shared<zindle::UXFaux3dFrames>(std::make_shared<mojo::ImageSlice>()); }, {1, 0, 1, 5}, {1, 0, 1, 7}, {0, 0, 0, 0}, {0, 0, 0, 3}},
       {"image", [=] { return std::make_shared<zindle::UXImage>(sheet); }, {1, 0, 1, 2}, {1, 0, 1, 4}, {0, 0, 0, 0},
-       {0, 0, 0, 2}, Reads<zindle::UXImage>([](auto& w) { return w.PanX; })},
+       {0, 0, 0, 2}, Reads<zindle::UXImage>([](auto& w) { return w.PanX; }), true},
       {"shape editor", [] { return std::make_shared<zindle::UXVector2dDraw>(); }, {1, 0, 1, 6}, {1, 0, 1, 8}, {0, 0, 0, 0},
        {0, 0, 0, 3}, Reads<zindle::UXVector2dDraw>([](auto& w) { return w.PanX; })},
       {"paint pad", [] { return std::make_shared<zindle::UXPaintPad>(); }, {0, 0, 0, 3}, {0, 0, 0, 4}, {0, 0, 0, 0}, {0, 0, 0, 2}},
       {"piano", [] { return std::make_shared<zindle::UXPiano>(3); }, {1, 0, 1, 4}, {1, 0, 1, 4}, {0, 0, 0, 0}},
       {"duo button", [=] { return std::make_shared<zindle::UXImageIconDuoButton>("L", "R", 0, 1, sheet); }, {1, 0, 1, 3}, {1, 0, 1, 5}, {0, 0, 0, 0}},
       {"vertical slider", [] { return std::make_shared<zindle::UXVertical>(); }, {1, 0, 0, 3}, {1, 0, 0, 5}, {0, 0, 0, 0},
-       {0, 0, 0, 2}, Reads<zindle::UXVertical>([](auto& w) { return w.Value(); })},
+       {0, 0, 0, 2}, Reads<zindle::UXVertical>([](auto& w) { return w.Value(); }), true},
       {"horizontal slider", [] { return std::make_shared<zindle::UXHorizontal>(); }, {1, 0, 0, 3}, {1, 0, 0, 5}, {0, 0, 0, 0},
-       {0, 0, 0, 2}, Reads<zindle::UXHorizontal>([](auto& w) { return w.Value(); })},
+       {0, 0, 0, 2}, Reads<zindle::UXHorizontal>([](auto& w) { return w.Value(); }), true},
   };
   float dragged = 0;  // the drag reading before the move back
   const struct Script {
     const char* name;
     bool enabled;
-    std::function<void(marrow_test::UiDriver&, UXControl&, const Drag&)> run;
+    std::function<void(marrow_test::UiDriver&, UXControl&, const Row&)> run;
     Seen Row::*want;
   } scripts[] = {
       {"press and release inside", true,
-       [](marrow_test::UiDriver& u, UXControl&, const Drag&) {
+       [](marrow_test::UiDriver& u, UXControl&, const Row&) {
          u.Move(60, 60);
          u.Press(60, 60);
          u.Move(62, 61);
@@ -109,25 +118,32 @@ TEST(WidgetMouse, PressReleaseLeaveAndDisabledByWidget) {
        },
        &Row::inside},
       {"press, leave, release outside, move back", true,
-       [&dragged](marrow_test::UiDriver& u, UXControl& w, const Drag& drag) {
+       [&dragged](marrow_test::UiDriver& u, UXControl& w, const Row& row) {
+         const Drag& drag = row.drag;
          u.Move(60, 60);
          u.Press(60, 60);
+         const float pressed = drag ? drag(w) : 0;
          u.Move(300, 250);
          u.Release(300, 250);
          if (drag) dragged = drag(w);
+         if (row.follows) {
+           EXPECT_NE(dragged, pressed) << "the drag stopped at the edge";
+         }
          u.Move(90, 80);
-         if (drag) EXPECT_EQ(drag(w), dragged) << "a drag went on with no button held";
+         if (drag) {
+           EXPECT_EQ(drag(w), dragged) << "a drag went on with no button held";
+         }
        },
        &Row::leave},
       {"disabled", false,
-       [](marrow_test::UiDriver& u, UXControl&, const Drag&) {
+       [](marrow_test::UiDriver& u, UXControl&, const Row&) {
          u.Move(60, 60);
          u.Press(60, 60);
          u.Release(60, 60);
        },
        &Row::disabled},
       {"pointer leaves the window", true,
-       [](marrow_test::UiDriver& u, UXControl&, const Drag&) {
+       [](marrow_test::UiDriver& u, UXControl&, const Row&) {
          u.Move(60, 60);
          u.Move(-1, -1);
        },
@@ -147,7 +163,7 @@ TEST(WidgetMouse, PressReleaseLeaveAndDisabledByWidget) {
       }
       w->Enabled(script.enabled);
       s.ResetCounts();
-      script.run(s.ui, *w, row.drag);
+      script.run(s.ui, *w, row);
       const Seen want = row.*script.want;
       EXPECT_EQ(w->Hover, want.hover);
       EXPECT_EQ(w->MouseHeld, want.held);

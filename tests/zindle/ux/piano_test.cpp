@@ -82,6 +82,16 @@ TEST_F(Piano, CallbacksOnPressReleaseAndLeave) {
   p.Move(*p.page, 350, 82);  // off the piano: a leave, no change callback
   EXPECT_EQ(log, "up ");
   EXPECT_EQ(piano->note, -1);
+  p.Move(*p.page, 360, 90);  // held further out, then released there: the note is up already
+  p.Move(*p.page, 152, 82);
+  p.Move(*p.page, 370, 82);
+  p.Release(*p.page, 370, 82);
+  EXPECT_EQ(log, "up ");
+  p.Move(*p.page, 152, 82);  // hovering with nothing down lets nothing go
+  p.Move(*p.page, 350, 82);
+  p.Press(*p.page, 152, 82);  // a new note goes up once more
+  p.Release(*p.page, 152, 82);
+  EXPECT_EQ(log, "up down changed up changed ");
   log.clear();
   piano->Note(30);  // setters fire nothing
   piano->Octave(1);

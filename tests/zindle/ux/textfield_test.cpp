@@ -247,6 +247,38 @@ TEST(TextField, PressPlacesTheCaretAndTakesTheFocus) {
   EXPECT_FALSE(t.f->Hover);
 }
 
+// Held, the selection follows the pointer past either edge of the field, toward the text's
+// start or on through the characters beyond the right edge; a release anywhere ends it.
+TEST(TextField, SelectionDragFollowsPastTheEdges) {
+  Field t;
+  t.f->FieldText = "abcdefghijklmnopqrstuvwxyz0123456789";  // 36 cells of 8, past the right edge
+  const int x0 = 20 + 2 + 10;
+  t.s.ui.Move(x0 + 20, 50);
+  t.s.ui.Press(x0 + 20, 50);  // on "c"
+  ASSERT_EQ(t.f->SelectionAnchor, 2);
+  const struct {
+    int x, y, cursor;
+  } steps[] = {
+      {250, 50, 27},   // 218 px into the text: cell 27, beyond the field's right edge (218)
+      {280, 120, 30},  // below and to the right
+      {400, 50, 36},   // past the text's end: the position after it
+      {5, 50, 0},      // past the left edge: the start
+      {100, 5, 8},     // above the field, back over it
+  };
+  for (const auto& st : steps) {
+    t.s.ui.Move(st.x, st.y);
+    EXPECT_EQ(t.f->Cursor, st.cursor) << st.x << ", " << st.y;
+    EXPECT_EQ(t.f->SelectionAnchor, 2);
+  }
+  t.s.ui.Move(400, 150);
+  t.s.ui.Release(400, 150);
+  EXPECT_FALSE(t.f->MouseHeld);
+  EXPECT_EQ(t.clicks, 1);
+  t.s.ui.Move(x0 + 20, 50);  // not held: the caret stays
+  EXPECT_EQ(t.f->Cursor, 36);
+  EXPECT_EQ(t.s.page->PressHolder(), nullptr);
+}
+
 TEST(TextField, TextFieldClampsTheCaret) {
   UXTextField f;
   f.FieldText = "abcdef";
