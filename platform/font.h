@@ -22,7 +22,8 @@ struct Glyph {
 class Font {
  public:
   // A path or "asset::name"; height in pixels (the line height). Null (with a printed line)
-  // when the file cannot be read.
+  // when the file cannot be read or opened, has no glyph left to draw, or its glyphs do not
+  // fit one page; a damaged file that still has glyphs loads with a line saying what is wrong.
   static std::shared_ptr<Font> Load(const std::string& path, float height, Shader* shader = nullptr,
                                     int textureFlags = 4);
   // A monospaced face the system provides, 16 pixels high; null when none is found.
