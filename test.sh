@@ -30,12 +30,11 @@ done
 echo "== sanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARROW_SANITIZE=ON >/dev/null || exit 1
 cmake --build build-asan -j "$JOBS" || exit 1
-# The build's programs carry their own leak suppressions (tools/lsan.supp) and the one option
-# the leak check needs (intercept_tls_get_addr=0: tests/tools/sanitizer_test.cpp), so nothing
+# The build's programs carry their own leak suppressions (tools/lsan.supp) and the options the
+# leak check needs (intercept_tls_get_addr=0: tests/tools/sanitizer_test.cpp), so nothing
 # here is needed for a clean run; this only makes the first report end the run at once.
 export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export LSAN_OPTIONS="print_suppressions=0"
 (cd build-asan && ctest --output-on-failure -j "$JOBS") 2>&1 | tee build-asan/ctest.log; [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
 echo "== thread sanitizer build (the tests around the audio threads)"
