@@ -10,6 +10,7 @@
 #include "harness_support.h"
 #include "platform/filesystem.h"
 #include "platform/strings.h"
+#include "platform/timer.h"
 
 using namespace my2dApp;
 using marrow_test::GameHarness;
@@ -193,6 +194,7 @@ TEST(StartupDeathTest, WithoutADisplayTheGameDoesNotStart) {
       {
         dup2(2, 1);  // what it prints, where the death test reads
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
+        mojo::Timer ran(1000.0, [] { std::_Exit(9); });  // the loop turned: the game runs unseen
         std::exit(my2dApp::Main());
       },
       testing::ExitedWithCode(1), "cannot start: no display found");
