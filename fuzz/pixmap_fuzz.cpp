@@ -14,13 +14,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   std::vector<uint8_t> png = pm.EncodePNG();
   // PNGs that take libpng's other paths: interlaced 16-bit with a gamma chunk, and a
   // low-depth palette with transparent entries.
-  marrow_test::PngSpec deep;
+  marrow_test::PngLayout deep;
   deep.width = 5;
   deep.height = 4;
   deep.depth = 16;
   deep.interlaced = true;
   deep.gamma = 1.0;
-  marrow_test::PngSpec palette;
+  marrow_test::PngLayout palette;
   palette.width = 7;
   palette.height = 3;
   palette.colorType = PNG_COLOR_TYPE_PALETTE;

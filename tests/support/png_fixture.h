@@ -11,7 +11,7 @@
 
 namespace marrow_test {
 
-struct PngSpec {
+struct PngLayout {
   int width = 1, height = 1;
   int colorType = PNG_COLOR_TYPE_RGB_ALPHA;  // PNG_COLOR_TYPE_*
   int depth = 8;                             // bits per sample
@@ -24,7 +24,7 @@ struct PngSpec {
   png_color_16 key{};
 };
 
-// Samples per pixel that a row of the spec's colour type holds.
+// Samples per pixel that a row of the layout's colour type holds.
 inline int PngChannels(int colorType) {
   switch (colorType) {
     case PNG_COLOR_TYPE_GRAY:
@@ -36,8 +36,8 @@ inline int PngChannels(int colorType) {
 }
 
 // sample(x, y, channel) gives each stored sample (a palette index for palette pictures), in
-// the file's depth. Empty when libpng refuses the spec.
-inline std::string MakePng(const PngSpec& spec, const std::function<unsigned(int x, int y, int c)>& sample) {
+// the file's depth. Empty when libpng refuses the layout.
+inline std::string MakePng(const PngLayout& layout, const std::function<unsigned(int x, int y, int c)>& sample) {
   struct Job {
     std::string out;
     std::vector<std::vector<png_byte>> rows;
@@ -58,35 +58,35 @@ inline std::string MakePng(const PngSpec& spec, const std::function<unsigned(int
         static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n);
       },
       [](png_structp) {});
-  png_set_IHDR(job->png, job->info, png_uint_32(spec.width), png_uint_32(spec.height), spec.depth, spec.colorType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(job->png, job->info, png_uint_32(layout.width), png_uint_32(layout.height), layout.depth, layout.colorType,
+               layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
-  if (!spec.palette.empty())
-    png_set_PLTE(job->png, job->info, spec.palette.data(), int(spec.palette.size()));
-  if (!spec.paletteAlpha.empty())
-    png_set_tRNS(job->png, job->info, spec.paletteAlpha.data(), int(spec.paletteAlpha.size()), nullptr);
-  if (spec.keyed) png_set_tRNS(job->png, job->info, nullptr, 0, &spec.key);
-  if (spec.gamma > 0) png_set_gAMA(job->png, job->info, spec.gamma);
-  if (spec.srgb) png_set_sRGB(job->png, job->info, PNG_sRGB_INTENT_PERCEPTUAL);
+  if (!layout.palette.empty())
+    png_set_PLTE(job->png, job->info, layout.palette.data(), int(layout.palette.size()));
+  if (!layout.paletteAlpha.empty())
+    png_set_tRNS(job->png, job->info, layout.paletteAlpha.data(), int(layout.paletteAlpha.size()), nullptr);
+  if (layout.keyed) png_set_tRNS(job->png, job->info, nullptr, 0, &layout.key);
+  if (layout.gamma > 0) png_set_gAMA(job->png, job->info, layout.gamma);
+  if (layout.srgb) png_set_sRGB(job->png, job->info, PNG_sRGB_INTENT_PERCEPTUAL);
   png_write_info(job->png, job->info);
-  if (spec.interlaced) png_set_interlace_handling(job->png);
+  if (layout.interlaced) png_set_interlace_handling(job->png);
 
-  const int channels = PngChannels(spec.colorType);
-  const size_t rowBytes = (size_t(spec.width) * size_t(channels) * size_t(spec.depth) + 7) / 8;
-  for (int y = 0; y < spec.height; ++y) {
+  const int channels = PngChannels(layout.colorType);
+  const size_t rowBytes = (size_t(layout.width) * size_t(channels) * size_t(layout.depth) + 7) / 8;
+  for (int y = 0; y < layout.height; ++y) {
     std::vector<png_byte> row(rowBytes, 0);
-    for (int x = 0; x < spec.width; ++x)
+    for (int x = 0; x < layout.width; ++x)
       for (int c = 0; c < channels; ++c) {
         const unsigned v = sample(x, y, c);
         const size_t i = size_t(x) * size_t(channels) + size_t(c);  // sample number in the row
-        if (spec.depth == 16) {
+        if (layout.depth == 16) {
           row[i * 2] = png_byte(v >> 8);
           row[i * 2 + 1] = png_byte(v);
-        } else if (spec.depth == 8) {
+        } else if (layout.depth == 8) {
           row[i] = png_byte(v);
         } else {  // packed, first sample in the high bits
-          const size_t bit = i * size_t(spec.depth);
-          row[bit / 8] |= png_byte((v & ((1u << spec.depth) - 1)) << (8 - spec.depth - int(bit % 8)));
+          const size_t bit = i * size_t(layout.depth);
+          row[bit / 8] |= png_byte((v & ((1u << layout.depth) - 1)) << (8 - layout.depth - int(bit % 8)));
         }
       }
     job->rows.push_back(std::move(row));

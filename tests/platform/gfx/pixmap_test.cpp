@@ -22,7 +22,7 @@ std::string WriteBytes(const std::string& name, const std::vector<uint8_t>& byte
   return marrow_test::WriteScratch("gfx", name, bytes);
 }
 
-using marrow_test::PngSpec;
+using marrow_test::PngLayout;
 
 std::shared_ptr<Pixmap> DecodeText(const std::string& bytes, std::string& why) {
   return Pixmap::Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why);
@@ -42,8 +42,8 @@ unsigned To8(unsigned v, int depth) {
   return depth == 16 ? (v * 255 + 32767) / 65535 : v * 255 / ((1u << depth) - 1);
 }
 
-// The pixel a file of the spec holds at (x, y), as 0xAARRGGBB, with no gamma applied.
-uint32_t Shown(const PngSpec& s, int x, int y) {
+// The pixel a file of the layout holds at (x, y), as 0xAARRGGBB, with no gamma applied.
+uint32_t Shown(const PngLayout& s, int x, int y) {
   auto at = [&](int c) { return Scrambled(x, y, c, s.depth); };
   auto argb = [](unsigned a, unsigned r, unsigned g, unsigned b) { return a << 24 | r << 16 | g << 8 | b; };
   const int d = s.depth;
@@ -66,12 +66,12 @@ uint32_t Shown(const PngSpec& s, int x, int y) {
   }
 }
 
-std::string MakeScrambledPng(const PngSpec& s) {
+std::string MakeScrambledPng(const PngLayout& s) {
   return marrow_test::MakePng(s, [&](int x, int y, int c) { return Scrambled(x, y, c, s.depth); });
 }
 
-PngSpec Spec(int colorType, int depth, bool interlaced = false) {
-  PngSpec s;
+PngLayout Layout(int colorType, int depth, bool interlaced = false) {
+  PngLayout s;
   s.width = 37;
   s.height = 23;
   s.colorType = colorType;
@@ -86,8 +86,8 @@ PngSpec Spec(int colorType, int depth, bool interlaced = false) {
   return s;
 }
 
-// Pixels that differ from what the spec's file holds, with the first one named.
-std::string Mismatches(const PngSpec& s, const Pixmap& pm) {
+// Pixels that differ from what the layout's file holds, with the first one named.
+std::string Mismatches(const PngLayout& s, const Pixmap& pm) {
   int bad = 0;
   std::string first;
   for (int y = 0; y < s.height; ++y)
@@ -155,11 +155,11 @@ TEST(Pixmap, PngRoundTripAndBadFiles) {
 }
 
 TEST(Pixmap, PngCutShortSaysSoAtAnySize) {
-  PngSpec spec;
-  spec.width = spec.height = 2000;
-  spec.colorType = PNG_COLOR_TYPE_GRAY;
-  const std::string whole = marrow_test::MakePng(spec, [](int x, int y, int) { return unsigned(x + y) & 0xFF; });
-  const std::string small = MakeScrambledPng(Spec(PNG_COLOR_TYPE_RGB_ALPHA, 16, true));
+  PngLayout layout;
+  layout.width = layout.height = 2000;
+  layout.colorType = PNG_COLOR_TYPE_GRAY;
+  const std::string whole = marrow_test::MakePng(layout, [](int x, int y, int) { return unsigned(x + y) & 0xFF; });
+  const std::string small = MakeScrambledPng(Layout(PNG_COLOR_TYPE_RGB_ALPHA, 16, true));
   ASSERT_GT(whole.size(), 600u);
   std::string why;
   // Cut where the big one's bytes are too few to back its size, and in the small one's data.
@@ -168,7 +168,7 @@ TEST(Pixmap, PngCutShortSaysSoAtAnySize) {
     EXPECT_EQ(why, "the file is cut short");
   }
   // A whole file whose header claims more pixels than its bytes could hold is lying.
-  PngSpec dot;
+  PngLayout dot;
   dot.colorType = PNG_COLOR_TYPE_GRAY;
   std::string lying = marrow_test::MakePng(dot, [](int, int, int) { return 7u; });
   ASSERT_LT(lying.size(), 100u);
@@ -187,24 +187,24 @@ TEST(Pixmap, PngOfEveryColourTypeDepthAndInterlaceDecodesAsStored) {
       {PNG_COLOR_TYPE_RGB_ALPHA, 8},  {PNG_COLOR_TYPE_RGB_ALPHA, 16}, {PNG_COLOR_TYPE_PALETTE, 1},
       {PNG_COLOR_TYPE_PALETTE, 2},    {PNG_COLOR_TYPE_PALETTE, 4},    {PNG_COLOR_TYPE_PALETTE, 8},
   };
-  std::vector<PngSpec> specs;
+  std::vector<PngLayout> layouts;
   for (auto [type, depth] : kinds)
-    for (bool interlaced : {false, true}) specs.push_back(Spec(type, depth, interlaced));
+    for (bool interlaced : {false, true}) layouts.push_back(Layout(type, depth, interlaced));
   // One colour keyed transparent by tRNS, in grey and in RGB.
-  PngSpec grey = Spec(PNG_COLOR_TYPE_GRAY, 16, true);
+  PngLayout grey = Layout(PNG_COLOR_TYPE_GRAY, 16, true);
   grey.keyed = true;
   grey.key.gray = png_uint_16(Scrambled(3, 4, 0, 16));
-  PngSpec rgb = Spec(PNG_COLOR_TYPE_RGB, 8);
+  PngLayout rgb = Layout(PNG_COLOR_TYPE_RGB, 8);
   rgb.keyed = true;
   rgb.key.red = png_uint_16(Scrambled(3, 4, 0, 8));
   rgb.key.green = png_uint_16(Scrambled(3, 4, 1, 8));
   rgb.key.blue = png_uint_16(Scrambled(3, 4, 2, 8));
   // An sRGB chunk asks for no change either.
-  PngSpec srgb = Spec(PNG_COLOR_TYPE_RGB_ALPHA, 16);
+  PngLayout srgb = Layout(PNG_COLOR_TYPE_RGB_ALPHA, 16);
   srgb.srgb = true;
-  specs.insert(specs.end(), {grey, rgb, srgb});
+  layouts.insert(layouts.end(), {grey, rgb, srgb});
 
-  for (const PngSpec& s : specs) {
+  for (const PngLayout& s : layouts) {
     SCOPED_TRACE("colour type " + std::to_string(s.colorType) + ", " + std::to_string(s.depth) + " bits" +
                  (s.interlaced ? ", interlaced" : "") + (s.keyed ? ", keyed" : "") + (s.srgb ? ", sRGB" : ""));
     std::string png = MakeScrambledPng(s);
@@ -223,11 +223,11 @@ TEST(Pixmap, PngOfEveryColourTypeDepthAndInterlaceDecodesAsStored) {
 
 TEST(Pixmap, PngFileGammaIsTakenToTheScreensAtEveryDepth) {
   // A file in linear light (gAMA 1.0): its middle grey shows lighter on an sRGB screen.
-  PngSpec linear8;
+  PngLayout linear8;
   linear8.width = 256;
   linear8.colorType = PNG_COLOR_TYPE_GRAY;
   linear8.gamma = 1.0;
-  PngSpec linear16 = linear8;
+  PngLayout linear16 = linear8;
   linear16.depth = 16;
   std::string why;
   auto eight = DecodeText(marrow_test::MakePng(linear8, [](int x, int, int) { return unsigned(x); }), why);
