@@ -125,9 +125,8 @@ std::string WriteAll(FileStream& stream, const std::function<void(Stream&)>& wri
   return {};
 }
 
-// The folder holding a path's file, open, and the file's name in it, symbolic links
-// followed one step at a time: a path the OS opens is saved, however long the path of
-// the file it reaches. `st` is the file's, when it exists. Answers "" or the reason.
+// The folder holding a path's file, open, and the file's name in it; `st` is the file's,
+// when it exists.
 struct Place {
   Fd folder;
   std::string name;
@@ -136,11 +135,13 @@ struct Place {
 };
 
 void Split(const std::string& path, std::string& dir, std::string& name) {
-  size_t slash = path.find_last_of('/');
-  dir = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-  name = slash == std::string::npos ? path : path.substr(slash + 1);
+  dir = ExtractDir(path);
+  if (dir.empty()) dir = ".";
+  name = StripDir(path);
 }
 
+// Symbolic links are followed one step at a time: a path the OS opens is saved, however
+// long the path of the file it reaches. Answers "" or the reason.
 std::string Locate(const std::string& os, Place& place) {
   std::string dir;
   Split(os, dir, place.name);
