@@ -310,10 +310,11 @@ TEST(Pixmap, JpegDecodesAndOtherFormatsAreRefused) {
 TEST(Pixmap, SaveIsWholeOrNothing) {
   Pixmap pm(16, 16);
   for (int i = 0; i < 16; ++i) pm.SetPixel(i, (i * 7) % 16, uint8_t(i * 16), uint8_t(255 - i), uint8_t(i), uint8_t(255));
-  testing::internal::CaptureStdout();
-  marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("png-faults"), "shot.png",
-                                    [&](const std::string& p) { return pm.Save(p); });
-  testing::internal::GetCapturedStdout();
+  marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("png-faults"), "shot.png", [&](const std::string& p) {
+    bool saved = false;
+    marrow_test::Printed([&] { saved = pm.Save(p); });
+    return saved;
+  });
 }
 
 TEST(Pixmap, UnpremultiplyUndoesPremultiply) {
