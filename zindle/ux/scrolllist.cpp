@@ -199,7 +199,7 @@ void UXVerticalScroller::Press(UXList& l) {
 
 void UXVerticalScroller::Move(UXList& l) {
   MouseMoved = true;
-  Hover = !(MouseX < 0 || MouseY < 0 || MouseX > ControlWidth || MouseY > ControlHeight);
+  Hover = MouseOver();
   if (!Hover) l.ItemOver(-1);
   if (ThumbDrag) {
     // The thumb follows the pointer wherever it goes while the button is held.
