@@ -20,8 +20,8 @@ bool CommandHeld(int modifiers) {
   return (modifiers & (mojo::Modifier::Gui | mojo::Modifier::Control)) != 0;
 }
 
-// A footer edge: a header or footer height may be near INT_MAX.
-int Edge(int64_t y) { return int(mojo::Clamp<int64_t>(y, INT_MIN, INT_MAX)); }
+// A 64-bit sum kept to an int: a header or footer height may be near INT_MAX.
+int Saturated(int64_t v) { return int(mojo::Clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 }  // namespace
 
 UXVerticalScroller::UXVerticalScroller() {
@@ -52,7 +52,7 @@ void UXVerticalScroller::RemoveItem() {
 // Subclasses may write the height field directly, so the divisor is guarded here too.
 int UXVerticalScroller::RowAt(int y) const {
   const int64_t row = (ScrollY + y - list->HeaderHeight()) / mojo::Max(1, list->ItemHeight());
-  return int(mojo::Clamp<int64_t>(row, INT_MIN, INT_MAX));
+  return Saturated(row);
 }
 
 float UXVerticalScroller::DragScale() const {
@@ -77,7 +77,7 @@ void UXVerticalScroller::OnRender(mojo::Canvas& canvas) {
     l.OnRenderNone(canvas, w);
     if (fh > 0) {
       l.FooterTop = hh;
-      l.FooterBottom = Edge(int64_t(hh) + fh);
+      l.FooterBottom = Saturated(int64_t(hh) + fh);
       l.OnRenderFooter(canvas, hh, w);
     }
     return;
@@ -133,7 +133,7 @@ void UXVerticalScroller::OnRender(mojo::Canvas& canvas) {
   if (fh > 0) {
     const int y = rowY(n + 1);
     l.FooterTop = y;
-    l.FooterBottom = Edge(int64_t(fh) + y);
+    l.FooterBottom = Saturated(int64_t(fh) + y);
     l.OnRenderFooter(canvas, y, w);
   }
   l.OnRenderHeader(canvas, w);
