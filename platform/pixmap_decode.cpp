@@ -67,7 +67,9 @@ bool PngCutShort(const uint8_t* data, size_t size) {
 
 // libpng's errors, like libjpeg's, come through a callback that must not return; it jumps
 // back to the decoder, and everything that changes after the jump point lives in the job.
+// libpng's structures go with it, on every way out.
 struct PngJob {
+  ~PngJob() { png_destroy_read_struct(&png, &info, nullptr); }
   png_structp png = nullptr;
   png_infop info = nullptr;
   const uint8_t* data = nullptr;
@@ -102,7 +104,6 @@ std::shared_ptr<Pixmap> DecodePng(const uint8_t* data, size_t size, std::string&
   job->size = size;
   job->message[0] = 0;
   if (setjmp(job->jump)) {
-    png_destroy_read_struct(&job->png, &job->info, nullptr);
     why = job->message;
     return nullptr;
   }
@@ -118,14 +119,10 @@ std::shared_ptr<Pixmap> DecodePng(const uint8_t* data, size_t size, std::string&
   png_set_chunk_malloc_max(job->png, png_alloc_size_t(8) << 20);
   png_read_info(job->png, job->info);
   const png_uint_32 w = png_get_image_width(job->png, job->info), h = png_get_image_height(job->png, job->info);
-  if (!SizeAllowed(w, h, why)) {
-    png_destroy_read_struct(&job->png, &job->info, nullptr);
-    return nullptr;
-  }
+  if (!SizeAllowed(w, h, why)) return nullptr;
   if (!SizeBacked(w, h, size)) {
     // A cut file still claims its whole size; only a complete one is lying about it.
     why = PngCutShort(data, size) ? std::string(kCutShort) : TooLarge(w, h);
-    png_destroy_read_struct(&job->png, &job->info, nullptr);
     return nullptr;
   }
 
@@ -152,7 +149,6 @@ std::shared_ptr<Pixmap> DecodePng(const uint8_t* data, size_t size, std::string&
   job->rows.resize(h);
   for (png_uint_32 y = 0; y < h; ++y) job->rows[y] = job->pm->PixelPtr(0, int(y));
   png_read_image(job->png, job->rows.data());
-  png_destroy_read_struct(&job->png, &job->info, nullptr);
   return std::move(job->pm);
 }
 
