@@ -138,7 +138,7 @@ bool SampleData::voice3_info(const std::string& path, mojo::Stream* stream, int6
   Print("");
 
   // A voice without samples loads nothing: an empty buffer would only replace the sample there is.
-  if (total <= 0 || frames <= 0) return stop(("Sample " + path + ": no subvoice with samples").c_str());
+  if (frames <= 0) return stop(("Sample " + path + ": no subvoice with samples").c_str());
   if (frames > kMaxVoiceFrames) return stop(("Sample " + path + ": voice too large").c_str());
   const int count = int(frames);
   Print(stereo ? "Stereo" : "Mono");
