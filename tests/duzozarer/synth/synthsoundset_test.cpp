@@ -4,9 +4,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <optional>
-#include <functional>
 #include <vector>
 
 #include "duzozarer/sampledata/sampledata.h"
@@ -200,14 +200,20 @@ TEST_F(SetFixture, LongSamplesLoadBackAndTooLongOnesAreNotSaved) {
 // 8-bit samples (as an 8-bit WAV loads) become the 16-bit values they equal.
 TEST_F(SetFixture, EverySampleFormatLoadsBackThroughBothSavers) {
   using F = mojo::AudioFormat;
+  using SetRaw = void (*)(mojo::AudioData& d, int frame, int channel, int value);
   struct Format {
     F format;
+    SetRaw set;
     std::vector<int> raw;  // bytes or shorts, interleaved for stereo
   } formats[] = {
-      {F::Mono8, {0, 1, 127, 128, 129, 254, 255}},
-      {F::Stereo8, {0, 255, 128, 1, 127, 129, 255, 0}},
-      {F::Mono16, {-32768, -1, 0, 1, 32767, 12345}},
-      {F::Stereo16, {-32768, 32767, 0, -1, 1, -12345, 300, -300}},
+      {F::Mono8, [](mojo::AudioData& d, int f, int, int v) { d.SetSampleMono8(f, uint8_t(v)); },
+       {0, 1, 127, 128, 129, 254, 255}},
+      {F::Stereo8, [](mojo::AudioData& d, int f, int c, int v) { d.SetSampleStereo8(f, uint8_t(v), c); },
+       {0, 255, 128, 1, 127, 129, 255, 0}},
+      {F::Mono16, [](mojo::AudioData& d, int f, int, int v) { d.SetSampleMono16(f, int16_t(v)); },
+       {-32768, -1, 0, 1, 32767, 12345}},
+      {F::Stereo16, [](mojo::AudioData& d, int f, int c, int v) { d.SetSampleStereo16(f, int16_t(v), c); },
+       {-32768, 32767, 0, -1, 1, -12345, 300, -300}},
   };
   struct Saver {
     const char* name;
@@ -231,15 +237,7 @@ TEST_F(SetFixture, EverySampleFormatLoadsBackThroughBothSavers) {
     const bool stereo = f.format == F::Stereo8 || f.format == F::Stereo16;
     const int frames = int(f.raw.size()) / (stereo ? 2 : 1);
     auto data = std::make_shared<mojo::AudioData>(frames, f.format, 44100);
-    for (size_t i = 0; i < f.raw.size(); ++i) {
-      const int frame = int(i) / (stereo ? 2 : 1), channel = int(i) % 2;
-      switch (f.format) {
-        case F::Mono8: data->SetSampleMono8(frame, uint8_t(f.raw[i])); break;
-        case F::Stereo8: data->SetSampleStereo8(frame, uint8_t(f.raw[i]), channel); break;
-        case F::Mono16: data->SetSampleMono16(frame, int16_t(f.raw[i])); break;
-        default: data->SetSampleStereo16(frame, int16_t(f.raw[i]), channel); break;
-      }
-    }
+    for (size_t i = 0; i < f.raw.size(); ++i) f.set(*data, int(i) / (stereo ? 2 : 1), int(i) % 2, f.raw[i]);
     for (const Saver& saver : savers) {
       const std::string what = std::string(saver.name) + ", format " + std::to_string(int(f.format));
       sound[4] = std::make_shared<SampleData>();
