@@ -6,6 +6,7 @@
 //                               bounds cross, Clamp(v, 0, -1) is 0 for v <= 0 and -1 above
 //   Min, Max, Abs, Sgn
 //   Trunc(x)                    float to int toward zero; NaN gives 0, out of range saturates
+//   SaturateInt(v)              a 64-bit integer kept to the int range
 //   Length(...)                 twelve overloads, magnitudes and distances (see below)
 //   PointInTriangle, PointInQuad  inside or on an edge, either winding
 #pragma once
@@ -33,6 +34,7 @@ template <typename T>
 constexpr T Abs(T v) { return v < T(0) ? -v : v; }
 template <typename T>
 constexpr int Sgn(T v) { return (T(0) < v) - (v < T(0)); }
+constexpr int SaturateInt(int64_t v) { return int(Clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Inline: these sit on per-sample and per-pixel paths.
 inline int Trunc(double v) {

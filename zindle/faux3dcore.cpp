@@ -20,7 +20,7 @@ void Faux3dCore::ModifyAngle(int delta) {
     a += 360;
   else if (a >= 360)
     a -= 360;
-  Angle = int(mojo::Clamp<int64_t>(a, INT_MIN, INT_MAX));
+  Angle = mojo::SaturateInt(a);
   const double deg = double(float(Angle));
   AngleRad = float(deg * mojo::Pi / 180.0);
   AngleRad90 = float((deg - 90.0) * mojo::Pi / 180.0);

@@ -72,7 +72,7 @@ void DrawFrame(mojo::Canvas& canvas, int x, int y, int w, int h) {
 
 void DrawFrame2(mojo::Canvas& canvas, int x, int y, int w, int h) {
   DrawFrame(canvas, x, y, w, h);
-  const auto in = [](int v, int d) { return int(mojo::Clamp<int64_t>(int64_t(v) + d, INT_MIN, INT_MAX)); };
+  const auto in = [](int v, int d) { return mojo::SaturateInt(int64_t(v) + d); };
   DrawFrame(canvas, in(x, 1), in(y, 1), in(w, -2), in(h, -2));
 }
 

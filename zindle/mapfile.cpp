@@ -4,6 +4,7 @@
 
 #include "platform/bytecursor.h"
 #include "platform/filesystem.h"
+#include "platform/maths.h"
 #include "platform/stream.h"
 #include "platform/strings.h"
 
@@ -12,10 +13,6 @@ namespace zindle {
 namespace {
 
 int ClampByte(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
-
-int ClampToInt(int64_t v) {
-  return v > 2147483647 ? 2147483647 : v < -2147483647 - 1 ? -2147483647 - 1 : int(v);
-}
 
 }  // namespace
 
@@ -86,8 +83,8 @@ void ReadLayerRecord(mojo::Stream& s, int layer, const MapCellSink& cell, int& w
     }
     if (w > keptCols) s.Seek(s.Position() + (w - keptCols) * h * 4);
   }
-  width = ClampToInt(w);
-  height = ClampToInt(h);
+  width = mojo::SaturateInt(w);
+  height = mojo::SaturateInt(h);
 }
 
 void AppendLayerRecord(std::string& bytes, int width, int height, const MapCellSource& cell) {

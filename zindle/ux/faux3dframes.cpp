@@ -121,7 +121,7 @@ void UXFaux3dFrame::DrawFrame4(mojo::Canvas& canvas, float x, float y, float siz
 void UXFaux3dFrame::OnRender(mojo::Canvas& canvas) {
   const int frames = Slice ? Slice->Frames : 0;
   if (playing && mojo::Millisecs() > NextFrameTime) {
-    NextFrameTime = int(mojo::Clamp<int64_t>(int64_t(mojo::Millisecs()) + FrameDelay, INT_MIN, INT_MAX));
+    NextFrameTime = mojo::SaturateInt(int64_t(mojo::Millisecs()) + FrameDelay);
     currentFrame = NextFrame(currentFrame, frames);
     Fire(Clicked);
     RequestRender();

@@ -20,8 +20,6 @@ bool CommandHeld(int modifiers) {
   return (modifiers & (mojo::Modifier::Gui | mojo::Modifier::Control)) != 0;
 }
 
-// A 64-bit sum kept to an int: a header or footer height may be near INT_MAX.
-int Saturated(int64_t v) { return int(mojo::Clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 }  // namespace
 
 UXVerticalScroller::UXVerticalScroller() {
@@ -52,7 +50,7 @@ void UXVerticalScroller::RemoveItem() {
 // Subclasses may write the height field directly, so the divisor is guarded here too.
 int UXVerticalScroller::RowAt(int y) const {
   const int64_t row = (ScrollY + y - list->HeaderHeight()) / mojo::Max(1, list->ItemHeight());
-  return Saturated(row);
+  return mojo::SaturateInt(row);
 }
 
 float UXVerticalScroller::DragScale() const {
@@ -77,7 +75,7 @@ void UXVerticalScroller::OnRender(mojo::Canvas& canvas) {
     l.OnRenderNone(canvas, w);
     if (fh > 0) {
       l.FooterTop = hh;
-      l.FooterBottom = Saturated(int64_t(hh) + fh);
+      l.FooterBottom = mojo::SaturateInt(int64_t(hh) + fh);
       l.OnRenderFooter(canvas, hh, w);
     }
     return;
@@ -133,7 +131,7 @@ void UXVerticalScroller::OnRender(mojo::Canvas& canvas) {
   if (fh > 0) {
     const int y = rowY(n + 1);
     l.FooterTop = y;
-    l.FooterBottom = Saturated(int64_t(fh) + y);
+    l.FooterBottom = mojo::SaturateInt(int64_t(fh) + y);
     l.OnRenderFooter(canvas, y, w);
   }
   l.OnRenderHeader(canvas, w);

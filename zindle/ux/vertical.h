@@ -68,7 +68,7 @@ class UXSliderBase : public UXControl {
   bool WheelStep(mojo::MouseEvent& event, float& position, float sign, const Callback& changed);
 
  private:
-  static int Twice(int n) { return int(mojo::Clamp<int64_t>(2 * int64_t(n), INT_MIN, INT_MAX)); }
+  static int Twice(int n) { return mojo::SaturateInt(2 * int64_t(n)); }
 };
 
 class UXVertical : public UXSliderBase {
