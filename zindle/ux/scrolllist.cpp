@@ -64,20 +64,19 @@ float UXVerticalScroller::DragScale() const {
 
 // --- drawing ---------------------------------------------------------------------------
 
-void UXVerticalScroller::OnRender(mojo::Canvas& canvas) {
-  canvas.Alpha(ParentAlpha() * (Enabled() ? 1.0f : UXRoles().disabledAlpha));
+void UXVerticalScroller::Layout() {
   if (!list) return;
   UXList& l = *list;
   const int hh = l.HeaderHeight(), fh = l.FooterHeight(), ih = l.ItemHeight(), n = l.Count();
   int w = ControlWidth - scrollWidth;
 
   if (n < 0) {
-    l.OnRenderNone(canvas, w);
     if (fh > 0) {
       l.FooterTop = hh;
       l.FooterBottom = mojo::SaturateInt(int64_t(hh) + fh);
-      l.OnRenderFooter(canvas, hh, w);
     }
+    rowsWidth_ = w;
+    rowsTop_ = hh;
     return;
   }
 
@@ -108,17 +107,62 @@ void UXVerticalScroller::OnRender(mojo::Canvas& canvas) {
   ScrollRange = r;
   RowWidth = w;
   l.ListWidth = w;
+  rowsWidth_ = w;
+  rowsTop_ = hh - s;
+  if (fh > 0) {
+    const int y = RowY(n + 1);
+    l.FooterTop = y;
+    l.FooterBottom = mojo::SaturateInt(int64_t(fh) + y);
+  }
+}
+
+int UXVerticalScroller::RowY(int i) const {
+  return int(mojo::Clamp<int64_t>(rowsTop_ + int64_t(i) * list->ItemHeight(), -(1 << 30), 1 << 30));
+}
+
+void UXVerticalScroller::FollowList() {
+  if (!list) return;
+  // The list's selection moved under the scroller (a removal, a load, the program), or the
+  // list shrank below the scroller's: the keys go on from the list's.
+  if (list->itemSelected != listSeen_ || itemSelected > list->Count()) {
+    itemSelected = list->ItemSelected();
+    listSeen_ = list->itemSelected;
+  }
+}
+
+void UXVerticalScroller::SelectInList(UXList& l, int row) {
+  l.ItemSelected(row);
+  listSeen_ = l.itemSelected;
+}
+
+void UXVerticalScroller::OnRender(mojo::Canvas& canvas) {
+  canvas.Alpha(ParentAlpha() * (Enabled() ? 1.0f : UXRoles().disabledAlpha));
+  if (!list) return;
+  UXList& l = *list;
+  // The same geometry the mouse and the keys work on.
+  Layout();
+  const int fh = l.FooterHeight(), n = l.Count();
+  const int w = rowsWidth_;
+
+  if (n < 0) {
+    l.OnRenderNone(canvas, w);
+    if (fh > 0) l.OnRenderFooter(canvas, l.FooterTop, w);
+    return;
+  }
+  const int visibleH = PageHeight;
+  const int64_t contentH = int64_t(l.HeaderHeight()) + (int64_t(n) + 1) * l.ItemHeight() + fh;
+  const int ih = l.ItemHeight();
 
   // Only the rows that meet the clip are drawn, with a row of slack either side for hooks
   // that paint past their band; the stored selection is drawn wherever it is, as lists
   // note what they show there.
-  const int64_t top = hh - s;
+  const int64_t top = rowsTop_;
   const mojo::Rectf seen = VisibleRect(canvas);
   const double ihd = double(ih);
   const int first = int(std::clamp(std::floor((double(seen.minY) - double(top)) / ihd) - 1.0, 0.0, double(n) + 1));
   const int last = int(std::clamp(std::floor((double(seen.maxY) - double(top)) / ihd) + 1.0, -1.0, double(n)));
   const int stored = l.itemSelected;
-  auto rowY = [&](int i) { return int(mojo::Clamp<int64_t>(top + int64_t(i) * ih, -(1 << 30), 1 << 30)); };
+  auto rowY = [&](int i) { return RowY(i); };
   const bool storedAway = stored >= 0 && stored <= n && (stored < first || stored > last);
   if (storedAway && stored < first) l.OnRenderSelectedItem(canvas, stored, rowY(stored), w);
   for (int i = first; i <= last; ++i) {
@@ -128,12 +172,7 @@ void UXVerticalScroller::OnRender(mojo::Canvas& canvas) {
     if (canReorder && i == InsertAt) l.OnRenderInsertAt(canvas, y, w);
   }
   if (storedAway && stored > last) l.OnRenderSelectedItem(canvas, stored, rowY(stored), w);
-  if (fh > 0) {
-    const int y = rowY(n + 1);
-    l.FooterTop = y;
-    l.FooterBottom = mojo::SaturateInt(int64_t(fh) + y);
-    l.OnRenderFooter(canvas, y, w);
-  }
+  if (fh > 0) l.OnRenderFooter(canvas, l.FooterTop, w);
   l.OnRenderHeader(canvas, w);
 
   if (visibleH < contentH) {
@@ -177,7 +216,7 @@ void UXVerticalScroller::Press(UXList& l) {
   itemSelected = RowAt(MouseY);
   if (l.FooterTop == -1) {
     l.OnPreMouseClicked(MouseX);
-    l.ItemSelected(itemSelected);
+    SelectInList(l, itemSelected);
     RequestRender();
     if (l.ItemSelected() >= 0) {
       l.OnMouseClicked(MouseX, MouseY);
@@ -185,11 +224,13 @@ void UXVerticalScroller::Press(UXList& l) {
     }
   } else if (MouseY < l.FooterTop) {
     l.OnPreMouseClicked(MouseX);
-    l.ItemSelected(itemSelected);
+    SelectInList(l, itemSelected);
     RequestRender();
     if (l.ItemSelected() >= 0) l.OnMouseClicked(MouseX);
   } else {
-    l.ItemSelected(itemSelected);  // the clamp makes the footer the last row
+    // The footer is no row: a press there selects none, so what its button adds goes last.
+    itemSelected = -1;
+    SelectInList(l, -1);
     RequestRender();
   }
   if (Clicked) Clicked();
@@ -232,6 +273,9 @@ void UXVerticalScroller::OnMouseEvent(mojo::MouseEvent& event) {
   // Held for the whole event: a callback may hand the scroller another list.
   const std::shared_ptr<UXList> keep = list;
   UXList& l = *keep;
+  // The event works on the list as it is now, not as the last frame drew it.
+  Layout();
+  FollowList();
   const bool oldDrag = ThumbDrag;
   const int oldOver = l.ItemOver(), oldInsert = InsertAt;
   InsertAt = -1;
@@ -276,6 +320,8 @@ void UXVerticalScroller::OnKeyEvent(mojo::KeyEvent& event) {
   if (!Enabled() || !isActive || !list) return;
   if (event.Type() != mojo::EventType::KeyDown && event.Type() != mojo::EventType::KeyRepeat) return;
   const std::shared_ptr<UXList> keep = list;
+  Layout();
+  FollowList();
   const int n = keep->Count();
   const bool cmd = CommandHeld(event.Modifiers());
   switch (event.Key()) {
@@ -297,7 +343,7 @@ void UXVerticalScroller::OnKeyEvent(mojo::KeyEvent& event) {
       break;
     default: return;
   }
-  keep->ItemSelected(itemSelected);
+  SelectInList(*keep, itemSelected);
   if (Clicked) Clicked();
   RequestRender();
 }

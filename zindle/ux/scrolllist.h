@@ -4,8 +4,10 @@
 // by Up/Down, treats the list's footer as a button, and while the button is held marks the
 // row under the pointer as a drop target. The list paints; the scroller says where.
 //
-// The geometry fields (ThumbRatio .. ThumbBottom, ScrollRange, RowWidth) are written by each
-// render and read by the mouse handler, so the mouse works on the last frame drawn.
+// The geometry fields (ThumbRatio .. ThumbBottom, ScrollRange, RowWidth, the list's footer
+// band) are worked out from the list as it is at every event and every render, so a press
+// or a key acts on the rows as they stand, drawn or not. The scroller's own selection,
+// which the keys move, follows the list's when the list changes it.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -39,7 +41,10 @@ class UXVerticalScroller : public UXControl {
   int64_t ScrollY = 0;
   int64_t PressScrollY = 0;
 
-  void List(std::shared_ptr<UXList> l) { list = std::move(l); }
+  void List(std::shared_ptr<UXList> l) {
+    list = std::move(l);
+    listSeen_ = list ? list->itemSelected : 0;
+  }
   const std::shared_ptr<UXList>& List() const { return list; }
   // Clamped to 0..Count of the list; the list's own selection is not changed.
   void ItemSelected(int index);
@@ -60,6 +65,16 @@ class UXVerticalScroller : public UXControl {
 
  private:
   int RowAt(int y) const;
+  // The geometry from the list, the size and ScrollY (clamped into range).
+  void Layout();
+  int RowY(int i) const;
+  // Takes the list's selection when the list moved it, or shrank below the scroller's.
+  void FollowList();
+  // Sets the list's selection and notes it as the scroller's doing.
+  void SelectInList(UXList& l, int row);
+  int listSeen_ = 0;       // the list's stored selection as the scroller last set or saw it
+  int64_t rowsTop_ = 0;    // y of row 0 in the last layout
+  int rowsWidth_ = 0;      // width of the row area in the last layout
   void Press(UXList& l);
   void Move(UXList& l);
   // Content pixels per thumb pixel while dragging.

@@ -8,7 +8,9 @@
 
 #include "platform/canvas.h"
 #include "platform/events.h"
+#include "platform/keyboard.h"
 #include "platform/maths.h"
+#include "zindle/core/pageview.h"
 #include "zindle/helpers.h"
 #include "zindle/ux/vector2dlist.h"
 
@@ -53,40 +55,63 @@ struct GridSweep {
     return {int64_t(std::clamp(std::floor(k0) - 1, first, last)), int64_t(std::clamp(std::ceil(k1) + 1, first, last))};
   }
 
-  template <typename DrawLineAt>
-  void Run(int64_t k0, int64_t k1, float& cursor, int& snap, DrawLineAt& drawAt) const {
+  // Line k's position, summed from line k0's as a run from k0 sums it.
+  template <typename AtLine>
+  void Run(int64_t k0, int64_t k1, AtLine&& atLine) const {
     const float base = float(centre + dir * double(k0 - First()) * step);  // the centre when k0 is the first
     float offset = dir > 0 ? 0.0f : step;
     for (int64_t k = k0; k <= k1; ++k, offset += step) {
       const float pos = dir > 0 ? base + offset : base - offset;
       if (k != First() && (dir > 0 ? pos > limit : pos < 0)) break;
-      const int at = mojo::Trunc(pos);
-      if (at >= lo && at < hi) {
-        const float alpha = k % 10 == 0 ? pa * 0.3f : pa * 0.1f;
-        drawAt(at, alpha);
-        if (k == 10) drawAt(at, alpha);  // the lines at 1.0 stand out
-      }
+      atLine(k, mojo::Trunc(pos));
+    }
+  }
+
+  // The two ranges a sweep visits, the one that starts first first; merged when they meet,
+  // so that a line in both is summed once, from the same base, by the drawing and the cursor.
+  struct Ranges {
+    std::pair<int64_t, int64_t> a, b;
+    bool merged;
+  };
+  Ranges Visited() const {
+    auto seen = Between(lo, hi);
+    auto near = Between(double(pointer) - step, double(pointer));
+    if (seen.first > near.first) std::swap(seen, near);
+    const bool merged = near.first <= seen.second + 1;
+    if (merged) seen.second = std::max(seen.second, near.second);
+    return {seen, near, merged};
+  }
+
+  // The lines in sight.
+  template <typename DrawLineAt>
+  void Draw(DrawLineAt drawAt) const {
+    const Ranges r = Visited();
+    auto draw = [&](int64_t k, int at) {
+      if (at < lo || at >= hi) return;
+      const float alpha = k % 10 == 0 ? pa * 0.3f : pa * 0.1f;
+      drawAt(at, alpha);
+      if (k == 10) drawAt(at, alpha);  // the lines at 1.0 stand out
+    };
+    Run(r.a.first, r.a.second, draw);
+    if (!r.merged) Run(r.b.first, r.b.second, draw);
+  }
+
+  // The pointer's cell: the last line of the sweep whose cell [at, at + step] holds it gives
+  // the cursor (k x 0.1 units) and the snapped position. Unchanged when none does.
+  void Locate(float& cursor, int& snap) const {
+    const Ranges r = Visited();
+    const auto near = Between(double(pointer) - step, double(pointer));
+    // Summed from the start of the merged range as the drawing sums it, unless that start
+    // lies far back (a page of millions of pixels): then from the pointer's own lines.
+    const int64_t from = r.merged && near.first - r.a.first < FAR_RUN ? r.a.first : near.first;
+    Run(from, near.second, [&](int64_t k, int at) {
       if (static_cast<float>(at) <= pointer && pointer <= static_cast<float>(at) + step) {
         cursor = static_cast<float>(dir * k) * 0.1f;
         snap = at;
       }
-    }
+    });
   }
-
-  // The lines in sight and the pointer's, in the sweep's order (the last cell holding the
-  // pointer wins).
-  template <typename DrawLineAt>
-  void Draw(float& cursor, int& snap, DrawLineAt drawAt) const {
-    auto seen = Between(lo, hi);
-    auto near = Between(double(pointer) - step, double(pointer));
-    if (seen.first > near.first) std::swap(seen, near);
-    if (near.first <= seen.second + 1) {
-      Run(seen.first, std::max(seen.second, near.second), cursor, snap, drawAt);
-    } else {
-      Run(seen.first, seen.second, cursor, snap, drawAt);
-      Run(near.first, near.second, cursor, snap, drawAt);
-    }
-  }
+  static constexpr int64_t FAR_RUN = 1 << 16;
 };
 
 }  // namespace
@@ -187,19 +212,63 @@ bool UXVector2dDraw::PressedInPlace(float x, float y) const {
   return DownX - 2 < x && x < DownX + 2 && DownY - 2 < y && y < DownY + 2;
 }
 
+bool UXVector2dDraw::SpaceHeld() const {
+  return mojo::Keyboard.KeyDown(mojo::Key::Space) && parentView && parentView->IsKeyView();
+}
+
+bool UXVector2dDraw::DropGrabIfLetGo() {
+  if (!GrabPage || SpaceHeld()) return false;
+  GrabPage = false;
+  return true;
+}
+
+void UXVector2dDraw::StartDrag() {
+  drag_ = GrabPage || (Status != VectorStatus::Select && Status != VectorStatus::Move) ? VectorStatus::Draw : Status;
+  dragMoved_ = false;
+  if (drag_ == VectorStatus::Draw) return;
+  if (drag_ == VectorStatus::Move) Backup = Points;
+  DragX = SnapX, DragY = SnapY;
+  SelectFromX = SelectToX = CursorX;
+  SelectFromY = SelectToY = CursorY;
+}
+
+void UXVector2dDraw::FollowDrag() {
+  if (drag_ == VectorStatus::Draw || GrabPage) return;
+  dragMoved_ = true;
+  SelectToX = CursorX, SelectToY = CursorY;
+  if (drag_ == VectorStatus::Move) MovePoints();
+}
+
+void UXVector2dDraw::EndDrag() {
+  const VectorStatus kind = drag_;
+  drag_ = VectorStatus::Draw;
+  // Space held at the release: the drag panned, it selects nothing.
+  if (kind == VectorStatus::Draw || GrabPage) return;
+  SelectToX = CursorX, SelectToY = CursorY;
+  if (kind == VectorStatus::Select) SelectPoints();
+  else MovePoints();
+}
+
 void UXVector2dDraw::OnMouseEvent(mojo::MouseEvent& event) {
   MouseScope mouse(*this, event, {.held = false});
   if (!mouse) return;
   WasPressed = mouse.WasHeld();
   const float px = float(MouseX), py = float(MouseY);
+  mouse.Changed(DropGrabIfLetGo());
   const bool drawing = Status == VectorStatus::Draw || Status == VectorStatus::Drawing;
+  // A release this editor never saw (the button came up elsewhere) still ends its drag.
+  if (!MouseHeld && drag_ != VectorStatus::Draw && event.Type() != mojo::EventType::MouseUp) EndDrag();
 
+  // Everything below acts on the grid cell under this event's pointer.
   switch (event.Type()) {
     case mojo::EventType::MouseDown:
       MouseHeld = true;
       DownX = px, DownY = py;
+      PointerX = px, PointerY = py;
       PanStartX = PanX, PanStartY = PanY;
       if (GrabPage) MovingPage = true;
+      UpdateCursor();
+      StartDrag();
       RequestRender();
       break;
     case mojo::EventType::MouseUp:
@@ -207,6 +276,8 @@ void UXVector2dDraw::OnMouseEvent(mojo::MouseEvent& event) {
         MovingPage = false;
         RequestRender();
       }
+      PointerX = px, PointerY = py;
+      UpdateCursor();
       if (WasPressed) {
         // The arrays hold 30 points: a click beyond them adds nothing.
         if (PressedInPlace(px, py) && drawing && PointCount < MAX_POINTS) {
@@ -220,6 +291,7 @@ void UXVector2dDraw::OnMouseEvent(mojo::MouseEvent& event) {
         MouseHeld = false;
         RequestRender();
       }
+      EndDrag();
       break;
     case mojo::EventType::MouseMove:
       if (px != PointerX || py != PointerY) {
@@ -237,17 +309,26 @@ void UXVector2dDraw::OnMouseEvent(mojo::MouseEvent& event) {
           PanY = mojo::Trunc(py + PanStartY - DownY);
           MovingPage = true;
         }
+        UpdateCursor();
+        FollowDrag();
         if (Clicked) Clicked();
         RequestRender();
+      } else {
+        UpdateCursor();
       }
       break;
-    case mojo::EventType::MouseWheel: WheelZoom(event, zoom, [this](float v) { Zoom(v); }, ZoomChanged); break;
+    case mojo::EventType::MouseWheel:
+      WheelZoom(event, zoom, [this](float v) { Zoom(v); }, ZoomChanged);
+      UpdateCursor();
+      if (MouseHeld) FollowDrag();
+      break;
     default: break;
   }
 }
 
 void UXVector2dDraw::OnKeyEvent(mojo::KeyEvent& event) {
   const int key = event.Key();
+  if (key != mojo::Key::Space && DropGrabIfLetGo()) RequestRender();
   // The desktop keeps the Super key for itself: Control serves as the command key too.
   const bool command = (event.Modifiers() & (mojo::Modifier::Gui | mojo::Modifier::Control)) != 0;
   if (event.Type() == mojo::EventType::KeyDown) {
@@ -282,7 +363,6 @@ void UXVector2dDraw::RenderGrid(mojo::Canvas& canvas, float pa) {
     canvas.Alpha(alpha);
     canvas.DrawLine(0, static_cast<float>(y), w, static_cast<float>(y));
   };
-  SnapX = SnapY = 0;
   // What the canvas shows, in the control's pixels (the whole page under a matrix that
   // turns or mirrors).
   const mojo::AffineMat3f m = canvas.Matrix();
@@ -296,17 +376,28 @@ void UXVector2dDraw::RenderGrid(mojo::Canvas& canvas, float pa) {
   const auto [y0, y1] = sight(clip.minY, clip.maxY, view.minY, m.ty, m.jy, static_cast<float>(PageHeight));
   const double cx = double(PanX) + HalfWidth, cy = double(PanY) + HalfHeight;
   const float pw = static_cast<float>(PageWidth), ph = static_cast<float>(PageHeight);
-  for (int dir : {1, -1}) GridSweep{cx, step, pw, dir, PointerX, pa, x0, x1}.Draw(CursorX, SnapX, column);
-  for (int dir : {1, -1}) GridSweep{cy, step, ph, dir, PointerY, pa, y0, y1}.Draw(CursorY, SnapY, row);
+  for (int dir : {1, -1}) GridSweep{cx, step, pw, dir, PointerX, pa, x0, x1}.Draw(column);
+  for (int dir : {1, -1}) GridSweep{cy, step, ph, dir, PointerY, pa, y0, y1}.Draw(row);
+}
+
+// The sweeps over the control's own extent, as a render on its viewport makes them.
+void UXVector2dDraw::UpdateCursor() {
+  const float step = Step();
+  const double cx = double(PanX) + HalfWidth, cy = double(PanY) + HalfHeight;
+  const float pw = static_cast<float>(PageWidth), ph = static_cast<float>(PageHeight);
+  SnapX = SnapY = 0;
+  for (int dir : {1, -1}) GridSweep{cx, step, pw, dir, PointerX, 0, -1, double(pw) + 1}.Locate(CursorX, SnapX);
+  for (int dir : {1, -1}) GridSweep{cy, step, ph, dir, PointerY, 0, -1, double(ph) + 1}.Locate(CursorY, SnapY);
 }
 
 void UXVector2dDraw::RenderGuides(mojo::Canvas& canvas) {
-  if (!ShapeList || ShapeList->Count() < 0) return;
+  const std::shared_ptr<const UXVector2dList> list = ShapeList;
+  if (!list || list->Count() < 0) return;
   canvas.Color(Color::White);
-  const int last = std::min(ShapeList->Count(), UXVector2dList::MAX_SHAPES - 1);
+  const int last = std::min(list->Count(), UXVector2dList::MAX_SHAPES - 1);
   for (int row = 0; row <= last; ++row) {
-    const Vector2d* shape = ShapeList->Shape(row);
-    if (!shape || !shape->Points || (!ShapeList->Flags[size_t(row)] && row != ShapeList->ShownShape)) continue;
+    const Vector2d* shape = list->Shape(row);
+    if (!shape || !shape->Points || (!list->Flags[size_t(row)] && row != list->ShownShape)) continue;
     const std::vector<float>& p = *shape->Points;
     const int n = static_cast<int>(std::min(p.size(), static_cast<size_t>(std::max(shape->Count, 0))) / 2);
     for (int i = 1; i < n; ++i)
@@ -316,35 +407,13 @@ void UXVector2dDraw::RenderGuides(mojo::Canvas& canvas) {
 }
 
 void UXVector2dDraw::RenderDrag(mojo::Canvas& canvas) {
-  const bool press = !WasPressed && MouseHeld, held = WasPressed && MouseHeld, release = WasPressed && !MouseHeld;
-  if (Status == VectorStatus::Select) {
-    canvas.Color(Color::Yellow);
-    if (press) {
-      DragX = SnapX, DragY = SnapY;
-      SelectFromX = SelectToX = CursorX;
-      SelectFromY = SelectToY = CursorY;
-    } else if (held) {
-      SelectToX = CursorX, SelectToY = CursorY;
-      DrawFrame(canvas, DragX, DragY, SnapX - DragX, SnapY - DragY);
-    } else if (release) {
-      WasPressed = MouseHeld = false;
-      SelectPoints();
-    }
-  } else if (Status == VectorStatus::Move) {
-    if (press) {
-      Backup = Points;
-      SelectFromX = SelectToX = CursorX;
-      SelectFromY = SelectToY = CursorY;
-    } else if (held) {
-      SelectToX = CursorX, SelectToY = CursorY;
-      MovePoints();
-    } else if (release) {
-      WasPressed = MouseHeld = false;
-    }
-  }
+  if (drag_ != VectorStatus::Select || !dragMoved_ || !MouseHeld) return;
+  canvas.Color(Color::Yellow);
+  DrawFrame(canvas, DragX, DragY, SnapX - DragX, SnapY - DragY);
 }
 
 void UXVector2dDraw::OnRender(mojo::Canvas& canvas) {
+  UpdateCursor();  // the layout, the zoom or the pan may have moved the grid under the pointer
   const float pa = ParentAlpha();
   const float w = static_cast<float>(ControlWidth), h = static_cast<float>(ControlHeight);
   canvas.Alpha(1.0f);
@@ -396,14 +465,11 @@ void UXVector2dDraw::OnRender(mojo::Canvas& canvas) {
   canvas.Color(Color::Red);
   canvas.DrawLine(static_cast<float>(SnapX), 0, static_cast<float>(SnapX), h);
   canvas.DrawLine(0, static_cast<float>(SnapY), w, static_cast<float>(SnapY));
-  if (!GrabPage)
-    RenderDrag(canvas);
-  else if (WasPressed && !MouseHeld)
-    WasPressed = false;  // a release that panned: no later render may take it for a selection
+  if (!GrabPage) RenderDrag(canvas);
 
   canvas.Color(Color::LightGrey);
   canvas.Alpha(0.7f);
-  const char* label = MovingPage ? "Moving Page" : GrabPage ? "Grab Page" : kStatusLabels[size_t(Status)];
+  const char* label = MovingPage ? "Moving Page" : GrabbingPage() ? "Grab Page" : kStatusLabels[size_t(Status)];
   if (*label) canvas.DrawText(label, PointerX + 8, PointerY + 8);
   canvas.Alpha(pa);
 }

@@ -5,10 +5,13 @@
 // edited one. Space held pans the page in every mode; in the drawing modes a drag pans too.
 //
 // The owner moves shapes between the editor and the list through Transfer, Add and the
-// public fields Points, Count and Filled(). Select and move drags are completed by the
-// render that follows the pointer events (the render finds the grid cell under the pointer).
+// public fields Points, Count and Filled(). Every pointer event finds the grid cell under
+// its own position, so a press, drag or click acts there however few frames are drawn.
+// The editor shares the bound list with its owner: a list replaced under it stays whole
+// until the editor lets it go.
 #pragma once
 #include <array>
+#include <memory>
 #include <span>
 
 #include "zindle/core/control.h"
@@ -54,6 +57,9 @@ class UXVector2dDraw : public UXControl {
   float ScreenY(float y) const;
   // The grid step in pixels.
   float Step() const;
+  // GrabPage while Space is still down for this page: a key-up anywhere, the page or the
+  // window losing the keys ends it.
+  bool GrabbingPage() const { return GrabPage && SpaceHeld(); }
 
   void OnRender(mojo::Canvas& canvas) override;
   void OnMouseEvent(mojo::MouseEvent& event) override;
@@ -61,7 +67,7 @@ class UXVector2dDraw : public UXControl {
 
   Callback ZoomChanged;  // the wheel changed the zoom
   Callback NewShape;     // fired by SetNew
-  UXVector2dList* ShapeList = nullptr;
+  std::shared_ptr<UXVector2dList> ShapeList;
   bool filled = false;
   std::array<float, MAX_FLOATS> Points{};
   int Count = 0;  // values in use, 2 per point
@@ -88,6 +94,17 @@ class UXVector2dDraw : public UXControl {
   void RenderGuides(mojo::Canvas& canvas);
   void RenderDrag(mojo::Canvas& canvas);
   bool PressedInPlace(float x, float y) const;
+  // CursorX/Y and SnapX/Y from PointerX/Y, the pan, the zoom and the size.
+  void UpdateCursor();
+  bool SpaceHeld() const;
+  // Clears GrabPage once Space is no longer held for this page; true when it did.
+  bool DropGrabIfLetGo();
+  // A select or move drag, from the press to the release: fixed at the press (Draw: none).
+  void StartDrag();
+  void FollowDrag();
+  void EndDrag();
+  VectorStatus drag_ = VectorStatus::Draw;
+  bool dragMoved_ = false;
 };
 
 }  // namespace zindle

@@ -59,7 +59,8 @@ bool UXVector2dList::Add(std::span<const float> points, int count, bool filled) 
     }
   }
   Count(Count() + 1);
-  if (ItemSelected() == -1) ItemSelected(0);
+  // No selection (an empty list, or after a removal): the new row is the last.
+  if (row < 0) ItemSelected(Count());
   return Transfer(points, count, filled);
 }
 

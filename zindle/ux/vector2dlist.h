@@ -31,8 +31,9 @@ class UXVector2dList : public UXList, public Vector2dShapes {
   UXVector2dList();
   explicit UXVector2dList(std::shared_ptr<mojo::Image> icons);
 
-  // A new row at the selection (row 0 when none) holding a copy of the shape; the rows from
-  // there on move down. Nothing on a full list or for a shape Transfer would not take.
+  // A new row at the selection holding a copy of the shape, the rows from there on moving
+  // down; with no selection a new last row, selected. Nothing on a full list or for a shape
+  // Transfer would not take.
   bool Add(std::span<const float> points, int count, bool filled);
   // The selected row gets a copy of the first `count` values (at least four) and loses its
   // flag. False, and nothing changed, otherwise.

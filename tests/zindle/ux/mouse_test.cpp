@@ -92,7 +92,7 @@ TEST(WidgetMouse, PressReleaseLeaveAndDisabledByWidget) {
       {"faux-3-D frames", [] { return std::make_shared<zindle::UXFaux3dFrames>(std::make_shared<mojo::ImageSlice>()); }, {1, 0, 1, 5}, {1, 0, 1, 7}, {0, 0, 0, 0}, {0, 0, 0, 3}},
       {"image", [=] { return std::make_shared<zindle::UXImage>(sheet); }, {1, 0, 1, 2}, {1, 0, 1, 4}, {0, 0, 0, 0},
        {0, 0, 0, 2}, Reads<zindle::UXImage>([](auto& w) { return w.PanX; }), true},
-      {"shape editor", [] { return std::make_shared<zindle::UXVector2dDraw>(); }, {1, 0, 1, 6}, {1, 0, 1, 8}, {0, 0, 0, 0},
+      {"shape editor", [] { return std::make_shared<zindle::UXVector2dDraw>(); }, {1, 0, 1, 7}, {1, 0, 1, 9}, {0, 0, 0, 0},
        {0, 0, 0, 3}, Reads<zindle::UXVector2dDraw>([](auto& w) { return w.PanX; })},
       {"paint pad", [] { return std::make_shared<zindle::UXPaintPad>(); }, {0, 0, 0, 3}, {0, 0, 0, 4}, {0, 0, 0, 0}, {0, 0, 0, 2}},
       {"piano", [] { return std::make_shared<zindle::UXPiano>(3); }, {1, 0, 1, 4}, {1, 0, 1, 4}, {0, 0, 0, 0}},

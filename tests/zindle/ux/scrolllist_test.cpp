@@ -300,7 +300,7 @@ TEST_F(Scroll, FooterIsAButtonWhileReordering) {
   EXPECT_EQ(list->ItemOver(), 0);
   Press(50, 80);
   EXPECT_EQ(list->ItemOver(), 1);
-  EXPECT_EQ(list->itemSelected, 2);  // a press on the footer picks the last row
+  EXPECT_EQ(list->itemSelected, -1);  // the footer is no row: its press selects none
   Release(50, 80);
   EXPECT_EQ(footerClicks, 1);
   EXPECT_EQ(list->ItemOver(), 0);

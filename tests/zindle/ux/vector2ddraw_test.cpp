@@ -263,13 +263,14 @@ TEST_F(Vector2dEditorTest, TransferTakesAnEvenCountWithinTheArrays) {
 }
 
 TEST_F(Vector2dEditorTest, GuidesOfTheBoundList) {
-  zindle::UXVector2dList list;
+  auto shared = std::make_shared<zindle::UXVector2dList>();
+  zindle::UXVector2dList& list = *shared;
   const std::vector<float> line = {-1, -1, 1, -1};
   const std::vector<float> vee = {-1, 0, 0, 1, 1, 0};
   list.Add(line, 4, false);
   list.Add(vee, 6, false);  // row 0 now, the line row 1
   list.ShownShape = -1;
-  editor->ShapeList = &list;
+  editor->ShapeList = shared;
   Render();
   const int plain = marrow_test::Primitives(canvas, 2);
   list.Flags[1] = true;
@@ -355,7 +356,7 @@ TEST(ShapePagePixels, EditorListPreviewAndEntity) {
   scroller->List(list);
   auto backdrop = std::make_shared<zindle::UXVector2dGrid>();
   auto editor = std::make_shared<UXVector2dDraw>();
-  editor->ShapeList = list.get();
+  editor->ShapeList = list;
   auto preview = std::make_shared<zindle::UXVector2dView>(*list->Shape(0));
   s.Put(backdrop, 0, 0, 640, 400);
   s.Put(editor, 20, 20, 340, 360);
@@ -373,17 +374,18 @@ TEST(ShapePagePixels, EditorListPreviewAndEntity) {
     s.ui.Release(px, py);
   }
   ASSERT_EQ(editor->PointCount, 5);
-  // The footer button takes the drawn shape into the library, at the selected row.
+  // The footer button takes the drawn shape into the library, as its last row.
   scroller->FooterClicked = [&] {
     list->Add(editor->Points, editor->Count, editor->Filled());
     preview->Transfer(editor->Points, editor->Count, editor->Filled());
   };
   s.ui.Move(500, 20 + 3 * 40 + 20);
-  s.ui.Press(500, 20 + 3 * 40 + 20);  // the press selects the last row
+  s.ui.Press(500, 20 + 3 * 40 + 20);  // the press on the footer selects no row
   s.ui.Move(501, 20 + 3 * 40 + 21);
   s.ui.Release(501, 20 + 3 * 40 + 21);
   ASSERT_EQ(list->Count(), 3);
-  ASSERT_EQ(list->Shape(2)->Count, 10);
+  ASSERT_EQ(list->Shape(3)->Count, 10);
+  EXPECT_EQ(list->ItemSelected(), 3);
   s.ui.Move(20 + 170 + 7 * 20 + 3, 20 + 180 + 5 * 20 + 3);
 
   // The library through its file, and an entity from the reloaded slot beside the preview.
@@ -391,7 +393,7 @@ TEST(ShapePagePixels, EditorListPreviewAndEntity) {
   ASSERT_TRUE(list->Save(path));
   zindle::UXVector2dList loaded;
   ASSERT_TRUE(loaded.Load(path));
-  zindle::Vector2dZn1Entity entity(loaded, 2);
+  zindle::Vector2dZn1Entity entity(loaded, 3);
   auto pm = marrow_test::RenderOffscreen(640, 400, [&](mojo::Canvas& c) {
     s.view.OnRender(c);
     c.Viewport(mojo::Recti(0, 0, 640, 400));
@@ -412,8 +414,8 @@ TEST(ShapePagePixels, EditorListPreviewAndEntity) {
   EXPECT_TRUE(marrow_test::Near(marrow_test::RGBA(*pm, hx + 2, hy + 2), 0xFF0000FF, 40))
       << std::hex << marrow_test::RGBA(*pm, hx + 2, hy + 2);
   // The selected row (the new shape) in its row colour.
-  EXPECT_TRUE(marrow_test::Near(marrow_test::RGBA(*pm, 376 + 85, 20 + 2 * 40 + 3), 0x1A4D99FF, 3))
-      << std::hex << marrow_test::RGBA(*pm, 376 + 85, 20 + 2 * 40 + 3);
+  EXPECT_TRUE(marrow_test::Near(marrow_test::RGBA(*pm, 376 + 85, 20 + 3 * 40 + 3), 0x1A4D99FF, 3))
+      << std::hex << marrow_test::RGBA(*pm, 376 + 85, 20 + 3 * 40 + 3);
 }
 
 }  // namespace
