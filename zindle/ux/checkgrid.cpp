@@ -62,15 +62,13 @@ void UXCheckGrid::OnRender(mojo::Canvas& canvas) {
   });
 
   if (!Hover && !PageFocus) return;
-  if (PageFocus) {
-    HoverCellX = mojo::Clamp(HoverCellX, 0, gridX - 1);
-    HoverCellY = mojo::Clamp(HoverCellY, 0, gridY - 1);
-  }
-  if (HoverCellX < 0 || HoverCellY < 0) return;
-  const int p = HoverCellY * gridX + HoverCellX;
+  int hx = 0, hy = 0;
+  ShownHover(hx, hy);
+  if (hx < 0 || hy < 0) return;
+  const int p = hy * gridX + hx;
   if (p >= MAX_CELLS) return;
   const double left = bx + (PhysicalStart[size_t(p)] % gridX) * CellWidth - 1;
-  const double top = by + HoverCellY * CellHeight - 1;
+  const double top = by + hy * CellHeight - 1;
   const double width = PhysicalSpan[size_t(p)] * CellWidth + 2;
   const double height = CellHeight + 2;
   if (MouseHeld || KeyPressed) {

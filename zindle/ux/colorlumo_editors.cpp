@@ -68,6 +68,20 @@ void UXColorTag::Tag(int index) {
 
 void UXColorTag::ColorSelect(int shade) { SelectedShade = std::clamp(shade, 0, 4); }
 
+int UXColorTag::ShadeAt(int x) const {
+  const float d = float(PageWidth) / 9.6f;
+  const float e = 1.5f * d, f = 2.0f * d / 3.0f, h = 5.0f * d / 3.0f;
+  const float m = float(x);
+  for (int s = 0; s < 4; ++s)
+    if (m < e + f + float(s) * h) return s;
+  return 4;
+}
+
+void UXColorTag::OnMouseEvent(mojo::MouseEvent& event) {
+  UXControl::OnMouseEvent(event);
+  HoverShade = Hover ? ShadeAt(MouseX) : -1;
+}
+
 void UXColorTag::OnRender(mojo::Canvas& canvas) {
   const float pa = ParentAlpha();
   FillBackground(canvas, *this, pa);
@@ -79,21 +93,14 @@ void UXColorTag::OnRender(mojo::Canvas& canvas) {
   canvas.Alpha(pa);
 
   const float d = float(PageWidth) / 9.6f;
-  const float e = 1.5f * d, f = 2.0f * d / 3.0f, h = 5.0f * d / 3.0f;
-  const float m = float(MouseX);
-  HoverShade = 4;
-  for (int s = 0; s < 4; ++s)
-    if (m < e + f + float(s) * h) {
-      HoverShade = s;
-      break;
-    }
-  if (!Hover) HoverShade = -1;
+  // The ring shows the shade a press there would pick.
+  const int hover = Hover ? ShadeAt(MouseX) : -1;
 
   if (!tags || !ColorTags::TagInRange(tag)) return;
   for (int s = 0; s < ColorTags::SHADES; ++s) {
     if (!tags->ShadeUsed[tag][s]) continue;
     const float x = 1.5f * d + float(s) * 5.0f * d / 3.0f, y = 1.25f * d;
-    if (s == HoverShade) {
+    if (s == hover) {
       canvas.Color(UXRoles().hover * 0.8f);
       canvas.DrawCircle(x, y, 1.2f * d);
     }
@@ -111,9 +118,10 @@ void UXColorTag::OnRender(mojo::Canvas& canvas) {
 
 void UXColorTag::OnMouseDown(mojo::MouseEvent& event) {
   (void)event;
-  // No shade was under the pointer at the last render: keep the selection within 0..4.
-  if (!tags || HoverShade < 0 || HoverShade == SelectedShade) return;
-  SelectedShade = HoverShade;
+  // The shade under the press itself.
+  const int shade = ShadeAt(MouseX);
+  if (!tags || shade == SelectedShade) return;
+  SelectedShade = shade;
   if (Clicked) Clicked();
 }
 
@@ -153,59 +161,82 @@ void UXColorTags::DrawTagSel(mojo::Canvas& canvas, int t, float x, float y, floa
   for (int s = 0; s < ColorTags::SHADES; ++s) canvas.DrawCircle(x + float(s) * step, y + radius, 1.3f * radius);
 }
 
+UXColorTags::Lines UXColorTags::LayLines() {
+  Lines L{};
+  // Without a width the unit and the line height are 0: nothing to lay out.
+  if (!tags || PageWidth <= 0) return L;
+  L.n = std::clamp(rows, 1, 4);
+  const TagsLayout& T = TAGS_LAYOUTS[size_t(L.n - 1)];
+  const float W = float(PageWidth);
+  L.a = W / T.divisor;
+  L.b = T.column * W;
+  L.c = T.line * L.a;
+  const float d = T.margin * L.a;
+  L.last = tags->LastTag;
+  L.e = L.last / L.n;
+  const int v = mojo::Trunc(float(PageHeight) / L.c);
+
+  if (Scroll > 4 * (L.e + 1 - v)) Scroll = 4 * (L.e + 1 - v);
+  L.y0 = d;
+  if (L.e < v) {
+    Scroll = 0;
+  } else {
+    L.y0 = d - float(Scroll) * L.c / 4.0f;
+    const float limit = float(L.e + 1 - v) * L.c;
+    if (-L.y0 > limit) L.y0 = -limit;
+  }
+  L.laid = true;
+  return L;
+}
+
+bool UXColorTags::Lines::Holds(int t, float mx, float my) const {
+  const float y = LineY(t), x = TagX(t);
+  return my > y && my < y + c && mx > x - a && mx < x + b;
+}
+
+int UXColorTags::TagAt(const Lines& L, int mx, int my) const {
+  int at = -1;
+  for (int t = 0; L.laid && t <= L.last; ++t)
+    if (L.Holds(t, float(mx), float(my))) at = t;  // where two areas overlap, the later tag
+  return at;
+}
+
+void UXColorTags::OnMouseEvent(mojo::MouseEvent& event) {
+  UXControl::OnMouseEvent(event);
+  HoverTag = Hover ? TagAt(LayLines(), MouseX, MouseY) : -1;
+}
+
 void UXColorTags::OnRender(mojo::Canvas& canvas) {
   const float pa = ParentAlpha();
   FillBackground(canvas, *this, pa);
-  if (!Hover) HoverTag = -1;
-  // Without a width the unit and the line height are 0: nothing to lay out.
-  if (!tags || PageWidth <= 0) return;
-
-  const int n = std::clamp(rows, 1, 4);
-  const TagsLayout& L = TAGS_LAYOUTS[size_t(n - 1)];
-  const float W = float(PageWidth);
-  const float a = W / L.divisor, d = L.margin * a, b = L.column * W, c = L.line * a;
-  const int last = tags->LastTag;
-  const int e = last / n;
-  const int v = mojo::Trunc(float(PageHeight) / c);
-
-  if (Scroll > 4 * (e + 1 - v)) Scroll = 4 * (e + 1 - v);
-  float y0 = d;
-  if (e < v) {
-    Scroll = 0;
-  } else {
-    y0 = d - float(Scroll) * c / 4.0f;
-    const float limit = float(e + 1 - v) * c;
-    if (-y0 > limit) y0 = -limit;
-  }
-
+  const Lines L = LayLines();
+  if (!L.laid) return;
+  const float a = L.a;
   const float mx = float(MouseX), my = float(MouseY);
-  for (int i = 0; i <= e; ++i) {
-    const float y = y0 + float(i) * c;
-    for (int j = 0; j < n; ++j) {
-      const int t = i * n + j;
-      if (t > last) continue;
-      const float x = 1.5f * a + float(j) * b;
-      if (my > y && my < y + c && mx > x - a && mx < x + b) {
-        canvas.Color(UXRoles().hover);
-        canvas.Alpha(0.3f * pa);
-        canvas.DrawRect(x - 1.5f * a, y - 0.3f * a, b, c);
-        HoverTag = t;
-      }
-      if (t == tag) DrawTagSel(canvas, t, x, y, 5.0f * a / 3.0f, a);
-      DrawTag(canvas, t, x, y, 5.0f * a / 3.0f, a);
+  for (int t = 0; t <= L.last; ++t) {
+    const float x = L.TagX(t), y = L.LineY(t);
+    if (L.Holds(t, mx, my)) {
+      canvas.Color(UXRoles().hover);
+      canvas.Alpha(0.3f * pa);
+      canvas.DrawRect(x - 1.5f * a, y - 0.3f * a, L.b, L.c);
     }
+    if (t == tag) DrawTagSel(canvas, t, x, y, 5.0f * a / 3.0f, a);
+    DrawTag(canvas, t, x, y, 5.0f * a / 3.0f, a);
   }
 }
 
 void UXColorTags::OnMouseWheel() {
+  // The limit at once: a press right after the wheel finds the lines where they now are.
   Scroll = std::max(0, Scroll - WheelY);
+  LayLines();
   RequestRender();
 }
 
 void UXColorTags::OnMouseDown(mojo::MouseEvent& event) {
   (void)event;
-  if (HoverTag < 0 || HoverTag == tag) return;
-  tag = HoverTag;
+  const int at = TagAt(LayLines(), MouseX, MouseY);
+  if (at < 0 || at == tag) return;
+  tag = at;
   if (Clicked) Clicked();
 }
 

@@ -6,9 +6,9 @@
 //   UXColorTags  every tag of the store, one to four tags a line, scrolled by the wheel in
 //                quarter lines; a press picks the tag under the pointer.
 //
-// A selection fires Clicked; the owner then reads the widget and the store. The hover
-// values are worked out while drawing, so a press takes what was under the pointer at the
-// last render. Without a store both draw their background only and select nothing.
+// A selection fires Clicked; the owner then reads the widget and the store. A press picks
+// what lies under the press itself, and the hover values follow every mouse event, however
+// few frames are drawn. Without a store both draw their background only and select nothing.
 #pragma once
 #include <memory>
 
@@ -34,7 +34,11 @@ class UXColorTag : public UXControl {
   int Tag() const { return tag; }
   void ColorSelect(int shade);
 
+  // The shade whose band holds x (the last one past the far right).
+  int ShadeAt(int x) const;
+
   void OnRender(mojo::Canvas& canvas) override;
+  void OnMouseEvent(mojo::MouseEvent& event) override;
   void OnMouseDown(mojo::MouseEvent& event) override;
   // The hover ring follows the pointer.
   void OnMouseMove() override { RequestRender(); }
@@ -62,7 +66,23 @@ class UXColorTags : public UXControl {
   // The selection halo behind a tag: five blue circles 1.3 times as large.
   void DrawTagSel(mojo::Canvas& canvas, int t, float x, float y, float step, float radius) const;
 
+  // The lines as the size, the rows and the scroll lay them (the scroll kept within its
+  // limit); `laid` false without a store or a width.
+  struct Lines {
+    bool laid = false;
+    int n = 1, last = -1, e = 0;  // tags a line, the last tag, the last line
+    float a = 0, b = 0, c = 0;    // unit, column width, line height
+    float y0 = 0;                 // top of the first line
+    float TagX(int t) const { return 1.5f * a + float(t % n) * b; }
+    float LineY(int t) const { return y0 + float(t / n) * c; }
+    bool Holds(int t, float mx, float my) const;
+  };
+  Lines LayLines();
+  // The tag whose area holds (mx, my), the later one where two overlap; -1 for none.
+  int TagAt(const Lines& lines, int mx, int my) const;
+
   void OnRender(mojo::Canvas& canvas) override;
+  void OnMouseEvent(mojo::MouseEvent& event) override;
   void OnMouseMove() override { RequestRender(); }
   void OnMouseWheel() override;
   void OnMouseDown(mojo::MouseEvent& event) override;

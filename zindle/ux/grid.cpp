@@ -131,13 +131,8 @@ void UXBaseGrid::OnRender(mojo::Canvas& canvas) {
 
   const int right = Trunc(bx + InnerWidth - HalfCellWidth);
   const int bottom = Trunc(by + InnerHeight - HalfCellHeight);
-  ScrollY = 0;
-  double y = by;
-  if (cellCount > 0) {
-    const float off = float(CellHeight / gridX * ScrollCells);
-    ScrollY = -off;
-    y = by - off;
-  }
+  ScrollY = ScrollOffset();
+  double y = double(by) + double(ScrollY);
 
   int column = 0, row = 0;
   // Cells narrower or lower than nothing would never fill a row or the height.
@@ -184,19 +179,17 @@ void UXBaseGrid::OnRender(mojo::Canvas& canvas) {
                Trunc(CellHeight + 2));
   }
   if (!Hover && !PageFocus) return;
-  if (PageFocus) {
-    HoverCellX = Clamp(HoverCellX, 0, gridX - 1);
-    HoverCellY = Clamp(HoverCellY, 0, gridY - 1);
-  }
-  const int p = HoverCellY * gridX + HoverCellX;
+  int hx = 0, hy = 0;
+  ShownHover(hx, hy);
+  const int p = hy * gridX + hx;
   if (drawOver && p >= 0 && p < MAX_CELLS) {
     const size_t u = size_t(p);
     const int c = LogicalToPhysical[size_t(PhysicalToLogical[u])] % gridX;
     const double left = bx + c * CellWidth - 1;
-    const double top = by + HoverCellY * CellHeight - 1 + ScrollY;
+    const double top = by + hy * CellHeight - 1 + ScrollY;
     const double width = PhysicalSpan[u] * CellWidth + 2;
     const double height = CellHeight + 2;
-    const bool hovered = HoverCellX >= 0 && HoverCellY >= 0;
+    const bool hovered = hx >= 0 && hy >= 0;
     if (MouseHeld || KeyPressed) {
       if (hovered) {
         canvas.Alpha(a);
@@ -212,33 +205,50 @@ void UXBaseGrid::OnRender(mojo::Canvas& canvas) {
   OnRenderPost(canvas);
 }
 
+float UXBaseGrid::ScrollOffset() const {
+  if (cellCount <= 0) return 0;
+  return -float(CellHeight / gridX * ScrollCells);
+}
+
+void UXBaseGrid::ShownHover(int& x, int& y) const {
+  x = HoverCellX, y = HoverCellY;
+  if (!PageFocus) return;
+  x = Clamp(x, 0, gridX - 1);
+  y = Clamp(y, 0, gridY - 1);
+}
+
+bool UXBaseGrid::TrackPointer(int mx, int my) {
+  if (mx < bx || mx > bx + InnerWidth || my < by || my > by + InnerHeight) {
+    Hover = false;
+    return false;
+  }
+  const int column = CellWidth > 0 ? Clamp(Trunc((mx - bx) / CellWidth), 0, gridX - 1) : 0;
+  const int rowIn = CellHeight > 0 ? Trunc((my - by - ScrollOffset()) / CellHeight) : 0;
+  const int row = Trunc(Clamp(float(rowIn), 0.0f, RowLimit()));
+  Hover = true;
+  const int p = row * gridX + column;
+  if (!CellOn(p)) {
+    HoverCellX = HoverCellY = -1;
+  } else if (column != HoverCellX || row != HoverCellY) {
+    HoverCellX = column;
+    HoverCellY = row;
+    return true;
+  }
+  return false;
+}
+
 void UXBaseGrid::OnMouseEvent(mojo::MouseEvent& event) {
   MouseScope mouse(*this, event);
   if (!mouse) return;
   const int mx = MouseX, my = MouseY;
   bool moved = false;
 
+  // Presses, releases and wheel steps act on the cell under their own position (the
+  // pointer may have come there, or the rows scrolled under it, with no move between).
   switch (event.Type()) {
-    case mojo::EventType::MouseMove: {
-      if (mx < bx || mx > bx + InnerWidth || my < by || my > by + InnerHeight) {
-        Hover = false;
-        break;
-      }
-      const int column = CellWidth > 0 ? Clamp(Trunc((mx - bx) / CellWidth), 0, gridX - 1) : 0;
-      const int rowIn = CellHeight > 0 ? Trunc((my - by - ScrollY) / CellHeight) : 0;
-      const int row = Trunc(Clamp(float(rowIn), 0.0f, RowLimit()));
-      Hover = true;
-      const int p = row * gridX + column;
-      if (!CellOn(p)) {
-        HoverCellX = HoverCellY = -1;
-      } else if (column != HoverCellX || row != HoverCellY) {
-        HoverCellX = column;
-        HoverCellY = row;
-        moved = true;
-      }
-      break;
-    }
+    case mojo::EventType::MouseMove: moved = TrackPointer(mx, my); break;
     case mojo::EventType::MouseDown: {
+      moved = TrackPointer(mx, my);
       const int p = HoverCell();
       if (!CellOn(p)) break;
       SelectCell(HoverCellX, HoverCellY, p);
@@ -250,6 +260,7 @@ void UXBaseGrid::OnMouseEvent(mojo::MouseEvent& event) {
     }
     case mojo::EventType::MouseUp: {
       MouseHeld = false;
+      moved = TrackPointer(mx, my);
       const int p = HoverCell();
       if (!CellOn(p)) break;
       SelectCell(HoverCellX, HoverCellY, p);
@@ -262,8 +273,11 @@ void UXBaseGrid::OnMouseEvent(mojo::MouseEvent& event) {
       const int wy = event.Wheel().y;
       if (wy == 0) break;
       WheelY = wy;
-      if (cellCount > 0)
+      if (cellCount > 0) {
         ScrollCells = Clamp(ScrollCells - float(WheelY), ScrollMin, float(cellCount - gridY * gridX));
+        ScrollY = ScrollOffset();
+        moved = TrackPointer(mx, my);
+      }
       OnMouseWheel();
       break;
     }
@@ -274,6 +288,8 @@ void UXBaseGrid::OnMouseEvent(mojo::MouseEvent& event) {
 
 void UXBaseGrid::OnKeyEvent(mojo::KeyEvent& event) {
   const int key = event.Key();
+  // The keys go on from the cell the grid shows hovered.
+  ShownHover(HoverCellX, HoverCellY);
   if (event.Type() == mojo::EventType::KeyDown) {
     switch (key) {
       case mojo::Key::Right: HoverCellX = Clamp(HoverCellX + 1, 0, gridX - 1); break;

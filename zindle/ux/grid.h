@@ -107,7 +107,16 @@ class UXBaseGrid : public UXBaseButton {
   void OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) override;
   void OnDrawFocus(mojo::Canvas& canvas) override;
 
+ protected:
+  // The rows' offset for the scroll: 0, or negative while scrolled.
+  float ScrollOffset() const;
+  // The hovered cell as shown: a grid with the page's focus always shows one.
+  void ShownHover(int& x, int& y) const;
+
  private:
+  // Hover and the hovered cell from a pointer at (mx, my); true when it moved to another
+  // enabled cell.
+  bool TrackPointer(int mx, int my);
   void Setup(bool sized, int gx, int gy);
   // The hovered physical cell, or -1 when none is hovered.
   int HoverCell() const;

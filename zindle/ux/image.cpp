@@ -63,10 +63,14 @@ void UXImageViewer::DrawCaption(mojo::Canvas& canvas, const std::string& extra) 
   DrawTextBold(canvas, caption, bx, by);
 }
 
-void UXImageViewer::DrawPick(mojo::Canvas& canvas, int px, int py) {
+void UXImageViewer::TakeHoverColor(float x, float y) {
+  int px = -1, py = -1;
   // Without a pixmap (a viewer given an Image) the colour stays.
-  if (ImagePixels && ImagePixels->Contains(px, py))
+  if (ImagePixels && PixelUnder(x, y, px, py) && ImagePixels->Contains(px, py))
     HoverColor = Color::FromARGB(ImagePixels->GetPixelARGB(px, py));
+}
+
+void UXImageViewer::DrawPick(mojo::Canvas& canvas) {
   static const int kOutline[4][2] = {{8, 9}, {8, 7}, {7, 8}, {9, 8}};
   canvas.Color(Color::White);
   for (const auto& o : kOutline)
@@ -86,6 +90,8 @@ void UXImageViewer::OnMouseEvent(mojo::MouseEvent& event) {
       DragX = x, DragY = y;
       DragPanX = PanX, DragPanY = PanY;
       if (pickColors) {
+        // The pixel under the press itself.
+        TakeHoverColor(x, y);
         pickedColor = HoverColor;
         if (ColorPicked) ColorPicked();
       }
@@ -106,6 +112,8 @@ void UXImageViewer::OnMouseEvent(mojo::MouseEvent& event) {
     case mojo::EventType::MouseWheel: WheelZoom(event, zoom, [this](float v) { Zoom(v); }, ZoomChanged); break;
     default: break;
   }
+  // The picture may have moved under the pointer as well as the pointer over it.
+  if (pickColors && Hover) TakeHoverColor(PointerX, PointerY);
 }
 
 // --- UXImage -----------------------------------------------------------------------------
@@ -145,16 +153,25 @@ void UXImage::OnRender(mojo::Canvas& canvas) {
 
   if (!imagePath.empty() && showText) DrawCaption(canvas, "");
 
-  // The pixel under the pointer, through the rectangle the picture is drawn in: the inner
-  // rectangle with fit, the zoomed placement otherwise.
+  int px = 0, py = 0;
+  if (pickColors && Hover && PixelUnder(PointerX, PointerY, px, py)) DrawPick(canvas);
+  canvas.TextureFilteringEnabled(filtering);
+}
+
+// Through the rectangle the picture is drawn in: the inner rectangle with fit, the zoomed
+// placement otherwise.
+bool UXImage::PixelUnder(float x, float y, int& px, int& py) const {
+  if (!image) return false;
+  const float s = zoom * 10.0f;
+  const int iw = image->Width(), ih = image->Height();
+  const int x0 = Trunc(float(HalfWidth) - float(iw / 2) * s + float(PanX));
+  const int y0 = Trunc(float(HalfHeight) - float(ih / 2) * s + float(PanY));
   const float rx = fit ? float(bx) : float(x0), ry = fit ? float(by) : float(y0);
   const float sx = fit ? (iw > 0 ? float(InnerWidth) / float(iw) : 0) : s;
   const float sy = fit ? (ih > 0 ? float(InnerHeight) / float(ih) : 0) : s;
-  if (pickColors && sx > 0 && sy > 0 && Hover) {
-    const int px = Trunc((PointerX - rx) / sx), py = Trunc((PointerY - ry) / sy);
-    DrawPick(canvas, px, py);
-  }
-  canvas.TextureFilteringEnabled(filtering);
+  if (!(sx > 0 && sy > 0)) return false;
+  px = Trunc((x - rx) / sx), py = Trunc((y - ry) / sy);
+  return true;
 }
 
 }  // namespace zindle

@@ -26,7 +26,7 @@ class UXImageViewer : public UXControl {
   std::shared_ptr<mojo::Pixmap> ImagePixels;  // what picking reads; none for a given Image
   bool pickColors = false;
   mojo::Color pickedColor = mojo::Color::PicoBlack;
-  mojo::Color HoverColor = mojo::Color::PicoBlack;  // under the pointer, refreshed while drawing
+  mojo::Color HoverColor = mojo::Color::PicoBlack;  // under the pointer, refreshed by its events
   float DragX = 0, DragY = 0;                       // the pointer at the last press
   float PointerX = 0, PointerY = 0;
   bool checkered = false;
@@ -66,9 +66,16 @@ class UXImageViewer : public UXControl {
   float DrawAlpha() { return ParentAlpha() * (Enabled() ? 1.0f : UXRoles().disabledAlpha); }
   // The size caption (with `extra` after it) in PicoBlack a pixel low, then UIBlue.
   void DrawCaption(mojo::Canvas& canvas, const std::string& extra);
-  // HoverColor from pixmap pixel (px, py) when there is one, then "pick" in it with a
-  // white outline beside the pointer.
-  void DrawPick(mojo::Canvas& canvas, int px, int py);
+  // The picture's pixel under the control point (x, y) as the viewer draws it; false when
+  // no pixel can be (no picture, a zero scale, off every icon).
+  virtual bool PixelUnder(float x, float y, int& px, int& py) const {
+    (void)x, (void)y, (void)px, (void)py;
+    return false;
+  }
+  // HoverColor from the pixmap's pixel under (x, y), when there is one.
+  void TakeHoverColor(float x, float y);
+  // "pick" in HoverColor with a white outline beside the pointer.
+  void DrawPick(mojo::Canvas& canvas);
 
  private:
   float minZoom_;
@@ -89,6 +96,9 @@ class UXImage : public UXImageViewer {
   void FGAlpha(float v) { fgAlpha = mojo::Clamp(std::isnan(v) ? 0.0f : v, 0.0f, 1.0f); }  // NaN: 0
 
   void OnRender(mojo::Canvas& canvas) override;
+
+ protected:
+  bool PixelUnder(float x, float y, int& px, int& py) const override;
 
  private:
   void Setup();

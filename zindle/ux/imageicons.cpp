@@ -23,42 +23,60 @@ int UXImageIcons::IconCount() const {
   return Trunc(float(image->Width()) / float(image->Height()));
 }
 
+UXImageIcons::Grid UXImageIcons::Lay() const {
+  Grid g;
+  if (!image) return g;
+  g.size = image->Height();
+  g.count = IconCount();
+  g.cols = Trunc(std::sqrt(float(g.count)) * 1.7f);
+  g.s = zoom * 10.0f;
+  g.S = Trunc(float(g.size) * g.s);
+  if (g.cols <= 0) return g;
+  g.gx = HalfWidth + PanX + 10 - Trunc(float(g.cols * (g.S + 10)) * 0.5f);
+  // A partly filled last row is left out of the centring.
+  g.gy = HalfHeight + PanY + 10 - Trunc(float((g.count / g.cols) * (g.S + 40)) * 0.5f);
+  return g;
+}
+
+bool UXImageIcons::PixelUnder(float px, float py, int& pickX, int& pickY) const {
+  const Grid g = Lay();
+  if (g.cols <= 0 || !(g.s > 0)) return false;
+  bool found = false;
+  for (int i = 0; i < g.count; ++i) {
+    const int x = g.X(i), y = g.Y(i);
+    if (px >= float(x) && py >= float(y) && px <= float(x + g.S) && py <= float(y + g.S)) {
+      pickX = Trunc(float(i * g.size) + (px - float(x)) / g.s);
+      pickY = Trunc((py - float(y)) / g.s);
+      found = pickX >= 0;
+    }
+  }
+  return found;
+}
+
 void UXImageIcons::OnRender(mojo::Canvas& canvas) {
   const float a = DrawAlpha();
   canvas.Alpha(a);
   if (!image) return;
   const bool filtering = canvas.TextureFilteringEnabled();
   canvas.TextureFilteringEnabled(false);
-  const int size = image->Height();
-  const int count = IconCount();
-  const int cols = Trunc(std::sqrt(float(count)) * 1.7f);
-  const float s = zoom * 10.0f;
-  const int S = Trunc(float(size) * s);
-  int pickX = -1, pickY = -1;
+  const Grid g = Lay();
   // Without a whole icon there is no grid, only the caption.
-  if (cols > 0) {
-    const int gx = HalfWidth + PanX + 10 - Trunc(float(cols * (S + 10)) * 0.5f);
-    // A partly filled last row is left out of the centring.
-    const int gy = HalfHeight + PanY + 10 - Trunc(float((count / cols) * (S + 40)) * 0.5f);
-    for (int i = 0; i < count; ++i) {
-      const int x = gx + (i % cols) * (S + 10), y = gy + (i / cols) * (S + 40);
-      DrawBG(canvas, a, x, y, S, S);
+  if (g.cols > 0) {
+    for (int i = 0; i < g.count; ++i) {
+      const int x = g.X(i), y = g.Y(i);
+      DrawBG(canvas, a, x, y, g.S, g.S);
       canvas.Color(Color::White);
-      canvas.DrawImageIcon(image.get(), float(x), float(y), i, count, s, s);
-      if (PointerX >= float(x) && PointerY >= float(y) && PointerX <= float(x + S) &&
-          PointerY <= float(y + S)) {
-        pickX = Trunc(float(i * size) + (PointerX - float(x)) / s);
-        pickY = Trunc((PointerY - float(y)) / s);
-      }
+      canvas.DrawImageIcon(image.get(), float(x), float(y), i, g.count, g.s, g.s);
       // A faint band under the icon with its number.
       canvas.Alpha(0.1f * a);
-      canvas.DrawRect(float(x), float(y + S), float(S), 30);
+      canvas.DrawRect(float(x), float(y + g.S), float(g.S), 30);
       canvas.Alpha(a);
-      canvas.DrawText(mojo::Str(i), float(x + 5), float(y + S + 8));
+      canvas.DrawText(mojo::Str(i), float(x + 5), float(y + g.S + 8));
     }
   }
-  DrawCaption(canvas, "    " + mojo::Str(count) + " Icons");
-  if (pickColors && pickX >= 0 && s > 0 && Hover) DrawPick(canvas, pickX, pickY);
+  DrawCaption(canvas, "    " + mojo::Str(g.count) + " Icons");
+  int pickX = -1, pickY = -1;
+  if (pickColors && Hover && PixelUnder(PointerX, PointerY, pickX, pickY)) DrawPick(canvas);
   canvas.TextureFilteringEnabled(filtering);
 }
 

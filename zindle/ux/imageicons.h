@@ -20,6 +20,19 @@ class UXImageIcons : public UXImageViewer {
   int IconCount() const;
 
   void OnRender(mojo::Canvas& canvas) override;
+
+ protected:
+  bool PixelUnder(float x, float y, int& px, int& py) const override;
+
+ private:
+  // The grid of icons: where icon i lies and how large each is drawn.
+  struct Grid {
+    int size = 0, count = 0, cols = 0, S = 0, gx = 0, gy = 0;
+    float s = 0;
+    int X(int i) const { return gx + (i % cols) * (S + 10); }
+    int Y(int i) const { return gy + (i / cols) * (S + 40); }
+  };
+  Grid Lay() const;
 };
 
 }  // namespace zindle

@@ -36,28 +36,60 @@ int UXTab::TabWidth(int t) const {
   return mojo::Trunc(caption + 3.0f * float(Margin()));
 }
 
-void UXTab::OnMouseMove() {
-  const int old = HoverTab;
-  HoverTab = -1;
-  if (MouseY < 0 || MouseY > ControlHeight || TabCount == 0) return;
-  int x = 1;
+int UXTab::TabAt(int mx, int my) const {
+  if (my < 0 || my > ControlHeight || TabCount == 0) return -1;
+  int at = -1, x = 1;
   for (int t = 1; t <= TabCount; ++t) {
     if (TabNames[t].empty()) continue;
     const int right = x + TabWidth(t);
-    if (x < MouseX && MouseX < right) HoverTab = t;
+    if (x < mx && mx < right) at = t;
     x = right;
   }
-  if (HoverTab >= 0 && HoverTab != old) RequestRender();
+  return at;
 }
+
+int UXTab::TabsEnd() const {
+  int x = 1;
+  for (int t = 1; t <= TabCount; ++t)
+    if (!TabNames[t].empty()) x += TabWidth(t);
+  return x;
+}
+
+bool UXTab::OverAddButton(int mx, int my) const {
+  if (!showAddTab) return false;
+  const int x = TabsEnd(), p = Margin();
+  const int s = (ControlHeight - border) - p;
+  return my >= p && x <= mx && mx <= x + s;
+}
+
+void UXTab::Hovering(int tab) {
+  if (tab == HoverTab) return;
+  HoverTab = tab;
+  RequestRender();  // also when it goes off every tab: the lit one goes dark
+}
+
+void UXTab::OnMouseEvent(mojo::MouseEvent& event) {
+  UXControl::OnMouseEvent(event);
+  const bool wasOver = AddHover;
+  AddHover = Hover && OverAddButton(MouseX, MouseY);
+  if (AddHover != wasOver) RequestRender();
+}
+
+void UXTab::OnMouseMove() { Hovering(TabAt(MouseX, MouseY)); }
+
+// The pointer left the strip or the window: no tab stays lit.
+void UXTab::OnMouseLeave() { Hovering(-1); }
 
 void UXTab::OnMouseDown(mojo::MouseEvent& event) {
   (void)event;
-  if (AddHover) {
+  // What lies under the press itself.
+  if (OverAddButton(MouseX, MouseY)) {
     mojo::Print("click add");
     return;
   }
-  if (HoverTab > 0) {
-    tabSelected = HoverTab;
+  const int at = TabAt(MouseX, MouseY);
+  if (at > 0) {
+    tabSelected = at;
     if (TabChosen) TabChosen();
   }
 }
@@ -100,8 +132,6 @@ void UXTab::OnRender(mojo::Canvas& canvas) {
   }
   if (showAddTab) {
     const int s = (h - b) - p;
-    const bool over = MouseY >= p && x <= MouseX && MouseX <= x + s;
-    AddHover = over && Hover;
     canvas.Alpha(AddHover ? a : 0.5f * a);
     canvas.Color(mojo::Color::DarkGrey);
     canvas.DrawRect(float(x), float(p), float(s), float(s));

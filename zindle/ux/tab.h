@@ -23,8 +23,8 @@ class UXTab : public UXControl {
   mojo::Color tabColor{0.25f, 0.25f, 0.25f, 1.0f};
   int TabCount = 0;  // the highest index in use
   int tabSelected = 0;  // 0 none
-  int HoverTab = 0;  // at the last move; -1 none
-  bool AddHover = false;  // at the last render
+  int HoverTab = 0;  // under the pointer at the last mouse event; -1 none
+  bool AddHover = false;  // the pointer is on the add button (shown) and the strip hovered
   bool showAddTab = false;
 
   // Ignored for an empty caption or a full strip.
@@ -42,11 +42,20 @@ class UXTab : public UXControl {
   // The drawn width of tab t: its caption's width plus three margins; 0 outside 1..29.
   int TabWidth(int t) const;
 
+  // The tab whose strict span holds (mx, my); -1 for none.
+  int TabAt(int mx, int my) const;
+  // Where the last tab ends (1 when none is drawn): the add button's left edge.
+  int TabsEnd() const;
+  bool OverAddButton(int mx, int my) const;
+
   void OnRender(mojo::Canvas& canvas) override;
+  void OnMouseEvent(mojo::MouseEvent& event) override;
   void OnMouseMove() override;
+  void OnMouseLeave() override;
   void OnMouseDown(mojo::MouseEvent& event) override;
 
  private:
+  void Hovering(int tab);
   int Margin() const { return mojo::Trunc(0.25 * ControlHeight); }
 };
 

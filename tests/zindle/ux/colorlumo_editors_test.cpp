@@ -40,13 +40,16 @@ TEST_F(Editors, TagShowsUsedShadesAndPicksUnderThePointer) {
   int clicks = 0;
   w->Clicked = [&] { ++clicks; };
 
+  // A press picks the shade under it, though no frame showed the pointer there.
   std::vector<Disc> d = Render(*w);
-  EXPECT_EQ(w->HoverShade, -1);
-  Press(*w, 40, 10);  // no shade was under the pointer at the last render
+  Press(*w, 40, 10);
   Release(*w, 40, 10);
-  EXPECT_EQ(w->SelectedShade, 0);
+  EXPECT_EQ(w->SelectedShade, 2);
+  EXPECT_EQ(clicks, 2);  // the widget's and the control's own on release
+  w->ColorSelect(0);
   clicks = 0;
   Mouse(*w, mojo::EventType::MouseLeave, 200, 200);
+  EXPECT_EQ(w->HoverShade, -1);
   d = Render(*w);
   // shade 0 selected: a blue ring of radius 10 under the shade at 8; then shades 1 and 2
   ASSERT_EQ(d.size(), 4u);
@@ -168,9 +171,8 @@ TEST_F(Editors, TagsScrollByQuarterLines) {
   auto fits = Put(std::make_shared<UXColorTags>(store), 0, 0, 200, 300);
   Move(*fits, 10, 10);
   Mouse(*fits, mojo::EventType::MouseWheel, 10, 10, 0, {0, -3});
-  EXPECT_EQ(fits->Scroll, 3);
-  EXPECT_EQ(Render(*fits).front().y, 12.5f);  // everything fits: back to the top
-  EXPECT_EQ(fits->Scroll, 0);
+  EXPECT_EQ(fits->Scroll, 0);  // everything fits: the limit holds at once
+  EXPECT_EQ(Render(*fits).front().y, 12.5f);
 
   // 60 px high: two of five lines fit, the list scrolls by at most three lines.
   page->RemoveControl(fits);

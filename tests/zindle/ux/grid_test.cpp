@@ -167,10 +167,12 @@ TEST_F(GridTest, PressReleaseAndDisabledCells) {
 }
 
 TEST_F(GridTest, ArrowsAndReturn) {
+  // Never hovered, but focused: it shows cell (0, 0) hovered, and the keys go on from
+  // there, drawn or not.
   Focus(*g);
-  Key(*g, EventType::KeyDown, mojo::Key::Right);  // never hovered: from -1 to column 0
-  EXPECT_EQ(g->HoverCellX, 0);
-  EXPECT_EQ(g->HoverCellY, -1);
+  Key(*g, EventType::KeyDown, mojo::Key::Right);
+  EXPECT_EQ(g->HoverCellX, 1);
+  EXPECT_EQ(g->HoverCellY, 0);
   Key(*g, EventType::KeyDown, mojo::Key::Down);
   Key(*g, EventType::KeyDown, mojo::Key::Down);
   EXPECT_EQ(g->HoverCellY, 1);  // two rows
@@ -180,7 +182,7 @@ TEST_F(GridTest, ArrowsAndReturn) {
   EXPECT_TRUE(g->KeyPressed);
   Key(*g, EventType::KeyUp, mojo::Key::Enter);
   EXPECT_EQ(g->log, "NPC");
-  EXPECT_EQ(g->SelectedCell, 4);
+  EXPECT_EQ(g->SelectedCell, 5);
   EXPECT_FALSE(g->KeyPressed);
   Key(*g, EventType::KeyUp, mojo::Key::Enter);  // no down first: nothing
   EXPECT_EQ(g->log, "NPC");
