@@ -175,3 +175,543 @@ TEST(WidgetMouse, PressReleaseLeaveAndDisabledByWidget) {
 }
 
 }  // namespace
+
+// --- the pace table ------------------------------------------------------------------------
+// One rule for every widget with a press, hover or drag state: what a sequence of events
+// leaves in its model does not hang on when frames are drawn. Each row is a short script of
+// what a hand does, pushed into SDL's queue and taken by the real run loop twice: once with
+// a frame after every event, once with every event in a single loop turn (the loop hands
+// over all that waits, then draws one frame). Both must leave the model the script means.
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <typeindex>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/font.h"
+#include "platform/keyboard.h"
+#include "platform/pixmap.h"
+#include "support/printed.h"
+#include "support/sdl_queue.h"
+#include "zindle/core/colorroles.h"
+#include "zindle/core/sizers.h"
+#include "zindle/ux/arcadefontgrid.h"
+#include "zindle/ux/checkgrid.h"
+#include "zindle/ux/colorlist.h"
+#include "zindle/ux/colorlumo_editors.h"
+#include "zindle/ux/imageicons.h"
+#include "zindle/ux/statusbar.h"
+#include "zindle/ux/tab.h"
+#include "zindle/ux/text.h"
+#include "zindle/ux/vector2dlist.h"
+#include "zindle/ux/verticalc.h"
+
+namespace {
+
+using zindle::UXControl;
+
+enum class Ev { Move, Press, Release, Wheel, KeyDown, KeyUp, Text, LeaveWindow, Do };
+struct Step {
+  Ev ev = Ev::Move;
+  int x = 0, y = 0;  // page pixels; the wheel's step in y
+  int key = 0, mods = 0;
+  std::string text;
+  std::function<void(UXControl&)> act;  // Do: what the program does between two events
+};
+Step Make(Ev ev, int x = 0, int y = 0, int key = 0, int mods = 0) {
+  Step e;
+  e.ev = ev, e.x = x, e.y = y, e.key = key, e.mods = mods;
+  return e;
+}
+Step Move(int x, int y) { return Make(Ev::Move, x, y); }
+Step Press(int x, int y) { return Make(Ev::Press, x, y); }
+Step Release(int x, int y) { return Make(Ev::Release, x, y); }
+Step Wheel(int dy) { return Make(Ev::Wheel, 0, dy); }
+Step KeyDown(int key, int mods = 0) { return Make(Ev::KeyDown, 0, 0, key, mods); }
+Step KeyUp(int key, int mods = 0) { return Make(Ev::KeyUp, 0, 0, key, mods); }
+Step Type(char c) {
+  Step e = Make(Ev::Text);
+  e.text = std::string(1, c);
+  return e;
+}
+Step LeaveWindow() { return Make(Ev::LeaveWindow); }
+Step Do(std::function<void(UXControl&)> act) {
+  Step e = Make(Ev::Do);
+  e.act = std::move(act);
+  return e;
+}
+using Script = std::vector<Step>;
+// A click where the pointer is going; a key tapped.
+Script Click(int x, int y) { return {Move(x, y), Press(x, y), Release(x, y)}; }
+Script Tap(int key, int mods = 0) { return {KeyDown(key, mods), KeyUp(key, mods)}; }
+Script operator+(Script a, const Script& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// What a row reads of its widget, and the tally every row keeps: Clicked and its own log.
+struct Tally {
+  int clicks = 0;
+  std::string log;
+};
+using Made = std::shared_ptr<UXControl>;
+
+struct PaceRow {
+  const char* name;
+  std::type_index type;  // the widget class the row stands for
+  std::function<Made(marrow_test::UiStage&, Tally&)> make;  // puts the widget on the stage
+  Script script;
+  std::function<std::string(UXControl&, const Tally&)> model;
+  std::string want;
+  const char* skip = nullptr;  // a fault being mended elsewhere, in one line
+};
+
+template <typename W>
+W& As(UXControl& c) {
+  return dynamic_cast<W&>(c);
+}
+
+template <typename... T>
+std::string Str(const T&... parts) {
+  std::ostringstream o;
+  ((o << parts << ' '), ...);
+  std::string s = o.str();
+  if (!s.empty()) s.pop_back();
+  return s;
+}
+
+// One frame as the loop draws it: a render asked for, the waiting events, then the frame.
+void Turn(marrow_test::UiStage& s) {
+  s.app.RequestRender();
+  s.app.Step(0);
+}
+
+std::string RunPace(const PaceRow& row, bool frameEach) {
+  marrow_test::UiStage s(400, 300);
+  Tally tally;
+  Made w = row.make(s, tally);
+  s.Layout();
+  w->Clicked = [&tally, old = w->Clicked] {
+    ++tally.clicks;
+    if (old) old();
+  };
+  s.page->MakeKeyView();
+  marrow_test::SdlQueue q(s.window);
+  Turn(s);  // the widget as it first shows
+  for (const Step& e : row.script) {
+    switch (e.ev) {
+      case Ev::Move: q.Move(e.x, e.y); break;
+      case Ev::Press: q.Press(e.x, e.y); break;
+      case Ev::Release: q.Release(e.x, e.y); break;
+      case Ev::Wheel: q.Wheel(0, e.y); break;
+      case Ev::KeyDown: q.KeyDown(e.key, e.mods); break;
+      case Ev::KeyUp: q.KeyUp(e.key, e.mods); break;
+      case Ev::Text: q.Text(e.text); break;
+      case Ev::LeaveWindow: q.LeaveWindow(); break;
+      case Ev::Do:
+        s.app.Step(0);  // what waits is taken first: the program acts between events
+        e.act(*w);
+        break;
+    }
+    if (frameEach) Turn(s);
+  }
+  Turn(s);
+  EXPECT_EQ(marrow_test::SdlQueue::Waiting(), 0);
+  return row.model(*w, tally);
+}
+
+// A picture whose pixel (x, y) is red x, green y, blue 7.
+std::shared_ptr<mojo::Pixmap> Ramp(int w, int h) {
+  auto pm = std::make_shared<mojo::Pixmap>(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) pm->SetPixel(x, y, mojo::Color(float(x) / 255.0f, float(y) / 255.0f, 7 / 255.0f, 1));
+  return pm;
+}
+
+std::string Hex(const mojo::Color& c) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%02x%02x%02x", int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f));
+  return b;
+}
+
+template <typename W, typename... A>
+std::function<Made(marrow_test::UiStage&, Tally&)> Plain(int w, int h, A... args) {
+  return [=](marrow_test::UiStage& s, Tally&) { return s.Put(std::make_shared<W>(args...), 20, 20, w, h); };
+}
+
+// The shape editor on the stage at (20, 20), 400 x 300 less the margin, zoom 0.1: a unit is
+// 100 pixels and the grid's 0.1 steps are 10 pixels from its centre (200, 150) in page pixels.
+std::function<Made(marrow_test::UiStage&, Tally&)> Editor(zindle::VectorStatus status, std::vector<float> points,
+                                                           std::vector<int> selected = {}) {
+  return [=](marrow_test::UiStage& s, Tally&) {
+    auto e = s.Put(std::make_shared<zindle::UXVector2dDraw>(), 20, 20, 360, 260);
+    e->Reset();
+    if (!points.empty()) e->Transfer(points, int(points.size()), false);
+    for (int i : selected) e->PointSelected[size_t(i)] = true;
+    e->Status = status;
+    return e;
+  };
+}
+std::string EditorModel(UXControl& c, const Tally&) {
+  auto& e = As<zindle::UXVector2dDraw>(c);
+  std::ostringstream o;
+  o.setf(std::ios::fixed);
+  o.precision(1);
+  for (int i = 0; i < e.PointCount; ++i)
+    o << '(' << e.Points[size_t(i) * 2] << ',' << e.Points[size_t(i) * 2 + 1] << (e.PointSelected[size_t(i)] ? "*" : "") << ')';
+  o << " pan " << e.PanX << ',' << e.PanY << (e.GrabPage ? " grab" : "");
+  return o.str();
+}
+
+// A shape list of shapes tagged by their first x, in a scroller; its footer adds shape n.
+std::function<Made(marrow_test::UiStage&, Tally&)> ShapeRows(int rows) {
+  return [=](marrow_test::UiStage& s, Tally&) {
+    auto list = std::make_shared<zindle::UXVector2dList>();
+    for (int i = rows - 1; i >= 0; --i) {
+      const std::vector<float> p = {float(i), 0, 1, 1};
+      list->Add(p, 4, false);  // each at the selection, row 0: the order comes out 0, 1, ...
+    }
+    auto sc = std::make_shared<zindle::UXVerticalScroller>();
+    sc->List(list);
+    sc->FooterClicked = [list, next = rows]() mutable {
+      const std::vector<float> p = {float(next++), 0, 1, 1};
+      list->Add(p, 4, false);
+    };
+    return s.Put(sc, 20, 20, 200, 260);
+  };
+}
+std::string ShapeOrder(UXControl& c, const Tally&) {
+  auto& list = dynamic_cast<zindle::UXVector2dList&>(*As<zindle::UXVerticalScroller>(c).List());
+  std::string order;
+  for (int i = 0; i <= list.Count(); ++i)
+    order += (i ? " " : "") + (list.Shape(i) ? std::to_string(int((*list.Shape(i)->Points)[0])) : std::string("-"));
+  return order + " sel " + std::to_string(list.ItemSelected());
+}
+
+std::string ScrollerModel(UXControl& c, const Tally& t) {
+  auto& sc = As<zindle::UXVerticalScroller>(c);
+  return Str("list", sc.List()->ItemSelected(), "keys", sc.ItemSelected(), "scroll", sc.ScrollY, "drops",
+             t.log.empty() ? "-" : t.log);
+}
+
+std::string GridModel(UXControl& c, const Tally&) {
+  auto& g = As<zindle::UXBaseGrid>(c);
+  return Str("cell", g.SelectedCell, "hover", g.HoverCellX, g.HoverCellY);
+}
+
+// Page pixel of a 4 x 4 grid's cell centre, the grid at (20, 20), 120 x 100, border 2.
+int GridX(int column) { return 20 + 2 + column * 29 + 14; }
+int GridY(int row) { return 20 + 2 + row * 24 + 12; }
+
+std::vector<PaceRow> PaceRows() {
+  using zindle::VectorStatus;
+  const auto sheet = std::make_shared<mojo::Image>(64, 16, mojo::TextureFlags::Dynamic);
+  const auto glyphs =
+      std::make_shared<zindle::ArcadeFont>(std::make_shared<mojo::Image>(256, 256, mojo::TextureFlags::Dynamic));
+  const auto palette = std::make_shared<zindle::ColorPalette>();
+  const auto held = [](UXControl& c, const Tally& t) { return Str("sel", c.selected, "clicks", t.clicks); };
+  const std::vector<float> three = {-0.5f, 0, 0, 0, 0.5f, 0};  // at page (150, 150), (200, 150), (250, 150)
+  std::vector<PaceRow> rows = {
+      {"control", typeid(UXControl), Plain<UXControl>(120, 100), Click(60, 60) + Click(70, 65), held, "sel 0 clicks 2"},
+      {"button", typeid(zindle::UXButton), Plain<zindle::UXButton>(120, 100, std::string("B")),
+       Click(60, 60) + Tap(mojo::Key::Enter), held, "sel 1 clicks 2"},
+      {"number grid: press on one cell, release on another", typeid(zindle::UXNumberGrid),
+       Plain<zindle::UXNumberGrid>(120, 100, 4, 4),
+       {Move(GridX(0), GridY(0)), Press(GridX(0), GridY(0)), Move(GridX(3), GridY(3)), Release(GridX(3), GridY(3))},
+       GridModel, "cell 15 hover 3 3"},
+      {"number grid: a wheel under a still pointer, then a click", typeid(zindle::UXNumberGrid),
+       [](marrow_test::UiStage& s, Tally&) {
+         auto g = s.Put(std::make_shared<zindle::UXNumberGrid>(4, 4), 20, 20, 120, 100);
+         g->CellCount(32);
+         return g;
+       },
+       {Move(GridX(1), GridY(1)), Wheel(-4), Press(GridX(1), GridY(1)), Release(GridX(1), GridY(1))}, GridModel,
+       "cell 9 hover 1 2"},
+      {"check grid", typeid(zindle::UXCheckGrid), Plain<zindle::UXCheckGrid>(120, 100, 4, 4),
+       Click(GridX(2), GridY(1)) + Click(GridX(3), GridY(0)) + Click(GridX(2), GridY(1)),
+       [](UXControl& c, const Tally&) {
+         auto& g = As<zindle::UXCheckGrid>(c);
+         std::string on;
+         for (int i = 0; i < 16; ++i) on += g.CheckFlags[size_t(i)] ? '1' : '0';
+         return on;
+       },
+       "0001000000000000"},
+      {"sound grid", typeid(Tonequirk::UXSoundGrid), Plain<Tonequirk::UXSoundGrid>(120, 100, 4, 4),
+       Click(GridX(1), GridY(2)), GridModel, "cell 9 hover 1 2"},
+      {"scroller: wheel, press, drag to a row, keys", typeid(zindle::UXVerticalScroller),
+       [](marrow_test::UiStage& s, Tally& t) {
+         auto l = std::make_shared<zindle::UXList>();
+         l->Count(29);
+         l->ItemDropped = [&t](int row) { t.log += std::to_string(row); };
+         auto sc = std::make_shared<zindle::UXVerticalScroller>();
+         sc->List(l);
+         return s.Put(sc, 20, 20, 120, 100);
+       },
+       Script{Move(60, 50), Wheel(-5), Press(60, 50), Move(60, 100), Release(60, 100)} + Tap(mojo::Key::Down),
+       ScrollerModel, "list 2 keys 2 scroll 20 drops 4"},
+      {"scroller: the list shrinks under its selection", typeid(zindle::UXVerticalScroller),
+       [](marrow_test::UiStage& s, Tally&) {
+         auto l = std::make_shared<zindle::UXList>();
+         l->Count(29);
+         auto sc = std::make_shared<zindle::UXVerticalScroller>();
+         sc->List(l);
+         return s.Put(sc, 20, 20, 120, 100);
+       },
+       Script{Move(60, 60)} + Tap(mojo::Key::Down, mojo::Modifier::LeftControl) +
+           Script{Do([](UXControl& c) { As<zindle::UXVerticalScroller>(c).List()->Count(4); })} + Tap(mojo::Key::Up),
+       ScrollerModel, "list 3 keys 3 scroll 10 drops -"},
+      {"shape list: the footer adds at the end, also after a removal", typeid(zindle::UXVector2dList),
+       ShapeRows(3),
+       Click(100, 20 + 3 * 40 + 20) + Click(100, 20 + 40 + 20) +
+           Script{Do([](UXControl& c) { As<zindle::UXVerticalScroller>(c).RemoveItem(); })} +
+           Click(100, 20 + 3 * 40 + 20) + Click(100, 20 + 4 * 40 + 20),
+       ShapeOrder, "0 2 3 4 5 sel 4"},
+      {"shape editor: clicks at speed add the points under them", typeid(zindle::UXVector2dDraw),
+       Editor(VectorStatus::Draw, {}), Click(225, 175) + Click(265, 135) + Click(305, 175), EditorModel,
+       "(0.2,0.2)(0.6,-0.2)(1.0,0.2) pan 0,0"},
+      {"shape editor: a select drag at speed", typeid(zindle::UXVector2dDraw), Editor(VectorStatus::Select, three),
+       {Move(145, 145), Press(145, 145), Move(225, 165), Release(225, 165)}, EditorModel,
+       "(-0.5,0.0*)(0.0,0.0*)(0.5,0.0) pan 0,0"},
+      {"shape editor: a move drag at speed", typeid(zindle::UXVector2dDraw), Editor(VectorStatus::Move, three, {1}),
+       {Move(205, 155), Press(205, 155), Move(235, 135), Release(235, 135)}, EditorModel,
+       "(-0.5,0.0)(0.3,-0.2*)(0.5,0.0) pan 0,0"},
+      {"shape editor: Space let go off the editor ends the grab", typeid(zindle::UXVector2dDraw),
+       Editor(VectorStatus::Select, three),
+       Script{Move(200, 150), KeyDown(mojo::Key::Space), Move(395, 295), KeyUp(mojo::Key::Space), Move(150, 150)} +
+           Script{Move(145, 145), Press(145, 145), Move(225, 165), Release(225, 165)},
+       EditorModel, "(-0.5,0.0*)(0.0,0.0*)(0.5,0.0) pan 0,0"},
+      {"colour tag: the shade under the press", typeid(zindle::UXColorTag),
+       [](marrow_test::UiStage& s, Tally&) {
+         auto tags = std::make_shared<zindle::ColorTags>();
+         tags->AddTag(10, 0, 0, 20, 0, 0, 30, 0, 0, 40, 0, 0, 50, 0, 0);
+         return s.Put(std::make_shared<zindle::UXColorTag>(tags), 20, 20, 96, 40);
+       },
+       {Move(20 + 30, 30), Move(20 + 60, 30), Press(20 + 60, 30), Release(20 + 60, 30)},
+       [](UXControl& c, const Tally& t) {
+         auto& w = As<zindle::UXColorTag>(c);
+         return Str("shade", w.SelectedShade, "hover", w.HoverShade, "clicks", t.clicks);
+       },
+       "shade 3 hover 3 clicks 2"},
+      {"colour tags: a wheel, then a press without a move", typeid(zindle::UXColorTags),
+       [](marrow_test::UiStage& s, Tally&) {
+         auto tags = std::make_shared<zindle::ColorTags>();
+         for (int t = 0; t < 9; ++t) tags->AddTag(uint8_t(10 + t), 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4);
+         return s.Put(std::make_shared<zindle::UXColorTags>(tags), 20, 20, 200, 60);
+       },
+       {Move(20 + 30, 20 + 20), Wheel(-4), Press(20 + 30, 20 + 20), Release(20 + 30, 20 + 20)},
+       [](UXControl& c, const Tally&) {
+         auto& w = As<zindle::UXColorTags>(c);
+         return Str("tag", w.Tag(), "hover", w.HoverTag, "scroll", w.Scroll);
+       },
+       "tag 2 hover 2 scroll 4"},
+      {"tab strip: press on a tab, then the pointer leaves the window", typeid(zindle::UXTab),
+       [](marrow_test::UiStage& s, Tally&) {
+         auto t = std::make_shared<zindle::UXTab>();
+         t->TextFont(mojo::Font::Default());
+         t->AddTab("one", 1);
+         t->AddTab("two", 2);
+         t->ShowAddTab(true);
+         return s.Put(t, 20, 20, 300, 24);
+       },
+       Click(30, 30) + Script{LeaveWindow()},
+       [](UXControl& c, const Tally&) {
+         auto& t = As<zindle::UXTab>(c);
+         return Str("selected", t.TabSelected(), "hover", t.HoverTab, "add", t.AddHover, "lit", c.Hover);
+       },
+       "selected 1 hover -1 add 0 lit 0"},
+      {"picture: the colour under the press", typeid(zindle::UXImage),
+       [](marrow_test::UiStage& s, Tally&) {
+         auto pm = Ramp(100, 80);
+         auto im = std::make_shared<zindle::UXImage>(std::make_shared<mojo::Image>(*pm, 0));
+         im->ImagePixels = pm;
+         im->PickColors(true);
+         im->Zoom(0.1f);
+         return s.Put(im, 20, 20, 200, 160);
+       },
+       {Move(20 + 60, 20 + 50), Move(20 + 90, 20 + 70), Press(20 + 90, 20 + 70), Release(20 + 90, 20 + 70)},
+       [](UXControl& c, const Tally&) {
+         auto& im = As<zindle::UXImage>(c);
+         return Str("picked", Hex(im.PickedColor()), "pan", im.PanX, im.PanY);
+       },
+       "picked 281e07 pan 0 0"},
+      {"picture: a drag at speed pans", typeid(zindle::UXImage), Plain<zindle::UXImage>(200, 160, sheet),
+       {Move(100, 100), Press(100, 100), Move(140, 80), Release(140, 80), Move(10, 10)},
+       [](UXControl& c, const Tally&) { return Str("pan", As<zindle::UXImage>(c).PanX, As<zindle::UXImage>(c).PanY); },
+       "pan 40 -20"},
+      {"picture icons: the colour under the press", typeid(zindle::UXImageIcons),
+       [](marrow_test::UiStage& s, Tally&) {
+         auto pm = Ramp(32, 16);  // two icons of 16
+         auto im = std::make_shared<zindle::UXImageIcons>();
+         im->image = std::make_shared<mojo::Image>(*pm, 0);
+         im->ImagePixels = pm;
+         im->PickColors(true);
+         return s.Put(im, 20, 20, 200, 160);
+       },
+       // Icon 0 is drawn at (84, 62) in the control, 16 pixels a side.
+       {Move(20 + 60, 20 + 50), Move(20 + 90, 20 + 70), Press(20 + 90, 20 + 70), Release(20 + 90, 20 + 70)},
+       [](UXControl& c, const Tally&) { return Str("picked", Hex(As<zindle::UXImageIcons>(c).PickedColor())); },
+       "picked 060807"},
+      {"faux-3-D frame: a drag turns it", typeid(zindle::UXFaux3dFrame),
+       Plain<zindle::UXFaux3dFrame>(120, 100, std::make_shared<mojo::ImageSlice>()),
+       {Move(60, 60), Press(60, 60), Move(90, 60), Move(100, 70), Release(100, 70)},
+       [](UXControl& c, const Tally&) { return Str("angle", As<zindle::UXFaux3dFrame>(c).Core.Angle); }, "angle 42"},
+      {"faux-3-D frames: a press picks the column under it", typeid(zindle::UXFaux3dFrames),
+       Plain<zindle::UXFaux3dFrames>(120, 100, std::make_shared<mojo::ImageSlice>()),
+       Click(30, 60) + Script{Move(125, 60)},
+       [](UXControl& c, const Tally& t) {
+         auto& f = As<zindle::UXFaux3dFrames>(c);
+         return Str("frame", f.currentFrame, "clicks", t.clicks);
+       },
+       "frame 0 clicks 1"},
+      {"paint pad: a stroke", typeid(zindle::UXPaintPad), Plain<zindle::UXPaintPad>(120, 100),
+       {Move(40, 40), Press(40, 40), Move(80, 60), Move(100, 90), Release(100, 90), Move(200, 200)},
+       [](UXControl& c, const Tally&) {
+         auto& p = As<zindle::UXPaintPad>(c);
+         return Str("pointer", p.PointerX, p.PointerY, "held", p.MouseHeld);
+       },
+       "pointer 180 180 held 0"},
+      {"piano: the key under each press", typeid(zindle::UXPiano),
+       [](marrow_test::UiStage& s, Tally& t) {
+         auto p = std::make_shared<zindle::UXPiano>(3);
+         p->NoteDown = [&t, raw = p.get()] { t.log += std::to_string(raw->note) + " "; };
+         return s.Put(p, 20, 20, 240, 100);
+       },
+       Click(25, 100) + Click(140, 100) + Click(255, 100),
+       [](UXControl& c, const Tally& t) { return Str("notes", t.log, "now", As<zindle::UXPiano>(c).note); },
+       "notes 0 24 47  now -1"},
+      {"duo button: the half under each click", typeid(zindle::UXImageIconDuoButton),
+       [sheet](marrow_test::UiStage& s, Tally& t) {
+         auto d = std::make_shared<zindle::UXImageIconDuoButton>("L", "R", 0, 1, sheet);
+         d->LeftClicked = [&t] { t.log += "L"; };
+         d->RightClicked = [&t] { t.log += "R"; };
+         return s.Put(d, 20, 20, 120, 40);
+       },
+       Click(30, 40) + Click(130, 40) + Click(35, 40),
+       [](UXControl&, const Tally& t) { return Str(t.log); }, "LRL"},
+      {"vertical slider: a drag at speed", typeid(zindle::UXVertical), Plain<zindle::UXVertical>(30, 200),
+       {Move(35, 30), Press(35, 30), Move(35, 160), Release(35, 160), Move(100, 100)},
+       [](UXControl& c, const Tally&) { return Str("value", int(As<zindle::UXVertical>(c).Value() * 100 + 0.5f)); },
+       "value 26"},
+      {"centred slider: a drag at speed", typeid(zindle::UXVerticalC), Plain<zindle::UXVerticalC>(30, 200),
+       {Move(35, 30), Press(35, 30), Move(35, 160), Release(35, 160), Move(100, 100)},
+       [](UXControl& c, const Tally&) { return Str("value", int(As<zindle::UXVerticalC>(c).Value() * 100 + 100.5f) - 100); },
+       "value -48"},
+      {"horizontal slider: a drag at speed", typeid(zindle::UXHorizontal), Plain<zindle::UXHorizontal>(200, 30),
+       {Move(200, 35), Press(200, 35), Move(60, 35), Release(60, 35), Move(100, 100)},
+       [](UXControl& c, const Tally&) { return Str("value", int(As<zindle::UXHorizontal>(c).Value() * 100 + 0.5f)); },
+       "value 17"},
+      {"status bar: the part under each press", typeid(zindle::UXStatusBar),
+       [](marrow_test::UiStage& s, Tally& t) {
+         auto b = std::make_shared<zindle::UXStatusBar>();
+         b->IsActive(true);  // a bar starts inactive: the page gives it nothing until then
+         b->TextClicked = [&t] { t.log += "T"; };
+         b->FieldsClicked = [&t] { t.log += "F"; };
+         return s.Put(b, 20, 20, 360, 24);
+       },
+       Click(30, 30) + Click(370, 30), [](UXControl&, const Tally& t) { return Str(t.log); }, "TF"},
+      {"text block: Return held and let go", typeid(zindle::UXText), Plain<zindle::UXText>(200, 100),
+       Script{Move(60, 60)} + Tap(mojo::Key::Enter) + Tap(mojo::Key::Enter),
+       [](UXControl& c, const Tally& t) { return Str("clicks", t.clicks, "held", c.KeyPressed); },
+       "clicks 2 held 0"},
+      {"glyph grid: a block dragged out", typeid(zindle::UXArcadeFontGrid),
+       [glyphs](marrow_test::UiStage& s, Tally&) {
+         return s.Put(std::make_shared<zindle::UXArcadeFontGrid>(glyphs), 20, 20, 120, 100);
+       },
+       {Move(GridX(0), GridY(0)), Press(GridX(0), GridY(0)), Move(GridX(1), GridY(1)), Move(GridX(2), GridY(2)),
+        Release(GridX(2), GridY(2))},
+       [](UXControl& c, const Tally&) {
+         auto& g = As<zindle::UXArcadeFontGrid>(c);
+         return Str("block", g.FirstChar, g.LastChar);
+       },
+       "block 33 169"},
+      {"named-colour list: the row under a press after a wheel", typeid(zindle::UXColorListView),
+       Plain<zindle::UXColorListView>(160, 100),
+       {Move(60, 60), Wheel(-5), Press(60, 60), Release(60, 60)},
+       [](UXControl& c, const Tally&) { return Str(As<zindle::UXColorListView>(c).Name()); }, "Grey"},
+      {"tile map: a pencil stroke at speed", typeid(zindle::UXTileMap),
+       [glyphs, palette](marrow_test::UiStage& s, Tally&) {
+         auto m = std::make_shared<zindle::UXTileMap>(glyphs, palette);
+         marrow_test::Printed([&] { m->Reset(); });
+         m->Value(65);
+         m->ColRef(3);
+         return s.Put(m, 20, 20, 128, 112);
+       },
+       {Move(30, 30), Press(30, 30), Move(60, 50), Move(100, 100), Release(100, 100), Move(200, 200)},
+       [](UXControl& c, const Tally&) {
+         auto& m = As<zindle::UXTileMap>(c);
+         std::string cells;
+         for (int x = 0; x < zindle::UXTileMap::GRID; ++x)
+           for (int y = 0; y < zindle::UXTileMap::GRID; ++y)
+             if (m.CharGrid[0][size_t(x)][size_t(y)] == 65) cells += Str(x, y) + ";";
+         return cells;
+       },
+       "2 2;9 7;19 19;"},  // cells of 4 x 4 inside a border of 2: the press and each move
+      {"layer list: a row picked by press, then by key", typeid(zindle::UXEyeListView),
+       [](marrow_test::UiStage& s, Tally&) {
+         auto v = std::make_shared<zindle::UXEyeListView>();
+         for (const char* n : {"a", "b", "c", "d"}) v->AddLayer(n);
+         return s.Put(v, 20, 20, 160, 200);
+       },
+       Click(100, 20 + 20 + 18 + 9) + Tap(mojo::Key::Down),
+       [](UXControl& c, const Tally&) {
+         auto& v = As<zindle::UXEyeListView>(c);
+         return Str("row", v.EyeList->ItemSelected(), "keys", v.ItemSelected());
+       },
+       "row 2 keys 2"},
+      {"text field: a click, then typing", typeid(zindle::UXTextField),
+       Plain<zindle::UXTextField>(200, 30),
+       Click(100, 35) + Script{KeyDown('h'), Type('h'), KeyUp('h'), KeyDown('i'), Type('i'), KeyUp('i')},
+       [](UXControl& c, const Tally&) {
+         auto& f = As<zindle::UXTextField>(c);
+         return Str("text", f.FieldText, "caret", f.Cursor);
+       },
+       "text hi caret 2"},
+  };
+  return rows;
+}
+
+// Every widget class with a press, hover, drag or key state of its own must have a row
+// here: a widget added later joins the table, or this list says why it stands out.
+const std::vector<std::type_index>& WidgetsWithInputState() {
+  static const std::vector<std::type_index> all = {
+      typeid(UXControl), typeid(zindle::UXButton), typeid(zindle::UXNumberGrid), typeid(zindle::UXCheckGrid),
+      typeid(Tonequirk::UXSoundGrid), typeid(zindle::UXVerticalScroller), typeid(zindle::UXVector2dList),
+      typeid(zindle::UXVector2dDraw), typeid(zindle::UXColorTag), typeid(zindle::UXColorTags), typeid(zindle::UXTab),
+      typeid(zindle::UXImage), typeid(zindle::UXImageIcons), typeid(zindle::UXFaux3dFrame),
+      typeid(zindle::UXFaux3dFrames), typeid(zindle::UXPaintPad), typeid(zindle::UXPiano),
+      typeid(zindle::UXImageIconDuoButton), typeid(zindle::UXVertical), typeid(zindle::UXVerticalC),
+      typeid(zindle::UXHorizontal), typeid(zindle::UXStatusBar), typeid(zindle::UXText),
+      typeid(zindle::UXArcadeFontGrid), typeid(zindle::UXColorListView), typeid(zindle::UXTileMap),
+      typeid(zindle::UXEyeListView), typeid(zindle::UXTextField),
+  };
+  return all;
+}
+
+TEST(WidgetPace, EveryWidgetWithInputStateHasARow) {
+  const std::vector<PaceRow> rows = PaceRows();
+  for (const std::type_index& t : WidgetsWithInputState()) {
+    const bool has = std::any_of(rows.begin(), rows.end(), [&](const PaceRow& r) { return r.type == t; });
+    EXPECT_TRUE(has) << t.name() << " has no row in the pace table";
+  }
+  for (const PaceRow& r : rows)
+    EXPECT_NE(std::find(WidgetsWithInputState().begin(), WidgetsWithInputState().end(), r.type),
+              WidgetsWithInputState().end())
+        << r.name << ": its class is missing from the list";
+}
+
+TEST(WidgetPace, TheModelHangsOnTheEventsNotOnTheFrames) {
+  for (const PaceRow& row : PaceRows()) {
+    SCOPED_TRACE(row.name);
+    if (row.skip) {
+      std::printf("[ SKIPPED  ] %s: %s\n", row.name, row.skip);
+      continue;
+    }
+    const std::string framed = RunPace(row, true);
+    const std::string oneTurn = RunPace(row, false);
+    EXPECT_EQ(framed, oneTurn) << "a frame between the events changed what they did";
+    EXPECT_EQ(framed, row.want);
+  }
+}
+
+}  // namespace
