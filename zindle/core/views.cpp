@@ -103,6 +103,9 @@ void UXAppView::AddUIPage(const std::shared_ptr<UXPageView>& page, bool visible)
 void UXAppView::RemovePage(const std::shared_ptr<UXPageView>& page) {
   if (!page) return;
   Pages.Remove(page);
+  // A page let go by its last entry no longer lays out or draws against this view, which
+  // may go before it.
+  if (!Pages.Contains(page) && page->AppView == this) page->AppView = nullptr;
 }
 
 void UXAppView::InitLayout() { OnRecalcLayout(0, 0, Width(), Height()); }

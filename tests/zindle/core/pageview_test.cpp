@@ -333,6 +333,9 @@ TEST(AppViewStatus, ListingAndDebugRoute) {
   view.RemovePage(menu);  // only the first entry
   EXPECT_EQ(view.Pages.Length(), 2);
   EXPECT_EQ(view.Pages[0], off);
+  EXPECT_EQ(menu->AppView, &view);  // still listed once
+  view.RemovePage(menu);
+  EXPECT_EQ(menu->AppView, nullptr);  // off the view: no link left to outlive it
 }
 
 }  // namespace

@@ -3,16 +3,22 @@
 // GL and saved as vector_shapes.png.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/app.h"
 #include "platform/canvas.h"
 #include "platform/events.h"
 #include "platform/image.h"
 #include "platform/pixmap.h"
 #include "support/batch.h"
 #include "support/pixels.h"
+#include "support/printed.h"
 #include "support/scratch.h"
+#include "support/sdl_queue.h"
 #include "support/ui_stage.h"
 #include "zindle/ux/scrolllist.h"
 #include "zindle/ux/vector2ddraw.h"
@@ -419,3 +425,146 @@ TEST(ShapePagePixels, EditorListPreviewAndEntity) {
 }
 
 }  // namespace
+
+// --- a shapes session through the real loop --------------------------------------------
+
+namespace {
+
+// The shape page a person uses: the editor (zoom 0.1, centre at page (190, 150)) and the
+// library in a scroller whose footer takes the drawn shape as a new last row. Input goes
+// into SDL's queue; `bursts` turns the loop once per burst, as a fast hand gives it,
+// otherwise once per event.
+struct ShapeSession {
+  explicit ShapeSession(bool bursts) : bursts(bursts) {
+    s.Put(editor, 20, 20, 340, 260);
+    s.Put(scroller, 376, 20, 200, 260);
+    scroller->List(list);
+    editor->ShapeList = list;
+    editor->Reset();
+    editor->SetDraw();
+    scroller->FooterClicked = [this] {
+      list->Add(editor->Points, editor->Count, editor->Filled());
+      editor->SetNew();
+    };
+    s.page->MakeKeyView();
+    Turn();
+  }
+  void Turn() {
+    s.app.RequestRender();
+    s.app.Step(0);
+  }
+  void Paced() {
+    if (!bursts) Turn();
+  }
+  // The grid point (k, m) tenths of a unit from the centre, in page pixels.
+  static int X(int k) { return 20 + 175 + 10 * k; }
+  static int Y(int m) { return 20 + 135 + 10 * m; }
+  void Click(int x, int y) {
+    q.Move(x, y), Paced();
+    q.Press(x, y), Paced();
+    q.Release(x, y), Paced();
+  }
+  void Shape(std::initializer_list<std::pair<int, int>> points) {
+    for (auto [k, m] : points) Click(X(k), Y(m));
+    Turn();
+  }
+  void Footer() {
+    Click(376 + 100, 20 + (list->Count() + 1) * 40 + 20);
+    Turn();
+  }
+  void Row(int row) {
+    Click(376 + 100, 20 + row * 40 + 20);
+    Turn();
+  }
+  // Every row's points, in tenths.
+  static std::vector<std::vector<int>> Rows(const zindle::UXVector2dList& l) {
+    std::vector<std::vector<int>> rows;
+    for (int i = 0; i <= l.Count(); ++i) {
+      std::vector<int> r;
+      if (const zindle::Vector2d* v = l.Shape(i))
+        for (int j = 0; j < v->Count; ++j) r.push_back(int(std::lround((*v->Points)[size_t(j)] * 10)));
+      rows.push_back(r);
+    }
+    return rows;
+  }
+
+  bool bursts;
+  marrow_test::UiStage s{600, 300};
+  std::shared_ptr<UXVector2dDraw> editor = std::make_shared<UXVector2dDraw>();
+  std::shared_ptr<zindle::UXVerticalScroller> scroller = std::make_shared<zindle::UXVerticalScroller>();
+  std::shared_ptr<zindle::UXVector2dList> list = std::make_shared<zindle::UXVector2dList>();
+  marrow_test::SdlQueue q{s.window};
+};
+
+}  // namespace
+
+TEST(ShapeSessionTest, AddRemoveAddFooterDragSaveLoad) {
+  const std::vector<std::vector<int>> want = {
+      {0, 0, 3, 3},                  // B
+      {-2, 1, 2, 1, 0, -3},          // C
+      {1, 1, 2, 2},                  // D
+      {2, 1, 6, 1, 6, 5},            // E, moved by (0.2, 0.1) in one quick drag
+  };
+  std::string saved[2];
+  for (bool bursts : {false, true}) {
+    SCOPED_TRACE(bursts ? "every burst in one loop turn" : "a frame after every event");
+    ShapeSession t(bursts);
+    t.Shape({{-5, -5}, {5, -5}, {5, 5}});  // A
+    t.Footer();
+    t.Shape({{0, 0}, {3, 3}});  // B
+    t.Footer();
+    t.Row(0);                // A picked
+    t.scroller->RemoveItem();  // and taken out: no row selected now
+    t.Shape({{-2, 1}, {2, 1}, {0, -3}});  // C goes last, not over B
+    t.Footer();
+    t.Shape({{1, 1}, {2, 2}});  // D
+    t.Footer();
+    t.Shape({{0, 0}, {4, 0}, {4, 4}});  // E
+    t.q.Move(ShapeSession::X(1), ShapeSession::Y(1));
+    t.q.KeyDown('a', mojo::Modifier::LeftControl), t.Paced();
+    t.q.KeyUp('a', mojo::Modifier::LeftControl), t.Turn();
+    t.editor->SetMove();
+    // One quick drag: the press and the first move may share a loop turn.
+    t.q.Press(ShapeSession::X(1), ShapeSession::Y(1)), t.Paced();
+    t.q.Move(ShapeSession::X(2), ShapeSession::Y(1) + 4), t.Paced();
+    t.q.Move(ShapeSession::X(3), ShapeSession::Y(2)), t.Paced();
+    t.q.Release(ShapeSession::X(3), ShapeSession::Y(2)), t.Turn();
+    t.Footer();
+    EXPECT_EQ(ShapeSession::Rows(*t.list), want);
+    EXPECT_EQ(t.list->ItemSelected(), 3);  // the footer's new row
+
+    const std::string path = marrow_test::ScratchDir("zindle_ux") + (bursts ? "/session_b.shp" : "/session_f.shp");
+    ASSERT_TRUE(t.list->Save(path));
+    saved[bursts] = marrow_test::ReadScratch(path);
+    // Into a fresh editor page: the library reads back row for row.
+    ShapeSession fresh(bursts);
+    bool loaded = false;
+    marrow_test::Printed([&] { loaded = fresh.list->Load(path); });
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(ShapeSession::Rows(*fresh.list), want);
+    fresh.Row(3);
+    fresh.editor->Transfer(*fresh.list->Shape(3)->Points, fresh.list->Shape(3)->Count, false);
+    fresh.Turn();
+    EXPECT_EQ(std::vector<float>(fresh.editor->Points.begin(), fresh.editor->Points.begin() + fresh.editor->Count),
+              *fresh.list->Shape(3)->Points);
+  }
+  EXPECT_EQ(saved[0], saved[1]);
+}
+
+// The editor shares the library it shows guides of: a program that loads a new library into
+// a new list and forgets the editor leaves it drawing the old one, whole, until it is handed
+// the new one; then the old one goes.
+TEST(ShapeSessionTest, AReplacedLibraryStaysWholeWhileTheEditorShowsIt) {
+  ShapeSession t(true);
+  t.Shape({{-5, -5}, {5, -5}, {5, 5}});
+  t.Footer();
+  t.list->Flags[0] = true;
+  std::weak_ptr<zindle::UXVector2dList> old = t.list;
+  t.list = std::make_shared<zindle::UXVector2dList>();
+  t.scroller->List(t.list);
+  t.Turn();  // the guides of the old library, still alive
+  EXPECT_FALSE(old.expired());
+  t.editor->ShapeList = t.list;
+  EXPECT_TRUE(old.expired());
+  t.Turn();
+}
