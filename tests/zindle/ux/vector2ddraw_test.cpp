@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "platform/canvas.h"
 #include "platform/events.h"
 #include "platform/image.h"
+#include "platform/keyboard.h"
 #include "platform/pixmap.h"
 #include "support/batch.h"
 #include "support/pixels.h"
@@ -201,6 +203,35 @@ TEST_F(Vector2dEditorTest, SelectDragsToggleClearOrPan) {
   EXPECT_FALSE(editor->GrabPage);
   Render();  // the panning drag left nothing for a later render to select
   EXPECT_FALSE(editor->PointSelected[0] || editor->PointSelected[1] || editor->PointSelected[2]);
+}
+
+// Space held grabs the page only while the page has the keys: the page or the window losing
+// them ends the grab, and the next drag selects again.
+TEST_F(Vector2dEditorTest, TheGrabEndsWithTheKeys) {
+  marrow_test::SdlQueue q(s.window);
+  const std::vector<float> three = {0, 0, 0.5f, 0, 1, 0};
+  const struct {
+    const char* how;
+    std::function<void()> lose;
+  } ways[] = {
+      {"the page is no longer the key view", [&] { s.app.KeyView(nullptr); }},
+      {"the window loses the keyboard", [&] { q.FocusLost(), s.app.Step(0); }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.how);
+    editor->Transfer(three, 6, false);
+    editor->SetSelect();
+    s.page->MakeKeyView();
+    Move(205, 155);
+    s.ui.KeyDown(mojo::Key::Space);
+    ASSERT_TRUE(editor->GrabPage);
+    w.lose();
+    Drag(185, 135, 265, 165);
+    EXPECT_FALSE(editor->GrabPage);
+    EXPECT_EQ(editor->PanX, 0);
+    EXPECT_TRUE(editor->PointSelected[0] && editor->PointSelected[1]);
+    mojo::Keyboard.Reset();
+  }
 }
 
 TEST_F(Vector2dEditorTest, MoveDragShiftsTheSelectedPoints) {
