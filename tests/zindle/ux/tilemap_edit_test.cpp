@@ -15,14 +15,13 @@ using mojo::EventType;
 using marrow_test::UiStage;
 using zindle::UXTileMap;
 
-// A tile map with 10-pixel cells (as its last render would leave them) and layer 0 shown.
+// A tile map with 10-pixel cells (324 x 284 over 32 x 28) and layer 0 shown.
 struct TileMapEdit : UiStage, ::testing::Test {
   std::shared_ptr<UXTileMap> map =
       Put(std::make_shared<UXTileMap>(nullptr, std::make_shared<zindle::ColorPalette>()), 0, 0, 324, 284);
   int selections = 0, picks = 0;
   void SetUp() override {
     marrow_test::Printed([&] { map->Reset(); });
-    map->CellWidth = map->CellHeight = 10;
     map->SelectionMade = [this] { ++selections; };
     map->ColorPicked = [this] { ++picks; };
     map->ColRef(3);
@@ -137,11 +136,11 @@ TEST_F(TileMapEdit, MoveNearTheGridEdgeReadsOnlyTheStore) {
   map->SelectAnchorX = map->SelectX0 = 127, map->SelectX1 = 135;
   map->SelectAnchorY = map->SelectY0 = map->SelectY1 = 0;
   map->SelectWidth = 9, map->SelectHeight = 1;
+  map->Scale(4);  // 10-pixel columns (324 / 128 x 4) over the 128-column layer
   map->Tool(UXTileMap::TOOL_MOVE);
   PressAt(8, 0);
   Hover(0, 0);
   map->OnRender(canvas);  // the preview of the moved block, past the store's edge
-  map->CellWidth = 10;    // as SetUp left it; the render fits 128 columns into the widget
   ReleaseAt(0, 0);        // eight cells left: columns 128..135 of the store land on 120..127
   EXPECT_EQ(map->Char(0, 119, 0), 9);
   for (int x = 120; x < 128; ++x) EXPECT_EQ(map->Colour(0, x, 0), x == 127 ? 1 : 0) << x;
@@ -150,6 +149,7 @@ TEST_F(TileMapEdit, MoveNearTheGridEdgeReadsOnlyTheStore) {
 TEST_F(TileMapEdit, TypingWithTheTextTool) {
   map->Tool(UXTileMap::TOOL_TEXT);
   map->LayerXRes[0] = 128;
+  map->Scale(4);  // 10-pixel columns over the 128-column layer
   map->OffsetX(100);
   map->ColRef(0);
   PressAt(26, 0);  // map cell (126, 0)
