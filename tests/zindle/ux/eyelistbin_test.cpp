@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock.h"
-#include "platform/image.h"
 #include "support/printed.h"
 #include "support/queued_input.h"
 #include "support/ui_stage.h"
