@@ -82,6 +82,11 @@ void SdlQueue::Release(int x, int y, int button) {
   Push(&e);
 }
 
+void SdlQueue::Click(int x, int y, int button) {
+  Press(x, y, button);
+  Release(x, y, button);
+}
+
 void SdlQueue::Wheel(int dx, int dy) {
   SDL_Event e{};
   e.type = SDL_MOUSEWHEEL;
@@ -111,6 +116,15 @@ void SdlQueue::Key(bool down, int key, int modifiers) {
 void SdlQueue::KeyDown(int key, int modifiers) { Key(true, key, modifiers); }
 void SdlQueue::KeyUp(int key, int modifiers) { Key(false, key, modifiers); }
 
+void SdlQueue::Tap(int key, int modifiers) {
+  KeyDown(key, modifiers);
+  KeyUp(key, modifiers);
+}
+
+void SdlQueue::Type(const std::string& latin1) {
+  for (char ch : latin1) Text(std::string(1, ch));
+}
+
 void SdlQueue::Text(const std::string& latin1) {
   const std::string utf8 = mojo::Latin1ToUtf8(latin1);
   SDL_Event e{};
@@ -119,6 +133,8 @@ void SdlQueue::Text(const std::string& latin1) {
   std::strncpy(e.text.text, utf8.c_str(), sizeof(e.text.text) - 1);
   Push(&e);
 }
+
+void SdlQueue::Turn() { TestApp().Step(0); }
 
 void SdlQueue::LeaveWindow() {
   SDL_Event e{};

@@ -23,14 +23,23 @@ class SdlQueue {
   void Press(int x, int y, int button = mojo::MouseButton::Left);
   void Release(int x, int y, int button = mojo::MouseButton::Left);
   // A wheel step; SDL gives no position, the loop takes the pointer's last one.
+  // Move, press and release at one point.
+  void Click(int x, int y, int button = mojo::MouseButton::Left);
   void Wheel(int dx, int dy);
   // Platform key codes (platform/keyboard.h); the modifier bits as the system reports them.
   void KeyDown(int key, int modifiers = 0);
   void KeyUp(int key, int modifiers = 0);
+  // Down and up with the modifier bits held (no separate modifier key events).
+  void Tap(int key, int modifiers = 0);
+  // One text event for the whole string; Type sends one per character, as typing does.
   void Text(const std::string& latin1);
+  void Type(const std::string& latin1);
   // The pointer leaves the window; the window loses the keyboard.
   void LeaveWindow();
   void FocusLost();
+
+  // One turn of the loop: every event waiting, then a frame if one was asked for.
+  void Turn();
 
   // Events pushed and not yet taken by the loop.
   static int Waiting();

@@ -142,6 +142,9 @@ class UXControl : public mojo::View {
   int Border() { return Padding(); }
   virtual void BGColor(const mojo::Color& color) { bgColor = color; }
   virtual mojo::Color BGColor() { return bgColor; }
+  // Edits by keys (an editor, a grid, a list): a press on it takes the page's key focus
+  // from a text field. Buttons and passive controls leave the field its keys.
+  virtual bool TakesKeys() const { return false; }
 
   // --- properties ---------------------------------------------------------------------
   void TextFont(std::shared_ptr<mojo::Font> font) { textFont = std::move(font); }

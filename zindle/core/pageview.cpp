@@ -243,13 +243,21 @@ void UXPageView::OnRender(mojo::Canvas& canvas) {
 // --- mouse -----------------------------------------------------------------------------
 
 void UXPageView::OnMouseEvent(mojo::MouseEvent& event) {
+  pressTaken_ = pressInside_ = false;
   if (designer) {
     OnDesignerMouseEvent(event);
     return;
   }
+  Route(event);
+  // On an app view, the view picks the one page of a press that takes the keys.
+  if (!AppView && pressInside_) MakeKeyView();
+}
+
+void UXPageView::Route(mojo::MouseEvent& event) {
   if (pageAlpha < 0.001f || !Enabled() || !isActive) return;
   MouseX = event.Location().x - ViewRect.minX;
   MouseY = event.Location().y - ViewRect.minY;
+  pressInside_ = event.Type() == mojo::EventType::MouseDown && PointerOnPage();
 
   if (ToPressHolder(event)) return;
   if (LeftThePage(event)) return;
@@ -284,9 +292,14 @@ void UXPageView::OnMouseEvent(mojo::MouseEvent& event) {
 }
 
 void UXPageView::Deliver(UXControl& control, mojo::MouseEvent& event) {
-  // Set first: a handler that takes the control off the page also lets go of the press.
-  if (event.Type() == mojo::EventType::MouseDown && event.Button() == mojo::MouseButton::Left)
-    pressHolder_ = &control;
+  if (event.Type() == mojo::EventType::MouseDown) {
+    // Set first: a handler that takes the control off the page also lets go of the press.
+    if (event.Button() == mojo::MouseButton::Left) pressHolder_ = &control;
+    pressTaken_ = true;
+    // A press on a control that edits by keys takes them from the text field that had them.
+    if (FocusedControl && FocusedControl != &control && FocusedControl->TextControl() && control.TakesKeys())
+      Focus(&control);
+  }
   control.OnMouseEvent(event);
 }
 

@@ -123,6 +123,11 @@ class UXPageView : public UXAppView {
   // The control that took the left press still held: it gets every mouse event, wherever
   // the pointer is, up to and including the release. Null when none.
   UXControl* PressHolder() const { return pressHolder_; }
+  // What the last mouse event was to the page: a press that a control of the page took,
+  // a press on the page. A press makes its page the key view (the app view picks the top
+  // page that a control took it on, else the top page it fell on).
+  bool PressTaken() const { return pressTaken_; }
+  bool PressInside() const { return pressInside_; }
 
  private:
   void Relayout();
@@ -135,6 +140,8 @@ class UXPageView : public UXAppView {
   // Hands the event to a control found by the routing; a left press makes it the holder.
   void Deliver(UXControl& control, mojo::MouseEvent& event);
   static bool Eligible(const UXControl& c);
+  void Route(mojo::MouseEvent& event);
+  bool pressTaken_ = false, pressInside_ = false;
   bool designDragPending_ = false;  // a designer mouse event came since the last drag step
   int layoutX_ = 0, layoutY_ = 0;   // the origin of the last layout (offsets keep it)
   UXControl* pressHolder_ = nullptr;

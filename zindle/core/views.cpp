@@ -151,6 +151,9 @@ void UXAppView::OnRender(mojo::Canvas& canvas) {
 
 void UXAppView::OnMouseEvent(mojo::MouseEvent& event) {
   StyleState("active");
+  // The page a press makes the key view: the top one a control took it on, else the top
+  // one it fell on.
+  std::shared_ptr<UXPageView> onControl, inside;
   // By index, re-reading the count: a handler may add or remove pages.
   for (int i = 0; i < Pages.Length(); ++i) {
     std::shared_ptr<UXPageView> page = Pages[i];
@@ -161,7 +164,10 @@ void UXAppView::OnMouseEvent(mojo::MouseEvent& event) {
     } else {
       page->OnMouseEvent(event);
     }
+    if (page->PressTaken()) onControl = page;
+    else if (page->PressInside()) inside = page;
   }
+  if (const std::shared_ptr<UXPageView>& keys = onControl ? onControl : inside) keys->MakeKeyView();
 }
 
 void UXAppView::OnKeyEvent(mojo::KeyEvent& event) {

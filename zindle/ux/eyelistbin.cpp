@@ -1,6 +1,9 @@
 #include "zindle/ux/eyelistbin.h"
 
+#include <climits>
+
 #include "platform/canvas.h"
+#include "platform/clock.h"
 #include "platform/image.h"
 #include "platform/maths.h"
 #include "platform/strings.h"
@@ -119,7 +122,7 @@ void UXEyeList::OnRenderItem(mojo::Canvas& canvas, int row, int y, int width) {
   const bool hovered = y < MouseY && MouseY < y + h;
   const float fy = float(y), side = float(h - 1);
   LastRowWidth = width;
-  RowsBottom = mojo::Max(RowsBottom, y + h);
+  if (row == count) RowsBottom = y + h;
   mojo::Image* icons = fgImage.get();
 
   canvas.Color(Color::DarkGrey);
@@ -192,8 +195,32 @@ void UXEyeList::Pick() {
   if (LayerSelected) LayerSelected();
 }
 
+void UXEyeList::BinClicked(int row) {
+  const int64_t now = mojo::Millisecs();
+  const bool second = row == lastBinRow_ && now >= lastBinMs_ && now - lastBinMs_ < DOUBLE_CLICK_MS;
+  lastBinMs_ = now;
+  lastBinRow_ = row;
+  if (second) {
+    ItemSelected(SelectedRow);
+    return;
+  }
+  int picked = SelectedRow;
+  BinLayer(row);
+  // The picked layer stays picked where it now lies; when it was the one binned, the row
+  // that took its place (or the new last row) is picked, and the map follows.
+  if (picked > row) --picked;
+  SelectedRow = Clamp(picked, 0, mojo::Max(count, 0));
+  ItemSelected(SelectedRow);
+  if (TileMap) TileMap->Layer(SelectedRow);
+  if (LayerBinned) LayerBinned();
+}
+
 void UXEyeList::OnMouseClicked(int x, int y) {
-  if (y > RowsBottom) return;
+  // Below the last row: the scroller's clamp gave the press the last row, but there is none.
+  if (y >= RowsBottom) {
+    ItemSelected(SelectedRow);
+    return;
+  }
   const int w = LastRowWidth, selected = ItemSelected();
   if (x <= 31) {
     if (showEye) {
@@ -204,8 +231,7 @@ void UXEyeList::OnMouseClicked(int x, int y) {
     }
   } else if (x > w - 32) {
     if (selected > 0) {
-      BinLayer(selected);
-      if (LayerBinned) LayerBinned();
+      BinClicked(selected);
       return;
     }
   } else if (x > w - 62 && showUpDown) {
@@ -222,28 +248,49 @@ void UXEyeList::OnMouseClicked(int x, int y) {
   Pick();
 }
 
-UXEyeListView::UXEyeListView(UXTileMap* map, std::shared_ptr<mojo::Image> image, int eyeIcon, int binIcon) {
-  Bind(map, std::move(image), eyeIcon, binIcon);
+UXEyeListView::UXEyeListView(std::shared_ptr<UXTileMap> map, std::shared_ptr<mojo::Image> image, int eyeIcon,
+                             int binIcon) {
+  Bind(std::move(map), std::move(image), eyeIcon, binIcon);
 }
 UXEyeListView::UXEyeListView(std::shared_ptr<mojo::Image> image, int eyeIcon, int binIcon) {
   Bind(nullptr, std::move(image), eyeIcon, binIcon);
 }
-UXEyeListView::UXEyeListView(UXTileMap* map, std::shared_ptr<mojo::Image> image) { Bind(map, std::move(image), 0, 0); }
-UXEyeListView::UXEyeListView(UXTileMap* map) { Bind(map, nullptr, 0, 0); }
+UXEyeListView::UXEyeListView(std::shared_ptr<UXTileMap> map, std::shared_ptr<mojo::Image> image) {
+  Bind(std::move(map), std::move(image), 0, 0);
+}
+UXEyeListView::UXEyeListView(std::shared_ptr<UXTileMap> map) { Bind(std::move(map), nullptr, 0, 0); }
 UXEyeListView::UXEyeListView() { Bind(nullptr, nullptr, 0, 0); }
 
-void UXEyeListView::Bind(UXTileMap* map, std::shared_ptr<mojo::Image> image, int eyeIcon, int binIcon) {
+void UXEyeListView::Bind(std::shared_ptr<UXTileMap> map, std::shared_ptr<mojo::Image> image, int eyeIcon,
+                         int binIcon) {
   if (image) EyeList->FGImage(std::move(image));
   EyeList->SetIcons(eyeIcon, binIcon);
-  EyeList->TileMap = map;
+  EyeList->TileMap = std::move(map);
   Setup();
 }
 
 void UXEyeListView::SetMouseXY(int x, int y) {
-  EyeList->SetMouseXY(x, y);
+  UXEyeList& l = *EyeList;
+  l.SetMouseXY(x, y);
+  // The rows as they are now, not as the last frame drew them: a bin, a new row or a
+  // scroll may have come since, in this same turn of the loop.
+  const int n = l.Count(), ih = l.ItemHeight();
+  const int64_t content = int64_t(l.HeaderHeight()) + (int64_t(n) + 1) * ih + l.FooterHeight();
+  l.LastRowWidth = n >= 0 && content <= PageHeight ? ControlWidth : ControlWidth - scrollWidth;
+  // The bottom of the last row by the scroll the press finds its row with.
+  l.RowsBottom = int(mojo::Clamp<int64_t>(l.HeaderHeight() - ScrollY + (int64_t(n) + 1) * ih, INT_MIN, INT_MAX));
   // The scroller's own selection (which the keys move) follows the list's, which an eye
   // click puts back and a bin may move.
+  itemSelected = mojo::Max(l.ItemSelected(), 0);
+}
+
+void UXEyeListView::OnKeyEvent(mojo::KeyEvent& event) {
+  const int type = event.Type(), key = event.Key();
+  const bool arrow = Enabled() && isActive && (type == mojo::EventType::KeyDown || type == mojo::EventType::KeyRepeat) &&
+                     (key == mojo::Key::Up || key == mojo::Key::Down);
   itemSelected = mojo::Max(EyeList->ItemSelected(), 0);
+  UXVerticalScroller::OnKeyEvent(event);
+  if (arrow) EyeList->Pick();
 }
 
 void UXEyeListView::Setup() {

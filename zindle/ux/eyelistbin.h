@@ -6,6 +6,7 @@
 // layer is binned, and the owner reacts to the callbacks to keep the map in step.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ class UXEyeList : public UXList {
   static constexpr int ROWS = 32;
   static constexpr int COLORS = 20;
   static constexpr int UP_ICON = 15, DOWN_ICON = 16;
+  // A second press on a bin within this time of the first, at the same row, is the second
+  // half of a double click: it removes nothing more.
+  static constexpr int DOUBLE_CLICK_MS = 500;
 
   using Callback = std::function<void()>;
 
@@ -37,7 +41,7 @@ class UXEyeList : public UXList {
   Callback LayerMovedDown;  // the picked row was swapped with the one below
   Callback EyeToggled;      // a row's eye flag was flipped
   Callback LayerBinned;     // a row and its layer were removed
-  UXTileMap* TileMap = nullptr;
+  std::shared_ptr<UXTileMap> TileMap;  // shared: a program may replace the map it shows
   std::array<mojo::Color, COLORS> Colors{};
   std::array<bool, ROWS> Eyes{};
   std::array<int, ROWS> LayerColors{};
@@ -48,9 +52,11 @@ class UXEyeList : public UXList {
   std::shared_ptr<mojo::Image> fgImage;
   int IconCount = 0;
   int EyeIcon = 0, BinIcon = 0;
-  int SelectedRow = 0;
+  int SelectedRow = 0;  // the picked row: set by the clicks and keys that pick it, and by a render
   int LastRowWidth = 0;
-  int RowsBottom = 0;  // the lowest row bottom drawn so far; it only grows
+  // The bottom of the last row: set by its render, and by the view at every mouse event
+  // from the rows as they are then, so a click below them after a bin finds no row.
+  int RowsBottom = 0;
 
   // The swatch colours and the row names.
   void Init();
@@ -91,19 +97,24 @@ class UXEyeList : public UXList {
   void OnRenderItem(mojo::Canvas& canvas, int row, int y, int width) override;
   void OnMouseClicked(int x, int y) override;
   using UXList::OnMouseClicked;
+  // The selected row becomes the picked one; LayerSelected fires.
+  void Pick();
 
  private:
   static bool InRows(int row) { return row >= 0 && row < ROWS; }
-  void Pick();
+  // The bin click on the selected row: the row goes, the picked layer stays picked.
+  void BinClicked(int row);
+  int64_t lastBinMs_ = 0;
+  int lastBinRow_ = -1;
   void DrawThumbnail(mojo::Canvas& canvas, int row, int x0, int y) const;
 };
 
 class UXEyeListView : public UXVerticalScroller {
  public:
-  UXEyeListView(UXTileMap* map, std::shared_ptr<mojo::Image> image, int eyeIcon, int binIcon);
+  UXEyeListView(std::shared_ptr<UXTileMap> map, std::shared_ptr<mojo::Image> image, int eyeIcon, int binIcon);
   UXEyeListView(std::shared_ptr<mojo::Image> image, int eyeIcon, int binIcon);
-  UXEyeListView(UXTileMap* map, std::shared_ptr<mojo::Image> image);
-  explicit UXEyeListView(UXTileMap* map);
+  UXEyeListView(std::shared_ptr<UXTileMap> map, std::shared_ptr<mojo::Image> image);
+  explicit UXEyeListView(std::shared_ptr<UXTileMap> map);
   UXEyeListView();
 
   Callback LayerSelected;
@@ -135,11 +146,14 @@ class UXEyeListView : public UXVerticalScroller {
   int Current() const { return EyeList->Count(); }
   int Count() const { return EyeList->Count(); }
 
-  // Passes the pointer to the list for its hover highlights.
+  // Passes the pointer to the list for its hover highlights, with the rows' width and
+  // bottom as they are at this event.
   void SetMouseXY(int x, int y) override;
+  // Up and Down go on from the picked row and pick the row they reach, as a click does.
+  void OnKeyEvent(mojo::KeyEvent& event) override;
 
  private:
-  void Bind(UXTileMap* map, std::shared_ptr<mojo::Image> image, int eyeIcon, int binIcon);
+  void Bind(std::shared_ptr<UXTileMap> map, std::shared_ptr<mojo::Image> image, int eyeIcon, int binIcon);
 };
 
 }  // namespace zindle

@@ -100,6 +100,7 @@ class UXBaseGrid : public UXBaseButton {
   void OnRender(mojo::Canvas& canvas) override;
   void OnMouseEvent(mojo::MouseEvent& event) override;
   void OnKeyEvent(mojo::KeyEvent& event) override;
+  bool TakesKeys() const override { return true; }
   void OnResize() override;
   // In the application's default font, not the caption font.
   void OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& text,

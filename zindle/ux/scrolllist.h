@@ -58,6 +58,7 @@ class UXVerticalScroller : public UXControl {
   void OnRender(mojo::Canvas& canvas) override;
   void OnMouseEvent(mojo::MouseEvent& event) override;
   void OnKeyEvent(mojo::KeyEvent& event) override;
+  bool TakesKeys() const override { return true; }
   void OnDrawFocus(mojo::Canvas& canvas) override;
   // Called with MouseX, MouseY at the start of every mouse event handled; a derived view
   // passes the pointer on to its list.

@@ -1,6 +1,7 @@
 #include "zindle/ux/textfield.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -39,8 +40,17 @@ std::shared_ptr<mojo::Font> FieldFontFor(int size) {
   return font;
 }
 
-bool Printable(int key) { return key >= 32 && key < 127; }
-bool ModifierKey(int key) { return key >= mojo::Key::LeftControl && key <= mojo::Key::RightGui; }
+// Keys that never bring a character event: they drop the selection at once. Any other key
+// may (the keypad, a letter of another layout, numbered 128 + scancode), so the selection
+// stays for the character to replace.
+constexpr auto kNoTextKeys = std::to_array<int>({
+    mojo::Key::Tab,         mojo::Key::Escape,     mojo::Key::CapsLock, mojo::Key::F1,       mojo::Key::F2,
+    mojo::Key::F3,          mojo::Key::F4,         mojo::Key::F5,       mojo::Key::F6,       mojo::Key::F7,
+    mojo::Key::F8,          mojo::Key::F9,         mojo::Key::F10,      mojo::Key::F11,      mojo::Key::F12,
+    mojo::Key::PrintScreen, mojo::Key::ScrollLock, mojo::Key::Pause,    mojo::Key::Insert,   mojo::Key::PageUp,
+    mojo::Key::PageDown,    mojo::Key::Down,       mojo::Key::Up,       mojo::Key::KeypadEnter,
+});
+bool BringsNoText(int key) { return std::find(kNoTextKeys.begin(), kNoTextKeys.end(), key) != kNoTextKeys.end(); }
 
 }  // namespace
 
@@ -156,8 +166,10 @@ const std::string& UXTextField::ShownPart(const std::shared_ptr<mojo::Font>& fon
     const double edge = double(right) + 2.0 * double(font ? font->Height() : 0);
     double pen = startX;
     size_t i = 0;
+    // Each character counts at least a pixel: characters the face gives no width (control
+    // bytes) would otherwise have the whole text measured, however long.
     for (; i < FieldText.size() && pen <= edge; ++i)
-      pen += font ? mojo::Trunc(font->TextWidth(FieldText.substr(i, 1))) : 0;
+      pen += mojo::Max(font ? mojo::Trunc(font->TextWidth(FieldText.substr(i, 1))) : 0, 1);
     // One more, so the cell after the last drawn one is a character's and not the end's.
     i = std::min(i + 1, FieldText.size());
     s.text = FieldText.substr(0, i);
@@ -298,7 +310,7 @@ void UXTextField::OnKeyEvent(mojo::KeyEvent& event) {
     }
     default:
       // A typed character replaces the selection when its character event comes.
-      keepSelection = Printable(key) || ModifierKey(key);
+      keepSelection = !BringsNoText(key);
       break;
   }
   if (shiftRule && (mods & mojo::Modifier::Shift)) {

@@ -48,6 +48,7 @@ class UXTextField : public UXControl {
   void OnRender(mojo::Canvas& canvas) override;
   void OnMouseEvent(mojo::MouseEvent& event) override;
   void OnKeyEvent(mojo::KeyEvent& event) override;
+  bool TakesKeys() const override { return true; }
 
  private:
   // While the field has the focus and is shown, a render every half blink period, so the
@@ -57,7 +58,8 @@ class UXTextField : public UXControl {
   void Blink();
   // What a render passes to the edit-text drawing: FieldText up to the first character
   // that starts two line heights past the clip's right edge (the drawing stops before
-  // it), so a long text costs a render what it shows. Worked out again only when the
+  // it), each character counted at least a pixel wide, so a long text costs a render what
+  // it shows whatever its characters' widths. Worked out again only when the
   // face, the text's start or the clip's right edge changes, or the shown characters do.
   struct ShownText {
     std::string text;  // the characters measured

@@ -118,6 +118,13 @@ void UXTileMap::BinLayer(int first) {
   LayerVisible[last] = LayerUsed[last] = false;
   LayerXRes[last] = DEFAULT_XRES;
   LayerYRes[last] = DEFAULT_YRES;
+  ForgetEdits();
+}
+
+void UXTileMap::ForgetEdits() {
+  undoTaken = false;
+  SelectOff();
+  MoveX = MoveY = 0;
 }
 
 void UXTileMap::Reset() {
@@ -128,6 +135,7 @@ void UXTileMap::Reset() {
   LayerVisible[0] = LayerUsed[0] = true;
   CurrentLayer = 0;
   MapPath.clear();
+  ForgetEdits();
   mojo::Print("TileMap.Reset");
 }
 
@@ -251,6 +259,7 @@ bool UXTileMap::Read(mojo::Stream& s, const std::string& path) {
     LoadLayer(s, i);
   }
   CurrentLayer = last;
+  ForgetEdits();
   MapPath = path;
   if (Loaded) Loaded();
   TextX = -1;

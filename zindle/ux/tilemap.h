@@ -74,7 +74,7 @@ class UXTileMap : public UXControl {
   std::array<int, LAYERS> LayerXRes{};
   std::array<int, LAYERS> LayerYRes{};
   std::array<bool, LAYERS> LayerUsed{};
-  float CellWidth = 0, CellHeight = 0;
+  float CellWidth = 0, CellHeight = 0;  // from the layout, worked out by CellSizes
   int LastCellX = 0, LastCellY = 0;
   int PressCellX = 0, PressCellY = 0;
   int TextX = -1, TextY = 0;
@@ -183,8 +183,14 @@ class UXTileMap : public UXControl {
   void OnMouseEvent(mojo::MouseEvent& event) override;
   void OnKeyEvent(mojo::KeyEvent& event) override;
 
+  bool TakesKeys() const override { return true; }
+
   // --- drawing (tilemap_draw.cpp) -------------------------------------------------------
   void OnRender(mojo::Canvas& canvas) override;
+  // CellWidth and CellHeight for the widget's size, the current layer and the zoom: what
+  // a render draws with and what an event divides by, so a press between a change and
+  // the next frame lands on the cell that frame will show.
+  void CellSizes();
 
  private:
   void Init(std::shared_ptr<ArcadeFont> font, std::shared_ptr<ArcadeFont> font2,
@@ -200,6 +206,15 @@ class UXTileMap : public UXControl {
   template <typename Fn>
   void ForBlock(int x, int y, Fn&& cell);
   void StampMove();
+  // The hovered cell for a pointer at MouseX, MouseY inside the inner rectangle: the cell
+  // drawn under it (a staggered odd column sits half a cell lower). Fires CellChanged and
+  // drags the tool when the cell changes. Cells under a pixel leave the hover as it was.
+  void HoverAt(bool drag);
+  // MouseX, MouseY lie in the inner rectangle (its edges included).
+  bool InInner() const { return MouseX >= bx && MouseX <= bx + InnerWidth && MouseY >= by && MouseY <= by + InnerHeight; }
+  // A load, a reset or a binned layer: the undo snapshot and the block a move would stamp
+  // belong to what was there before.
+  void ForgetEdits();
   // Why layers 0..top would not load back as they are ("" when they would).
   std::string Unsaveable(int top) const;
   const ArcadeFont* Font() const { return Fonts[size_t(FontSet)].get(); }

@@ -24,18 +24,22 @@ void UXTileMap::CellColour(mojo::Canvas& canvas, int index) const {
   canvas.Color(Palette ? Palette->GetRGBA(index) : Color::White);
 }
 
+void UXTileMap::CellSizes() {
+  CellWidth = float(PageWidth) / float(XRes()) * scale;
+  CellHeight = float(PageHeight) / float(YRes()) * scale;
+  if (squareCells) CellWidth = CellHeight = mojo::Min(CellWidth, CellHeight);
+  // A cell wider than any widget looks the same at every larger size.
+  CellWidth = std::min(CellWidth, float(FAR_PIXELS));
+  CellHeight = std::min(CellHeight, float(FAR_PIXELS));
+}
+
 void UXTileMap::OnRender(mojo::Canvas& canvas) {
   const int W = PageWidth, H = PageHeight;
   canvas.Alpha(1);
   canvas.Color(Color::Black);
   canvas.DrawRect(0, 0, float(W), float(H));
 
-  CellWidth = float(W) / float(XRes()) * scale;
-  CellHeight = float(H) / float(YRes()) * scale;
-  if (squareCells) CellWidth = CellHeight = mojo::Min(CellWidth, CellHeight);
-  // A cell wider than any widget looks the same at every larger size.
-  CellWidth = std::min(CellWidth, float(FAR_PIXELS));
-  CellHeight = std::min(CellHeight, float(FAR_PIXELS));
+  CellSizes();
   const int64_t cw = FarTrunc(CellWidth), ch = FarTrunc(CellHeight);
   // The loops below advance by whole pixels: cells under a pixel (a zero, negative or
   // undefined scale, a small widget over a wide layer) draw only the background and masks.
@@ -145,9 +149,10 @@ void UXTileMap::DrawSelection(mojo::Canvas& canvas, int64_t cw, int64_t ch) cons
   if (cw < 1 || ch < 1 || !font) return;
   canvas.Alpha(0.5f);
   const int64_t lastRow = Far((int64_t(SelectY1) - offsetY) * ch), lastCol = Far((int64_t(SelectX1) - offsetX) * cw);
-  int sj = SelectAnchorY;
+  // The block the release will stamp: the store from where the selection was made.
+  int sj = SelectY0 - MovedY;
   for (int64_t py = y; py <= lastRow; py += ch, ++sj) {
-    int sk = SelectAnchorX;
+    int sk = SelectX0 - MovedX;
     for (int64_t px = x; px <= lastCol; px += cw, ++sk) {
       if (!InGrid(sk, sj) || StoreColors[size_t(sk)][size_t(sj)] <= 0) continue;
       CellColour(canvas, StoreColors[size_t(sk)][size_t(sj)]);

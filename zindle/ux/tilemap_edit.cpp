@@ -72,15 +72,40 @@ void UXTileMap::Interact(int cellX, int cellY) {
 }
 
 void UXTileMap::StampMove() {
-  for (int j = SelectAnchorY; j < SelectAnchorY + SelectHeight; ++j)
-    for (int k = SelectAnchorX; k < SelectAnchorX + SelectWidth; ++k) {
+  // The stored block is the selection where it was made: its corner is where the frame
+  // stood before all the moves, whichever corner the selection was dragged from.
+  const int fromX = SelectX0 - MovedX, fromY = SelectY0 - MovedY;
+  for (int j = fromY; j < fromY + SelectHeight; ++j)
+    for (int k = fromX; k < fromX + SelectWidth; ++k) {
       const int tx = k + MovedX, ty = j + MovedY;
-      // The source is the store buffer: an anchor near the edge must not read past it.
+      // The source is the store buffer: a frame near the edge must not read past it.
       // What lands beyond the layer would not be saved: it is not written.
       if (!InGrid(k, j) || !InLayer(tx, ty)) continue;
       Char(CurrentLayer, tx, ty) = StoreChars[size_t(k)][size_t(j)];
       Colour(CurrentLayer, tx, ty) = StoreColors[size_t(k)][size_t(j)];
     }
+}
+
+void UXTileMap::HoverAt(bool drag) {
+  CellSizes();
+  const int ch = mojo::Trunc(CellHeight);
+  const int cw = mojo::Trunc(layerCells ? 2 * CellWidth : CellWidth);
+  // Cells under a pixel have no whole-pixel size to divide by.
+  if (cw < 1 || ch < 1) return;
+  // The cells are drawn from the widget's corner, not from the border's inner edge.
+  // Kept to the layer's last shown cell, the offset counted (the cell under the mask
+  // beyond it is no layer cell); an offset past the layer leaves cell 0, outside it.
+  const int x = Clamp(MouseX / cw, 0, mojo::Max(0, XRes() - 1 - offsetX));
+  // An odd staggered column is drawn (and its cursor shown) this much lower.
+  const int drop = offsetCells && ((offsetX + x) & 1) ? mojo::Trunc(CellHeight * 0.5f) : 0;
+  const int y = Clamp((MouseY - drop) / ch, 0, mojo::Max(0, YRes() - 1 - offsetY));
+  HoverX = x, HoverY = y;
+  if (HoverX != LastCellX || HoverY != LastCellY) {
+    LastCellX = HoverX, LastCellY = HoverY;
+    if (CellChanged) CellChanged();
+    if (drag && MouseHeld) Interact(HoverX, HoverY);
+    RequestRender();
+  }
 }
 
 void UXTileMap::OnMouseEvent(mojo::MouseEvent& event) {
@@ -89,6 +114,8 @@ void UXTileMap::OnMouseEvent(mojo::MouseEvent& event) {
 
   switch (event.Type()) {
     case mojo::EventType::MouseDown:
+      // The cell under the press itself, in the cells of the layer as it is now.
+      if (InInner()) HoverAt(false);
       SetUndo();
       PressCellX = HoverX, PressCellY = HoverY;
       MoveX = MoveY = 0;
@@ -119,28 +146,10 @@ void UXTileMap::OnMouseEvent(mojo::MouseEvent& event) {
       }
       if (Clicked) Clicked();
       break;
-    case mojo::EventType::MouseMove: {
-      if (MouseX < bx || MouseX > bx + InnerWidth || MouseY < by || MouseY > by + InnerHeight) {
-        Hover = false;
-        break;
-      }
-      Hover = true;
-      const int ch = mojo::Trunc(CellHeight);
-      const int cw = mojo::Trunc(layerCells ? 2 * CellWidth : CellWidth);
-      // Cells under a pixel (or no render yet) have no whole-pixel size to divide by.
-      if (cw < 1 || ch < 1) break;
-      // Kept to the layer's last shown cell, the offset counted (the cell under the mask
-      // beyond it is no layer cell); an offset past the layer leaves cell 0, outside it.
-      HoverY = Clamp((MouseY - by) / ch, 0, mojo::Max(0, YRes() - 1 - offsetY));
-      HoverX = Clamp((MouseX - bx) / cw, 0, mojo::Max(0, XRes() - 1 - offsetX));
-      if (HoverX != LastCellX || HoverY != LastCellY) {
-        LastCellX = HoverX, LastCellY = HoverY;
-        if (CellChanged) CellChanged();
-        if (MouseHeld) Interact(HoverX, HoverY);
-        RequestRender();
-      }
+    case mojo::EventType::MouseMove:
+      Hover = InInner();
+      if (Hover) HoverAt(true);
       break;
-    }
     default: break;
   }
 }

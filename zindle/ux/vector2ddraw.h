@@ -64,6 +64,7 @@ class UXVector2dDraw : public UXControl {
   void OnRender(mojo::Canvas& canvas) override;
   void OnMouseEvent(mojo::MouseEvent& event) override;
   void OnKeyEvent(mojo::KeyEvent& event) override;
+  bool TakesKeys() const override { return true; }
 
   Callback ZoomChanged;  // the wheel changed the zoom
   Callback NewShape;     // fired by SetNew

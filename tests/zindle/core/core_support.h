@@ -24,6 +24,8 @@ struct Probe : zindle::UXControl {
   void OnMouseWheelX() override { hooks.push_back("wheelx"); }
   void OnResize() override { ++resizes; }
   void OnKeyEvent(mojo::KeyEvent& e) override { keys.push_back(e.Key()); }
+  bool takesKeys = false;  // as an editor, a grid or a list
+  bool TakesKeys() const override { return takesKeys; }
   std::string Hooks() const;  // space-separated
 };
 

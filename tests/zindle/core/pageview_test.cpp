@@ -6,6 +6,7 @@
 #include "platform/events.h"
 #include "platform/keyboard.h"
 #include "support/printed.h"
+#include "support/sdl_queue.h"
 #include "zindle/helpers.h"
 
 namespace {
@@ -275,6 +276,84 @@ TEST(PageFocus, TabIntoATextControlMakesItTakeKeys) {
   s.ui.Type("x");
   EXPECT_EQ(text->keys, (std::vector<int>{'x'}));
   EXPECT_TRUE(button->keys.empty());
+}
+
+// A text field keeps the keys while the pointer goes elsewhere, until a press on a control
+// that edits by keys takes them; a press on a button leaves them with the field. Through
+// the run loop, each script in one turn.
+TEST(PageFocus, APressOnAKeyControlTakesTheKeysFromATextField) {
+  Stage s;
+  marrow_test::SdlQueue in(s.window);
+  auto field = s.Add(10, 10, 80, 20);
+  auto editor = s.Add(100, 10, 80, 80);
+  auto button = s.Add(200, 10, 50, 20);
+  field->TextControl(true);
+  editor->takesKeys = true;
+  field->ForceFocus();  // the page is the key view, the field focused
+
+  in.Click(220, 20);  // the button
+  in.Tap('z', mojo::Modifier::LeftControl);
+  in.Turn();
+  EXPECT_EQ(s.page->FocusedControl, field.get());
+  EXPECT_EQ(field->keys, (std::vector<int>{'z', 'z'}));
+  EXPECT_TRUE(button->keys.empty());
+
+  in.Click(120, 40);  // the editor
+  in.Tap('z', mojo::Modifier::LeftControl);
+  in.Move(300, 250);  // off every control: the focused editor still gets the keys
+  in.Tap(Key::Delete);
+  in.Turn();
+  EXPECT_EQ(s.page->FocusedControl, editor.get());
+  EXPECT_FALSE(field->focus);
+  EXPECT_EQ(editor->keys, (std::vector<int>{'z', 'z', Key::Delete, Key::Delete}));
+  EXPECT_EQ(field->keys.size(), 2u);
+}
+
+// Keys reach a page once it is the key view, and a press inside it makes it so: of two
+// pages over each other, the one whose control took the press, else the upper one.
+TEST(PageKeys, APressMakesItsPageTheKeyView) {
+  Stage s;
+  marrow_test::SdlQueue in(s.window);
+  auto upper = std::make_shared<zindle::UXPageView>("Upper");
+  s.view.AddUIPage(upper);
+  s.view.OnRecalcLayout(0, 0, s.view.Width(), s.view.Height());
+  auto lower = s.Add(10, 10, 80, 80);  // on the stage's page, under the upper one
+  auto onUpper = MakeProbe(200, 10, 80, 80);
+  upper->AddControl(onUpper);
+  upper->LayoutControls();
+  s.app.KeyView(nullptr);
+
+  in.Move(50, 50);
+  in.Tap('z', mojo::Modifier::LeftControl);
+  in.Tap(Key::Up);
+  in.Turn();
+  EXPECT_EQ(s.app.KeyView(), nullptr);
+  EXPECT_TRUE(lower->keys.empty()) << "no page is the key view before a press";
+
+  const struct {
+    const char* name;
+    int x, y;
+    zindle::UXPageView* keyView;
+    Probe* gets;
+  } presses[] = {
+      {"on the upper page's control", 240, 50, upper.get(), onUpper.get()},
+      {"on the lower page's control", 50, 50, s.page.get(), lower.get()},
+      {"on no control", 350, 250, upper.get(), nullptr},
+  };
+  for (const auto& p : presses) {
+    SCOPED_TRACE(p.name);
+    lower->keys.clear();
+    onUpper->keys.clear();
+    in.Click(p.x, p.y);
+    in.Tap(Key::Space);
+    in.Turn();
+    EXPECT_EQ(s.app.KeyView(), p.keyView);
+    if (p.gets) {
+      EXPECT_EQ(p.gets->keys, (std::vector<int>{Key::Space, Key::Space}));
+    }
+    EXPECT_EQ(lower->keys.size() + onUpper->keys.size(), p.gets ? 2u : 0u);
+  }
+  s.app.KeyView(nullptr);
 }
 
 TEST(PageLayout, OffsetsAndRectangle) {

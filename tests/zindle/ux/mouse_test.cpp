@@ -74,7 +74,7 @@ TEST(WidgetMouse, PressReleaseLeaveAndDisabledByWidget) {
       {"button", [] { return std::make_shared<zindle::UXButton>("B"); }, {1, 0, 1, 4}, {1, 0, 1, 4}, {0, 0, 0, 0}},
       {"number grid", [] { return std::make_shared<zindle::UXNumberGrid>(4, 4); }, {1, 0, 1, 3}, {1, 0, 1, 5}, {0, 0, 0, 0}},
       {"sound grid", [] { return std::make_shared<Tonequirk::UXSoundGrid>(); }, {1, 0, 1, 3}, {1, 0, 1, 5}, {0, 0, 0, 0}},
-      {"tile map", [=] { return std::make_shared<zindle::UXTileMap>(glyphs, palette); }, {1, 0, 1, 3}, {1, 0, 1, 5}, {0, 0, 0, 0}},
+      {"tile map", [=] { return std::make_shared<zindle::UXTileMap>(glyphs, palette); }, {1, 0, 1, 5}, {1, 0, 1, 7}, {0, 0, 0, 0}, {0, 0, 0, 3}},
       {"text field",
        [] {
          auto f = std::make_shared<zindle::UXTextField>();
@@ -646,7 +646,7 @@ std::vector<PaceRow> PaceRows() {
              if (m.CharGrid[0][size_t(x)][size_t(y)] == 65) cells += Str(x, y) + ";";
          return cells;
        },
-       "2 2;9 7;19 19;"},  // cells of 4 x 4 inside a border of 2: the press and each move
+       "2 2;10 7;20 20;"},  // cells of 4 x 4 drawn from the widget's corner: the press and each move
       {"layer list: a row picked by press, then by key", typeid(zindle::UXEyeListView),
        [](marrow_test::UiStage& s, Tally&) {
          auto v = std::make_shared<zindle::UXEyeListView>();

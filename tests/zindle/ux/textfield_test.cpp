@@ -17,6 +17,7 @@
 #include "platform/window.h"
 #include "support/batch.h"
 #include "support/fonts.h"
+#include "support/sdl_queue.h"
 #include "support/ui_stage.h"
 #include "zindle/helpers.h"
 #include "zindle/ux/textfield.h"
@@ -368,6 +369,56 @@ TEST(TextField, ALongTextCostsARenderWhatItShows) {
   t.f->FieldText.resize(1000);
   measured();
   EXPECT_EQ(measured(), kept) << "a thousand characters cost what four million do";
+}
+
+// Typing over a selection replaces it with whatever key brings the character: a letter, a
+// keypad digit or a letter of another layout (both numbered 128 + scancode). Keys that bring
+// no character drop the selection at once. Through the run loop: key-down, text, key-up.
+TEST(TextField, AnyKeyWhoseTextComesReplacesTheSelection) {
+  const struct {
+    const char* name;
+    int key;
+    std::string text;
+    std::string want;
+    int wantAnchor;
+  } rows[] = {
+      {"a letter", 'x', "x", "x", -1},
+      {"keypad 1", 128 + 89, "1", "1", -1},              // SDL_SCANCODE_KP_1
+      {"e acute on the 2 key", 128 + 31, "\xe9", "\xe9", -1},  // an AZERTY layout
+      {"u umlaut", 128 + 47, "\xfc", "\xfc", -1},          // a QWERTZ layout
+      {"up, no text", Key::Up, "", "hello", -1},
+      {"F1, no text", Key::F1, "", "hello", -1},
+      {"shift alone", Key::LeftShift, "", "hello", 5},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    Field t;
+    marrow_test::SdlQueue in(t.s.window);
+    t.f->FieldText = "hello";
+    t.f->SelectAll();
+    in.KeyDown(r.key);
+    if (!r.text.empty()) in.Type(r.text);
+    in.KeyUp(r.key);
+    in.Turn();
+    EXPECT_EQ(t.f->FieldText, r.want);
+    EXPECT_EQ(t.f->SelectionAnchor, r.wantAnchor);
+  }
+}
+
+// A text the face gives no width (control bytes) costs a render no more than a visible one.
+TEST(TextField, CharactersWithoutWidthAreNotAllMeasured) {
+  Field t;
+  t.f->FontHeight = 0;  // the shipped face, which has no glyph for control bytes
+  t.s.Layout();
+  ASSERT_TRUE(t.f->FieldFont);
+  ASSERT_EQ(t.f->FieldFont->TextWidth("\x01"), 0.0f);
+  for (const char c : {'\x01', '\x1f', '\x7f', '\x9f'}) {
+    t.f->FieldText.assign(1'000'000, c);
+    const uint64_t before = mojo::Font::MeasuredChars();
+    t.s.view.OnRender(t.s.canvas);
+    t.s.canvas.DiscardBatch();
+    EXPECT_LT(mojo::Font::MeasuredChars() - before, 2000u) << int(uint8_t(c));
+  }
 }
 
 // What the field draws of a long text is what the drawing makes of the whole text, with the

@@ -3,12 +3,16 @@
 // pixel that must neither loop nor divide.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 #include <limits>
 #include <string>
 
 #include "support/batch.h"
 #include "support/printed.h"
+#include "support/sdl_queue.h"
 #include "support/ui_stage.h"
 #include "zindle/arcadefont.h"
 #include "zindle/colorpalette.h"
@@ -95,6 +99,43 @@ TEST_F(TileMapDraw, SelectionBarsAndMasks) {
   for (const auto& f : Fills(canvas))
     masked |= f.color == PackedColor(Color::PicoBlack) && f.x == 200 && f.w == 200 && f.h == 100;
   EXPECT_TRUE(masked);
+}
+
+// While a selection made from its bottom-right corner is dragged, the block drawn at half
+// alpha is the selection's own cells, where the release will stamp them.
+TEST_F(TileMapDraw, TheMovePreviewShowsWhatTheStampWrites) {
+  Make(100, 100);
+  map->SetXYRes(10, 10);  // 10-pixel cells
+  map->GridLines = false;
+  for (int c = 1; c <= 7; ++c) palette->SetRGBA(c, Color(float(c) / 8, 1 - float(c) / 8, 0.5f));
+  for (int x = 3; x <= 4; ++x)
+    for (int y = 2; y <= 3; ++y) map->Colour(0, x, y) = int16_t(1 + (x - 3) + 2 * (y - 2));
+  map->Colour(0, 5, 4) = 7;  // beside the selection, past its anchor
+  marrow_test::SdlQueue in(window);
+  map->Tool(UXTileMap::TOOL_SELECT);
+  in.Move(45, 35);  // cell (4, 3)
+  in.Press(45, 35);
+  in.Move(35, 25);  // to (3, 2)
+  in.Release(35, 25);
+  in.Turn();
+  map->Tool(UXTileMap::TOOL_MOVE);
+  in.Move(35, 25);
+  in.Press(35, 25);
+  in.Move(65, 55);  // three right, three down, held
+  in.Turn();
+  Render();
+  std::vector<std::tuple<float, float, uint32_t>> preview, want;
+  for (const auto& f : Fills(canvas, true))
+    for (int c = 1; c <= 7; ++c)
+      if (f.color == PackedColor(palette->GetRGBA(c), 0.5f)) preview.emplace_back(f.x, f.y, f.color);
+  for (int x = 3; x <= 4; ++x)
+    for (int y = 2; y <= 3; ++y)
+      want.emplace_back(float(10 * (x + 3)), float(10 * (y + 3)), PackedColor(palette->GetRGBA(map->Colour(0, x, y)), 0.5f));
+  std::sort(preview.begin(), preview.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(preview, want);
+  in.Release(65, 55);
+  in.Turn();
 }
 
 TEST_F(TileMapDraw, CellsUnderAPixelNeitherLoopNorDivide) {

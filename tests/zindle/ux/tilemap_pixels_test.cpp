@@ -88,7 +88,7 @@ TEST(TileMapPixels, HigherLayerOverLowerInPaletteColours) {
 struct EditorPage : UiStage {
   std::shared_ptr<zindle::ArcadeFont> font = MakeSheet();
   std::shared_ptr<UXTileMap> map = Put(std::make_shared<UXTileMap>(font, MakePalette()), 0, 0, 210, 210);
-  std::shared_ptr<zindle::UXEyeListView> layers = Put(std::make_shared<zindle::UXEyeListView>(map.get()), 214, 0, 186, 210);
+  std::shared_ptr<zindle::UXEyeListView> layers = Put(std::make_shared<zindle::UXEyeListView>(map), 214, 0, 186, 210);
   std::shared_ptr<zindle::UXButton> pencil = Tool("PENCIL", UXTileMap::TOOL_PENCIL, 0);
   std::shared_ptr<zindle::UXButton> select = Tool("SELECT", UXTileMap::TOOL_SELECT, 1);
   std::shared_ptr<zindle::UXButton> move = Tool("MOVE", UXTileMap::TOOL_MOVE, 2);
