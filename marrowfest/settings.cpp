@@ -65,8 +65,8 @@ int ReadBinding(zindle::UXIni& ini, const Binding& b) {
     const size_t first = value.starts_with('-') ? 1 : 0;
     if (first < value.size() && value[first] >= '0' && value[first] <= '9') return b.def;
   }
-  mojo::Print("settings: " + KEYS + " " + b.key + "=" + value + " is a code no key gives; " + mojo::Str(b.def) +
-              " is used");
+  mojo::Print("settings: " + KEYS + " " + b.key + "=" + value + " is a code no key gives; " +
+              mojo::Str(b.def) + " is used");
   return b.def;
 }
 

@@ -189,8 +189,10 @@ struct NotAFile {
   const char* reason;
 };
 constexpr NotAFile NOT_FILES[] = {
-    {S_IFDIR, "is a folder"},       {S_IFIFO, "is a named pipe, not a file"},
-    {S_IFCHR, "is a device, not a file"}, {S_IFBLK, "is a device, not a file"},
+    {S_IFDIR, "is a folder"},
+    {S_IFIFO, "is a named pipe, not a file"},
+    {S_IFCHR, "is a device, not a file"},
+    {S_IFBLK, "is a device, not a file"},
     {S_IFSOCK, "is a socket, not a file"},
 };
 static_assert(std::size(NOT_FILES) == 5);

@@ -44,8 +44,9 @@ std::shared_ptr<mojo::AudioData> ReadOut(const std::string& path, mojo::Stream& 
   // the directory's length, the frames past the cut silent, and says so.
   const int64_t held = std::min(frames, length / 3 * 2);
   if (frames > 0 && held < frames) {
-    samplefile::Refuse(path, "the image ends after " + std::to_string(held) + " of its " + std::to_string(frames) +
-                                 " frames" + (held > 0 ? "; the rest is silent" : ""));
+    samplefile::Refuse(path, "the image ends after " + std::to_string(held) + " of its " +
+                                 std::to_string(frames) + " frames" +
+                                 (held > 0 ? "; the rest is silent" : ""));
     if (held == 0) frames = 0;
   }
   auto data = std::make_shared<mojo::AudioData>(int(frames), mojo::AudioFormat::Mono16, 44100);

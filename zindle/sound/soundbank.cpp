@@ -198,8 +198,9 @@ bool SoundBank::Save(const SampleBank* sampleBank, const std::string& path) {
     std::string paths;
     for (size_t s = 0; s < SLOTS; ++s)
       if (HasPathEntry(int(s))) paths += (paths.empty() ? " " : ", ") + std::to_string(s);
-    mojo::Print("savefile not written: no slot holds a sound" +
-                (paths.empty() ? std::string() : "; the sample paths of slots" + paths + " are not saved alone"));
+    mojo::Print(
+        "savefile not written: no slot holds a sound" +
+        (paths.empty() ? std::string() : "; the sample paths of slots" + paths + " are not saved alone"));
     return false;
   }
   // What the file would not give back is refused before anything is written.

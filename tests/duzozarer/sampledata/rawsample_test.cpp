@@ -156,7 +156,9 @@ TEST(RolandImage, DirectoryGivesLengthAndTwelveBitPairsDecode) {
 
   // One whole segment: nothing said but the disk kind.
   bool answer = false;
-  out = Printed([&] { answer = s.Load(RawPath("b.w30", Roland("S-51", {{0, 1}}, std::string(18432, '\x10')))); });
+  out = Printed([&] {
+    answer = s.Load(RawPath("b.w30", Roland("S-51", {{0, 1}}, std::string(18432, '\x10'))));
+  });
   EXPECT_EQ(out.rfind(" NO DISK SYSTEM - This has no filesystem", 0), 0u);
   EXPECT_EQ(out.find("Sample "), std::string::npos) << out;
   EXPECT_TRUE(answer);
@@ -169,7 +171,8 @@ TEST(RolandImage, DirectoryGivesLengthAndTwelveBitPairsDecode) {
   } cases[] = {
       {"c.out", std::string(100, 'g'), "This is not a valid S-50, S-550, S-330 or W-30 disk image file\n"},
       {"d.out", Roland("S550", {{0, 1}}, ""), "Sample @: the image ends after 0 of its 12288 frames\n"},
-      {"e.out", Roland("S550", {{0, 1}}, "\x7F\xF8"), "Sample @: the image ends after 0 of its 12288 frames\n"},
+      {"e.out", Roland("S550", {{0, 1}}, "\x7F\xF8"),
+       "Sample @: the image ends after 0 of its 12288 frames\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -29,7 +29,7 @@ struct Wav {
   std::string data;
   bool extensible = false;
   bool oddChunkFirst = false;
-  bool padded = true;  // the odd chunk's pad byte, which some writers leave out
+  bool padded = true;     // the odd chunk's pad byte, which some writers leave out
   int dataSizeExtra = 0;  // claims more data bytes than there are
 };
 

@@ -102,8 +102,9 @@ TEST(SoundBankFile, SamplesGraphsAndEmptyBanksRoundTrip) {
     const char* said;
   } cases[] = {
       {empty, "count 0\nsavefile not written: no slot holds a sound\n"},
-      {pathsOnly, "count 0\nsavefile not written: no slot holds a sound; the sample paths of slots 4, 9 are not "
-                  "saved alone\n"},
+      {pathsOnly,
+       "count 0\nsavefile not written: no slot holds a sound; the sample paths of slots 4, 9 are not "
+       "saved alone\n"},
   };
   for (const Case& c : cases) {
     bool answer = true;
