@@ -31,7 +31,7 @@ bool SampleData::Save(const std::string& path) const {
   }
   return mojo::SaveFile(path, [&](mojo::Stream& stream) {
     stream.WriteBytes("RIFF");
-    stream.WriteInt(e + pad + 36);
+    stream.WriteUInt(uint32_t(e) + uint32_t(pad) + 36u);  // unsigned: a buffer of 2 GiB still fits
     stream.WriteBytes("WAVE");
     stream.WriteBytes("fmt ");
     stream.WriteInt(16);
