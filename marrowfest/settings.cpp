@@ -1,6 +1,8 @@
 // The settings file: window placement, the version that wrote it and the key bindings.
 #include <algorithm>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "marrowfest/mywindow.h"
 #include "platform/events.h"
@@ -47,10 +49,23 @@ bool KeyGivesCode(int code) {
 }
 
 // A binding no key can press would leave the hero without that move: its default instead.
+// A value that is not a number at all ("abc", "", "+5", " 27") is no key's code either and
+// is said the same way; the settings object keeps it as text, untyped.
 int ReadBinding(zindle::UXIni& ini, const Binding& b) {
   const int code = ini.GetInt(KEYS, b.key, b.def);
-  if (KeyGivesCode(code)) return code;
-  mojo::Print("settings: " + KEYS + " " + b.key + "=" + mojo::Str(code) + " is a code no key gives; " +
+  const int pos = ini.GetKeyPos(KEYS, b.key);
+  if (!ini.Used(pos)) return code;
+  std::string value;
+  if (ini.Kind(pos) == zindle::UXIni::KIND_INT) {
+    if (KeyGivesCode(code)) return code;
+    value = mojo::Str(code);
+  } else {
+    value = ini.Text(pos);
+    // Digits that no Int holds: the settings object has said so, naming the default.
+    const size_t first = value.starts_with('-') ? 1 : 0;
+    if (first < value.size() && value[first] >= '0' && value[first] <= '9') return b.def;
+  }
+  mojo::Print("settings: " + KEYS + " " + b.key + "=" + value + " is a code no key gives; " +
               mojo::Str(b.def) + " is used");
   return b.def;
 }
@@ -78,6 +93,10 @@ SavedFrame OnDisplay(const std::string& section, const SavedFrame& f, const Save
           OnDisplay(section, "Width", f.width, def.width, 1, displayW),
           OnDisplay(section, "Height", f.height, def.height, 1, displayH)};
 }
+// The game's saves start from its own sections alone. A foreign file (another program's
+// settings, or junk) can fill the object's 32 section and key names at load and leave no
+// room for the game's own; and what was only loaded, never read, is not written anyway.
+void StartFromOwnSections(zindle::UXIni& ini) { ini.Reset(); }
 }  // namespace
 
 void MyWindow::LoadIni() {
@@ -147,6 +166,7 @@ void MyWindow::LoadIni() {
 void MyWindow::SaveIni(int x, int y, int width, int height) {
   if (!Settings) return;
   zindle::UXIni& ini = *Settings;
+  StartFromOwnSections(ini);
   ini.SetString("Version", "Current", Ver);
   ini.SetInt(DESKTOP, "X", Keys.WindowedX);
   ini.SetInt(DESKTOP, "Y", Keys.WindowedY);
@@ -164,6 +184,15 @@ void MyWindow::SaveIni(int x, int y, int width, int height) {
 void MyWindow::SaveDefaultIni() {
   if (!Settings) return;
   zindle::UXIni& ini = *Settings;
+  // The bindings as the object holds them, read at start: this run's changes are not
+  // written by this key, and a binding the file did not give is not written either.
+  std::vector<std::pair<const char*, int>> held;
+  for (const Binding& b : BINDINGS) {
+    const int pos = ini.GetKeyPos(KEYS, b.key);
+    if (ini.Used(pos) && ini.Kind(pos) == zindle::UXIni::KIND_INT)
+      held.emplace_back(b.key, ini.GetInt(KEYS, b.key, b.def));
+  }
+  StartFromOwnSections(ini);
   ini.SetString("Version", "Current", Ver);
   ini.SetInt(DESKTOP, "X", 50);
   ini.SetInt(DESKTOP, "Y", 50);
@@ -174,6 +203,7 @@ void MyWindow::SaveDefaultIni() {
   ini.SetInt(WINDOW, "Y", 50);
   ini.SetInt(WINDOW, "Width", WINDOW_WIDTH);
   ini.SetInt(WINDOW, "Height", WINDOW_HEIGHT);
+  for (const auto& [key, code] : held) ini.SetInt(KEYS, key, code);
   ini.Save();  // a folder without write access is reported by the settings object
   Quit();
 }

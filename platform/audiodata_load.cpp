@@ -82,7 +82,9 @@ std::shared_ptr<AudioData> LoadWav(const uint8_t* bytes, size_t n, const std::st
       break;
     }
     if (size > avail) break;
-    pos = body + size + (size & 1);
+    // An odd size's pad byte, when the writer gave it: no chunk id starts with a 0.
+    pos = body + size;
+    if ((size & 1) && pos < n && bytes[pos] == 0) ++pos;
   }
   if (!haveFmt) return Fail("no fmt chunk in", path);
   if (!data) return Fail("no data chunk in", path);

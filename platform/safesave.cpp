@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <utility>
@@ -99,7 +100,7 @@ std::string Thrown() {
 
 // Runs the writer and checks what reached the OS; the stream is closed afterwards.
 // Answers "" or the reason of the failure.
-std::string WriteAll(FileStream& stream, const std::function<void(Stream&)>& write, bool sync) {
+std::string WriteAll(FileStream& stream, const std::function<void(Stream&)>& write) {
   int64_t fault = gFaultAfter.load();
   if (fault >= 0) stream.FailWritesAfter(fault);
   try {
@@ -116,7 +117,7 @@ std::string WriteAll(FileStream& stream, const std::function<void(Stream&)>& wri
     stream.CloseChecked();
     return Reason(error);
   }
-  if (sync && stream.IsOpen() && ::fsync(::fileno(stream.File())) != 0 && errno != EINVAL) {
+  if (stream.IsOpen() && ::fsync(::fileno(stream.File())) != 0 && errno != EINVAL) {
     int error = errno;
     stream.CloseChecked();
     return Reason(error);
@@ -173,9 +174,33 @@ std::string Locate(const std::string& os, Place& place) {
   }
 }
 
-// A temporary name of the file `base`: ".<base>.save-<pid>-<n>".
+// A temporary name of the file `base`: ".<base>.save-<pid>-<n>". A long name is cut before
+// a UTF-8 character, never inside one, so the temporary name is valid text too.
 std::string TempPrefix(const std::string& base) {
-  return "." + base.substr(0, std::min(base.size(), MAX_TEMP_BASE)) + ".save-";
+  size_t cut = std::min(base.size(), MAX_TEMP_BASE);
+  while (cut > 0 && cut < base.size() && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+  return "." + base.substr(0, cut) + ".save-";
+}
+
+// What a target that is not a regular file is. A pipe would block the save until something
+// reads it, and a device or socket is no place for a file: all are refused.
+struct NotAFile {
+  mode_t type;
+  const char* reason;
+};
+constexpr NotAFile NOT_FILES[] = {
+    {S_IFDIR, "is a folder"},
+    {S_IFIFO, "is a named pipe, not a file"},
+    {S_IFCHR, "is a device, not a file"},
+    {S_IFBLK, "is a device, not a file"},
+    {S_IFSOCK, "is a socket, not a file"},
+};
+static_assert(std::size(NOT_FILES) == 5);
+
+const char* NotAFileReason(mode_t mode) {
+  for (const NotAFile& n : NOT_FILES)
+    if ((mode & S_IFMT) == n.type) return n.reason;
+  return "is not a regular file";
 }
 
 // Removes the temporary files of earlier saves of this file whose process is gone (killed
@@ -240,26 +265,12 @@ bool SaveFile(const std::string& path, const std::function<void(Stream&)>& write
   Place place;
   if (std::string reason = Locate(os, place); !reason.empty()) return Fail(path, reason);
   const int folder = place.folder.Get();
-  if (place.exists && S_ISDIR(place.st.st_mode)) return Fail(path, "is a folder");
-
-  if (place.exists && !S_ISREG(place.st.st_mode)) {
-    // A device or pipe cannot be renamed over; write it in place.
-    int fd = ::openat(folder, place.name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return Fail(path, Reason(errno));
-    std::FILE* f = ::fdopen(fd, "wb");
-    if (!f) {
-      int error = errno;
-      ::close(fd);
-      return Fail(path, Reason(error));
-    }
-    FileStream stream(f, target);
-    std::string reason = WriteAll(stream, write, false);
-    return reason.empty() ? true : Fail(path, reason);
-  }
+  if (place.exists && !S_ISREG(place.st.st_mode)) return Fail(path, NotAFileReason(place.st.st_mode));
 
   if (place.exists) {
-    // A file this process may not write is not replaced behind its back.
-    Fd probe(::openat(folder, place.name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    // A file this process may not write is not replaced behind its back. Not blocking: a
+    // pipe put in the file's place since it was looked at answers at once.
+    Fd probe(::openat(folder, place.name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!probe.Ok()) return Fail(path, Reason(errno));
   }
   RemoveStaleTemps(folder, place.name);
@@ -284,7 +295,7 @@ bool SaveFile(const std::string& path, const std::function<void(Stream&)>& write
     return Fail(path, Reason(error));
   }
   FileStream stream(f, ExtractDir(target) + FromOsPath(temp));
-  std::string reason = WriteAll(stream, write, true);
+  std::string reason = WriteAll(stream, write);
   if (!reason.empty()) return Fail(path, reason);
   if (::renameat(folder, temp.c_str(), folder, place.name.c_str()) != 0) return Fail(path, Reason(errno));
   guard.Renamed();

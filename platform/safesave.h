@@ -9,10 +9,12 @@
 //                           was. Only a folder that cannot be synced after the rename is
 //                           reported with the new file already in place.
 //                           "asset::" paths resolve as everywhere. The temporary file is named
-//                           within the open folder, so any path that opens saves. A target that
-//                           exists and is not a regular file (a device such as /dev/full, a
-//                           pipe) is written in place, with the same checks; a symbolic link is
-//                           followed, so the file it names is replaced and the link kept.
+//                           within the open folder (a long name cut on a UTF-8 character's
+//                           edge), so any path that opens saves. A target that exists and is
+//                           not a regular file (a folder, a named pipe, a device, a socket) is
+//                           refused with its kind as the reason, and nothing waits on it; a
+//                           symbolic link is followed, so the file it names is replaced and the
+//                           link kept.
 //                           An existing file that this process cannot open for writing is
 //                           refused; one that it can keeps its permission bits, and its owner
 //                           and group where the process may set them. Temporary files left by

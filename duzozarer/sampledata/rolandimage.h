@@ -15,7 +15,8 @@ extern const int ROLAND_WAVE_START;  // 0x12003
 extern const int ROLAND_SEGMENT;     // samples per segment
 
 // Always a new buffer: an image with no directory entry in use (a file too short to hold the
-// directory among them) gives an empty one, which replaces the sample.
+// directory among them), or cut before its wave data, gives an empty one, which replaces the
+// sample. An image cut inside its wave data says so; the frames past the cut are silent.
 std::shared_ptr<mojo::AudioData> ReadOut(const std::string& path, mojo::Stream& stream);
 
 }  // namespace audio

@@ -22,6 +22,7 @@ bool SampleData::Save(const std::string& path) const {
   const int b = Data->Bits();
   const int e = Data->Size();
   const int align = c * b / 8;
+  const int pad = e & 1;  // an odd-sized chunk is followed by a pad byte, counted by RIFF
   if (b == 16) {
     mojo::Print("16 bit");
     mojo::Print((c == 2 ? "stereo " : "mono ") + mojo::Str(e));
@@ -30,7 +31,7 @@ bool SampleData::Save(const std::string& path) const {
   }
   return mojo::SaveFile(path, [&](mojo::Stream& stream) {
     stream.WriteBytes("RIFF");
-    stream.WriteInt(e + 36);
+    stream.WriteUInt(uint32_t(e) + uint32_t(pad) + 36u);  // unsigned: a buffer of 2 GiB still fits
     stream.WriteBytes("WAVE");
     stream.WriteBytes("fmt ");
     stream.WriteInt(16);
@@ -43,6 +44,7 @@ bool SampleData::Save(const std::string& path) const {
     stream.WriteBytes("data");
     stream.WriteInt(e);
     if (e > 0) stream.Write(Data->Samples(), e);
+    if (pad) stream.WriteUByte(0);
   });
 }
 
@@ -100,6 +102,16 @@ struct WavWalk {
     fmt = true;
   }
 
+  // Where the chunk after one of `size` bytes at `body` starts. An odd-sized chunk carries
+  // a pad byte, which some writers leave out: a 0 there is the pad (no chunk id starts with
+  // one), anything else the next chunk's id.
+  int64_t PastChunk(int64_t body, uint32_t size) {
+    const int64_t end = body + int64_t(size);
+    if ((size & 1) == 0 || end >= stream.Length()) return end;
+    stream.Seek(end);
+    return stream.ReadUByte() == 0 ? end + 1 : end;
+  }
+
   // Walks the chunks up to `end`; true once the data chunk is found or the walk must stop.
   bool Chunks(int64_t end, int depth) {
     while (!stop && stream.Position() + 8 <= end) {
@@ -107,8 +119,6 @@ struct WavWalk {
       mojo::Print("ID = " + id);
       const uint32_t size = stream.ReadUInt();
       const int64_t body = stream.Position();
-      // Odd-sized chunks carry a pad byte.
-      const int64_t next = body + int64_t(size) + (size & 1);
       if (id == "DATA") {
         dataStart = body;
         dataSize = size;
@@ -127,7 +137,7 @@ struct WavWalk {
           return true;
         }
       }
-      stream.Seek(std::min(next, stream.Length()));
+      stream.Seek(std::min(PastChunk(body, size), stream.Length()));
     }
     return stop;
   }

@@ -82,6 +82,9 @@ TEST_F(Settings, WhatAStartMakesOfTheFile) {
        {30, 40, 900, 650}, {30, 40, 900, 650}, true, 208, 207, 32},
       // Text without digits keeps the default (binding key 0 would leave a dead key);
       // leading digits are read; a Bool that is neither word is its default.
+      // An editor's UTF-8 byte-order mark before the first section.
+      {"byte-order mark", "\xEF\xBB\xBF" + here + desk + window(100, 120, 900, 700) + keys, {100, 120, 900, 700},
+       {60, 70, 856, 700}, false, 97, 100, 122},
       {"not numbers",
        here + "[DesktopWindow]\nFullscreen=maybe\n" + window(100, 120, 900, 700) + "[Keys]\nLeft=abc\nRight=97x\n",
        {100, 120, 900, 700}, {50, 50, 856, 640}, false, 208, 97, 32},
@@ -243,6 +246,14 @@ TEST_F(Settings, KeyCodesNoKeyGivesReadAsTheDefaults) {
       {"Left=122\nRight=91\nUp=64\nDown=3\nFire1=131\nBack=9\n",
        122, 91, 64, 209, 32, 9,
        {"Keys Down=3 is a code", "Keys Fire1=131 is a code"}},
+      // Not a number at all: the same message, with the text as the file has it.
+      {"Left=abc\nRight=\nUp=+5\nDown= 27\nFire1=-\nBack=27\n",
+       208, 207, 210, 209, 32, 27,
+       {"settings: Keys Left=abc is a code no key gives; 208 is used\n",
+        "settings: Keys Right= is a code no key gives; 207 is used\n",
+        "settings: Keys Up=+5 is a code no key gives; 210 is used\n",
+        "settings: Keys Down= 27 is a code no key gives; 209 is used\n",
+        "settings: Keys Fire1=- is a code no key gives; 32 is used\n"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -255,6 +266,57 @@ TEST_F(Settings, KeyCodesNoKeyGivesReadAsTheDefaults) {
     EXPECT_EQ(w.Keys.KeyFire, c.fire);
     EXPECT_EQ(w.Keys.KeyBack, c.back);
     for (const std::string& line : c.said) EXPECT_NE(out.find(line), std::string::npos) << out;
+    // One line for each value that falls back, and none for the others.
+    size_t lines = 0;
+    for (size_t at = out.find(" Keys "); at != std::string::npos; at = out.find(" Keys ", at + 1)) ++lines;
+    EXPECT_EQ(lines, c.said.size()) << out;
+  }
+}
+
+// A file of another program's settings, or of junk, can fill the settings object's 32
+// section and key names at load; a close still writes the game's four sections whole and
+// nothing else, and the default-settings key writes its own.
+TEST_F(Settings, AFileOfForeignNamesOrJunkStillSavesTheGamesSettings) {
+  std::string foreign;
+  for (int i = 0; i < 40; ++i) foreign += "[Other" + std::to_string(i) + "]\nname" + std::to_string(i) + "=v\n";
+  std::string junk;
+  const char alphabet[] = {'\0', '\n', '[', ']', '=', 'a', 'q', '\xFF', '\x89', '7'};
+  uint32_t r = 12345;
+  for (int i = 0; i < 6000; ++i) {
+    r = r * 1103515245u + 12345u;
+    junk += alphabet[(r >> 16) % sizeof alphabet];
+  }
+  const std::string saved =
+      "\r[Version]\rCurrent=V1.03\r\r"
+      "\r[DesktopWindow]\rX=70\rY=80\rWidth=900\rHeight=660\rFullscreen=FALSE\r\r"
+      "\r[Window]\rX=120\rY=130\rWidth=950\rHeight=700\r\r"
+      "\r[Keys]\rLeft=97\rRight=207\rUp=210\rDown=209\rFire1=13\rBack=27\r\r";
+  struct Case {
+    std::string text;
+    std::string defaultKeys;  // what the default-settings key writes of the bindings read at start
+  } cases[] = {{foreign, ""}, {junk, ""}, {"[Keys]\nLeft=100\n" + foreign, "\r[Keys]\rLeft=100\r\r"}};
+  for (const Case& c : cases) {
+    const std::string& text = c.text;
+    Write(text);
+    std::string out = marrow_test::Printed([&] { w.LoadIni(); });
+    EXPECT_NE(out.find("ini: no room for "), std::string::npos) << out;
+    w.Keys.KeyLeft = 97;
+    w.Keys.KeyFire = 13;
+    w.Keys.WindowedX = 70, w.Keys.WindowedY = 80, w.Keys.WindowedWidth = 900, w.Keys.WindowedHeight = 660;
+    out = marrow_test::Printed([&] { w.SaveIni(120, 130, 950, 700); });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(mojo::LoadString(File()), saved);
+
+    Write(text);
+    marrow_test::Printed([&] { w.LoadIni(); });
+    out = marrow_test::Printed([&] { w.SaveDefaultIni(); });
+    marrow_test::TestApp().Resume();
+    EXPECT_EQ(out.find("ini:"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Cant save"), std::string::npos) << out;
+    EXPECT_EQ(mojo::LoadString(File()),
+              "\r[Version]\rCurrent=V1.03\r\r"
+              "\r[DesktopWindow]\rX=50\rY=50\rWidth=856\rHeight=640\rFullscreen=FALSE\r\r"
+              "\r[Window]\rX=50\rY=50\rWidth=856\rHeight=640\r\r" + c.defaultKeys);
   }
 }
 

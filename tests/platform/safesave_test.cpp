@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <sys/wait.h>
@@ -7,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <new>
@@ -58,17 +62,58 @@ TEST(SafeSave, FailureSaysWhichFileAndWhy) {
   }
 }
 
-TEST(SafeSave, DeviceThatRefusesEveryByte) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  bool answer = true;
-  std::string out = Printed([&] { answer = SaveBytes("settings", "/dev/full"); });
-  EXPECT_FALSE(answer);
-  EXPECT_EQ(out, "Cant save /dev/full: No space left on device\n");
-  struct stat st;
-  ASSERT_EQ(::stat("/dev/full", &st), 0);
-  EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device was replaced";
+// A target that is not a regular file is refused by its kind and left as it is; nothing
+// waits on a pipe that no one reads.
+TEST(SafeSave, TargetsThatAreNotFilesAreRefused) {
+  const std::string dir = marrow_test::SaveScratchDir("safesave-notfiles");
+  ASSERT_EQ(::mkfifo((dir + "pipe").c_str(), 0644), 0);
+  // Held open for reading, so that a save that opened the pipe would write rather than hang.
+  const int reader = ::open((dir + "pipe").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::filesystem::create_directory(dir + "folder");
+  std::filesystem::create_symlink("pipe", dir + "to-pipe");
+  const std::string socketPath = dir + "socket";
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof addr.sun_path) << "scratch folder too deep for a socket";
+  std::memcpy(addr.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+  struct Case {
+    std::string path;
+    const char* reason;
+    mode_t type;  // what stays there
+  } cases[] = {
+      {dir + "pipe", "is a named pipe, not a file", S_IFIFO},
+      {dir + "to-pipe", "is a named pipe, not a file", S_IFIFO},
+      {dir + "folder", "is a folder", S_IFDIR},
+      {"/dev/null", "is a device, not a file", S_IFCHR},
+      {socketPath, "is a socket, not a file", S_IFSOCK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    bool answer = true;
+    const std::string out = Printed([&] { answer = SaveBytes("settings", c.path); });
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(out, "Cant save " + c.path + ": " + c.reason + "\n");
+    struct stat st;
+    ASSERT_EQ(::stat(c.path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+  }
+  char byte;
+  EXPECT_LT(::read(reader, &byte, 1), 1) << "the pipe was written";
+  ::close(reader);
+  ::close(sock);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"folder", "pipe", "socket", "to-pipe"}));
+}
 
-  // A plain stream on it reports the refused bytes too, at the flush or the close.
+// A plain stream on a device that refuses every byte reports it at the flush or the close.
+TEST(SafeSave, PlainStreamOnAFullDeviceReportsTheRefusedBytes) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   auto s = FileStream::Open("/dev/full", "w");
   ASSERT_TRUE(s);
   s->WriteInt(7);
@@ -259,4 +304,22 @@ TEST(SafeSave, FolderIsSyncedAfterTheRename) {
   EXPECT_EQ(out, "Cant save " + dir + "a.txt: Input/output error\n");
   EXPECT_EQ(LoadString(dir + "a.txt"), "new");  // renamed, but perhaps not on the disk
   EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"a.txt"});
+}
+
+// A long name is cut for its temporary file before a UTF-8 character, not inside one.
+TEST(SafeSave, TemporaryNameOfALongNonAsciiNameKeepsWholeCharacters) {
+  const std::string dir = marrow_test::SaveScratchDir("safesave-utf8");
+  // One byte per character here; on the disk each e-acute is two, so byte 200 of the name
+  // is the second half of one.
+  const std::string name = "a" + std::string(110, '\xE9') + ".ini";
+  std::string utf8 = "a";
+  for (int i = 0; i < 110; ++i) utf8 += "\xC3\xA9";
+  std::vector<std::string> during;
+  ASSERT_TRUE(SaveFile(dir + name, [&](Stream& s) {
+    s.WriteBytes("x");
+    during = FilesIn(dir);
+  }));
+  ASSERT_EQ(during.size(), 1u);
+  EXPECT_EQ(during[0].rfind("." + utf8.substr(0, 199) + ".save-", 0), 0u) << during[0];
+  EXPECT_EQ(FilesIn(dir), std::vector<std::string>{utf8 + ".ini"});
 }

@@ -79,6 +79,13 @@ TEST(UXIni, LineRules) {
   EXPECT_EQ(ini.GetKey("nokey"), -1);
   EXPECT_EQ(ini.GetKey(""), -1);
   EXPECT_EQ(ini.GetInt("Keys", "Up", 0), 210);
+
+  // A leading UTF-8 byte-order mark is no part of the first line; one further on is text.
+  ini.LoadText("\xEF\xBB\xBF[Version]\r\nCurrent=V1.03\r\n\xEF\xBB\xBFk=v\r\n");
+  EXPECT_EQ(ini.GetString("Version", "Current", ""), "V1.03");
+  EXPECT_EQ(ini.GetString("Version", "\xEF\xBB\xBFk", ""), "v");
+  ini.LoadText("\xEF\xBB\xBFk=v\n");
+  EXPECT_EQ(ini.GetString("", "k", ""), "v");
 }
 
 TEST(UXIni, SaveWritesSectionsInOrderAndOnlyTypedValues) {

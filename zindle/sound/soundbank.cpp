@@ -192,8 +192,17 @@ bool SoundBank::Save(const SampleBank* sampleBank, const std::string& path) {
   (void)sampleBank;
   int count = int(std::count(Used.begin(), Used.end(), true));
   mojo::Print("count " + std::to_string(count));
-  // An empty bank writes nothing: a bank file already there stays as it is.
-  if (count == 0) return false;
+  // An empty bank writes nothing: a bank file already there stays as it is. Sample paths
+  // set on slots that hold no sound are not a bank to save either; the line says so.
+  if (count == 0) {
+    std::string paths;
+    for (size_t s = 0; s < SLOTS; ++s)
+      if (HasPathEntry(int(s))) paths += (paths.empty() ? " " : ", ") + std::to_string(s);
+    mojo::Print(
+        "savefile not written: no slot holds a sound" +
+        (paths.empty() ? std::string() : "; the sample paths of slots" + paths + " are not saved alone"));
+    return false;
+  }
   // What the file would not give back is refused before anything is written.
   for (size_t s = 0; s < SLOTS; ++s) {
     const std::string slot = "savefile not written: slot " + std::to_string(s);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/filesystem.h"
 #include "platform/safesave.h"
@@ -255,7 +256,11 @@ void UXIni::LoadText(const std::string& text) {
     line.clear(); keyPart.clear(); valuePart.clear();
     isSection = seenEquals = false;
   };
-  for (unsigned char c : text) {
+  // An editor may start the file with a UTF-8 byte-order mark, which would otherwise be
+  // the start of the first line and hide its section.
+  const std::string_view BOM = "\xEF\xBB\xBF";
+  const size_t from = std::string_view(text).starts_with(BOM) ? BOM.size() : 0;
+  for (unsigned char c : std::string_view(text).substr(from)) {
     if (c < 32) { endLine(); continue; }
     if (line.empty() && c == '[') isSection = true;
     else if (!seenEquals && c == '=') seenEquals = true;

@@ -74,6 +74,9 @@ class UXIni {
   // Inspection (the game and tests read these).
   bool Used(int slot) const { return slot >= 0 && slot < SLOTS && used_[slot]; }
   uint8_t Kind(int slot) const { return slot >= 0 && slot < SLOTS ? kind_[slot] : KIND_UNKNOWN; }
+  // The text of a slot of kind KIND_UNKNOWN or KIND_STRING (a value the file gave that no
+  // typed getter could read stays so), without converting it.
+  const std::string& Text(int slot) const { return stringValue_[size_t(slot) % SLOTS]; }
   int LastSection() const { return lastSection_; }
   int LastKey() const { return lastKey_; }
   const std::string& SectionName(int i) const { return sectionNames_[i & (NAMES - 1)]; }

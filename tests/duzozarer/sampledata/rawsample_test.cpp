@@ -141,8 +141,9 @@ Bytes Roland(const std::string& id, const std::vector<std::pair<int, int>>& entr
 TEST(RolandImage, DirectoryGivesLengthAndTwelveBitPairsDecode) {
   SampleData s;
   Bytes wave = Bytes("\x7F\xF8\x00", 3) + Bytes("\x80\x0F\xFF", 3) + Bytes("\x12\x34", 2);
-  std::string out = Printed([&] { s.Load(RawPath("a.s50", Roland("S-50", {{0, 3}, {1, 9}, {0, 5}, {0, 200}}, wave))); });
-  EXPECT_EQ(out, "");
+  const std::string cut = RawPath("a.s50", Roland("S-50", {{0, 3}, {1, 9}, {0, 5}, {0, 200}}, wave));
+  std::string out = Printed([&] { s.Load(cut); });
+  EXPECT_EQ(out, "Sample " + cut + ": the image ends after 4 of its 98304 frames; the rest is silent\n");
   ASSERT_TRUE(s.Data);
   ASSERT_EQ(s.Data->Length(), 98304);
   EXPECT_EQ(s.Data->GetSampleMono16(0), 32767);  // 2047 clips
@@ -153,18 +154,38 @@ TEST(RolandImage, DirectoryGivesLengthAndTwelveBitPairsDecode) {
   EXPECT_EQ(s.Data->GetSampleMono16(4), 0);
   EXPECT_EQ(s.Data->GetSampleMono16(98303), 0);
 
-  out = Printed([&] { s.Load(RawPath("b.w30", Roland("S-51", {{0, 1}}, ""))); });
+  // One whole segment: nothing said but the disk kind.
+  bool answer = false;
+  out = Printed([&] {
+    answer = s.Load(RawPath("b.w30", Roland("S-51", {{0, 1}}, std::string(18432, '\x10'))));
+  });
   EXPECT_EQ(out.rfind(" NO DISK SYSTEM - This has no filesystem", 0), 0u);
+  EXPECT_EQ(out.find("Sample "), std::string::npos) << out;
+  EXPECT_TRUE(answer);
   EXPECT_EQ(s.Data->Length(), 12288);
-  // Too short for a directory: no entry in use, so an empty buffer replaces the sample.
-  const std::string shortImage = RawPath("c.out", std::string(100, 'g'));
-  bool answer = true;
-  out = Printed([&] { answer = s.Load(shortImage); });
-  EXPECT_EQ(out, "This is not a valid S-50, S-550, S-330 or W-30 disk image file\nSample " + shortImage +
-                     " holds no frames: the sample is now empty\n");
-  EXPECT_FALSE(answer);
-  ASSERT_TRUE(s.Data);
-  EXPECT_EQ(s.Data->Length(), 0);
+  // Too short for a directory (no entry in use), or cut before the wave data the directory
+  // counts (a group cut short holds no frame): an empty buffer replaces the sample, and the
+  // load says so and answers false.
+  struct Case {
+    std::string name, image, said;
+  } cases[] = {
+      {"c.out", std::string(100, 'g'), "This is not a valid S-50, S-550, S-330 or W-30 disk image file\n"},
+      {"d.out", Roland("S550", {{0, 1}}, ""), "Sample @: the image ends after 0 of its 12288 frames\n"},
+      {"e.out", Roland("S550", {{0, 1}}, "\x7F\xF8"),
+       "Sample @: the image ends after 0 of its 12288 frames\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = RawPath(c.name, c.image);
+    std::string said = c.said;
+    if (size_t at = said.find('@'); at != std::string::npos) said.replace(at, 1, path);
+    answer = true;
+    out = Printed([&] { answer = s.Load(path); });
+    EXPECT_EQ(out, said + "Sample " + path + " holds no frames: the sample is now empty\n");
+    EXPECT_FALSE(answer);
+    ASSERT_TRUE(s.Data);
+    EXPECT_EQ(s.Data->Length(), 0);
+  }
 }
 
 TEST(RawSample, ASampleTooLongIsRefusedUnreadAndTheOldOneKept) {

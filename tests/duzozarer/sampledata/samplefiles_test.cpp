@@ -97,6 +97,24 @@ TEST(SampleFiles, SaveWritesPcmWavThatReadsBack) {
     EXPECT_EQ(back.Data->Stereo(), s.Data->Stereo());
     for (int i = 0; i < 100; i += 33) EXPECT_NEAR(back.Data->GetSample(i, 1), s.Data->GetSample(i, 1), 1e-6);
   }
+  // An odd data size is followed by the pad byte, which the RIFF size counts; the file
+  // reads back whole.
+  SampleData odd;
+  odd.Data = std::make_shared<mojo::AudioData>(3, mojo::AudioFormat::Mono8, 44100);
+  for (int i = 0; i < 3; ++i) odd.Data->SetSampleMono8(i, uint8_t(0x40 * (i + 1)));
+  const std::string oddPath = ScratchDir() + "/odd.wav";
+  Printed([&] { odd.Save(oddPath); });
+  const std::string file = marrow_test::ReadScratch(oddPath);
+  ASSERT_EQ(file.size(), 48u);
+  EXPECT_EQ(file.substr(4, 4), LE32(40));
+  EXPECT_EQ(file.substr(36, 11), "data" + LE32(3) + "\x40\x80\xC0");
+  EXPECT_EQ(file[47], '\0');
+  SampleData back;
+  EXPECT_TRUE(Printed([&] { back.Load(oddPath); }).find("Sample ") == std::string::npos);
+  ASSERT_TRUE(back.Data);
+  ASSERT_EQ(back.Data->Length(), 3);
+  EXPECT_EQ(back.Data->GetSampleMono16(2), (0xC0 - 128) * 256);
+
   SampleData empty;
   EXPECT_EQ(Printed([&] { empty.Save(ScratchDir() + "/none.wav"); }), "");
   EXPECT_FALSE(std::filesystem::exists(ScratchDir() + "/none.wav"));
@@ -155,6 +173,11 @@ TEST(SampleFiles, WavFollowsTheRiffRules) {
   } cases[] = {
       {"odd16.wav", Riff(Chunk("fmt ", Wav(1, 16, "").substr(20, 16)) + odd + Chunk("data", LE16(7) + LE16(-7))), 2,
        44100, 7, -7},
+      // the same chunks from a writer that leaves the pad bytes out
+      {"unpadded16.wav",
+       Riff(Chunk("fmt ", Wav(1, 16, "").substr(20, 16)) + "JUNK" + LE32(3) + "abc" + "LIST" + LE32(4 + 8 + 5) +
+            "INFOICMT" + LE32(5) + "hello" + Chunk("data", LE16(7) + LE16(-7))),
+       2, 44100, 7, -7},
       {"zero16.wav", Wav(1, 16, LE16(3) + LE16(4) + LE16(5), "", 0), 3, 44100, 3, 5},
       {"zero8.wav", Wav(1, 8, std::string("\x80\xFF\x00", 3), "", 0), 3, 44100, 0, -32768},
       {"ext24.wav", Riff(Extensible(1, 24, 1) + odd + Chunk("data", std::string("\x00\x00\x40\x00\x00\xC0", 6))), 2,

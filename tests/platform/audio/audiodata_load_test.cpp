@@ -29,6 +29,7 @@ struct Wav {
   std::string data;
   bool extensible = false;
   bool oddChunkFirst = false;
+  bool padded = true;     // the odd chunk's pad byte, which some writers leave out
   int dataSizeExtra = 0;  // claims more data bytes than there are
 };
 
@@ -40,7 +41,8 @@ std::string Build(const Wav& w) {
   if (w.oddChunkFirst) {
     b += "LIST";
     b += LE32(3);
-    b += Bytes({'a', 'b', 'c', 0});  // odd size, padded
+    b += "abc";  // odd size
+    if (w.padded) b += Bytes({0});
   }
   b += "fmt ";
   b += LE32(w.extensible ? 40 : 16);
@@ -96,6 +98,11 @@ TEST(AudioDataLoad, WavEncodingsBecomeTheirFormats) {
   EXPECT_EQ(d->Format(), mojo::AudioFormat::Mono8);
   EXPECT_EQ(d->GetSampleMono8(2), 255);
   EXPECT_EQ(d->Hertz(), 22050);
+  u8.padded = false;
+  d = LoadQuietly(WriteScratch("audio", "unpadded.wav", Build(u8)));
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->Length(), 3);
+  EXPECT_EQ(d->GetSampleMono8(2), 255);
 
   Wav s24;
   s24.bits = 24;

@@ -91,14 +91,28 @@ TEST(SoundBankFile, SamplesGraphsAndEmptyBanksRoundTrip) {
   EXPECT_TRUE(back.VolumeGraphUsed[3]);
   EXPECT_FLOAT_EQ(back.VolumeGraph[3][50], 0.5f);
 
-  // A bank with nothing used writes nothing: the bank already on disk stays as it was.
+  // A bank with nothing used writes nothing, and says why: the bank already on disk stays
+  // as it was, also when slots hold sample paths alone.
   SoundBank empty;
-  bool answer = true;
-  std::string printed = marrow_test::Printed([&] { answer = empty.Save(nullptr, path); });
-  EXPECT_FALSE(answer);
-  EXPECT_NE(printed.find("count 0"), std::string::npos) << printed;
-  EXPECT_EQ(printed.find("saving"), std::string::npos) << printed;
-  EXPECT_EQ(marrow_test::ReadScratch(path), bytes);
+  SoundBank pathsOnly;
+  marrow_test::Printed([&] { pathsOnly.SetPath(4, "/x/snare.wav", false, false); });
+  pathsOnly.Kind[9] = 5;
+  struct Case {
+    SoundBank& bank;
+    const char* said;
+  } cases[] = {
+      {empty, "count 0\nsavefile not written: no slot holds a sound\n"},
+      {pathsOnly,
+       "count 0\nsavefile not written: no slot holds a sound; the sample paths of slots 4, 9 are not "
+       "saved alone\n"},
+  };
+  for (const Case& c : cases) {
+    bool answer = true;
+    const std::string printed = marrow_test::Printed([&] { answer = c.bank.Save(nullptr, path); });
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(printed, c.said);
+    EXPECT_EQ(marrow_test::ReadScratch(path), bytes);
+  }
   std::string none = Scratch("never-written.bank");
   std::filesystem::remove(none);
   EXPECT_FALSE(Quiet([&] { return empty.Save(nullptr, none); }));
