@@ -188,9 +188,18 @@ void MyWindow::Shoot() {
 }
 
 void MyWindow::OnMouseMove() {
-  Input.PointerFX = float(mouseX - 80) / float(Width() - 160);
-  Input.PointerFY = float(mouseY - 40) / float(Height() - 80);
-  const int sx = int(256 * Input.PointerFX), sy = int(192 * Input.PointerFY);
+  // The drawn screen keeps 80 pixels left and right and 40 above and below (mirrored in a
+  // window smaller than that). A window of exactly 160 by anything, or anything by 80,
+  // draws no screen: the pointer is over no screen pixel and points at no line or spot.
+  const float spanX = float(Width()) - 160, spanY = float(Height()) - 80;
+  if (spanX == 0 || spanY == 0) {
+    Input.QuitHover = Input.FullscreenHover = false;
+    return;
+  }
+  Input.PointerFX = (float(mouseX) - 80) / spanX;
+  Input.PointerFY = (float(mouseY) - 40) / spanY;
+  // A pointer far outside a small window maps far off the screen, kept to the int range.
+  const int sx = mojo::Trunc(256 * Input.PointerFX), sy = mojo::Trunc(192 * Input.PointerFY);
   Input.MouseScreenX = sx;
   Input.MouseScreenY = sy;
   auto rowOf = [&](const int* tops) {

@@ -39,13 +39,21 @@ std::function<void()>& TerminateHandler() {
   return handler;
 }
 
-// SIGINT and SIGTERM only set this; the loop turns it into a window close. 1: asked, not
+// The quit signals only set this; the loop turns it into a window close. 1: asked, not
 // yet taken; 2: taken, at quitTakenMicros. Atomics a handler may touch on any thread.
 std::atomic<int> quitSignal{0};
 std::atomic<int64_t> quitTakenMicros{0};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<int64_t>::is_always_lock_free);
-constexpr int QUIT_SIGNALS[] = {SIGINT, SIGTERM};
+// A hangup (the terminal the game runs in closed) asks to quit as the others do; one that
+// came in ignored (nohup) stays ignored, as its starter wanted.
+struct QuitSignal {
+  int number;
+  bool keepIgnored;
+};
+constexpr QuitSignal QUIT_SIGNALS[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, true}};
+static_assert(std::size(QUIT_SIGNALS) == 3);
 struct sigaction previousActions[std::size(QUIT_SIGNALS)];
+bool installedActions[std::size(QUIT_SIGNALS)];
 bool signalsInstalled = false;
 
 // A repeat that comes before the loop has taken the first signal, or within this long after,
@@ -66,13 +74,20 @@ void InstallQuitSignals() {
   struct sigaction action {};
   action.sa_handler = OnQuitSignal;
   sigemptyset(&action.sa_mask);
-  for (size_t i = 0; i < std::size(QUIT_SIGNALS); ++i) sigaction(QUIT_SIGNALS[i], &action, &previousActions[i]);
+  for (size_t i = 0; i < std::size(QUIT_SIGNALS); ++i) {
+    const QuitSignal& q = QUIT_SIGNALS[i];
+    installedActions[i] = false;
+    if (sigaction(q.number, nullptr, &previousActions[i]) != 0) continue;
+    if (q.keepIgnored && previousActions[i].sa_handler == SIG_IGN) continue;
+    installedActions[i] = sigaction(q.number, &action, nullptr) == 0;
+  }
   signalsInstalled = true;
 }
 
 void RestoreQuitSignals() {
   if (!signalsInstalled) return;
-  for (size_t i = 0; i < std::size(QUIT_SIGNALS); ++i) sigaction(QUIT_SIGNALS[i], &previousActions[i], nullptr);
+  for (size_t i = 0; i < std::size(QUIT_SIGNALS); ++i)
+    if (installedActions[i]) sigaction(QUIT_SIGNALS[i].number, &previousActions[i], nullptr);
   signalsInstalled = false;
 }
 
@@ -101,8 +116,8 @@ AppInstance::AppInstance() {
   // Joysticks are polled by the game whether or not a window has the keyboard focus (a
   // window without focus would otherwise freeze their state, headless runs included).
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  // Our own quit handlers, installed also where the signal came in ignored (a background
-  // job's SIGINT), where SDL's would not be.
+  // Our own quit handlers, installed also where SIGINT or SIGTERM came in ignored (a
+  // background job's SIGINT), where SDL's would not be.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   quitSignal = 0;
   InstallQuitSignals();

@@ -3,9 +3,10 @@
 // requested), dispatches events, fires due timers, then lays out and renders the windows.
 // Quitting unwinds: Terminate ends the loop, Run returns, and the program's main destroys
 // its windows (and what they own, the synthesizer's threads included) before the
-// application, all before exit tears the statics down. While an application exists, SIGINT
-// and SIGTERM reach the first window as a close at the next turn; a repeat before that turn
-// or within a second of it is the same request, a later one ends the process at once.
+// application, all before exit tears the statics down. While an application exists, SIGINT,
+// SIGTERM and SIGHUP reach the first window as a close at the next turn; a repeat before that
+// turn or within a second of it is the same request, a later one ends the process at once.
+// A SIGHUP that came in ignored (nohup) stays ignored.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -184,7 +184,19 @@ void Window::SystemFrameChanged() {
 
 void Window::WindowResize(int x, int y, int width, int height) {
   if (!window_) return;
+  // The place is the client area's, as GetFrame reports it. A window manager that frames
+  // windows takes a move as the frame's place until SDL has read the frame's extents, which
+  // come as an event: a window just made (the game restores its place in its constructor)
+  // would land the frame's border and title lower and to the right at every start.
+  SDL_PumpEvents();
   SDL_SetWindowPosition(W(window_), x, y);
+  int gotX = x, gotY = y;
+  SDL_GetWindowPosition(W(window_), &gotX, &gotY);
+  if (gotX != x || gotY != y) {
+    // The extents may have come only with the move's own events.
+    SDL_PumpEvents();
+    SDL_SetWindowPosition(W(window_), x, y);
+  }
   SDL_SetWindowSize(W(window_), width, height);
   Recti f = GetFrame();
   savedFrame_ = f;

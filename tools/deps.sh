@@ -5,7 +5,7 @@ PACKAGES=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libopenal-dev libfreetype-dev libstb-dev zlib1g-dev
   libpng-dev libjpeg62-turbo-dev libvorbis-dev
   libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0 libegl1-mesa-dev
-  libgtest-dev libgmock-dev libbenchmark-dev sox python3 fonts-dejavu-core xvfb)
+  libgtest-dev libgmock-dev libbenchmark-dev sox python3 fonts-dejavu-core xvfb openbox xdotool)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,6 +3,7 @@
 // with monsters acting, pickups taken and shots fired.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -55,7 +56,9 @@ TEST_F(Input, KeysByPage) {
     w.Flow.CanContinue = c.canContinue;
     w.OnKeyDown(c.key < 0 ? w.Keys.KeyFire : c.key);
     EXPECT_EQ(w.Flow.CurrentPage, c.pageAfter);
-    if (c.pageAfter == PAGE_MENU && c.page == PAGE_MENU) EXPECT_EQ(w.Flow.MenuCursor, c.cursorAfter);
+    if (c.pageAfter == PAGE_MENU && c.page == PAGE_MENU) {
+      EXPECT_EQ(w.Flow.MenuCursor, c.cursorAfter);
+    }
   }
 }
 
@@ -110,6 +113,52 @@ TEST_F(Input, ThePointerOnTheScreenRectangle) {
   EXPECT_EQ(w.Input.RedefineSlot, 1);
   move(20, 20);
   EXPECT_EQ(w.Input.RedefineSlot, -1);
+}
+
+// The pointer mapping divides by the screen rectangle's size, the window's less the margins:
+// every window size maps without a division by zero or an out-of-range conversion (the
+// sanitizer build traps both), the exact margins' sizes drawing no screen at all.
+TEST_F(Input, EveryWindowSizeMapsThePointer) {
+  constexpr int NONE = -12345;  // the pointer is over no screen pixel
+  const struct Case {
+    int width, height, x, y;
+    int sx, sy;
+  } cases[] = {
+      {856, 640, 80, 40, 0, 0},
+      {856, 640, 776, 600, 256, 192},
+      {160, 640, 80, 40, NONE, NONE},  // 0 / 0
+      {160, 640, 300, 300, NONE, NONE},
+      {856, 80, 300, 40, NONE, NONE},
+      {160, 80, 0, 0, NONE, NONE},
+      {161, 81, 81, 41, 256, 192},  // one pixel of screen each way
+      {159, 79, 79, 39, 256, 192},  // smaller than the margins: drawn mirrored
+      {0, 0, 0, 0, 128, 96},
+      {1, 1, 1, 1, 127, 94},
+      {161, 81, INT_MAX, INT_MIN, INT_MAX, INT_MIN},  // far outside: kept to the int range
+      {856, 640, INT_MIN, INT_MAX, -789879040, 736280128},  // x - 80 would overflow an int
+  };
+  for (int page : {PAGE_MENU, PAGE_CONTROLS}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << page << ": " << c.width << " x " << c.height << " at " << c.x << ", " << c.y);
+      w.SetPage(page);
+      w.Frame(mojo::Recti(0, 0, c.width, c.height));
+      w.Flow.MenuCursor = 2;
+      w.Input.RedefineSlot = 3;
+      w.Input.QuitHover = w.Input.FullscreenHover = true;
+      w.Input.MouseScreenX = w.Input.MouseScreenY = NONE;
+      w.mouseX = c.x;
+      w.mouseY = c.y;
+      w.OnMouseMove();
+      EXPECT_EQ(w.Input.MouseScreenX, c.sx);
+      EXPECT_EQ(w.Input.MouseScreenY, c.sy);
+      if (c.sx == NONE) {
+        EXPECT_FALSE(w.Input.QuitHover);
+        EXPECT_FALSE(w.Input.FullscreenHover);
+        EXPECT_EQ(w.Flow.MenuCursor, 2);
+        EXPECT_EQ(w.Input.RedefineSlot, 3);
+      }
+    }
+  }
 }
 
 // A click on the menu's sound line, through the mouse dispatch and not under the test's

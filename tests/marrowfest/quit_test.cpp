@@ -4,14 +4,12 @@
 // in a child process.
 #include <gtest/gtest.h>
 
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "duzozarer/synth/synth.h"
@@ -20,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/timer.h"
 #include "support/app.h"
+#include "support/desktop.h"
 #include "support/scratch.h"
 
 namespace {
@@ -49,42 +48,12 @@ void PlayAndQuitBySignal() {
   if (!mixed || mojo::ClockClient::Count() != 0) std::exit(3);
 }
 
-// An X server of the test's own (Xvfb, which tools/deps.sh installs), gone when the process
-// that started it ends. Its display name, or "" when none could be started.
-std::string StartXServer(pid_t& pid) {
-  int ready[2];
-  if (pipe(ready) != 0) return "";
-  pid = fork();
-  if (pid == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    close(ready[0]);
-    const std::string fd = std::to_string(ready[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(ready[1]);
-  std::string number;
-  char c = 0;
-  while (pid > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
-  close(ready[0]);
-  return number.empty() ? "" : ":" + number;
-}
-
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  for (std::string dir; std::getline(dirs, dir, ':');)
-    if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
-  return false;
-}
-
 // The real game on an X display and the audio device, its X server stopped once the producer
 // mixes: the game ends from inside the X library's fatal path, in order.
 [[noreturn]] void PlayAndLoseTheDisplay() {
   dup2(2, 1);  // what it prints, where the death test reads
   pid_t server = 0;
-  const std::string display = StartXServer(server);
+  const std::string display = marrow_test::StartXServer(server);
   if (display.empty()) std::exit(2);
   setenv("DISPLAY", display.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -109,7 +78,7 @@ bool OnPath(const std::string& program) {
 }  // namespace
 
 TEST(QuitDeathTest, ALostDisplayEndsTheGameInOrder) {
-  if (!OnPath("Xvfb")) GTEST_SKIP() << "needs Xvfb";
+  if (!marrow_test::OnPath("Xvfb")) GTEST_SKIP() << "needs Xvfb";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(PlayAndLoseTheDisplay(), testing::ExitedWithCode(mojo::AppInstance::DISPLAY_LOST_STATUS),
               "AppInstance: the display :[0-9]+ was lost, ending\n$");

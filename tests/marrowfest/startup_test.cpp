@@ -158,10 +158,10 @@ TEST(Startup, OnWindowSizeRemembersTheWindowedFrame) {
   }
 }
 
-// Closing the window, and SIGINT or SIGTERM (which arrive as a close), save the settings and
-// quit with the audio output's underrun count.
+// Closing the window, and SIGINT, SIGTERM or SIGHUP (which arrive as a close), save the
+// settings and quit with the audio output's underrun count.
 TEST(Startup, CloseAndSignalsSaveTheSettingsAndQuit) {
-  for (int how : {0, SIGINT, SIGTERM}) {
+  for (int how : {0, SIGINT, SIGTERM, SIGHUP}) {
     GameHarness h(Named("close"));
     MyWindow& w = h.Game();
     h.Tick(30);

@@ -120,8 +120,9 @@ void UXFaux3dFrame::DrawFrame4(mojo::Canvas& canvas, float x, float y, float siz
 
 void UXFaux3dFrame::OnRender(mojo::Canvas& canvas) {
   const int frames = Slice ? Slice->Frames : 0;
-  if (playing && mojo::Millisecs() > NextFrameTime) {
-    NextFrameTime = mojo::SaturateInt(int64_t(mojo::Millisecs()) + FrameDelay);
+  const int64_t now = mojo::Microsecs() / 1000;
+  if (playing && now > NextFrameTime) {
+    NextFrameTime = now + FrameDelay;
     currentFrame = NextFrame(currentFrame, frames);
     Fire(Clicked);
     RequestRender();

@@ -5,6 +5,7 @@
 // turning, and lets the user pick one. Both fire Clicked when their frame changes.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "platform/imageslice.h"
@@ -25,7 +26,9 @@ class UXFaux3dFrame : public UXControl {
   int currentFrame = 0;
   int showMaxSlice = 42;  // the highest slice drawn
   bool playing = false;
-  int NextFrameTime = 0;  // milliseconds
+  // Milliseconds on the 64-bit clock (Microsecs / 1000): the int millisecond count wraps
+  // after 24.8 days, and a deadline on it would never come again.
+  int64_t NextFrameTime = 0;
   int FrameDelay = 300;
   int LastMouseX = 0, LastMouseY = 0;
   int AnchorX = 0, AnchorY = 0;  // where the drag started or last turned back

@@ -22,25 +22,35 @@ UXHorizontal::UXHorizontal(std::shared_ptr<mojo::Image> picture) : UXHorizontal(
   FGImage(std::move(picture));
 }
 
+namespace {
+// The widest span two ints make; a span set by hand is kept to it, so min + span never
+// overflows.
+constexpr int64_t MAX_SPAN = int64_t(INT32_MAX) - INT32_MIN;
+int64_t SpanOf(int64_t span) { return mojo::Clamp(span, -MAX_SPAN, MAX_SPAN); }
+}  // namespace
+
 void UXHorizontal::SetRange(int min, int max) {
   RangeMin = min;
-  RangeSpan = max - min;
+  RangeSpan = int64_t(max) - min;
   Position = 0;
 }
 
 void UXHorizontal::Range(int n) {
-  if (RangeSpan == 0) {
+  const int64_t span = SpanOf(RangeSpan);
+  if (span == 0) {
     Value(0);
     return;
   }
-  const int end = RangeMin + RangeSpan;
-  const int c = mojo::Clamp(n, std::min(RangeMin, end), std::max(RangeMin, end));
-  Position = mojo::Clamp(1.0f - float(c - RangeMin) / float(RangeSpan), 0.0f, 1.0f);
+  const int64_t end = RangeMin + span;
+  const int64_t c = mojo::Clamp<int64_t>(n, std::min<int64_t>(RangeMin, end), std::max<int64_t>(RangeMin, end));
+  Position = mojo::Clamp(1.0f - float(c - RangeMin) / float(span), 0.0f, 1.0f);
 }
 
+// The offset from the low end in float, as the value is; added in double, so that an end
+// near the ints' limits reads back as itself.
 int UXHorizontal::Range() {
-  const float span = float(RangeSpan);
-  return mojo::Trunc(float(RangeMin) + (span - Position * span));
+  const float span = float(SpanOf(RangeSpan));
+  return mojo::Trunc(double(RangeMin) + double(span - Position * span));
 }
 
 void UXHorizontal::OnDrawBackground(mojo::Canvas& canvas) {

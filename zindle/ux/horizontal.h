@@ -2,6 +2,7 @@
 // range mapped onto it (0..100 by default). Built like UXVertical: press, drag, wheel and
 // arrow keys, a groove and a light bar from the left end or from the middle.
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "zindle/ux/vertical.h"
@@ -16,7 +17,8 @@ class UXHorizontal : public UXSliderBase {
 
   Callback ValueChanged;  // every change by mouse, wheel or keys
   int RangeMin = 0;
-  int RangeSpan = 100;
+  // max - min: 64 bits, as INT_MIN..INT_MAX spans more than an int holds.
+  int64_t RangeSpan = 100;
   float Position = 1.0f;  // 1 - value: 0 puts the thumb at the right end
   float PointerLevel = 0;
   float PointerY = 0;

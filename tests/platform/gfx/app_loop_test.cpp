@@ -286,13 +286,13 @@ TEST_F(Loop, WindowAdditions) {
   AppInstance::SetTerminateHandler([] {});
 }
 
-// SIGINT and SIGTERM only set a flag; the next turn hands it to the window as a close, which
-// terminates: the loop stops turning and the program unwinds.
+// SIGINT, SIGTERM and SIGHUP only set a flag; the next turn hands it to the window as a
+// close, which terminates: the loop stops turning and the program unwinds.
 TEST_F(Loop, QuitSignalsArriveAsAWindowClose) {
   ScopedManualClock clock;
   ClosingWindow w("signal");
   AppInstance& app = TestApp();
-  for (int sig : {SIGINT, SIGTERM}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(sig);
     ASSERT_TRUE(app.Step(0));
     std::raise(sig);
@@ -301,7 +301,25 @@ TEST_F(Loop, QuitSignalsArriveAsAWindowClose) {
     app.Resume();
     EXPECT_TRUE(app.Step(0));  // taken once
   }
-  EXPECT_EQ(w.closes, 2);
+  EXPECT_EQ(w.closes, 3);
+}
+
+// A hangup that came in ignored (the game started with nohup) stays ignored: the terminal
+// closing does not end it. A fresh application in a child, which no test made one in.
+TEST(LoopDeathTest, AnIgnoredHangupStaysIgnored) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::signal(SIGHUP, SIG_IGN);
+        AppInstance& app = *new AppInstance;
+        std::raise(SIGHUP);
+        app.Step(0);
+        if (app.Terminated()) std::exit(3);
+        std::raise(SIGTERM);  // the others still quit
+        app.Step(0);
+        std::exit(app.Terminated() ? 0 : 4);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // timeout signals the process and its group: a repeat before the loop takes the first, or

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+
 #include "platform/clock.h"
 #include "support/batch.h"
 #include "support/fonts.h"
@@ -139,6 +142,31 @@ TEST_F(Faux3d, KeysAndPlaybackWrap) {
   Render(*v);
   EXPECT_EQ(v->currentFrame, 1);
   EXPECT_EQ(clicks, 6);
+}
+
+// Playback goes on past the int millisecond count's end (24.8 days up) and its wrap (49.7
+// days): each frame delay gives one step, before and after.
+TEST_F(Faux3d, PlaybackGoesOnPastTheIntMillisecondCount) {
+  auto v = std::make_shared<UXFaux3dFrame>(SliceSheet(2, 4));
+  p.Put(v, 0, 0, 300, 200);
+  for (const int64_t startMs : {int64_t(INT_MAX) - 500, (int64_t(1) << 32) - 500}) {
+    SCOPED_TRACE(startMs);
+    mojo::ScopedManualClock clock(startMs * 1000);
+    v->NextFrameTime = 0;
+    v->CurrentFrame(0);
+    v->Playing(true);
+    Render(*v);  // due at once
+    ASSERT_EQ(v->currentFrame, 1);
+    for (int step = 2; step <= 6; ++step) {
+      clock->AdvanceMillis(v->FrameDelay);
+      Render(*v);
+      EXPECT_EQ(v->currentFrame, (step - 1) % 4) << "waits for the delay";
+      clock->AdvanceMillis(1);
+      Render(*v);
+      EXPECT_EQ(v->currentFrame, step % 4);
+    }
+    v->Playing(false);
+  }
 }
 
 TEST_F(Faux3d, StripPressHoverAndTurn) {

@@ -2,6 +2,9 @@
 // left end or from the middle.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+
 #include "platform/image.h"
 #include "platform/pixmap.h"
 #include "support/batch.h"
@@ -47,6 +50,40 @@ TEST_F(Horizontal, RangeMapping) {
   h.Range(7);
   EXPECT_EQ(h.Value(), 0);
   EXPECT_EQ(h.Range(), 5);
+}
+
+// Ranges out to the ints' ends, either way round, and spans set by hand: no signed overflow
+// (the sanitizer build traps it), and the ends read back as set.
+TEST_F(Horizontal, RangesToTheIntsEnds) {
+  const struct {
+    int min, max, n;
+    float value;
+    int read;
+  } cases[] = {
+      {INT_MIN, INT_MAX, 0, 0.5f, 0},
+      {INT_MIN, INT_MAX, INT_MIN, 0, INT_MIN},
+      {INT_MIN, INT_MAX, INT_MAX, 1, INT_MAX},
+      {INT_MAX, INT_MIN, INT_MIN, 1, INT_MIN},
+      {INT_MAX, INT_MIN, 0, 0.5f, -1},  // the middle, -0.5, in float steps
+      {INT_MAX - 1, INT_MAX, INT_MIN, 0, INT_MAX - 1},
+      {INT_MIN, INT_MIN + 1, INT_MAX, 1, INT_MIN + 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " at " << c.n);
+    zindle::UXHorizontal h;
+    h.SetRange(c.min, c.max);
+    EXPECT_EQ(h.Range(), c.max);
+    h.Range(c.n);
+    EXPECT_NEAR(h.Value(), c.value, 1e-6);
+    EXPECT_EQ(h.Range(), c.read);
+  }
+  zindle::UXHorizontal h;
+  h.RangeMin = INT_MAX;
+  h.RangeSpan = INT64_MAX;
+  h.Range(0);
+  EXPECT_EQ(h.Value(), 0);
+  h.Value(1);
+  EXPECT_EQ(h.Range(), INT_MAX);
 }
 
 TEST_F(Horizontal, KeysMouseAndWheel) {
