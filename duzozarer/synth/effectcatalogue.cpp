@@ -371,7 +371,9 @@ void Voice::TriAdd(double v) { osc.triAdd = Unit(v); }
 void Voice::TriMix(double v) { osc.triMix = Unit(v); }
 void Voice::PWMSTune(double v) {
   osc.subTune = Unit(v);
-  osc.subDetune = mojo::Trunc((v - 0.5) * 128.0);
+  // From the unclamped input, but never so far down that the period (512 - detune) leaves the
+  // int range: a Tune of -1e300 or -infinity gives the longest period an int holds.
+  osc.subDetune = std::max(mojo::Trunc((v - 0.5) * 128.0), 512 - INT32_MAX);
 }
 void Voice::PWMSSize(double v) {
   osc.subWidthRaw = Unit(v);

@@ -156,6 +156,14 @@ TEST(Voice, SubvoiceTablesAndRunTime) {
   EXPECT_EQ(v.GetSubvoiceRef(95), 16);
   v.SetSubvoiceRoot(2, 70);
   EXPECT_EQ(v.GetSubvoiceRoot(2), 70);
+  for (int root : {0, 97, 127, -1}) {  // roots a control block cannot keep
+    v.SetSubvoiceRoot(2, root);
+    EXPECT_EQ(v.GetSubvoiceRoot(2), 70) << root;
+  }
+  v.SetSubvoiceRoot(2, 1);
+  EXPECT_EQ(v.GetSubvoiceRoot(2), 1);
+  v.SetSubvoiceRoot(2, 96);
+  EXPECT_EQ(v.GetSubvoiceRoot(2), 96);
   v.SetTorvoVolumeTable(128, 0.5f);
   EXPECT_EQ(v.GetTorvoVolumeTable(128), 0.0f);
 
