@@ -39,9 +39,11 @@ TEST(Render, SineInSoundSlotZeroPlaysOnVoiceZeroAtPitchAndLevel) {
   std::vector<double> out = Render(synth, 86);  // about one second
   std::vector<double> right = Channel(out, 1);
 
-  // PitchBend holds a fixed code, so it keeps the centred pitch modulation: the rate is exact.
+  // A new voice plays what its codes say: Tuning and PitchBend at 63, a hair below their
+  // centres, as a sound set saved from it plays back.
+  const double below = double(63.0f / 127.0f) - 0.5;
   double rate = v.basePitch + v.pitchModOffset;
-  EXPECT_DOUBLE_EQ(rate, 2.0);
+  EXPECT_NEAR(rate, 2.0 * (below / 10 + 1) + below, 1e-6);
   EXPECT_NEAR(ZeroCrossHz(right, 4096), toneHz * rate, 0.5);
 
   // Level: the right side is the Torvo engine's output through the one-frame delay (Delay code 0)

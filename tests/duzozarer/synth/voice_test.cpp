@@ -125,6 +125,7 @@ TEST(Voice, NotesClampAndPortamentoGlidesExactlyOntoTheTarget) {
   EXPECT_EQ(v.note, 0);
 
   v.tuning = 1;
+  v.ModPitch(0.5);  // the bend centred (its code 63 is a hair low)
   v.Note(53);
   v.NoteOn(MakeSine(44100, 100, 1000), nullptr);
   SetTorvoControl(v, TorvoControl::Portamento, 1);  // always on
@@ -248,6 +249,7 @@ TEST(Voice, RecoversOnTheNextNoteAfterARunaway) {
   v.ButterC(1.0);
   v.ButterA(1.0);
   v.ButterB(1.0);
+  v.ModPitch(0.5);  // the bend centred (its code 63 is a hair low): the rate is the one set
   v.NoteOn(MakeSine(44100, 200, 20000), nullptr);
   v.Pitch(1.5707963);  // tan near its pole: the recursion runs away
   for (int f = 0; f < 20; ++f) {
