@@ -29,6 +29,7 @@ Voice::Voice(Synth* owner) : synth(owner) {
 void Voice::NoteOn(std::shared_ptr<mojo::AudioData> s, std::shared_ptr<mojo::AudioData> layer) {
   sample = std::move(s);
   layerSample = std::move(layer);
+  widened_.of = nullptr;
   NoteReset();
   noteOnTime = mojo::Microsecs();
   elapsedTime = 0;

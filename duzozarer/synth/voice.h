@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "duzozarer/synth/effectcatalogue.h"
 #include "duzozarer/synth/effects_delay.h"
@@ -513,6 +514,15 @@ class Voice {
   void TorvoTail(double x);
 
   SampleView view_;
+  // The 16-bit copy an 8-bit sample plays from, and the buffer, length and format it was made
+  // from (NoteOn makes it again, so a note plays the buffer as it is then).
+  struct Widened {
+    std::vector<int16_t> values;
+    const mojo::AudioData* of = nullptr;
+    int length = 0;
+    mojo::AudioFormat format = mojo::AudioFormat::Unknown;
+  };
+  Widened widened_;
   double invSampleLength_ = 0;  // for the play-position display only
   bool ranAway_ = false;
   // What the last kind run said of the sides (KeptSidesOrdinary) and what the running kind was

@@ -35,9 +35,25 @@ void Voice::BindSample() {
   view_.frames = std::max(0, sample->Length());
   view_.stereo = sample->Stereo();
   view_.busy = sample->Busy();
-  // The voice plays 16-bit data only; any other buffer reads as silence rather than past its end.
-  if ((f == mojo::AudioFormat::Mono16 || f == mojo::AudioFormat::Stereo16) && sample->Samples() != nullptr)
+  if ((f == mojo::AudioFormat::Mono16 || f == mojo::AudioFormat::Stereo16) && sample->Samples() != nullptr) {
     view_.data = reinterpret_cast<const int16_t*>(sample->Samples());
+  } else if ((f == mojo::AudioFormat::Mono8 || f == mojo::AudioFormat::Stereo8) && !view_.busy) {
+    // 8-bit frames play as a voice block saves them (moved up by 8 bits), from a 16-bit copy
+    // made once a note; a buffer of no format stays silent.
+    if (widened_.of != sample.get() || widened_.length != view_.frames || widened_.format != f) {
+      const int channels = view_.stereo ? 2 : 1;
+      widened_.values.resize(size_t(view_.frames) * size_t(channels));
+      for (int i = 0; i < view_.frames; ++i)
+        for (int c = 0; c < channels; ++c) {
+          const int byte = view_.stereo ? sample->GetSampleStereo8(i, c) : sample->GetSampleMono8(i);
+          widened_.values[size_t(i * channels + c)] = int16_t((byte - 128) * 256);
+        }
+      widened_.of = sample.get();
+      widened_.length = view_.frames;
+      widened_.format = f;
+    }
+    view_.data = widened_.values.data();
+  }
 }
 
 bool Voice::SwitchOn(int index) const {
