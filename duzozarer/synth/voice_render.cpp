@@ -175,14 +175,21 @@ void Voice::MixFragment(double* left, double* right, int frames) {
   frameCounter = 0;
   float drawStep = frames > 0 ? 100.0f / float(frames) : 0.0f;
   BindSample();
+  if (playing) {
+    // Rendering one fragment takes microseconds, so one clock reading per fragment gives the
+    // envelopes and fades the same times as a reading per effect step, at a fraction of the
+    // cost.
+    nowTime = mojo::Microsecs();
+    elapsedTime = nowTime - noteOnTime;
+    // Envelopes move on only when read; a release that no wire, display or LFO reads is read
+    // here, so the note ends after its release whatever is wired.
+    const Envelope& env1 = modulation.env1;
+    if (env1.stage == 4 && elapsedTime - env1.lastRead > Envelope::RELEASE_READ_GAP) Env1();
+  }
   if (!playing) {
     RunTail(left, right, frames, drawStep);
     return;
   }
-  // Rendering one fragment takes microseconds, so one clock reading per fragment gives the
-  // envelopes and fades the same times as a reading per effect step, at a fraction of the cost.
-  nowTime = mojo::Microsecs();
-  elapsedTime = nowTime - noteOnTime;
   linesClear_ = tailScanned_ = false;  // a playing fragment may write the lines
   tailFrames_ = 0;
   ResolveControls();
