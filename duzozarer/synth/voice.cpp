@@ -30,6 +30,7 @@ void Voice::NoteOn(std::shared_ptr<mojo::AudioData> s, std::shared_ptr<mojo::Aud
   sample = std::move(s);
   layerSample = std::move(layer);
   widened_.of = nullptr;
+  feedbackTrim_ = 1;
   NoteReset();
   noteOnTime = mojo::Microsecs();
   elapsedTime = 0;

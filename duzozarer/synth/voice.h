@@ -3,6 +3,7 @@
 // A voice is touched only under the synthesizer's lock: by the mixing thread for each
 // fragment, by the main thread's timers and by the game's calls between fragments.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -529,6 +530,13 @@ class Voice {
   // handed of it: RunBlockKinds moves the one to the other, so it reaches the next kind only.
   bool sidesOrdinary_ = false, handedOrdinary_ = false;
   int fadeLeft_ = 0;  // frames of a fading stop still to play
+  // The feedback's top is just below 1: at 1 the accumulators would keep a value for ever, and
+  // a stopped voice's tail hold the mix. Past the ceiling fed-back accumulators have run away.
+  static constexpr float FEEDBACK_TOP = 126.0f / 127.0f;
+  static constexpr double FEEDBACK_CEILING = 8.0;
+  // Halved at each runaway of a note, back to 1 at the next.
+  float feedbackTrim_ = 1;
+  double FeedbackFactor() const { return double(std::min(feedback, FEEDBACK_TOP) * feedbackTrim_); }
   // The tail: frames since the voice stopped, whether the lines were looked at since, and
   // whether they were found (and since are) all +0. Cells from delayUsed_ and stereoUsed_ on
   // are +0 for sure.

@@ -3,6 +3,7 @@
 // output stage, and the stopped voice's tail.
 #include <algorithm>
 #include <cassert>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -219,11 +220,19 @@ void Voice::MixFragment(double* left, double* right, int frames) {
       if (noFeedback) {
         accL = accR = 0;
       } else {
-        accL *= feedback;
-        accR *= feedback;
+        const double f = FeedbackFactor();
+        accL *= f;
+        accR *= f;
       }
       if (playing && chainEnd >= 0) {
         for (int j = 0; j <= chainEnd; ++j) FXMix(chain[size_t(j)]);
+      }
+      // Fed back through a chain that gives more than it takes (the delay's tap on top of the
+      // feedback, a drive), the accumulators grow without end: past the ceiling the voice's
+      // state is cleared and its feedback halved for the rest of the note, so it settles.
+      if (!noFeedback && !(std::fabs(accL) <= FEEDBACK_CEILING && std::fabs(accR) <= FEEDBACK_CEILING)) {
+        ScrubState();
+        feedbackTrim_ *= 0.5f;
       }
       playPos += pitch;
       tunedPos += tunedStep;
@@ -553,10 +562,16 @@ void Voice::RunTail(double* left, double* right, int frames, float drawStep) {
     return;
   }
   float d = 0;
+  const double f = FeedbackFactor();
   for (int i = 0; i < frames; ++i) {
     meterL = meterR = 0;
-    accL *= feedback;
-    accR *= feedback;
+    accL *= f;
+    accR *= f;
+    // x f rounds a value of a few units of the smallest subnormal back to itself for f above
+    // 0.5: such a tail would never reach 0 (and the voice never go idle). Below the smallest
+    // normal a value adds nothing a 16-bit frame can show, so it ends there.
+    if (std::fabs(accL) < DBL_MIN) accL = 0 * accL;
+    if (std::fabs(accR) < DBL_MIN) accR = 0 * accR;
     delay.delayLineL[size_t(delay.delayPos)] = 0;
     delay.delayLineR[size_t(delay.delayPos)] = 0;
     if (++delay.delayPos >= delay.delayLength) delay.delayPos = 0;
