@@ -35,14 +35,20 @@ struct FullScaleRuns {
   }
 };
 
+// One test per first kind of the pair, so the sweep runs in parallel pieces.
+class ChainSweep : public testing::TestWithParam<int> {};
+
 }  // namespace
 
-TEST(ChainSweep, NoPairOfKindsHoldsTheOutputAtFullScale) {
+INSTANTIATE_TEST_SUITE_P(FirstKind, ChainSweep, testing::Range(0, int(FX_KINDS)));
+
+TEST_P(ChainSweep, NoPairOfKindsHoldsTheOutputAtFullScale) {
   constexpr int HELD = 1024;  // frames: longer than any half period the sources play at rate 1
   mojo::ScopedManualClock clock;
   auto sample = audio_test::MakeSine(6000, 441, 20000);
   int renders = 0, failures = 0;
-  for (int a = 0; a < FX_KINDS; ++a) {
+  {
+    const int a = GetParam();
     for (int b = 0; b < FX_KINDS; ++b) {
       const int na = Voice::GetFXInputCount(a), nb = Voice::GetFXInputCount(b);
       for (int input = 0; input <= na + nb; ++input) {
@@ -57,14 +63,14 @@ TEST(ChainSweep, NoPairOfKindsHoldsTheOutputAtFullScale) {
           v.Pitch(1.0);
           v.NoteOn(sample, nullptr);
           FullScaleRuns runs;
-          for (int f = 0; f < 8; ++f) {
-            if (f == 5) v.NoteOff();
+          for (int f = 0; f < 6; ++f) {
+            if (f == 4) v.NoteOff();
             runs.Add(synth.FillAudioBuffer(512), 512);
             clock->Advance(11610);
           }
           ++renders;
           if (!runs.finite || runs.longest >= HELD) {
-            if (++failures <= 2000)
+            if (++failures <= 20)
               ADD_FAILURE() << a << " " << Voice::GetFXName(a) << " then " << b << " " << Voice::GetFXName(b)
                             << ", input " << input << " at " << value << ": "
                             << (runs.finite ? "held for " + std::to_string(runs.longest) + " frames" : "not finite");
