@@ -1,6 +1,7 @@
 // Rendering speed of the synthesizer: 512-frame fragments with 1, 8 and 16 playing voices, on the
 // default chains and on the heaviest chains, and the game's case of a song section on 16 voices
-// with the sequencer running; beside them, as the yardstick, a plain sampler voice loop. Every
+// with the sequencer running, and sixteen stopped voices' feedback tails; beside them, as the
+// yardstick, a plain sampler voice loop. The voices play what their control codes say. Every
 // case reports xRealTime (how many seconds of audio one second of one core renders, at 44100
 // frames a second) and perVoiceFrame (the time one voice takes for one frame).
 #include <benchmark/benchmark.h>
@@ -86,10 +87,19 @@ void PlainVoiceLoop(benchmark::State& state) {
   Report(state, frames, voices);
 }
 
+// Every numbered voice's control codes through their setters, as a loaded set runs them (and
+// a new synthesizer does), so the voices play what their codes say.
+void PlayTheirCodes(Synth& synth) {
+  for (auto& v : synth.Voices)
+    if (v)
+      for (int c = 0; c < TORVO_CONTROL_COUNT; ++c) SetTorvoControl(*v, TorvoControl(c), v->controls.code[size_t(c)]);
+}
+
 void Render(benchmark::State& state, bool heavy) {
   mojo::ScopedManualClock clock;
   int voices = int(state.range(0));
   Synth synth(16, SynthOutput::None);
+  PlayTheirCodes(synth);
   auto sample = Sine(44100 * 2, 220);
   for (int i = 0; i < voices; ++i) {
     Voice& v = *synth.Voices[size_t(i)];
@@ -118,6 +128,7 @@ void HeaviestChains(benchmark::State& state) { Render(state, true); }
 void SongSectionOn16Voices(benchmark::State& state) {
   mojo::ScopedManualClock clock;
   Synth synth(16, SynthOutput::None);
+  PlayTheirCodes(synth);
   for (int i = 0; i < 16; ++i) sound[size_t(i)] = std::make_shared<SampleData>(Sine(22050, 110 + 20 * i));
   audio_test::StartSixteenTrackSection(synth);
   int64_t fragments = 0;
@@ -129,10 +140,32 @@ void SongSectionOn16Voices(benchmark::State& state) {
   for (auto& s : sound) s.reset();
 }
 
+// Sixteen stopped voices whose notes had feedback (code 100): their tails, long after the notes.
+void FeedbackTails16(benchmark::State& state) {
+  mojo::ScopedManualClock clock;
+  Synth synth(16, SynthOutput::None);
+  PlayTheirCodes(synth);
+  auto sample = Sine(44100, 220);
+  for (auto& v : synth.Voices) {
+    SetTorvoControl(*v, TorvoControl::Feedback, 100);
+    v->NoteOn(sample, nullptr);
+  }
+  for (int f = 0; f < 4; ++f) synth.FillAudioBuffer(512);
+  for (auto& v : synth.Voices) v->NoteStop();
+  for (int f = 0; f < 400; ++f) synth.FillAudioBuffer(512);  // 4.6 s on
+  int64_t frames = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(synth.FillAudioBuffer(512));
+    frames += 512;
+  }
+  Report(state, frames, 16);
+}
+
 }  // namespace
 
 BENCHMARK(PlainVoiceLoop)->Arg(1)->Arg(8)->Arg(16);
 BENCHMARK(DefaultChains)->Arg(1)->Arg(8)->Arg(16);
 BENCHMARK(HeaviestChains)->Arg(1)->Arg(8)->Arg(16);
 BENCHMARK(SongSectionOn16Voices);
+BENCHMARK(FeedbackTails16);
 BENCHMARK_MAIN();

@@ -31,9 +31,6 @@ void BlockFilter(Voice& v, double* L, double* R, const uint8_t* stereo, const do
 void BlockComb(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
 void BlockButter(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
 void BlockLowpass(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
-// Kinds 10 and 32 side by side in the chain, in either order, sharing the lines.
-void BlockFilterThenLowpass(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
-void BlockLowpassThenFilter(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
 void BlockOrgan(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
 void BlockFM1(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);
 void BlockFM2(Voice& v, double* L, double* R, const uint8_t* stereo, const double* pos, int n);

@@ -26,8 +26,7 @@ bool Always(const Voice&) { return true; }
 }  // namespace
 
 // Columns: kind, name, category, reference-code block, single input, per-frame step,
-// whole-fragment form, input count, inputs (name, conversion, stored value), traits. The filter
-// kind's wipe clears the lines it shares with the lowpass.
+// whole-fragment form, input count, inputs (name, conversion, stored value), traits.
 #define IN(name, Named) {name, [](Voice& v, double x) { v.Named(x); }, [](const Voice& v) { return double(v.Named()); }}
 #define IN_RAW(name, set, get) {name, [](Voice& v, double x) { set; }, [](const Voice& v) { return double(get); }}
 constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
@@ -50,6 +49,7 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
     IN("Out", DelayOutput)},
    {.writesDelayLine = true,
     .sameSides = &BlockDelaySameSides,
+    .keepsLines = true,
     .wipe = [](Voice& v) {
       v.delay.delayLineL.fill(0);
       v.delay.delayLineR.fill(0);
@@ -57,7 +57,7 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
   {FX_STEREO, "Stereo", 2, 5, false, &Voice::FxStereo, &BlockStereo, 2,
    {IN("Delay", StereoDelay),
     IN("Mix", StereoMix)},
-   {.wipe = [](Voice& v) { v.delay.stereoLine.fill(0); }}},
+   {.keepsLines = true, .wipe = [](Voice& v) { v.delay.stereoLine.fill(0); }}},
   {FX_COMPRESS, "Compress", 1, 6, false, &Voice::FxCompress, nullptr, 2,
    {IN("Trigger", CompressTrigger),
     IN("Decay", CompressDecay)},
@@ -70,7 +70,8 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
   {FX_PHASE, "Phase", 2, 7, false, &Voice::FxPhase, &BlockPhase, 2,
    {IN("Amount", Flange),
     IN("Mix", FlangeMix)},
-   {.wipe = [](Voice& v) {
+   {.keepsLines = true,
+    .wipe = [](Voice& v) {
       v.delay.flangeLineL.fill(0);
       v.delay.flangeLineR.fill(0);
     }}},
@@ -80,9 +81,7 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
    {IN("Res", FilterRes),
     IN("Cutoff", FilterCutoff),
     IN("Mix", FilterMix)},
-   {.pairsWith = FX_LOWPASS,
-    .pairForm = &BlockFilterThenLowpass,
-    .wipe = [](Voice& v) { v.filter.FilterLineClear(); }}},
+   {.keepsLines = true, .wipe = [](Voice& v) { v.filter.filterLines = FilterState::Lines{}; }}},
   {FX_SAMPLE, "Sample", 0, 10, false, &Voice::FxSample, nullptr, 5,
    {IN("Start", LoopStart),
     IN("Loop", LoopLength),
@@ -182,7 +181,7 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
   {FX_LOWPASS, "Lowpass", 3, 29, false, &Voice::FxLowpass, &BlockLowpass, 2,
    {IN_RAW("Amount", v.LowpassAmount(x), v.filter.lowpassAmount),
     IN("Enhance", EnhanceAmount)},
-   {.pairsWith = FX_FILTER, .pairForm = &BlockLowpassThenFilter}},
+   {.keepsLines = true, .wipe = [](Voice& v) { v.filter.lines = FilterState::Lines{}; }}},
   {FX_VECTOR, "Vector", 0, 30, false, &Voice::FxVector, &BlockVector, 7,
    {IN("0 Len", Vector0Pos),
     IN("1 Len", Vector1Pos),
@@ -371,7 +370,9 @@ void Voice::TriAdd(double v) { osc.triAdd = Unit(v); }
 void Voice::TriMix(double v) { osc.triMix = Unit(v); }
 void Voice::PWMSTune(double v) {
   osc.subTune = Unit(v);
-  osc.subDetune = mojo::Trunc((v - 0.5) * 128.0);
+  // From the unclamped input, but never so far down that the period (512 - detune) leaves the
+  // int range: a Tune of -1e300 or -infinity gives the longest period an int holds.
+  osc.subDetune = std::max(mojo::Trunc((v - 0.5) * 128.0), 512 - INT32_MAX);
 }
 void Voice::PWMSSize(double v) {
   osc.subWidthRaw = Unit(v);

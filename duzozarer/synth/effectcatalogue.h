@@ -95,6 +95,10 @@ struct FXTraits {
   FXKindNumber pairsWith = FX_KINDS;
   FXBlockForm pairForm = nullptr;
   FXSameSidesForm sameSides = nullptr;  // null: the kind tells the sides apart
+  // Stores frames in lines that it reads back later: placed twice, the second placement would
+  // store the first's output in the lines the first reads, a loop that runs away. A chain
+  // holds such a kind once.
+  bool keepsLines = false;
   FXWipe wipe = nullptr;                // null: nothing kept between frames
   FXIcon icon = nullptr;                // null: no icon
 };

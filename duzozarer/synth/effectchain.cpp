@@ -4,9 +4,21 @@
 
 namespace audio {
 
+namespace {
+// A kind that keeps lines stands once in a chain (see FXTraits::keepsLines).
+bool SecondPlacement(const Voice& v, int kind, int except) {
+  const FXKindInfo* k = FXInfo(kind);
+  if (!k || !k->traits.keepsLines) return false;
+  for (int c = 0; c <= v.chainEnd; ++c)
+    if (c != except && v.chain[size_t(c)] == kind) return true;
+  return false;
+}
+}  // namespace
+
 bool Voice::InsertFXIntoChain(int kind, int index) {
   // A full chain, or a cell outside the ten, is refused rather than written past the end.
   if (chainEnd >= CHAIN_CELLS - 1 || index < 0 || index >= CHAIN_CELLS) return false;
+  if (SecondPlacement(*this, kind, -1)) return false;
   chainEnd += 1;
   for (int c = CHAIN_CELLS - 2; c >= index; --c) chain[size_t(c + 1)] = chain[size_t(c)];
   chain[size_t(index)] = kind;
@@ -14,7 +26,7 @@ bool Voice::InsertFXIntoChain(int kind, int index) {
 }
 
 void Voice::SetChain(int index, int kind) {
-  if (index >= 0 && index <= chainEnd) chain[size_t(index)] = kind;
+  if (index >= 0 && index <= chainEnd && !SecondPlacement(*this, kind, index)) chain[size_t(index)] = kind;
 }
 
 int Voice::RemoveChainEnd() {

@@ -127,15 +127,6 @@ inline const FilterState::FilterTaps& Taps(FilterState& s) {
       else
         FilterCells<float>(e, t.cutoff, t.res, factor, add);
       t.count[side][e] = n;
-      for (int k = 0; k < n; ++k)
-        t.back[side][e][k] = int8_t(-((e - 1 - t.cell[side][e][k]) & (FILTER_CELLS - 1)));
-    }
-    for (int e = 0; e < FILTER_CELLS; ++e) {
-      const int e2 = (e + 2) & (FILTER_CELLS - 1);
-      int m = 0;
-      while (m < t.count[side][e] && m < t.count[side][e2] && t.back[side][e2][m] != -1) ++m;
-      t.together[side][e] = uint8_t(m);
-      for (int k = 0; k < t.count[side][e2]; ++k) t.secondBack[side][e][k] = int8_t(t.back[side][e2][k] + 2);
     }
   }
   return t;
@@ -152,11 +143,11 @@ inline const FilterState::FilterTaps& Taps(FilterState& s) {
 }
 
 inline void FilterStep(FilterState& s, double& l, double& r) {
-  s.lines.Push(l, r);
-  const int e = s.lines.pos;
+  s.filterLines.Push(l, r);
+  const int e = s.filterLines.pos;
   const FilterState::FilterTaps& t = Taps(s);
-  l = FilterSide(t, 0, s.lines.left, e, l, s.filterDry, s.filterWet);
-  r = FilterSide(t, 1, s.lines.right, e, r, s.filterDry, s.filterWet);
+  l = FilterSide(t, 0, s.filterLines.left, e, l, s.filterDry, s.filterWet);
+  r = FilterSide(t, 1, s.filterLines.right, e, r, s.filterDry, s.filterWet);
 }
 
 // The comb's gain for the fragment: one sine a fragment, as the clock is read once a fragment.
@@ -257,91 +248,6 @@ inline LowpassCoefficients LowpassFor(const FilterState& s) { return {s.enhanceA
   c.enhance == 0 ? LowpassFrame<false>(s.lines, c, l, r) : LowpassFrame<true>(s.lines, c, l, r);
 }
 
-// Kind 10 then kind 32 over n frames. Every store to the lines goes to a history, oldest first
-// (the lines' 32 cells, then two stores a frame: the filter's input, known beforehand, and its
-// output), so a cell read is a history entry by age. A frame's average then waits on the frame
-// before only where it reads that frame's output (age 1): two frames sum side by side up to
-// there, each in its own lane and in its own order.
-void FilterThenLowpass(FilterState& s, double* L, double* R, int n) {
-  const FilterState::FilterTaps& t = Taps(s);
-  constexpr int C = FILTER_CELLS;
-  double HL[C + 2 * 512], HR[C + 2 * 512];
-  FilterState::Lines& lines = s.lines;
-  const int e0 = lines.pos;
-  for (int a = 0; a < C; ++a) {
-    size_t cell = size_t((e0 - 1 - a) & (C - 1));
-    HL[C - 1 - a] = lines.left[cell];
-    HR[C - 1 - a] = lines.right[cell];
-  }
-  for (int i = 0; i < n; ++i) {
-    HL[C + 2 * i] = L[i];
-    HR[C + 2 * i] = R[i];
-  }
-  const double inv = t.inv, divL = t.divisor[0], divR = t.divisor[1];
-  const double dry = s.filterDry, wet = s.filterWet;
-  const LowpassCoefficients lowpass = LowpassFor(s);
-  const bool enhance = lowpass.enhance != 0;
-  double sumL = lines.sumL, sumR = lines.sumR;
-  int pos = e0;
-  // The lines' push on the history: entry h replaces the one 32 stores before, and the last 32
-  // entries, oldest first, are the cells in cell order at a lap's end.
-  auto push = [&](int h) __attribute__((always_inline)) {
-    MoveSums(sumL, sumR, pos, HL[h], HR[h], HL[h - C], HR[h - C], HL + h - (C - 1), HR + h - (C - 1));
-  };
-  // The rest of frame i once its averages' sums are in: the filter's output, stored, and the
-  // lowpass.
-  auto finish = [&](int i, double accL, double accR) __attribute__((always_inline)) {
-    const int h = C + 2 * i;
-    push(h);
-    double l = FilterOut(HL[h], accL, divL, dry, wet);
-    double r = FilterOut(HR[h], accR, divR, dry, wet);
-    HL[h + 1] = l;
-    HR[h + 1] = r;
-    push(h + 1);
-    enhance ? LowpassMix<true>(sumL, sumR, lowpass, l, r) : LowpassMix<false>(sumL, sumR, lowpass, l, r);
-    L[i] = l;
-    R[i] = r;
-  };
-  // Reads k0 on of one frame's average (back: the reads, from the newest store h), added to sum.
-  auto rest = [&](const double* H, const int8_t* back, int count, int h, int k0, double sum)
-      __attribute__((always_inline)) {
-    const double* newest = H + h;
-    return TapSum(sum, k0, count, inv, [&](int k) { return newest[back[k]]; });
-  };
-  // Reads 0..m-1 of two frames side by side, frame A in lane 0.
-  auto together = [&](const double* H, const int8_t* backA, const int8_t* backB, int m, int h)
-      __attribute__((always_inline)) {
-    const double* newest = H + h;
-    return TapSum(Both(0.0), 0, m, Both(inv), [&](int k) { return Pair(newest[backA[k]], newest[backB[k]]); });
-  };
-  int i = 0;
-  for (; i + 1 < n; i += 2) {
-    const int hA = C + 2 * i;
-    const int eA = (e0 + 2 * i + 1) & (C - 1), eB = (eA + 2) & (C - 1);
-    const int mL = t.together[0][eA], mR = t.together[1][eA];
-    const Two accL = together(HL, t.back[0][eA], t.secondBack[0][eA], mL, hA);
-    const Two accR = together(HR, t.back[1][eA], t.secondBack[1][eA], mR, hA);
-    finish(i, rest(HL, t.back[0][eA], t.count[0][eA], hA, mL, Lane0(accL)),
-           rest(HR, t.back[1][eA], t.count[1][eA], hA, mR, Lane0(accR)));
-    finish(i + 1, rest(HL, t.back[0][eB], t.count[0][eB], hA + 2, mL, Lane1(accL)),
-           rest(HR, t.back[1][eB], t.count[1][eB], hA + 2, mR, Lane1(accR)));
-  }
-  if (i < n) {
-    const int h = C + 2 * i, e = (e0 + 2 * i + 1) & (C - 1);
-    finish(i, rest(HL, t.back[0][e], t.count[0][e], h, 0, 0.0),
-           rest(HR, t.back[1][e], t.count[1][e], h, 0, 0.0));
-  }
-  const int last = C - 1 + 2 * n;
-  for (int a = 0; a < C; ++a) {
-    size_t cell = size_t((pos - 1 - a) & (C - 1));
-    lines.left[cell] = HL[last - a];
-    lines.right[cell] = HR[last - a];
-  }
-  lines.pos = pos;
-  lines.sumL = sumL;
-  lines.sumR = sumR;
-}
-
 }  // namespace
 
 void Voice::FxShaper() { ShaperStep(filter, accL, accR); }
@@ -350,26 +256,17 @@ void BlockShaper(Voice& v, double* L, double* R, const uint8_t*, const double*, 
 }
 
 double Voice::LowPassAverage() const {
-  return FilterAverage<double>(filter.lines.left, filter.lines.pos, filter.filterCutoff, filter.filterRes, 30.0f);
+  return FilterAverage<double>(filter.filterLines.left, filter.filterLines.pos, filter.filterCutoff, filter.filterRes,
+                               30.0f);
 }
 double Voice::LowPassAverageR() const {
-  return FilterAverage<float>(filter.lines.right, filter.lines.pos, filter.filterCutoff, filter.filterRes, 31.0f);
+  return FilterAverage<float>(filter.filterLines.right, filter.filterLines.pos, filter.filterCutoff, filter.filterRes,
+                              31.0f);
 }
 
 void Voice::FxFilter() { FilterStep(filter, accL, accR); }
 void BlockFilter(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
   for (int i = 0; i < n; ++i) FilterStep(v.filter, L[i], R[i]);
-}
-
-void BlockFilterThenLowpass(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
-  FilterThenLowpass(v.filter, L, R, n);
-}
-void BlockLowpassThenFilter(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
-  FilterState& s = v.filter;
-  for (int i = 0; i < n; ++i) {
-    LowpassStep(s, L[i], R[i]);
-    FilterStep(s, L[i], R[i]);
-  }
 }
 
 void Voice::FxComb() { CombFrame(CombGainAt(filter, elapsedTime), accL, accR); }

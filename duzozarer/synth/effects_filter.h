@@ -13,10 +13,11 @@ inline constexpr int FILTER_CELLS = 32;
 struct FilterState {
   // 9 Shaper
   float shape = 1;
-  // 10 Filter (lines shared with 32 Lowpass)
+  // 10 Filter
   float filterRes = 0, filterCutoff = 0, filterWet = 0, filterDry = 1;
-  // The two lines, shared with 32 Lowpass: 32 cells a side, the cell of the next store and the
-  // running sums of each side's cells (kind 32 averages all 32 every frame).
+  // Two lines of 32 cells a side, the cell of the next store and the running sums of each
+  // side's cells (kind 32 averages all 32 every frame). Kinds 10 and 32 each have their own:
+  // sharing them, each would feed the other's average back into its own.
   struct Lines {
     std::array<double, FILTER_CELLS> left{}, right{};
     int pos = 0;
@@ -24,7 +25,8 @@ struct FilterState {
     // Stores a frame at pos, keeps the running sums and moves on.
     void Push(double l, double r);
   };
-  Lines lines;
+  Lines filterLines;  // 10 Filter
+  Lines lines;        // 32 Lowpass
   // 14 Comb
   double combRate = 0;
   float combFloor = 0;
@@ -58,17 +60,13 @@ struct FilterState {
     double divisor[2]{};  // span + 2 of each side
     uint8_t count[2][FILTER_CELLS]{};
     uint8_t cell[2][FILTER_CELLS][FILTER_CELLS]{};
-    // The same cells as minus their age (0: the frame just stored).
-    int8_t back[2][FILTER_CELLS][FILTER_CELLS]{};
-    // For kind 10 followed by kind 32, two frames at a time (ends e and e + 2): how many reads
-    // the two sum side by side (up to the second's first read of the first's output), and
-    // those reads of the second, from the first's newest store.
-    uint8_t together[2][FILTER_CELLS]{};
-    int8_t secondBack[2][FILTER_CELLS][FILTER_CELLS]{};
   };
   FilterTaps taps;
 
-  void FilterLineClear() { lines = Lines{}; }
+  void FilterLineClear() {
+    filterLines = Lines{};
+    lines = Lines{};
+  }
   // A new note starts with empty filter lines and a Butter filter at rest.
   void NoteReset() {
     FilterLineClear();

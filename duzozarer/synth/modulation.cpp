@@ -58,7 +58,11 @@ void Envelope::Restart() {
 }
 
 bool Envelope::Release(int64_t elapsed) {
+  // A release already under way goes on from where it began (a one-shot releases its note at
+  // every wrap): starting it again would hold the envelope up for ever.
+  if (stage == 4 && release != 0) return false;
   releaseStart = elapsed;
+  lastRead = elapsed;
   stage = 4;
   if (release == 0) {
     value = 0;
@@ -68,6 +72,7 @@ bool Envelope::Release(int64_t elapsed) {
 }
 
 double Envelope::Evaluate(int64_t t, bool& ended) {
+  lastRead = t;
   switch (stage) {
     case 0:
       if (t < delayTime) return 0;

@@ -32,6 +32,10 @@ struct Envelope {
   double decayRate = 0;
   double releaseRate = 0.0000003;
   int64_t releaseStart = 0;
+  // The elapsed time of the last evaluation (or of the release): a release nobody reads is
+  // read by the voice itself once this is RELEASE_READ_GAP old, so it ends.
+  int64_t lastRead = 0;
+  static constexpr int64_t RELEASE_READ_GAP = 20000;  // us, above the 70 Hz control tick's
 
   void SetDelay(double v);
   void SetAttack(double v);

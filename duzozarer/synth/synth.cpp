@@ -16,6 +16,16 @@
 namespace audio {
 
 namespace {
+// A new voice of this synthesizer: its control codes through their setters, as a load runs
+// them, so it plays what its codes say (the Filter, Delay In and Out, Stereo and Pitch Bend
+// codes differ from the parameters' own starting values) and a saved set plays back as it was
+// heard.
+std::unique_ptr<Voice> NewVoice(Synth* synth) {
+  auto v = std::make_unique<Voice>(synth);
+  for (int c = 0; c < TORVO_CONTROL_COUNT; ++c) SetTorvoControl(*v, TorvoControl(c), v->controls.code[size_t(c)]);
+  return v;
+}
+
 // How long the producer sleeps when no drain wakes it (a paused or missing device): well
 // below the 35 ms queued ahead, and no spin.
 constexpr std::chrono::milliseconds kProducerWait{4};
@@ -29,13 +39,13 @@ Synth::Synth(int voices, SynthOutput output)
   OpenOutput();
 
   static constexpr int kChainKinds[5] = {FX_LOWPASS, FX_STEREO, FX_DELAY, FX_FEEDBK, FX_BITS};
-  MainVoice = std::make_unique<Voice>(this);
+  MainVoice = NewVoice(this);
   for (int kind : kChainKinds) MainVoice->InsertFXIntoChain(kind, 1);
 
   voices = std::clamp(voices, 0, MAX_VOICES);
   LastVoice = voices - 1;
   for (int i = 0; i < voices; ++i) {
-    auto v = std::make_unique<Voice>(this);
+    auto v = NewVoice(this);
     audio::SetTorvoControl(*v, TorvoControl::Ref, double(i));  // the voice plays its own sound slot
     v->TorvoMode(3);
     v->InsertFXIntoChain(FX_BOOST, 1);
@@ -57,7 +67,7 @@ Synth::Synth(int voices, SynthOutput output)
 Synth::Synth(SynthOutput output) : output_(output), stepsByAudio_(output != SynthOutput::None) {
   if (!mojo::NotesHaveBeenSet()) mojo::CreateNotes();
   OpenOutput();
-  MainVoice = std::make_unique<Voice>(this);
+  MainVoice = NewVoice(this);
   Init();
   AudioTimer = std::make_unique<mojo::Timer>(500.0, [this] { OnAudioTimer(); });
   if (!stepsByAudio_) ControlTimer = std::make_unique<mojo::Timer>(70.0, [this] { UpdateControls(); });

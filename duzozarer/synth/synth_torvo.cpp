@@ -297,8 +297,7 @@ void Synth::SetSubvoiceEnd(int n, int i, int value) {
   if (Voice* v = GetVoice(n)) v->SetSubvoiceEnd(i, value);
 }
 void Synth::SetSubvoiceRoot(int n, int i, int value) {
-  if (value < 1 || value > 96) return;  // roots 1..96 only, as a control block stores them
-  if (Voice* v = GetVoice(n)) v->SetSubvoiceRoot(i, value);
+  if (Voice* v = GetVoice(n)) v->SetSubvoiceRoot(i, value);  // roots 1..96 only
 }
 int Synth::GetSubvoiceStart(int n, int i) const {
   Voice* v = GetVoice(n);

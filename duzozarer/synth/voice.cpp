@@ -29,6 +29,8 @@ Voice::Voice(Synth* owner) : synth(owner) {
 void Voice::NoteOn(std::shared_ptr<mojo::AudioData> s, std::shared_ptr<mojo::AudioData> layer) {
   sample = std::move(s);
   layerSample = std::move(layer);
+  widened_.of = nullptr;
+  feedbackTrim_ = 1;
   NoteReset();
   noteOnTime = mojo::Microsecs();
   elapsedTime = 0;
@@ -131,7 +133,8 @@ void Voice::SetSubvoiceEnd(int i, int v) {
   if (i >= 0 && i <= 15 && v >= 0 && v <= 127) subvoiceEnd[size_t(i)] = v;
 }
 void Voice::SetSubvoiceRoot(int i, int v) {
-  if (i >= 0 && i <= 15 && v >= 0 && v <= 127) subvoiceRoot[size_t(i)] = v - 64;
+  // Roots 1..96 only: a control block keeps no other (its reader refuses them).
+  if (i >= 0 && i <= 15 && v >= 1 && v <= 96) subvoiceRoot[size_t(i)] = v - 64;
 }
 void Voice::SetSubvoiceRef(int k, int v) {
   if (k >= 0 && k <= 95 && v >= 0 && v <= 16) subvoiceRef[size_t(k)] = uint8_t(v);

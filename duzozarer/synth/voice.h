@@ -3,11 +3,13 @@
 // A voice is touched only under the synthesizer's lock: by the mixing thread for each
 // fragment, by the main thread's timers and by the game's calls between fragments.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "duzozarer/synth/effectcatalogue.h"
 #include "duzozarer/synth/effects_delay.h"
@@ -513,12 +515,28 @@ class Voice {
   void TorvoTail(double x);
 
   SampleView view_;
+  // The 16-bit copy an 8-bit sample plays from, and the buffer, length and format it was made
+  // from (NoteOn makes it again, so a note plays the buffer as it is then).
+  struct Widened {
+    std::vector<int16_t> values;
+    const mojo::AudioData* of = nullptr;
+    int length = 0;
+    mojo::AudioFormat format = mojo::AudioFormat::Unknown;
+  };
+  Widened widened_;
   double invSampleLength_ = 0;  // for the play-position display only
   bool ranAway_ = false;
   // What the last kind run said of the sides (KeptSidesOrdinary) and what the running kind was
   // handed of it: RunBlockKinds moves the one to the other, so it reaches the next kind only.
   bool sidesOrdinary_ = false, handedOrdinary_ = false;
   int fadeLeft_ = 0;  // frames of a fading stop still to play
+  // The feedback's top is just below 1: at 1 the accumulators would keep a value for ever, and
+  // a stopped voice's tail hold the mix. Past the ceiling fed-back accumulators have run away.
+  static constexpr float FEEDBACK_TOP = 126.0f / 127.0f;
+  static constexpr double FEEDBACK_CEILING = 8.0;
+  // Halved at each runaway of a note, back to 1 at the next.
+  float feedbackTrim_ = 1;
+  double FeedbackFactor() const { return double(std::min(feedback, FEEDBACK_TOP) * feedbackTrim_); }
   // The tail: frames since the voice stopped, whether the lines were looked at since, and
   // whether they were found (and since are) all +0. Cells from delayUsed_ and stereoUsed_ on
   // are +0 for sure.

@@ -3,6 +3,7 @@
 // output stage, and the stopped voice's tail.
 #include <algorithm>
 #include <cassert>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -35,9 +36,25 @@ void Voice::BindSample() {
   view_.frames = std::max(0, sample->Length());
   view_.stereo = sample->Stereo();
   view_.busy = sample->Busy();
-  // The voice plays 16-bit data only; any other buffer reads as silence rather than past its end.
-  if ((f == mojo::AudioFormat::Mono16 || f == mojo::AudioFormat::Stereo16) && sample->Samples() != nullptr)
+  if ((f == mojo::AudioFormat::Mono16 || f == mojo::AudioFormat::Stereo16) && sample->Samples() != nullptr) {
     view_.data = reinterpret_cast<const int16_t*>(sample->Samples());
+  } else if ((f == mojo::AudioFormat::Mono8 || f == mojo::AudioFormat::Stereo8) && !view_.busy) {
+    // 8-bit frames play as a voice block saves them (moved up by 8 bits), from a 16-bit copy
+    // made once a note; a buffer of no format stays silent.
+    if (widened_.of != sample.get() || widened_.length != view_.frames || widened_.format != f) {
+      const int channels = view_.stereo ? 2 : 1;
+      widened_.values.resize(size_t(view_.frames) * size_t(channels));
+      for (int i = 0; i < view_.frames; ++i)
+        for (int c = 0; c < channels; ++c) {
+          const int byte = view_.stereo ? sample->GetSampleStereo8(i, c) : sample->GetSampleMono8(i);
+          widened_.values[size_t(i * channels + c)] = int16_t((byte - 128) * 256);
+        }
+      widened_.of = sample.get();
+      widened_.length = view_.frames;
+      widened_.format = f;
+    }
+    view_.data = widened_.values.data();
+  }
 }
 
 bool Voice::SwitchOn(int index) const {
@@ -159,14 +176,21 @@ void Voice::MixFragment(double* left, double* right, int frames) {
   frameCounter = 0;
   float drawStep = frames > 0 ? 100.0f / float(frames) : 0.0f;
   BindSample();
+  if (playing) {
+    // Rendering one fragment takes microseconds, so one clock reading per fragment gives the
+    // envelopes and fades the same times as a reading per effect step, at a fraction of the
+    // cost.
+    nowTime = mojo::Microsecs();
+    elapsedTime = nowTime - noteOnTime;
+    // Envelopes move on only when read; a release that no wire, display or LFO reads is read
+    // here, so the note ends after its release whatever is wired.
+    const Envelope& env1 = modulation.env1;
+    if (env1.stage == 4 && elapsedTime - env1.lastRead > Envelope::RELEASE_READ_GAP) Env1();
+  }
   if (!playing) {
     RunTail(left, right, frames, drawStep);
     return;
   }
-  // Rendering one fragment takes microseconds, so one clock reading per fragment gives the
-  // envelopes and fades the same times as a reading per effect step, at a fraction of the cost.
-  nowTime = mojo::Microsecs();
-  elapsedTime = nowTime - noteOnTime;
   linesClear_ = tailScanned_ = false;  // a playing fragment may write the lines
   tailFrames_ = 0;
   ResolveControls();
@@ -196,11 +220,19 @@ void Voice::MixFragment(double* left, double* right, int frames) {
       if (noFeedback) {
         accL = accR = 0;
       } else {
-        accL *= feedback;
-        accR *= feedback;
+        const double f = FeedbackFactor();
+        accL *= f;
+        accR *= f;
       }
       if (playing && chainEnd >= 0) {
         for (int j = 0; j <= chainEnd; ++j) FXMix(chain[size_t(j)]);
+      }
+      // Fed back through a chain that gives more than it takes (the delay's tap on top of the
+      // feedback, a drive), the accumulators grow without end: past the ceiling the voice's
+      // state is cleared and its feedback halved for the rest of the note, so it settles.
+      if (!noFeedback && !(std::fabs(accL) <= FEEDBACK_CEILING && std::fabs(accR) <= FEEDBACK_CEILING)) {
+        ScrubState();
+        feedbackTrim_ *= 0.5f;
       }
       playPos += pitch;
       tunedPos += tunedStep;
@@ -530,10 +562,16 @@ void Voice::RunTail(double* left, double* right, int frames, float drawStep) {
     return;
   }
   float d = 0;
+  const double f = FeedbackFactor();
   for (int i = 0; i < frames; ++i) {
     meterL = meterR = 0;
-    accL *= feedback;
-    accR *= feedback;
+    accL *= f;
+    accR *= f;
+    // x f rounds a value of a few units of the smallest subnormal back to itself for f above
+    // 0.5: such a tail would never reach 0 (and the voice never go idle). Below the smallest
+    // normal a value adds nothing a 16-bit frame can show, so it ends there.
+    if (std::fabs(accL) < DBL_MIN) accL = 0 * accL;
+    if (std::fabs(accR) < DBL_MIN) accR = 0 * accR;
     delay.delayLineL[size_t(delay.delayPos)] = 0;
     delay.delayLineR[size_t(delay.delayPos)] = 0;
     if (++delay.delayPos >= delay.delayLength) delay.delayPos = 0;

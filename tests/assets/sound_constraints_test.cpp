@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
@@ -200,3 +201,54 @@ TEST_F(SoundAssets, EverySectionSoundsWithoutClipping) {
 }
 
 }  // namespace
+
+// The game's set as the game plays it, its mix pinned: every section it starts, and effect
+// notes on the music's voices with the setters the game uses, released into their tails. The
+// 16-bit frames the device receives and the mixed values both go in.
+TEST_F(SoundAssets, TheGameSetRendersAsPinned) {
+  auto fnv = [](uint64_t h, uint64_t bits) {
+    for (int b = 0; b < 8; ++b) h = (h ^ ((bits >> (8 * b)) & 0xFF)) * 1099511628211ull;
+    return h;
+  };
+  uint64_t pcm = 1469598103934665603ull, mixed = pcm;
+  int64_t t = mojo::Microsecs();
+  auto render = [&](int fragments) {
+    for (int f = 0; f < fragments; ++f) {
+      t += 512 * 1000000 / 44100;
+      clock->Set(t);
+      for (int k = 0; k < 4; ++k) synth->UpdateSong();
+      synth->UpdateControls();
+      const double* b = synth->FillAudioBuffer(512);
+      for (int i = 0; i < 1024; ++i) {
+        uint64_t bits;
+        std::memcpy(&bits, &b[i], 8);
+        mixed = fnv(mixed, bits);
+        pcm = fnv(pcm, uint64_t(int16_t(std::clamp(b[i], -1.0, 1.0) * 32767.0)));
+      }
+    }
+  };
+  synth->SongBPM(kGameBpm);
+  for (int s = 0; s <= 5; ++s) {
+    synth->SetSectionPos(s);
+    synth->SectionPlay(true);
+    render(120);
+    synth->SectionPlay(false);
+    render(20);
+  }
+  const int voices[] = {0, 3, 15};
+  for (int v : voices) {
+    for (int note : {40, 60, 83}) {
+      synth->SetTorvoVolume(v, 100);
+      synth->SetTorvoPan(v, note);
+      synth->SetTorvoDelay(v, note / 2);
+      synth->SetTorvoEnhance(v, note % 7 * 10);
+      synth->TorvoSetNote(v, note);
+      synth->TorvoNoteOn(v, sound[size_t(v)]->Data);
+      render(30);
+      synth->TorvoNoteOff(v, 0);
+      render(90);
+    }
+  }
+  EXPECT_EQ(pcm, 15675722918715375635ull) << "16-bit frames";
+  EXPECT_EQ(mixed, 15643515998834770503ull) << "mixed values";
+}

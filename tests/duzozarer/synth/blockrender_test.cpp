@@ -77,17 +77,11 @@ TEST(BlockRendering, MatchesFrameByFrameBitForBit) {
     int cells = 1 + mojo::RndInt(6);
     for (int c = 0; c < cells; ++c) {
       int k = tailKinds[mojo::RndInt(int(std::size(tailKinds)))];
-      // The two kinds of the filter lines go together only side by side.
-      bool lines = k == 10 || k == 32;
-      bool dup = false, otherLines = false;
-      for (int x : s.chain) {
-        dup |= x == k;
-        otherLines |= lines && (x == 10 || x == 32);
-      }
-      if (otherLines && (s.chain.back() == 10 || s.chain.back() == 32)) otherLines = false;
-      if (!dup && !otherLines) s.chain.push_back(k);
+      bool dup = false;
+      for (int x : s.chain) dup |= x == k;
+      if (!dup) s.chain.push_back(k);
     }
-    if (round % 6 == 1) {  // both, side by side in either order
+    if (round % 6 == 1) {  // the two filter-line kinds side by side, in either order
       std::erase_if(s.chain, [](int k) { return k == 10 || k == 32; });
       s.chain.insert(s.chain.end(), {round % 12 == 1 ? 10 : 32, round % 12 == 1 ? 32 : 10});
     }

@@ -232,3 +232,25 @@ TEST(Chain, EditingShiftsCellsAndKeepsTenAtMost) {
   one.RemoveChain(0);
   EXPECT_EQ(one.chainEnd, -1);
 }
+
+// The kinds that store frames in lines and read them back stand once in a chain: a second
+// placement would feed the first its own output. Other kinds go in as often as asked.
+TEST(Chain, KindsWithLinesStandOnce) {
+  Voice v(nullptr);
+  for (int kind : {FX_DELAY, FX_STEREO, FX_PHASE, FX_FILTER, FX_LOWPASS}) {
+    SCOPED_TRACE(kind);
+    ASSERT_TRUE(v.InsertFXIntoChain(kind, 1));
+    EXPECT_FALSE(v.InsertFXIntoChain(kind, 2));
+    ASSERT_TRUE(v.InsertFXIntoChain(FX_DRIVE, 2));
+    v.SetChain(2, kind);  // nor by overwriting another cell
+    EXPECT_EQ(v.GetChain(2), FX_DRIVE);
+    v.SetChain(1, kind);  // its own cell takes it again
+    EXPECT_EQ(v.GetChain(1), kind);
+    v.RemoveChain(2);
+    v.RemoveChain(1);
+  }
+  EXPECT_TRUE(v.InsertFXIntoChain(FX_DRIVE, 1));
+  EXPECT_TRUE(v.InsertFXIntoChain(FX_DRIVE, 1));
+  v.SetChain(0, FX_DRIVE);
+  EXPECT_EQ(ChainOf(v), "13 13 13");
+}

@@ -273,6 +273,15 @@ TEST(Oscillators, NoisePulseSawTriOrganFm) {
   v.osc.subDetune = 600;  // no period left: the pulse stays low
   Step(v, 22, 0.0, 0.0);
   EXPECT_DOUBLE_EQ(v.accL, -0.5);
+  // Tunes far below the range give the longest period there is, not an overflow (the
+  // sanitizer build reports one).
+  for (double tune : {-1e300, -HUGE_VAL, -3e9}) {
+    v.PWMSTune(tune);
+    EXPECT_EQ(512 - int64_t(v.osc.subDetune), INT32_MAX) << tune;
+    v.playPos = 100;
+    Step(v, 22, 0.0, 0.0);
+    EXPECT_DOUBLE_EQ(v.accL, 0.5) << tune;  // 100 is below the width of 128
+  }
 
   mojo::SeedRnd(7);
   Voice n(nullptr);

@@ -85,41 +85,41 @@ TEST(GoldenRender, EveryKindRendersAsPinned) {
   const int setups[] = {0, 1, 2, 3, 4, 7, 8, 11};
   // One digest per kind over all its set-ups; a new kind needs its own row.
   const uint64_t pinned[] = {
-      0xe799e3131d8c7daaull,  // Noise
-      0xfe68d7706ddd31a1ull,  // Bits
-      0xd708824003a9a92cull,  // Crunch
-      0x888ef301addcee58ull,  // Distort
-      0x1c05ac82d262cd80ull,  // Delay
-      0xc20e1282fbfa00e4ull,  // Stereo
-      0x4d2edb038d68db6bull,  // Compress
-      0xe3c15d5e0b58992cull,  // Mono
-      0x2b1100f5640b8c70ull,  // Phase
-      0x2f79ef8ae2da04ccull,  // Shaper
-      0x5738270baae92c63ull,  // Filter
-      0xf9a8204cda6eb8d5ull,  // Sample
-      0xd13a3fa3c22e135cull,  // Sample R
-      0xf6f630fcceff6258ull,  // Drive
-      0x2004149716f493eeull,  // Comb
-      0x08d550d39515c3bdull,  // Organ
-      0x93b8ecbcc8ba8cefull,  // FeedBk
-      0x765df011f655f515ull,  // Saw
-      0x33eac56acfd08ed7ull,  // PWM
-      0x926e22012590ddbaull,  // FM 1
-      0xc89ebc29f8c22f94ull,  // FM 2
-      0xb431252b4a0e87dfull,  // Tri
-      0xf36eed2715c6ccb1ull,  // PWM Sub
-      0xb9cc5de73e1baddfull,  // BitCrush
-      0x0000791292557b55ull,  // Granular
-      0x4a6ede0eefaae7ceull,  // OutPut
-      0x2f829f4c59be5801ull,  // L Store
-      0x9a9af86bb044bb60ull,  // R Mix
-      0xe09b5518123f1013ull,  // Wavetable64
-      0x96c3cd32e7576633ull,  // Butter
-      0x5032fed17ec86866ull,  // Boost
-      0xbeed17b59bc2cc74ull,  // FX
-      0xd3c8ec40a8c550caull,  // Lowpass
-      0xa8db383b98545e3dull,  // Vector
-      0xe1cbc2e94e34a782ull,  // Torvo IIz
+      0x4aa99d56c8767139ull,  // Noise
+      0x41f176fd98194b7cull,  // Bits
+      0x1438a5b6e8ad79e8ull,  // Crunch
+      0xceb0a93b635d1760ull,  // Distort
+      0x1d89120106af343eull,  // Delay
+      0x555e6142c2b8dcbcull,  // Stereo
+      0x60557e4af945f5d2ull,  // Compress
+      0xd6c9a59e9c78bbf3ull,  // Mono
+      0xff144d074aad0307ull,  // Phase
+      0xedaec945f154d265ull,  // Shaper
+      0x783eadd3d1dbb3c9ull,  // Filter
+      0xe36210dfeb8932ccull,  // Sample
+      0xbb0265673a4f6809ull,  // Sample R
+      0x0405f24ecd466fbaull,  // Drive
+      0x3c29b9f56bd83ce0ull,  // Comb
+      0xa8f88bf0bf02e761ull,  // Organ
+      0x5cf49af51fd7f3eeull,  // FeedBk
+      0x69e6e817b37581c9ull,  // Saw
+      0xeeb1f290307b7faaull,  // PWM
+      0x656cf8b89ea82247ull,  // FM 1
+      0x08fa12888f53cd00ull,  // FM 2
+      0x778832560133a57full,  // Tri
+      0xa62462dd2c9ccd2dull,  // PWM Sub
+      0xf22749c48670277dull,  // BitCrush
+      0x5486f770dcfceaf6ull,  // Granular
+      0x5ced7c54e29b1261ull,  // OutPut
+      0x636c6aadc1440415ull,  // L Store
+      0x00b447f87379e0eaull,  // R Mix
+      0x8e1e9b4107a06ed6ull,  // Wavetable64
+      0xabbf139c3ad94eddull,  // Butter
+      0x56edefd065310591ull,  // Boost
+      0x17601ccf0a2fe47full,  // FX
+      0x06544a212e3130abull,  // Lowpass
+      0xb1c622757963dc73ull,  // Vector
+      0xf5ae8021b2f64628ull,  // Torvo IIz
   };
   static_assert(std::size(pinned) == FX_KINDS, "one pinned digest per effect kind");
   for (int kind = 0; kind < FX_KINDS; ++kind) {

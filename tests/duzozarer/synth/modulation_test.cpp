@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "duzozarer/synth/modulation.h"
+#include "duzozarer/synth/synth.h"
 #include "duzozarer/synth/voice.h"
+#include "platform/clock.h"
+#include "render_support.h"
 
 using namespace audio;
 
@@ -151,4 +156,44 @@ TEST(Modulation, NamedOperationsAreTableRows) {
   EXPECT_DOUBLE_EQ(v.bTuneFactor, 2.0);
   v.TorvoMode(1);
   EXPECT_EQ(v.TorvoMode(), 1);
+}
+
+// A released note ends after its envelope-1 release whatever reads the envelope: wired to an
+// input of the main voice and read at the control tick, or read by nothing on a numbered
+// voice, after a note-off or at the end of a one-shot (which releases it at every wrap).
+TEST(Envelope, ReleasedNotesEndWithAndWithoutWires) {
+  struct Case {
+    const char* name;
+    bool mainVoice, wired, oneShotEnd;
+    double release;
+  };
+  const Case cases[] = {
+      {"numbered voice, note-off", false, false, false, 0.5},
+      {"numbered voice, one-shot's end", false, false, true, 0.5},
+      {"numbered voice, slow release", false, false, false, 0.9},
+      {"main voice, no wire", true, false, false, 0.5},
+      {"main voice, envelope 1 wired to the lowpass", true, true, false, 0.5},
+      {"release 0", false, false, false, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mojo::ScopedManualClock clock(1000);
+    Synth synth(1, SynthOutput::None);
+    Voice& v = c.mainVoice ? *synth.MainVoice : *synth.Voices[0];
+    v.Env1Release(c.release);
+    if (c.wired) v.AddWire(31, 291);
+    // A one-shot of 200 frames wraps about every 5 ms; the long one is released by a note-off.
+    v.NoteOn(audio_test::MakeSine(c.oneShotEnd ? 200 : 441000, 441, 10000), nullptr);
+    int fragments = 0;
+    for (; fragments < 800 && v.playing; ++fragments) {
+      if (fragments == 4 && !c.oneShotEnd) v.NoteOff();
+      synth.UpdateControls();
+      synth.FillAudioBuffer(512);
+      clock->Advance(11610);
+    }
+    EXPECT_FALSE(v.playing) << "still playing after " << fragments << " fragments";
+    if (c.release > 0) {
+      EXPECT_GT(fragments, 8);  // a release, not a stop
+    }
+  }
 }

@@ -39,9 +39,11 @@ TEST(Render, SineInSoundSlotZeroPlaysOnVoiceZeroAtPitchAndLevel) {
   std::vector<double> out = Render(synth, 86);  // about one second
   std::vector<double> right = Channel(out, 1);
 
-  // PitchBend holds a fixed code, so it keeps the centred pitch modulation: the rate is exact.
+  // A new voice plays what its codes say: Tuning and PitchBend at 63, a hair below their
+  // centres, as a sound set saved from it plays back.
+  const double below = double(63.0f / 127.0f) - 0.5;
   double rate = v.basePitch + v.pitchModOffset;
-  EXPECT_DOUBLE_EQ(rate, 2.0);
+  EXPECT_NEAR(rate, 2.0 * (below / 10 + 1) + below, 1e-6);
   EXPECT_NEAR(ZeroCrossHz(right, 4096), toneHz * rate, 0.5);
 
   // Level: the right side is the Torvo engine's output through the one-frame delay (Delay code 0)
@@ -60,4 +62,43 @@ TEST(Render, SineInSoundSlotZeroPlaysOnVoiceZeroAtPitchAndLevel) {
 
   EXPECT_TRUE(WriteWav(ScratchDir() + "/voice0_sine.wav", out));
   sound[0].reset();
+}
+
+// An 8-bit buffer, in a sound slot or handed to a note, plays as the 16-bit block a sound set
+// saves it as (each byte moved up by 8 bits), sample for sample, on the main voice and on a
+// numbered one.
+TEST(Render, EightBitSamplesPlayAsTheySave) {
+  for (mojo::AudioFormat format : {mojo::AudioFormat::Mono8, mojo::AudioFormat::Stereo8}) {
+    const bool stereo = format == mojo::AudioFormat::Stereo8;
+    const int frames = 3000;
+    auto eight = std::make_shared<mojo::AudioData>(frames, format, 44100);
+    auto wide = std::make_shared<mojo::AudioData>(frames, stereo ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16, 44100);
+    for (int i = 0; i < frames; ++i)
+      for (int c = 0; c < (stereo ? 2 : 1); ++c) {
+        const uint8_t b = uint8_t(128 + std::lround(100 * std::sin(i * (0.05 + 0.04 * c))));
+        stereo ? eight->SetSampleStereo8(i, b, c) : eight->SetSampleMono8(i, b);
+        stereo ? wide->SetSampleStereo16(i, int16_t((b - 128) * 256), c) : wide->SetSampleMono16(i, int16_t((b - 128) * 256));
+      }
+    for (bool mainVoice : {true, false}) {
+      SCOPED_TRACE(testing::Message() << (stereo ? "stereo" : "mono") << (mainVoice ? " main voice" : " voice 2"));
+      auto play = [&](std::shared_ptr<mojo::AudioData> data) {
+        mojo::ScopedManualClock clock;
+        Synth synth(3, SynthOutput::None);
+        sound[2] = std::make_shared<SampleData>(data);
+        if (mainVoice) {
+          synth.SetNote(60);
+          synth.NoteOn(data);
+        } else {
+          synth.TorvoSetNote(2, 60);
+          synth.TorvoNoteOn(2, sound[2]->Data);
+        }
+        std::vector<double> out = Render(synth, 8);
+        sound[2].reset();
+        return out;
+      };
+      const std::vector<double> heard = play(eight);
+      EXPECT_EQ(FirstBitDifference(heard, play(wide)), -1);
+      EXPECT_GT(Peak(heard), 0.05);
+    }
+  }
 }

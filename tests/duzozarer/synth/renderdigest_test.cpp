@@ -255,7 +255,7 @@ TEST_P(RenderDigest, ControlsVaried) {
     for (int sw = 0; sw < 8; ++sw) s.switches.push_back({sw, int(rng() % 2)});
     setups.push_back(s);
   }
-  ExpectDigest("controls", setups, 11305211923269940124ull);
+  ExpectDigest("controls", setups, 15221067155430507762ull);
 }
 
 TEST_P(RenderDigest, EveryKindAloneAndInTheDefaultChain) {
@@ -285,7 +285,7 @@ TEST_P(RenderDigest, EveryKindAloneAndInTheDefaultChain) {
       setups.push_back(s);
     }
   }
-  ExpectDigest("kinds", setups, 2021012842148193513ull);
+  ExpectDigest("kinds", setups, 5426841178886558257ull);
 }
 
 TEST_P(RenderDigest, HeaviestChainAtCutoffsAndResonances) {
@@ -304,7 +304,7 @@ TEST_P(RenderDigest, HeaviestChainAtCutoffsAndResonances) {
       setups.push_back(s);
     }
   }
-  ExpectDigest("heaviest", setups, 5768546948344557321ull);
+  ExpectDigest("heaviest", setups, 12207284706087106855ull);
 }
 
 TEST_P(RenderDigest, SixteenVoicesWithTails) {
@@ -325,7 +325,7 @@ TEST_P(RenderDigest, SixteenVoicesWithTails) {
     s.frameByFrame = variant == 2;
     setups.push_back(s);
   }
-  ExpectDigest("voices", setups, 12548671137026971803ull);
+  ExpectDigest("voices", setups, 10723045931716822389ull);
 }
 
 TEST_P(RenderDigest, RunawayValuesAreScrubbed) {
@@ -345,7 +345,7 @@ TEST_P(RenderDigest, RunawayValuesAreScrubbed) {
     s.frameByFrame = variant == 3;
     setups.push_back(s);
   }
-  ExpectDigest("runaway", setups, 6003184383006491507ull);
+  ExpectDigest("runaway", setups, 15092350016522774998ull);
 }
 
 TEST_P(RenderDigest, SongSectionOnSixteenVoices) {
@@ -363,7 +363,7 @@ TEST_P(RenderDigest, SongSectionOnSixteenVoices) {
   }
   for (auto& s : sound) s.reset();
   if (Printing()) std::printf("song all %llu\n", (unsigned long long)d.h);
-  EXPECT_EQ(d.h, 3483235469631539855ull);
+  EXPECT_EQ(d.h, 5222487783891878991ull);
 }
 
 TEST(FmodWhole, WholeRemaindersAreFmodsBitForBit) {

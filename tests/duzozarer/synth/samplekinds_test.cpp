@@ -21,7 +21,9 @@ Voice& Prepare(Synth& synth, std::initializer_list<int> chain, std::shared_ptr<m
   while (v.chainEnd >= 0) v.RemoveChain(0);
   int i = 0;
   for (int k : chain) v.InsertFXIntoChain(k, i++);
-  v.tuning = 1;  // the Tuning control's centre code 63 is a hair flat; play at exactly rate 1
+  // The Tuning and Pitch Bend controls' centre code 63 is a hair flat; play at exactly rate 1.
+  v.tuning = 1;
+  v.ModPitch(0.5);
   v.Note(53);
   v.NoteOn(std::move(sample), nullptr);
   return v;

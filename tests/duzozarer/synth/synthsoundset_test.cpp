@@ -381,3 +381,77 @@ TEST_F(SetFixture, SetAndSongSavesAreWholeOrNothing) {
   marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("song-faults"), "song.rs",
                                     [&](const std::string& p) { return synth.SaveRS(p); });
 }
+
+// A voice designed on a new synthesizer plays, after a save and a load into another, sample
+// for sample as it did: the new codes included, which a load runs through their setters.
+TEST(FreshAndLoaded, VoicesPlaySampleForSampleAsTheyWereHeard) {
+  struct Case {
+    const char* name;
+    std::function<void(Synth&)> design;
+  };
+  const Case cases[] = {
+      {"the new codes", [](Synth&) {}},
+      {"fixed codes",
+       [](Synth& s) {
+         for (int n = 0; n < 3; ++n) {
+           s.SetTorvoDelay(n, 30 + n);
+           s.SetTorvoFeedback(n, 20);
+           s.SetTorvoStereo(n, 100);
+           s.SetTorvoFilter(n, 70);
+           s.SetTorvoEnhance(n, 40);
+           s.SetTorvoPitchBend(n, 80);
+           s.SetTorvoPan(n, 30);
+           s.SetTorvoEcho(n, 10);
+         }
+       }},
+      {"routed codes",
+       [](Synth& s) {
+         for (int n = 0; n < 3; ++n) {
+           s.SetTorvoFilter(n, 203);    // step pan
+           s.SetTorvoDelayOut(n, 201);  // velocity
+           s.SetTorvoMix(n, 202);       // note
+         }
+       }},
+  };
+  auto render = [](Synth& s, mojo::ManualClock& clock) {
+    std::vector<double> out;
+    for (int n = 0; n < 3; ++n) {
+      s.TorvoSetNote(n, 50 + 7 * n);
+      s.TorvoNoteOn(n, sound[size_t(n)]->Data);
+    }
+    for (int f = 0; f < 24; ++f) {
+      if (f == 12)
+        for (int n = 0; n < 3; ++n) s.TorvoNoteOff(n, 0);
+      double* b = s.FillAudioBuffer(512);
+      out.insert(out.end(), b, b + 1024);
+      clock.Advance(11610);
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> heard, loaded;
+    std::string set;
+    {
+      mojo::ScopedManualClock clock(1000);
+      Synth fresh(16, SynthOutput::None);
+      for (int n = 0; n < 3; ++n) sound[size_t(n)] = std::make_shared<SampleData>(MakeSine(44100, 200 + 90 * n, 12000));
+      c.design(fresh);
+      mojo::MemoryStream out;
+      fresh.SaveIN(out);
+      set = out.Bytes();
+      heard = render(fresh, *clock);
+    }
+    for (auto& s : sound) s.reset();
+    {
+      mojo::ScopedManualClock clock(1000);
+      Synth other(16, SynthOutput::None);
+      mojo::MemoryStream in(set);
+      ASSERT_TRUE(other.LoadIN(in));
+      loaded = render(other, *clock);
+    }
+    for (auto& s : sound) s.reset();
+    EXPECT_EQ(FirstBitDifference(heard, loaded), -1);
+    EXPECT_GT(Peak(heard), 0.05);
+  }
+}

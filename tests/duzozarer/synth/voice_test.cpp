@@ -125,6 +125,7 @@ TEST(Voice, NotesClampAndPortamentoGlidesExactlyOntoTheTarget) {
   EXPECT_EQ(v.note, 0);
 
   v.tuning = 1;
+  v.ModPitch(0.5);  // the bend centred (its code 63 is a hair low)
   v.Note(53);
   v.NoteOn(MakeSine(44100, 100, 1000), nullptr);
   SetTorvoControl(v, TorvoControl::Portamento, 1);  // always on
@@ -156,6 +157,14 @@ TEST(Voice, SubvoiceTablesAndRunTime) {
   EXPECT_EQ(v.GetSubvoiceRef(95), 16);
   v.SetSubvoiceRoot(2, 70);
   EXPECT_EQ(v.GetSubvoiceRoot(2), 70);
+  for (int root : {0, 97, 127, -1}) {  // roots a control block cannot keep
+    v.SetSubvoiceRoot(2, root);
+    EXPECT_EQ(v.GetSubvoiceRoot(2), 70) << root;
+  }
+  v.SetSubvoiceRoot(2, 1);
+  EXPECT_EQ(v.GetSubvoiceRoot(2), 1);
+  v.SetSubvoiceRoot(2, 96);
+  EXPECT_EQ(v.GetSubvoiceRoot(2), 96);
   v.SetTorvoVolumeTable(128, 0.5f);
   EXPECT_EQ(v.GetTorvoVolumeTable(128), 0.0f);
 
@@ -240,6 +249,7 @@ TEST(Voice, RecoversOnTheNextNoteAfterARunaway) {
   v.ButterC(1.0);
   v.ButterA(1.0);
   v.ButterB(1.0);
+  v.ModPitch(0.5);  // the bend centred (its code 63 is a hair low): the rate is the one set
   v.NoteOn(MakeSine(44100, 200, 20000), nullptr);
   v.Pitch(1.5707963);  // tan near its pole: the recursion runs away
   for (int f = 0; f < 20; ++f) {
@@ -262,4 +272,47 @@ TEST(Voice, RecoversOnTheNextNoteAfterARunaway) {
   EXPECT_NEAR(audio_test::ZeroCrossHz(right, 2048), 441.0, 1.0);
   EXPECT_GT(audio_test::Peak(right, 2048), 0.1);
   EXPECT_LT(audio_test::Peak(right, 2048), 1.0);
+}
+
+// Feedback at any code: the note's mix is not held at full scale, and once the voice stops its
+// tail dies away to exactly 0 (so the voice goes idle) within a couple of seconds, leaving the
+// other voice's note in the mix as it sounds alone, sample for sample.
+TEST(Voice, FeedbackCodesLeaveNoStoppedVoiceHoldingTheMix) {
+  auto render = [](int code, bool withFeedbackVoice, long& held, int& tailFragments) {
+    mojo::ScopedManualClock clock;
+    Synth synth(2, SynthOutput::None);
+    Voice& fed = *synth.Voices[0];
+    Voice& other = *synth.Voices[1];
+    SetTorvoControl(fed, TorvoControl::Feedback, code);
+    fed.Pitch(1.0);
+    if (withFeedbackVoice) fed.NoteOn(MakeSine(44100, 441, 20000), nullptr);
+    std::vector<double> out;
+    long run = 0;
+    held = 0;
+    tailFragments = -1;
+    for (int f = 0; f < 260; ++f) {
+      if (f == 6) fed.NoteStop();
+      if (f == 200) other.NoteOn(MakeSine(44100, 300, 8000), nullptr);
+      double* b = synth.FillAudioBuffer(512);
+      for (int i = 0; i < 1024; i += 2) {
+        run = std::fabs(b[i]) >= 0.999 ? run + 1 : 0;
+        held = std::max(held, run);
+      }
+      if (f > 6 && tailFragments < 0 && fed.accL == 0 && fed.accR == 0) tailFragments = f - 6;
+      if (f >= 200) out.insert(out.end(), b, b + 1024);
+      clock->Advance(11610);
+    }
+    return out;
+  };
+  long held;
+  int tail;
+  const std::vector<double> alone = render(0, false, held, tail);
+  for (int code : {0, 63, 64, 100, 126, 127}) {
+    SCOPED_TRACE(code);
+    const std::vector<double> mixed = render(code, true, held, tail);
+    EXPECT_LT(held, 1024);
+    EXPECT_GE(tail, 0) << "the tail never reached 0";
+    EXPECT_LE(tail, 190);
+    EXPECT_EQ(audio_test::FirstBitDifference(alone, mixed), -1);
+  }
 }
