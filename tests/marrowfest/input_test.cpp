@@ -55,7 +55,7 @@ TEST_F(Input, KeysByPage) {
     w.Flow.CanContinue = c.canContinue;
     w.OnKeyDown(c.key < 0 ? w.Keys.KeyFire : c.key);
     EXPECT_EQ(w.Flow.CurrentPage, c.pageAfter);
-    if (c.pageAfter == PAGE_MENU && c.page == PAGE_MENU) EXPECT_EQ(w.Flow.MenuCursor, c.cursorAfter);
+    if (c.pageAfter == PAGE_MENU && c.page == PAGE_MENU) { EXPECT_EQ(w.Flow.MenuCursor, c.cursorAfter); }
   }
 }
 
