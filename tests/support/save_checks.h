@@ -29,7 +29,8 @@ inline int FilesIn(const std::string& dir) {
 
 // old: the file at the target before each cut save, or none.
 inline void CutAtEveryWrite(const std::string& dir, const std::string& fileName,
-                            const std::function<bool(const std::string&)>& save, const std::optional<std::string>& old) {
+                            const std::function<bool(const std::string&)>& save,
+                            const std::optional<std::string>& old) {
   const std::string probe = dir + "probe-" + fileName;
   ASSERT_TRUE(save(probe)) << fileName;
   ASSERT_GT(mojo::GetFileSize(probe), 0) << fileName;
@@ -58,7 +59,8 @@ inline void CutAtEveryWrite(const std::string& dir, const std::string& fileName,
     } else {
       EXPECT_FALSE(std::filesystem::exists(target)) << fileName << " cut at write call " << call;
     }
-    EXPECT_EQ(FilesIn(dir), files) << fileName << " cut at write call " << call << ": a temporary file was left";
+    EXPECT_EQ(FilesIn(dir), files) << fileName << " cut at write call " << call
+                                   << ": a temporary file was left";
     if (::testing::Test::HasFailure()) return;  // one report, not one per call
   }
   EXPECT_GT(call, 0) << fileName << ": the save met no fault at its first write call";
@@ -88,7 +90,8 @@ inline void ExpectWholeOrNoFile(const std::string& dir, const std::string& fileN
 // save(path) refuses what its file cannot hold: it answers false, says `why`, and the old
 // file at path is byte-identical.
 inline void ExpectRefusedAndKept(const std::string& dir, const std::string& fileName,
-                                 const std::function<bool(const std::string&)>& save, const std::string& why) {
+                                 const std::function<bool(const std::string&)>& save,
+                                 const std::string& why) {
   const std::string target = dir + fileName;
   const std::string old = "the old file, which must survive";
   ASSERT_TRUE(mojo::SaveBytes(old, target));

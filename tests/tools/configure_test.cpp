@@ -20,7 +20,8 @@ void LinkTree(const fs::path& from, const fs::path& to) {
   for (const fs::directory_entry& e : fs::directory_iterator(from)) {
     const std::string name = e.path().filename().string();
     if (name.starts_with(".") && name != ".clang-format") continue;
-    if (e.is_directory() && (fs::exists(e.path() / "CMakeCache.txt") || fs::exists(e.path() / "CMakeFiles"))) continue;
+    if (e.is_directory() && (fs::exists(e.path() / "CMakeCache.txt") || fs::exists(e.path() / "CMakeFiles")))
+      continue;
     if (!e.is_directory()) {
       fs::create_symlink(e.path(), to / name);
       continue;
@@ -28,10 +29,8 @@ void LinkTree(const fs::path& from, const fs::path& to) {
     fs::create_directories(to / name);
     for (const fs::directory_entry& f : fs::recursive_directory_iterator(e.path())) {
       const fs::path at = to / name / fs::relative(f.path(), e.path());
-      if (f.is_directory())
-        fs::create_directories(at);
-      else
-        fs::create_symlink(f.path(), at);
+      if (f.is_directory()) fs::create_directories(at);
+      else fs::create_symlink(f.path(), at);
     }
   }
 }
@@ -63,8 +62,9 @@ void Touch(const fs::path& file) {
 TEST(ConfigureRefuses, SourcesNoTargetTakes) {
   const fs::path tree = fs::path(marrow_test::SaveScratchDir("configure")) / "tree";
   LinkTree(MARROW_SOURCE_DIR, tree);
-  const std::vector<std::string> stray = {"zindle/stray.cc", "duzozarer/synth/stray.cxx", "stray.c", "assets/stray.c",
-                                          "marrowfest/sub/stray.cpp", "tests/zindle/stray_helper.cpp"};
+  const std::vector<std::string> stray = {
+      "zindle/stray.cc", "duzozarer/synth/stray.cxx", "stray.c",
+      "assets/stray.c",  "marrowfest/sub/stray.cpp",  "tests/zindle/stray_helper.cpp"};
   for (const std::string& f : stray) Touch(tree / f);
   std::string said;
   EXPECT_FALSE(Configure(tree, said));
