@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: a normal build, a sanitizer
-# build (ASan + UBSan, halting on the first report), a thread-sanitizer build of the tests
-# around the audio thread and a short run of every fuzz target.
+# Installs what is missing, runs the source checks (layers, prints and file writes, format),
+# builds, and runs every test: a normal build, a sanitizer build (ASan + UBSan, halting on the
+# first report), a thread-sanitizer build of the tests around the audio thread and a short run
+# of every fuzz target. Every build it makes treats a warning as an error (MARROW_WERROR).
 set -uo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh || exit 1
@@ -15,9 +16,11 @@ export LP_NUM_THREADS=0
 export MARROW_TEST_TMP="$PWD/build/testtmp"
 
 tools/check_layers.sh || status=1
+tools/check_io.sh || status=1
+tools/check_format.sh || status=1
 
 echo "== normal build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_WERROR=ON >/dev/null || exit 1
 cmake --build build -j "$JOBS" || exit 1
 (cd build && ctest --output-on-failure -j "$JOBS") 2>&1 | tee build/ctest.log; [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
@@ -28,7 +31,7 @@ for b in build/bin/*_bench; do
 done
 
 echo "== sanitizer build"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARROW_SANITIZE=ON >/dev/null || exit 1
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARROW_SANITIZE=ON -DMARROW_WERROR=ON >/dev/null || exit 1
 cmake --build build-asan -j "$JOBS" || exit 1
 # The build's programs carry their own leak suppressions (tools/lsan.supp) and the options the
 # leak check needs (intercept_tls_get_addr=0: tests/tools/sanitizer_test.cpp), so nothing
@@ -42,14 +45,14 @@ echo "== thread sanitizer build (the tests around the audio threads)"
 TSAN_PROGRAMS=(tests_duzozarer_synth tests_platform_audio tests_zindle_sound tests_marrowfest)
 TSAN_TESTS="^(tests_duzozarer_synth|tests_platform_audio|tests_zindle_sound)\.|^tests_marrowfest\.GameWithProducer\."
 TSAN_SUPP="$PWD/tools/tsan.supp"  # races inside uninstrumented OpenAL
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_TSAN=ON >/dev/null || exit 1
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_TSAN=ON -DMARROW_WERROR=ON >/dev/null || exit 1
 cmake --build build-tsan -j "$JOBS" --target "${TSAN_PROGRAMS[@]}" || exit 1
 (cd build-tsan && TSAN_OPTIONS="halt_on_error=1:suppressions=$TSAN_SUPP" ctest --output-on-failure -j "$JOBS" \
   -R "$TSAN_TESTS") 2>&1 | tee build-tsan/ctest.log; [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
 echo "== fuzz targets"
 if ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_FUZZ=ON >/dev/null || exit 1
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_FUZZ=ON -DMARROW_WERROR=ON >/dev/null || exit 1
   cmake --build build-fuzz -j "$JOBS" || exit 1
   tools/run_fuzz.sh build-fuzz/bin "${FUZZ_SECONDS:-20}" || status=1
 fi

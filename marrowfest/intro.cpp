@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "marrowfest/introstages.h"
 #include "marrowfest/mywindow.h"
 #include "platform/random.h"
 
@@ -10,66 +11,7 @@ namespace my2dApp {
 
 namespace {
 
-constexpr int KEEP = -1;  // a stage that leaves the note, the noise or the border alone
-
-// What a stage does to voice 0, in this order: note off, note, noise, restart slot 0.
-struct ToneStep {
-  bool off;
-  int note;
-  int noise;
-  bool start;
-};
-constexpr ToneStep SILENT{false, KEEP, KEEP, false};
-
-enum class WindowDraw { Nothing, Pilot, Data, Fill, FadeFill };
-enum class MainDraw { Nothing, Loader, Plain, PlainText, Text, Title, Reveal, Menu };
-
-struct Stage {
-  int from;  // first tick (page ticks for the intro, drawn frames for the title)
-  ToneStep tone;
-  int border;  // BorderColor to set, or KEEP
-  WindowDraw window;
-  int background, stripes;  // colours of the window draw
-  MainDraw main;
-};
-
-// The intro, by PageTicks.
-constexpr std::array<Stage, 8> INTRO_STAGES = {{
-    {0, SILENT, 7, WindowDraw::Nothing, 0, 0, MainDraw::Loader},
-    {80, SILENT, 7, WindowDraw::Nothing, 0, 0, MainDraw::Plain},
-    {120, {false, 68, KEEP, true}, 5, WindowDraw::Nothing, 0, 0, MainDraw::PlainText},
-    {150, {false, 83, KEEP, false}, KEEP, WindowDraw::Pilot, 5, 2, MainDraw::Text},
-    {190, {false, 88, 50, false}, KEEP, WindowDraw::Pilot, 1, 14, MainDraw::Text},
-    {215, {true, KEEP, KEEP, false}, 7, WindowDraw::Nothing, 0, 0, MainDraw::Plain},
-    {240, {false, 68, 0, true}, 5, WindowDraw::Nothing, 0, 0, MainDraw::Plain},
-    {270, {false, 83, KEEP, false}, KEEP, WindowDraw::Data, 6, 1, MainDraw::Title},
-}};
-
-// The title sequence, by TitleTicks.
-constexpr std::array<Stage, 9> TITLE_STAGES = {{
-    {0, {true, KEEP, KEEP, false}, KEEP, WindowDraw::Fill, 13, 0, MainDraw::Plain},
-    {64, {false, 68, 50, true}, KEEP, WindowDraw::Pilot, 5, 2, MainDraw::Nothing},
-    {128, SILENT, KEEP, WindowDraw::Data, 6, 1, MainDraw::Nothing},
-    {140, {true, KEEP, KEEP, false}, KEEP, WindowDraw::Fill, 7, 0, MainDraw::Nothing},
-    {200, {false, 68, 0, true}, KEEP, WindowDraw::Fill, 13, 0, MainDraw::Plain},
-    {264, {false, KEEP, 50, false}, KEEP, WindowDraw::Data, 6, 1, MainDraw::Reveal},
-    {850, {true, KEEP, KEEP, false}, KEEP, WindowDraw::FadeFill, 0, 0, MainDraw::Nothing},
-    {950, {true, KEEP, 0, false}, KEEP, WindowDraw::Nothing, 0, 0, MainDraw::Menu},
-    {1100, SILENT, KEEP, WindowDraw::Nothing, 0, 0, MainDraw::Nothing},
-}};
-
-// What the whole intro leaves on voice 0: the note the loading sets on every frame of the
-// title and the noise the hand-over to the menu clears, the note released. Leaving the intro
-// early leaves the same, so no tune's track 0 inherits the tape's hiss.
-constexpr ToneStep LEFT_BEHIND{true, 83, 0, false};
-static_assert(LEFT_BEHIND.note == INTRO_STAGES.back().tone.note);
-static_assert(LEFT_BEHIND.noise == TITLE_STAGES[7].tone.noise && TITLE_STAGES[7].main == MainDraw::Menu);
-
-// The reveal's tone is started once and held for the stage's drawn frames, longer in time
-// than its sample lasts when frames come slowly: past this share of the sample (beyond what
-// the stage reaches at 60 frames a second, and with seconds of the held tone still ahead of
-// it) or once the voice is silent, the sample starts again.
-constexpr float HOLD_RESTART = 0.93f;
+using namespace intro_stages;
 
 template <size_t N>
 const Stage& StageAt(const std::array<Stage, N>& stages, int64_t t) {
@@ -217,19 +159,19 @@ void MyWindow::DrawTitleScreen(mojo::Canvas& canvas) {
       break;
     case MainDraw::Reveal: {
       HoldTone(*this);
-      const int o = int(float(T - s.from) / 1.5f);
+      const int o = int(float(T - s.from) / REVEAL_ROW_FRAMES);
       const mojo::Pixmap& pm = *TitlePixmap;
       main.Color(mojo::Color(0, 0, 0, 1));
-      if (o < 192) {
+      if (o < REVEAL_ROWS) {
         const int y = DisplayFileRow(o);
         for (int x = 0; x < Resolution.x; ++x) {
           if (!pm.Contains(x, y)) continue;
           const mojo::Color c = pm.GetPixel(x, y);
           if (c.r > 0.5f || c.g > 0.5f || c.b > 0.5f) main.DrawPoint(float(x), float(y));
         }
-      } else if (o < 216) {
-        PlayTone(*this, {false, 60, 70, false});
-        for (int y = (o - 192) * 8; y < (o - 192) * 8 + 8; ++y)
+      } else if (o < REVEAL_ROWS + REVEAL_COLOUR_BANDS) {
+        PlayTone(*this, REVEAL_COLOUR_TONE);
+        for (int y = (o - REVEAL_ROWS) * 8; y < (o - REVEAL_ROWS) * 8 + 8; ++y)
           for (int x = 0; x < Resolution.x; ++x) {
             if (!pm.Contains(x, y)) continue;
             main.Color(pm.GetPixel(x, y));

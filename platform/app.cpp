@@ -110,7 +110,7 @@ int SdlButton(int b) {
 }  // namespace
 
 AppInstance::AppInstance() {
-  if (App) std::printf("AppInstance: a second application replaces the first\n");
+  if (App) Print("AppInstance: a second application replaces the first");
   App = this;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // Joysticks are polled by the game whether or not a window has the keyboard focus (a
@@ -122,7 +122,7 @@ AppInstance::AppInstance() {
   quitSignal = 0;
   InstallQuitSignals();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) {
-    std::printf("AppInstance: SDL video failed: %s\n", SDL_GetError());
+    Print("AppInstance: SDL video failed: " + FromOsText(SDL_GetError()));
     return;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
@@ -139,13 +139,13 @@ AppInstance::AppInstance() {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
   SDL_Window* hidden = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!hidden) {
-    std::printf("AppInstance: cannot open a GL window: %s\n", SDL_GetError());
+    Print("AppInstance: cannot open a GL window: " + FromOsText(SDL_GetError()));
     return;
   }
   hiddenWindow_ = hidden;
   SDL_GLContext ctx = SDL_GL_CreateContext(hidden);
   if (!ctx) {
-    std::printf("AppInstance: cannot create a GL context: %s\n", SDL_GetError());
+    Print("AppInstance: cannot create a GL context: " + FromOsText(SDL_GetError()));
     return;
   }
   context_ = ctx;

@@ -11,6 +11,7 @@
 #include "platform/maths.h"
 #include "platform/pixmap.h"
 #include "platform/shader.h"
+#include "platform/strings.h"
 
 namespace mojo {
 
@@ -218,7 +219,7 @@ void Canvas::Clear(const mojo::Color& c) {
 std::shared_ptr<Pixmap> Canvas::CopyPixmap(const Recti& r) {
   Flush();
   if (!gl::Current()) {
-    std::printf("CopyPixmap: no GL context\n");
+    Print("CopyPixmap: no GL context");
     return nullptr;
   }
   Recti rr = Intersect(r, Recti(0, 0, width_, height_));

@@ -1,6 +1,7 @@
 #include "platform/image.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -65,7 +66,8 @@ void Texture::ReleaseGL() {
 
 void Texture::SetPixels(const Pixmap& pixels) {
   if (pixels.Width() != width_ || pixels.Height() != height_) {
-    std::printf("Texture: pixel size %dx%d does not match %dx%d\n", pixels.Width(), pixels.Height(), width_, height_);
+    Print("Texture: pixel size " + std::to_string(pixels.Width()) + "x" + std::to_string(pixels.Height()) +
+          " does not match " + std::to_string(width_) + "x" + std::to_string(height_));
     return;
   }
   pending_ = std::make_unique<Pixmap>(pixels);
@@ -140,7 +142,9 @@ uint32_t Texture::GLFramebuffer() {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-      std::printf("Texture: framebuffer incomplete (0x%x)\n", unsigned(status));
+      char hex[8];
+      const auto end = std::to_chars(hex, hex + sizeof hex, unsigned(status), 16).ptr;
+      Print("Texture: framebuffer incomplete (0x" + std::string(hex, end) + ")");
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glDeleteFramebuffers(1, &fbo_);
       fbo_ = 0;

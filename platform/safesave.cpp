@@ -16,7 +16,9 @@
 #include <exception>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "platform/filesystem.h"
@@ -26,7 +28,10 @@ namespace mojo {
 
 namespace {
 std::atomic<int64_t> gFaultAfter{-1};
-std::atomic<int> gFolderSyncError{0};
+std::atomic<int64_t> gFaultAtWrite{-1};
+std::atomic<int64_t> gFaultsMet{0};
+std::mutex gFolderSyncLock;
+std::function<int(int)> gFolderSync;  // null: ::fsync
 std::atomic<unsigned> gTempCounter{0};
 
 constexpr int MAX_LINKS = 40;        // as the kernel follows
@@ -98,19 +103,64 @@ std::string Thrown() {
   }
 }
 
+// A test's write-call fault (SetSaveFaultAtWrite): the writer's stream, over the file, on
+// which write call `cut` puts half its bytes and fails, and every later call puts none, as a
+// disk filling up during it would.
+class CutStream : public Stream {
+ public:
+  CutStream(FileStream& file, int64_t cut) : file_(file), cut_(cut) {}
+  ~CutStream() override {
+    if (met_) ++gFaultsMet;
+  }
+  bool IsOpen() const override { return file_.IsOpen(); }
+  int64_t Position() const override { return file_.Position(); }
+  int64_t Length() const override { return file_.Length(); }
+  int64_t Seek(int64_t position) override { return file_.Seek(position); }
+  void Close() override { file_.Close(); }
+  int64_t Read(void* buffer, int64_t count) override { return file_.Read(buffer, count); }
+  int64_t Write(const void* buffer, int64_t count) override {
+    if (count <= 0) return file_.Write(buffer, count);
+    const int64_t allowed = calls_ < cut_ ? count : calls_ == cut_ ? count / 2 : 0;
+    ++calls_;
+    const int64_t put = allowed > 0 ? file_.Write(buffer, allowed) : 0;
+    if (allowed < count) {
+      met_ = true;
+      NoteWriteFailure(ENOSPC);
+    } else if (put < count) {
+      NoteWriteFailure(file_.WriteError());
+    }
+    return put;
+  }
+
+ private:
+  FileStream& file_;
+  int64_t cut_;
+  int64_t calls_ = 0;
+  bool met_ = false;
+};
+
 // Runs the writer and checks what reached the OS; the stream is closed afterwards.
 // Answers "" or the reason of the failure.
 std::string WriteAll(FileStream& stream, const std::function<void(Stream&)>& write) {
   int64_t fault = gFaultAfter.load();
   if (fault >= 0) stream.FailWritesAfter(fault);
+  std::optional<CutStream> cut;
+  if (int64_t call = gFaultAtWrite.load(); call >= 0) cut.emplace(stream, call);
   try {
-    write(stream);
+    if (cut)
+      write(*cut);
+    else
+      write(stream);
   } catch (abi::__forced_unwind&) {
     throw;  // a cancelled thread must go on unwinding; the callers' guards clean up
   } catch (...) {
     std::string reason = Thrown();
     stream.CloseChecked();
     return reason;
+  }
+  if (cut && cut->WriteFailed()) {
+    stream.CloseChecked();
+    return Reason(cut->WriteError());
   }
   if (!stream.Flush()) {
     int error = stream.WriteError();
@@ -233,7 +283,12 @@ void RemoveStaleTemps(int folder, const std::string& base) {
 
 // After the rename, so that the new name is on the disk too.
 int SyncFolder(int folder) {
-  if (int error = gFolderSyncError.load()) return error;
+  std::function<int(int)> sync;
+  {
+    std::lock_guard<std::mutex> hold(gFolderSyncLock);
+    sync = gFolderSync;
+  }
+  if (sync) return sync(folder);
   if (::fsync(folder) != 0 && errno != EINVAL) return errno;
   return 0;
 }
@@ -251,7 +306,21 @@ void KeepOwnerAndMode(int fd, const struct stat& old) {
 }  // namespace
 
 void SetSaveFaultAfter(int64_t bytes) { gFaultAfter.store(bytes < 0 ? -1 : bytes); }
-void SetSaveFolderSyncError(int error) { gFolderSyncError.store(error < 0 ? 0 : error); }
+void SetSaveFaultAtWrite(int64_t call) { gFaultAtWrite.store(call < 0 ? -1 : call); }
+int64_t SaveFaultsMet() { return gFaultsMet.load(); }
+
+void SetSaveFolderSync(std::function<int(int)> sync) {
+  std::lock_guard<std::mutex> hold(gFolderSyncLock);
+  gFolderSync = std::move(sync);
+}
+
+void SetSaveFolderSyncError(int error) {
+  if (error <= 0) return SetSaveFolderSync(nullptr);
+  SetSaveFolderSync([error](int folder) {
+    (void)::fsync(folder);
+    return error;
+  });
+}
 
 bool SaveFile(const std::string& path, const std::function<void(Stream&)>& write) {
   const std::string target = ResolvePath(path);

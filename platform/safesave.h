@@ -27,12 +27,17 @@
 //
 // Tests: SetSaveFaultAfter(n) makes every later save's stream refuse bytes past the n-th
 // as a full disk would (n < 0 turns it off); ScopedSaveFault does it for one scope.
-// SetSaveFolderSyncError(e) makes the folder's sync after the rename fail with errno e
-// (0 turns it off); ScopedFolderSyncFault does it for one scope.
+// SetSaveFaultAtWrite(k) makes write call k (from 0) of every later save's stream put half
+// its bytes and fail, and every later call fail (k < 0 turns it off); SaveFaultsMet() counts
+// the saves whose stream met a fault, so ScopedSaveWriteFault::Met() says whether the writer
+// made that many calls. SetSaveFolderSync(sync) replaces the folder's sync after the rename
+// (::fsync by default; it answers 0 or an errno; nullptr restores it), so a test can wrap the
+// real call; ScopedFolderSyncFault(e) syncs and answers e, for one scope.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/stream.h"
 
@@ -42,6 +47,9 @@ bool SaveFile(const std::string& path, const std::function<void(Stream&)>& write
 bool SaveBytes(const std::string& bytes, const std::string& path);
 
 void SetSaveFaultAfter(int64_t bytes);
+void SetSaveFaultAtWrite(int64_t call);
+int64_t SaveFaultsMet();
+void SetSaveFolderSync(std::function<int(int folderFd)> sync);
 void SetSaveFolderSyncError(int error);
 
 class ScopedSaveFault {
@@ -50,6 +58,26 @@ class ScopedSaveFault {
   ~ScopedSaveFault() { SetSaveFaultAfter(-1); }
   ScopedSaveFault(const ScopedSaveFault&) = delete;
   ScopedSaveFault& operator=(const ScopedSaveFault&) = delete;
+};
+
+class ScopedSaveWriteFault {
+ public:
+  explicit ScopedSaveWriteFault(int64_t call) : before_(SaveFaultsMet()) { SetSaveFaultAtWrite(call); }
+  ~ScopedSaveWriteFault() { SetSaveFaultAtWrite(-1); }
+  ScopedSaveWriteFault(const ScopedSaveWriteFault&) = delete;
+  ScopedSaveWriteFault& operator=(const ScopedSaveWriteFault&) = delete;
+  bool Met() const { return SaveFaultsMet() > before_; }
+
+ private:
+  int64_t before_;
+};
+
+class ScopedFolderSync {
+ public:
+  explicit ScopedFolderSync(std::function<int(int folderFd)> sync) { SetSaveFolderSync(std::move(sync)); }
+  ~ScopedFolderSync() { SetSaveFolderSync(nullptr); }
+  ScopedFolderSync(const ScopedFolderSync&) = delete;
+  ScopedFolderSync& operator=(const ScopedFolderSync&) = delete;
 };
 
 class ScopedFolderSyncFault {

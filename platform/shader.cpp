@@ -8,6 +8,7 @@
 #include "platform/gl_api.h"
 #include "platform/gl_context.h"
 #include "platform/gl_files.h"
+#include "platform/strings.h"
 
 namespace mojo {
 
@@ -65,8 +66,8 @@ bool Compiled(GLuint s, GLenum kind, const std::string& name) {
   if (ok) return true;
   char log[1024] = {0};
   glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
-  std::printf("Shader %s: %s program does not compile: %s\n", name.c_str(),
-              kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+  Print("Shader " + name + ": " + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+        " program does not compile: " + FromOsText(log));
   return false;
 }
 
@@ -82,7 +83,7 @@ Shader::~Shader() {
 std::shared_ptr<Shader> Shader::FromText(const std::string& name, const std::string& text) {
   std::string v, f;
   if (!SplitSections(text, v, f)) {
-    std::printf("Shader %s: needs a //@vertex and a //@fragment section\n", name.c_str());
+    Print("Shader " + name + ": needs a //@vertex and a //@fragment section");
     return nullptr;
   }
   auto shader = std::make_shared<Shader>(name, v, f);
@@ -93,7 +94,7 @@ std::shared_ptr<Shader> Shader::FromText(const std::string& name, const std::str
 std::shared_ptr<Shader> Shader::Load(const std::string& path) {
   std::vector<uint8_t> bytes;
   if (!ReadFileBytes(path, bytes, size_t(1) << 22)) {
-    std::printf("Shader: cannot read %s\n", path.c_str());
+    Print("Shader: cannot read " + path);
     return nullptr;
   }
   return FromText(path, std::string(bytes.begin(), bytes.end()));
@@ -142,7 +143,7 @@ uint32_t Shader::GLProgram() {
   if (!linked) {
     char log[1024] = {0};
     glGetProgramInfoLog(p, sizeof log - 1, nullptr, log);
-    std::printf("Shader %s: does not link: %s\n", name_.c_str(), log);
+    Print("Shader " + name_ + ": does not link: " + FromOsText(log));
     glDeleteProgram(p);
     failed_ = true;
     return 0;

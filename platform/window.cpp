@@ -106,7 +106,7 @@ void Window::Create(const std::string& title, int x, int y, int width, int heigh
   title_ = title;
   canvas_ = std::make_unique<mojo::Canvas>(std::max(1, width), std::max(1, height));
   if (!App) {
-    std::printf("Window: no application to open \"%s\" in\n", title.c_str());
+    Print("Window: no application to open \"" + title + "\" in");
     frame_ = Recti(0, 0, width, height);
     return;
   }
@@ -118,7 +118,7 @@ void Window::Create(const std::string& title, int x, int y, int width, int heigh
   if (flags & WindowFlags::Fullscreen) sdlFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* w = SDL_CreateWindow(Latin1ToUtf8(title).c_str(), x, y, std::max(1, width), std::max(1, height), sdlFlags);
   if (!w) {
-    std::printf("Window: cannot open \"%s\": %s\n", title.c_str(), SDL_GetError());
+    Print("Window: cannot open \"" + title + "\": " + FromOsText(SDL_GetError()));
     frame_ = Recti(0, 0, width, height);
     return;
   }
@@ -221,7 +221,7 @@ void Window::BeginFullscreen() {
   if (!window_ || fullscreen_) return;
   restoreFrame_ = frame_;
   if (SDL_SetWindowFullscreen(W(window_), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-    std::printf("Window: fullscreen failed: %s\n", SDL_GetError());
+    Print("Window: fullscreen failed: " + FromOsText(SDL_GetError()));
   fullscreen_ = true;
   SystemFrameChanged();
   resized_ = true;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
-PACKAGES=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+PACKAGES=(build-essential cmake ninja-build pkg-config clang clang-format-14 libclang-rt-14-dev
   libsdl2-dev libopenal-dev libfreetype-dev libstb-dev zlib1g-dev
   libpng-dev libjpeg62-turbo-dev libvorbis-dev
   libgl1-mesa-dev libgl1-mesa-dri libegl-mesa0 libegl1-mesa-dev

@@ -12,6 +12,7 @@
 
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/synth.h"
+#include "marrowfest/introstages.h"
 #include "platform/clock.h"
 
 using namespace audio;
@@ -141,19 +142,42 @@ TEST_F(SoundAssets, EffectSamplesFitTheirUses) {
   EXPECT_LE(seconds(8, 20), 8.0);
 }
 
-// The title reveal starts slot 0 once and holds it on voice 0 for 550 frames at note 83 and
-// 36 at note 60: at 60 frames a second the beep must sound to the end, and not fade away.
+// The title starts slot 0 on voice 0 and holds it through the reveal, at the notes its stages
+// set, then at the colour tone's once the picture's rows are drawn (marrowfest/introstages.h).
+// At 60 frames a second the beep must sound to the end, and not fade away.
 TEST_F(SoundAssets, TheTitleRevealBeepsToItsEnd) {
+  using namespace my2dApp::intro_stages;
   const SampleData& beep = *sound[0];
-  const double reveal = (550 * Ratio(83) + 36 * Ratio(60)) / 60;  // seconds of the sample
-  EXPECT_GE(Measure(beep).sounding / kRate, reveal);
+  size_t reveal = 0;
+  while (reveal + 1 < TITLE_STAGES.size() && TITLE_STAGES[reveal].main != MainDraw::Reveal) ++reveal;
+  ASSERT_LT(reveal + 1, TITLE_STAGES.size());
+  // Seconds of the sample played by the reveal's last frame, frame by frame: a stage that
+  // starts slot 0 starts it again each frame it lasts.
+  int note = KEEP;
+  for (const Stage& st : INTRO_STAGES)
+    if (st.tone.note != KEEP) note = st.tone.note;
+  double played = 0;
+  bool started = false;
+  size_t at = 0;
+  for (int t = 0; t < TITLE_STAGES[reveal + 1].from; ++t) {
+    while (at + 1 < TITLE_STAGES.size() && t >= TITLE_STAGES[at + 1].from) ++at;
+    const Stage& st = TITLE_STAGES[at];
+    if (st.tone.off) started = false;
+    if (st.tone.note != KEEP) note = st.tone.note;
+    if (st.tone.start) started = true, played = 0;
+    if (at == reveal && int(float(t - st.from) / REVEAL_ROW_FRAMES) >= REVEAL_ROWS) note = REVEAL_COLOUR_TONE.note;
+    if (started) played += Ratio(note) / 60;
+  }
+  ASSERT_TRUE(started) << "the reveal plays no beep";
+  EXPECT_GT(played, 1.0);
+  EXPECT_GE(Measure(beep).sounding / kRate, played);
   auto rms = [&](double from) {
     const int first = int(from * kRate), n = int(0.1 * kRate);
     double sum = 0;
     for (int i = first; i < std::min(first + n, beep.Data->Length()); ++i) sum += std::pow(beep.Data->GetSample(i), 2);
     return std::sqrt(sum / n);
   };
-  EXPECT_GE(rms(reveal - 0.1), 0.5 * rms(0.05));
+  EXPECT_GE(rms(played - 0.1), 0.5 * rms(0.05));
 }
 
 TEST_F(SoundAssets, TracksTheGameReleasesEveryFrameCarryShortSounds) {

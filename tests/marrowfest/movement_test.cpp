@@ -102,11 +102,12 @@ TEST_F(Movement, PickupsAndContacts) {
     EXPECT_EQ(s.SpriteClass[k] == ClassFree, c.taken);
     EXPECT_EQ(p.Health, c.healthAfter);
     EXPECT_FLOAT_EQ(p.TimeLeft, 1000 + c.timeGain);
-    if (c.event >= 0) EXPECT_EQ(p.EventCode, c.event);
+    if (c.event >= 0) { EXPECT_EQ(p.EventCode, c.event); }
     EXPECT_EQ(pickups, c.sounds);
     // Bones, runes and time clear the room's content; the key and loot are not content.
-    if (c.cls == ClassPickup && c.taken && c.type != 6 && c.type < 100)
+    if (c.cls == ClassPickup && c.taken && c.type != 6 && c.type < 100) {
       EXPECT_EQ(g.MapCode(LAYER_CONTENT, 5, 5), 0);
+    }
   }
   EXPECT_EQ(runeScenes, 1);
   EXPECT_EQ(p.RuneTaken, 2);

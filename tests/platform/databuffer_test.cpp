@@ -81,7 +81,7 @@ TEST(DataBuffer, FilesPastEachLimitAreRefusedUnread) {
         << c.what;
     ASSERT_TRUE(marrow_test::MakeSparseFile(path, std::min<int64_t>(c.limit, 1000), "x"));
     EXPECT_TRUE(c.load(path)) << c.what;
-    if (c.limit == 1000) EXPECT_EQ(kept.size(), 1000u) << c.what;
+    if (c.limit == 1000) { EXPECT_EQ(kept.size(), 1000u) << c.what; }
   }
   // What has no size to ask is read only up to the limit.
   std::vector<uint8_t> zeros;

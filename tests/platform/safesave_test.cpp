@@ -289,20 +289,57 @@ TEST(SafeSave, PathsAtTheLengthLimitSave) {
     EXPECT_EQ(LoadString(file), text);
   }
   EXPECT_EQ(FilesIn(dir), std::vector<std::string>{name});
+
+  // A name of the longest length a folder holds: the temporary name beside it is cut to fit.
+  const std::string folder = marrow_test::SaveScratchDir("safesave-longname");
+  const std::string longest(NAME_MAX, 'n');
+  for (const char* text : {"first", "second"}) {
+    ASSERT_TRUE(SaveBytes(text, folder + longest)) << text;
+    EXPECT_EQ(LoadString(folder + longest), text);
+  }
+  bool saved = true;
+  Printed([&] {
+    ScopedSaveFault fault(2);
+    saved = SaveBytes("third", folder + longest);
+  });
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(LoadString(folder + longest), "second");
+  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{longest});
 }
 
-// The folder is synced after the rename; when it cannot be, the save says so.
+// The folder is synced after the rename: the sync is handed the target's folder while the
+// new file is already in place there. When it cannot be synced, the save says so.
 TEST(SafeSave, FolderIsSyncedAfterTheRename) {
   const std::string dir = marrow_test::SaveScratchDir("safesave-sync");
   ASSERT_TRUE(SaveBytes("old", dir + "a.txt"));
+  struct stat folder;
+  ASSERT_EQ(::stat(dir.c_str(), &folder), 0);
+  int syncs = 0;
+  bool thatFolder = false;
+  std::string inPlace;
+  {
+    ScopedFolderSync sync([&](int fd) {
+      ++syncs;
+      struct stat st;
+      thatFolder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == folder.st_dev &&
+                   st.st_ino == folder.st_ino;
+      inPlace = LoadString(dir + "a.txt");
+      return ::fsync(fd) == 0 ? 0 : errno;
+    });
+    EXPECT_TRUE(SaveBytes("new", dir + "a.txt"));
+  }
+  EXPECT_EQ(syncs, 1);
+  EXPECT_TRUE(thatFolder);
+  EXPECT_EQ(inPlace, "new");
+
   bool saved = true;
   const std::string out = Printed([&] {
     ScopedFolderSyncFault fault(EIO);
-    saved = SaveBytes("new", dir + "a.txt");
+    saved = SaveBytes("newer", dir + "a.txt");
   });
   EXPECT_FALSE(saved);
   EXPECT_EQ(out, "Cant save " + dir + "a.txt: Input/output error\n");
-  EXPECT_EQ(LoadString(dir + "a.txt"), "new");  // renamed, but perhaps not on the disk
+  EXPECT_EQ(LoadString(dir + "a.txt"), "newer");  // renamed, but perhaps not on the disk
   EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"a.txt"});
 }
 

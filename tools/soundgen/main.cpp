@@ -205,8 +205,7 @@ int Samples(const fs::path& assets, const fs::path& out) {
     if (!sound[i] || !sound[i]->Data) continue;
     std::string name = _voiceName[i];
     name.erase(name.find_last_not_of(' ') + 1);
-    char prefix[16];
-    std::snprintf(prefix, sizeof prefix, "slot%02zu_", i);
+    const std::string prefix = std::string(i < 10 ? "slot0" : "slot") + std::to_string(i) + "_";
     sound[i]->Save((out / (prefix + name + ".wav")).string());
   }
   return 0;

@@ -10,8 +10,10 @@
 #include "duzozarer/sampledata/imagedisk.h"
 #include "duzozarer/sampledata/rawsample.h"
 #include "duzozarer/sampledata/sampledata.h"
+#include "platform/safesave.h"
 #include "platform/stream.h"
 #include "support/printed.h"
+#include "support/save_checks.h"
 #include "support/scratch.h"
 #include "support/sparse_file.h"
 
@@ -126,6 +128,20 @@ TEST(ImageDisk, LoadReadsCatalogueAndWritesSectorDump) {
   EXPECT_EQ(FileSize(raw), 12);
 }
 
+// A cut save of the sector dump leaves no ".raw": a later conversion would take a part dump
+// for one that is already there.
+TEST(ImageDisk, SectorDumpIsSavedWholeOrNotAtAll) {
+  const std::string dir = marrow_test::SaveScratchDir("imagedisk-faults");
+  const Bytes image = Header() + Track(0, 0, 0, 0, {{1, 1, Bytes(128, 'a')}, {2, 1, Bytes(128, 'b')}});
+  for (const char* name : {"probe-disk.imd", "disk.imd"}) ASSERT_TRUE(mojo::SaveBytes(image, dir + name));
+  marrow_test::ExpectWholeOrNoFile(dir, "disk.raw", [&](const std::string& raw) {
+    bool ok = false;
+    Printed([&] { ok = ConvertIMDToBinary(raw.substr(0, raw.size() - 4) + ".imd"); });
+    return ok;
+  });
+  EXPECT_EQ(marrow_test::ReadScratch(dir + "disk.raw"), Bytes(128, 'a') + Bytes(128, 'b'));
+}
+
 TEST(ImageDisk, CmiLoaderWithoutADiskLoadsNothing) {
   CMIRamDiskLoaded = false;
   SampleData s(4);
@@ -207,28 +223,46 @@ TEST(ImageDisk, ConvertHandlesRecordKindsMapsAndStops) {
   EXPECT_EQ(out, "Binary can't open\n");
 }
 
+// A bad track stops the decode with its message: the tracks read before it stay in the RAM
+// disk, nothing of the bad one is stored, and there is no disk to play.
 TEST(ImageDisk, BadImagesAreReportedAndKeepWhatWasRead) {
-  CMIRamDisk.fill(9);
   struct Case {
     const char* what;
-    Bytes image;
+    Bytes track;  // after a good first track
     const char* line;
   };
+  const int trackBytes = 26 * 128;
+  const Bytes good = Track(0, 0, 0, 0, {{1, 1, Bytes(128, 'g')}, {2, 2, "h"}});
   std::vector<Case> bad = {
-      {"size code 1", Header() + Track(0, 0, 0, 1, {{1, 1, Bytes(256, 'a')}}), "Binary Error b1 <> $00\n"},
-      {"type 3", Header() + Track(0, 0, 0, 0, {{1, 3, Bytes(128, 'a')}}), "Binary Read Error\n"},
-      {"no comment end", "IMD 1.17: no end", "Not found start of binary\n"},
-      {"cut sector", Header() + Track(0, 0, 0, 0, {{1, 1, Bytes(128, 'a')}}).substr(0, 60), "Binary Read Error\n"},
-      {"too many sectors", Header() + Bytes("\x00\x00\x00\x65\x00", 5) + Bytes(101, '\x01'),
-       "Binary Error too many sectors\n"},
+      {"size code 1", Track(0, 1, 0, 1, {{1, 1, Bytes(256, 'a')}}), "Binary Error b1 <> $00\n"},
+      {"type 3", Track(0, 1, 0, 0, {{1, 3, Bytes(128, 'a')}}), "Binary Read Error\n"},
+      {"cut sector", Track(0, 1, 0, 0, {{1, 1, Bytes(128, 'a')}}).substr(0, 17), "Binary Read Error\n"},
+      {"too many sectors", Bytes("\x00\x01\x00\x65\x00", 5) + Bytes(101, '\x01'), "Binary Error too many sectors\n"},
   };
   for (const Case& c : bad) {
-    std::string path = ImdPath("bad.imd", c.image);
+    CMIRamDisk.fill(9);
+    CMIRamDiskLoaded = true;
+    std::string path = ImdPath("bad.imd", Header() + good + c.track);
     bool ok = true;
     std::string out = Printed([&] { ok = xConvertIMDToBinary(path); });
     EXPECT_FALSE(ok) << c.what;
     EXPECT_EQ(out, c.line) << c.what;
+    EXPECT_FALSE(CMIRamDiskLoaded) << c.what;
+    EXPECT_EQ(CMIRamDisk[0], 'g') << c.what;
+    EXPECT_EQ(CMIRamDisk[127], 'g') << c.what;
+    EXPECT_EQ(CMIRamDisk[128 + 127], 'h') << c.what;
+    EXPECT_EQ(CMIRamDisk[size_t(trackBytes)], 9) << c.what;
   }
+  // An image whose comment never ends reads nothing: the disk there before stays, whole.
+  CMIRamDisk.fill(9);
+  CMIRamDiskLoaded = true;
+  bool ok = true;
+  std::string out = Printed([&] { ok = xConvertIMDToBinary(ImdPath("bad.imd", "IMD 1.17: no end")); });
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(out, "Not found start of binary\n");
+  EXPECT_TRUE(CMIRamDiskLoaded);
+  EXPECT_EQ(CMIRamDisk[0], 9);
+
   // A sector numbered 0 is passed over, not written before the disk's start.
   std::string path = ImdPath("odd.imd", Header() + Track(0, 0, 0, 0, {{0, 1, Bytes(128, 'z')}, {255, 2, "y"}}));
   EXPECT_TRUE(xConvertIMDToBinary(path));

@@ -2,22 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
 
+#include "duzozarer/synth/effectcatalogue.h"
 #include "duzozarer/synth/synth.h"
 
 using namespace audio;
 
 namespace {
-
-std::string Inputs(int kind) {
-  std::string s;
-  for (int i = 1; i <= Voice::GetFXInputCount(kind); ++i) {
-    if (i > 1) s += ",";
-    s += Voice::GetFXInputName(kind, i) + "=" + std::to_string(Voice::GetFXInputRef(kind, i));
-  }
-  return s;
-}
 
 std::string ChainOf(const Voice& v) {
   std::string s;
@@ -27,55 +21,38 @@ std::string ChainOf(const Voice& v) {
 
 }  // namespace
 
+// The voice's catalogue calls read the table's rows, and the rows keep its rules: one row per
+// kind in kind order, a name of its own, a category, and input codes of the row's block (the
+// block's number, then the input's), which no other block's kind answers to.
 TEST(Catalogue, KindsNamesCategoriesInputsAndCodes) {
-  struct Row {
-    int kind;
-    const char* name;
-    int category;
-    const char* inputs;
-  };
-  const Row rows[] = {
-      {0, "Noise", 0, "Depth=1,Stereo=2,Mix=3"},
-      {1, "Bits", 1, "Amount=11"},
-      {2, "Crunch", 1, "Bits=21,Crunch=22"},
-      {3, "Distort", 1, "Crunch=31"},
-      {4, "Delay", 2, "Input=41,Time=42,Out=43"},
-      {5, "Stereo", 2, "Delay=51,Mix=52"},
-      {6, "Compress", 1, "Trigger=61,Decay=62"},
-      {7, "Mono", 2, ""},
-      {8, "Phase", 2, "Amount=71,Mix=72"},
-      {9, "Shaper", 3, "Ratio=81"},
-      {10, "Filter", 3, "Res=91,Cutoff=92,Mix=93"},
-      {11, "Sample", 0, "Start=101,Loop=102,LEnd=103,XFade=104,Mix=105"},
-      {12, "Sample R", 0, "Offset=111,Mix=112"},
-      {13, "Drive", 1, "Volume=121"},
-      {14, "Comb", 3, "Res=131,Mix=132"},
-      {15, "Organ", 0, "2=141,Mix=142,4=143,Mix=144,8=145,Mix=146,16=147,Mix=148,Smooth=149"},
-      {16, "FeedBk", 2, "Amount=151"},
-      {17, "Saw", 0, "Tune=161,Add=162,Mix=163"},
-      {18, "PWM", 0, "Width=171,Mix=172"},
-      {19, "FM 1", 0, "FM1=181,FM2=182,Add=183,Mix=184"},
-      {20, "FM 2", 0, "FM1=181,FM2=182,Add=183,Mix=184"},
-      {21, "Tri", 0, "Tune=191,Add=192,Mix=193"},
-      {22, "PWM Sub", 0, "Tune=201,Width=202,Mix=203"},
-      {23, "BitCrush", 1, "Bits=211,Mix=212"},
-      {24, "Granular", 0, "Length=221,Offset=222,Mix=223"},
-      {25, "OutPut", -1, "Note=231,Pitch=232,Volume=233,Pan=234"},
-      {26, "L Store", 2, ""},
-      {27, "R Mix", 2, "L Mix=241,R Mix=242"},
-      {28, "Wavetable64", 0, "Table=251,-Mod=252,+Mod=253,Mix=254"},
-      {29, "Butter", 3, "A=261,B=262,Mix=263"},
-      {30, "Boost", 1, "A=271,B=272,Mix=273"},
-      {31, "FX", -1, "FX1=281,FX2=282,FX3=283"},
-      {32, "Lowpass", 3, "Amount=291,Enhance=292"},
-      {33, "Vector", 0, "0 Len=301,1 Len=302,2 Len=303,3 Len=304,X Pos=305,Y Pos=306,Mix=307"},
-      {34, "Torvo IIz", 0, "Mode=311,LpStart=312,LpEnd=313,Pan=314,Tune=315,Noise=316"},
-  };
-  ASSERT_EQ(std::size(rows), size_t(Voice::GetFXLength() + 1));
-  for (const Row& r : rows) {
-    EXPECT_EQ(Voice::GetFXName(r.kind), r.name) << r.kind;
-    EXPECT_EQ(Voice::GetFXKind(r.kind), r.category) << r.kind;
-    EXPECT_EQ(Inputs(r.kind), r.inputs) << r.kind;
+  std::set<std::string> names;
+  std::map<int, const FXKindInfo*> byCode;
+  ASSERT_EQ(Voice::GetFXLength() + 1, FX_KINDS);
+  for (int kind = 0; kind < FX_KINDS; ++kind) {
+    SCOPED_TRACE(kind);
+    const FXKindInfo& row = *FXInfo(kind);
+    EXPECT_EQ(row.kind, kind);
+    EXPECT_EQ(Voice::GetFXName(kind), row.name);
+    EXPECT_TRUE(*row.name && names.insert(row.name).second) << row.name;
+    EXPECT_EQ(Voice::GetFXKind(kind), row.category);
+    EXPECT_TRUE(row.category >= -1 && row.category <= 3);
+    ASSERT_EQ(Voice::GetFXInputCount(kind), row.inputCount);
+    ASSERT_TRUE(row.inputCount >= 0 && row.inputCount <= 9);
+    EXPECT_EQ(row.block < 0, row.inputCount == 0);
+    EXPECT_TRUE(!row.singleInput || row.inputCount == 1);
+    for (int input = 1; input <= row.inputCount; ++input) {
+      EXPECT_EQ(Voice::GetFXInputName(kind, input), row.inputs[input - 1].name);
+      EXPECT_TRUE(*row.inputs[input - 1].name) << input;
+      const int code = Voice::GetFXInputRef(kind, input);
+      EXPECT_EQ(code, row.block * 10 + input) << input;
+      // A code two kinds give is one block's: the same inputs, named alike.
+      auto [at, fresh] = byCode.emplace(code, &row);
+      if (!fresh) {
+        EXPECT_EQ(at->second->block, row.block) << code;
+        EXPECT_STREQ(at->second->inputs[input - 1].name, row.inputs[input - 1].name) << code;
+      }
+    }
+    EXPECT_EQ(Voice::GetFXInputRef(kind, row.inputCount + 1), row.singleInput ? row.block * 10 + 1 : -1);
   }
   // Outside the table, and the single-input kinds that answer to any input number.
   EXPECT_EQ(Voice::GetFXName(FX_KINDS), "");

@@ -173,7 +173,7 @@ TEST(SongFile, EverySettableFieldLoadsBackAsSet) {
     const std::string said = marrow_test::Printed([&] { c.set(m); });
     EXPECT_EQ(said.find("refused") == std::string::npos, c.taken) << c.what << ": " << said;
     const std::string saved = Save(m);
-    if (!c.taken) EXPECT_EQ(saved, before) << c.what;
+    if (!c.taken) { EXPECT_EQ(saved, before) << c.what; }
     SongModel back;
     bool loaded = false;
     marrow_test::Printed([&] { loaded = Load(back, saved); });

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -221,24 +222,51 @@ TEST(Pixmap, PngOfEveryColourTypeDepthAndInterlaceDecodesAsStored) {
   EXPECT_EQ(Shown(rgb, 3, 4) >> 24, 0u);
 }
 
+// A file in linear light (gAMA 1.0): its middle grey shows lighter on an sRGB screen, in
+// every colour type at every depth it comes in; alpha is no light and keeps its value.
 TEST(Pixmap, PngFileGammaIsTakenToTheScreensAtEveryDepth) {
-  // A file in linear light (gAMA 1.0): its middle grey shows lighter on an sRGB screen.
-  PngLayout linear8;
-  linear8.width = 256;
-  linear8.colorType = PNG_COLOR_TYPE_GRAY;
-  linear8.gamma = 1.0;
-  PngLayout linear16 = linear8;
-  linear16.depth = 16;
-  std::string why;
-  auto eight = DecodeText(marrow_test::MakePng(linear8, [](int x, int, int) { return unsigned(x); }), why);
-  auto sixteen = DecodeText(marrow_test::MakePng(linear16, [](int x, int, int) { return unsigned(x) * 257; }), why);
-  ASSERT_TRUE(eight && sixteen) << why;
-  for (int v : {0, 16, 64, 128, 200, 255}) {
-    const int screen = int(std::lround(255 * std::pow(v / 255.0, 1 / 2.2)));
-    EXPECT_NEAR(int(eight->GetPixelARGB(v, 0) & 0xFF), screen, 1) << v;
-    EXPECT_NEAR(int(sixteen->GetPixelARGB(v, 0) & 0xFF), screen, 1) << v;
-    EXPECT_EQ(eight->GetPixelARGB(v, 0) >> 24, 0xFFu);
-  }
+  const struct Form {
+    int colorType;
+    std::vector<int> depths;
+  } forms[] = {
+      {PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}}, {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}}, {PNG_COLOR_TYPE_RGB, {8, 16}},
+      {PNG_COLOR_TYPE_RGB_ALPHA, {8, 16}},    {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}},
+  };
+  for (const Form& form : forms)
+    for (int depth : form.depths) {
+      SCOPED_TRACE("colour type " + std::to_string(form.colorType) + ", depth " + std::to_string(depth));
+      PngLayout layout;
+      layout.colorType = form.colorType;
+      layout.depth = depth;
+      layout.gamma = 1.0;
+      // Pixel x holds level x of the depth's (up to 256) levels; a palette maps index x to it.
+      const int levels = std::min(1 << depth, 256);
+      layout.width = levels;
+      const unsigned top = (1u << depth) - 1;
+      auto level = [&](int x) { return depth == 16 ? unsigned(x) * 257 : unsigned(x); };
+      if (form.colorType == PNG_COLOR_TYPE_PALETTE)
+        for (int i = 0; i < levels; ++i) {
+          const auto v = png_byte(i * 255 / (levels - 1));
+          layout.palette.push_back({v, v, v});
+        }
+      const bool alpha = form.colorType & PNG_COLOR_MASK_ALPHA;
+      const int channels = marrow_test::PngChannels(form.colorType);
+      std::string why;
+      auto pm = DecodeText(marrow_test::MakePng(layout, [&](int x, int, int c) {
+        return alpha && c == channels - 1 ? (x % 2 ? top : top / 2) : level(x);
+      }), why);
+      ASSERT_TRUE(pm) << why;
+      for (int x = 0; x < levels; ++x) {
+        const double stored = form.colorType == PNG_COLOR_TYPE_PALETTE ? double(x * 255 / (levels - 1)) / 255
+                                                                     : double(level(x)) / top;
+        const int screen = int(std::lround(255 * std::pow(stored, 1 / 2.2)));
+        const uint32_t c = pm->GetPixelARGB(x, 0);
+        EXPECT_NEAR(int(c & 0xFF), screen, 1) << x;
+        EXPECT_NEAR(int(c >> 16 & 0xFF), screen, 1) << x;
+        const unsigned a = !alpha || x % 2 ? 255u : 127u;
+        EXPECT_NEAR(int(c >> 24), int(a), 1) << x;
+      }
+    }
 }
 
 TEST(Pixmap, JpegDecodesAndOtherFormatsAreRefused) {

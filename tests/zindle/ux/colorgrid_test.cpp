@@ -6,6 +6,7 @@
 
 #include "support/batch.h"
 #include "support/bytes.h"
+#include "support/save_checks.h"
 #include "support/scratch.h"
 #include "zindle/colorpalette.h"
 #include "zindle/ux/colorgrid.h"
@@ -118,6 +119,13 @@ TEST(ColorGrid, EditingOperations) {
   EXPECT_EQ(big.Cells, 1024);
   EXPECT_EQ(big.Colors[255], Color::Red);
   EXPECT_EQ(big.Colors[256], Color::None);
+}
+
+TEST(ColorGrid, PaletteIsSavedWholeOrNotAtAll) {
+  UXColorGrid g(4, 5);
+  g.Colors[19] = Color(0.25f, 0.5f, 0.75f, 0.5f);
+  marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("colorgrid-faults"), "g.zt5palette",
+                                    [&](const std::string& p) { return g.SavePalette(p); });
 }
 
 TEST(ColorGrid, PaletteFilesLoadBack) {

@@ -83,7 +83,7 @@ TEST_F(EditText, SelectionCells) {
       EXPECT_EQ(cells[i].x, r.xs[i]);
       EXPECT_EQ(cells[i].color, kSelection);
     }
-    if (!cells.empty()) EXPECT_EQ(cells.back().w, r.lastWidth);
+    if (!cells.empty()) { EXPECT_EQ(cells.back().w, r.lastWidth); }
   }
   // Both ends on the first cell: it blinks like the caret.
   clock->Set(0);

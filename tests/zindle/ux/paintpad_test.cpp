@@ -11,6 +11,7 @@
 #include "support/app.h"
 #include "support/pixels.h"
 #include "support/printed.h"
+#include "support/save_checks.h"
 #include "support/scratch.h"
 #include "support/ui_stage.h"
 #include "zindle/ux/colorlumo.h"
@@ -222,6 +223,19 @@ TEST_F(PaintPad, SheetsShowEveryTag) {
   // R = 280 / 4.307 / 2 = 32.5: the column at x 357, shades from y 257 up to 42
   EXPECT_EQ(RGBA(*pm, 357, 257), 0xFF00FFFFu);
   EXPECT_EQ(RGBA(*pm, 357, 42), 0x00FFFFFFu);
+}
+
+TEST_F(PaintPad, SheetsAreSavedWholeOrNotAtAll) {
+  zindle::ColorTags tags;
+  tags.AddTag(255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0);
+  pad->Picture = SolidBrush();
+  const std::string dir = marrow_test::SaveScratchDir("paintpad-faults");
+  marrow_test::ExpectWholeOrNothing(dir, "lumo.png", [&](const std::string& p) {
+    return pad->SaveImageLumo(p, nullptr, tags, 160, 100);
+  });
+  marrow_test::ExpectWholeOrNothing(dir, "tag.png", [&](const std::string& p) {
+    return pad->SaveImageTag(p, nullptr, tags, 0, 100, 80);
+  });
 }
 
 // Sizes past the largest texture, and empty or negative ones: a sheet is refused with a

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -385,13 +386,41 @@ TEST_F(Scroll, LongListsDrawOnlyTheRowsInView) {
   }
 }
 
-// A turned or mirrored canvas clips to the same pixels: the rows drawn are still those in view.
+// A turned or mirrored canvas clips to the same pixels: the rows drawn are those in view,
+// every one of them (a pixel of its band lands inside the clip), and a few more at most.
 TEST_F(Scroll, TurnedOrMirroredCanvasDrawsOnlyTheRowsInView) {
   constexpr float kPi = 3.14159265358979f;
   Make(10);
   auto plain = std::make_shared<UXList>();
   plain->Count(999999);
-  sc->List(plain);
+  list->Count(999999);
+  // The rows the recording list was asked to draw, and those with a pixel in the clip.
+  auto drawn = [&] {
+    std::vector<int> rows;
+    for (const std::string& call : list->calls) {
+      int i = 0;
+      if (std::sscanf(call.c_str(), "item %d", &i) == 1 || std::sscanf(call.c_str(), "sel %d", &i) == 1)
+        rows.push_back(i);
+    }
+    return rows;
+  };
+  auto inView = [&] {
+    std::vector<int> rows;
+    const mojo::Recti clip = canvas.Clip();
+    const int ih = list->ItemHeight();
+    const int64_t top = list->HeaderHeight() - sc->ScrollY;
+    const int64_t around = (sc->ScrollY - list->HeaderHeight()) / ih;
+    for (int64_t i = std::max<int64_t>(0, around - 30); i <= around + 30; ++i) {
+      bool seen = false;
+      for (int y = 0; y < ih && !seen; ++y)
+        for (int x = 0; x < sc->RowWidth && !seen; ++x) {
+          const mojo::Vec2f p = canvas.TransformPoint(float(x) + 0.5f, float(top + i * ih + y) + 0.5f);
+          seen = p.x >= float(clip.minX) && p.x < float(clip.maxX) && p.y >= float(clip.minY) && p.y < float(clip.maxY);
+        }
+      if (seen) rows.push_back(int(i));
+    }
+    return rows;
+  };
   const struct Row {
     const char* name;
     std::function<void(mojo::Canvas&)> set;
@@ -406,12 +435,23 @@ TEST_F(Scroll, TurnedOrMirroredCanvasDrawsOnlyTheRowsInView) {
     canvas.Viewport(mojo::Recti(X, Y, X + 200, Y + 100));
     canvas.ClearMatrix();
     r.set(canvas);
+    sc->List(plain);
     sc->ScrollY = 500000;
     sc->OnRender(canvas);
     EXPECT_GT(marrow_test::Primitives(canvas, 2), 0);
     // Some 8 rows meet the view turned a little, a row of slack either side, and row 0.
     EXPECT_LE(marrow_test::Primitives(canvas, 2), 4 * (8 + 2 + 1));
     canvas.DiscardBatch();
+
+    sc->List(list);
+    sc->ScrollY = 500000;
+    list->calls.clear();
+    sc->OnRender(canvas);
+    canvas.DiscardBatch();
+    const std::vector<int> asked = drawn(), needed = inView();
+    EXPECT_GE(needed.size(), 7u);
+    for (int i : needed) EXPECT_NE(std::find(asked.begin(), asked.end(), i), asked.end()) << "row " << i;
+    EXPECT_LE(asked.size(), 8u + 2 + 1);
   }
   canvas.ClearMatrix();
 }

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Two rules of the program's code (platform/, zindle/, duzozarer/, marrowfest/, tools/) that no
+# compiler checks:
+# - every diagnostic goes through mojo::Print, which writes the line as the OS shows it
+#   (ToOsText): no printf, puts, std::cout, a write to stdout or stderr outside its file,
+#   platform/strings.cpp. Nothing of ours writes to stderr: what appears there comes from the
+#   sanitizer runtimes, a failed assert, the C++ runtime's terminate message and the libraries
+#   (SDL, Mesa, OpenAL) themselves;
+# - every file is written through SaveFile (platform/safesave.h), whole or not at all: no file
+#   is opened for writing outside platform/safesave.cpp (fopen or a stream in a writing mode,
+#   std::ofstream, open() with a writing flag, a direct PNG write, a file copy).
+# Tests, fuzz targets and benchmarks are not checked: their harnesses print, and they write
+# their own fixtures and scratch files.
+cd "$(dirname "$0")/.."
+status=0
+
+report() {  # report <title> <matches>
+  if [ -n "$2" ]; then echo "$1"; echo "$2"; status=1; fi
+}
+
+# The sources, each line without its // comment, as file:line:text.
+sources() {
+  find platform zindle duzozarer marrowfest tools \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' -o -name '*.c' \) \
+    -print0 | sort -z | xargs -0 awk '{ sub(/\/\/.*/, ""); print FILENAME ":" FNR ":" $0 }'
+}
+code=$(sources)
+
+report "Printed outside mojo::Print (platform/strings.cpp):" "$(
+  grep -E '(^|[^a-zA-Z0-9_])(v?f?printf|dprintf|w?puts|fputs|putw?char|f?putc|perror)[[:space:]]*\(|std::(w?cout|w?cerr|w?clog)|(^|[^a-zA-Z0-9_])(stdout|stderr|STDOUT_FILENO|STDERR_FILENO)([^a-zA-Z0-9_]|$)|(^|[^a-zA-Z0-9_:.>])write[[:space:]]*\([[:space:]]*[12][[:space:]]*,' \
+    <<< "$code" | grep -v '^platform/strings\.cpp:')"
+
+# Opens that may write. A C file or a stream is opened with a literal read mode; the lines
+# below are OpenCFile itself and where the platform turns a stream's checked mode into an open.
+allowed_opens='^platform/filesystem\.(h|cpp):[0-9]+:std::FILE\* OpenCFile\(const std::string& path, const std::string& cmode\)|^platform/filesystem\.cpp:[0-9]+:  std::FILE\* f = std::fopen\(OsPath\(path\)\.c_str\(\), cmode\.c_str\(\)\);$|^platform/stream\.cpp:[0-9]+:  std::FILE\* f = OpenCFile\(path, cmode\);$'
+report "A file opened for writing outside platform/safesave.cpp (save it with SaveFile):" "$(
+  {
+    grep -E '(^|[^a-zA-Z0-9_])(fopen|freopen|fdopen|popen|OpenCFile|SDL_RWFromFile)[[:space:]]*\(' <<< "$code" |
+      grep -vE '"rb?"[[:space:]]*\)' | grep -vE "$allowed_opens"
+    grep -E '(Stream|FileStream)::Open[[:space:]]*\(' <<< "$code" | grep -E '\(' | grep -vE '"r"[[:space:]]*\)' |
+      grep -vE '^platform/stream\.(h|cpp):'
+    grep -E '(^|[^a-zA-Z0-9_])(O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND)([^a-zA-Z0-9_]|$)|(^|[^a-zA-Z0-9_])(creat|mkstemp|mkostemp|tmpfile)[[:space:]]*\(' <<< "$code"
+    grep -E 'std::(w?ofstream|w?fstream|basic_ofstream|basic_fstream|w?filebuf|basic_filebuf)|stbi_write_(png|bmp|tga|jpg|hdr)[[:space:]]*\(|copy_file|copy_symlink|std::filesystem::copy[[:space:]]*\(' <<< "$code"
+  } | grep -v '^platform/safesave\.cpp:' | sort -u)"
+
+[ $status -eq 0 ] && echo "io: ok"
+exit $status
