@@ -1,6 +1,7 @@
-// Input as the system hands it over: events pushed into SDL's own queue for the run loop
-// (AppInstance::Step) to take. Several may wait for one turn, as a fast hand gives them:
-// the loop dispatches every waiting event, then draws one frame.
+// Input as the system hands it over: events pushed into SDL's own queue (through
+// platform/inputqueue.h) for the run loop (AppInstance::Step) to take. Several may wait for
+// one turn, as a fast hand gives them: the loop dispatches every waiting event, then draws
+// one frame.
 #pragma once
 #include <string>
 
@@ -45,8 +46,6 @@ class SdlQueue {
   static int Waiting();
 
  private:
-  void Push(void* sdlEvent);
-  void Key(bool down, int key, int modifiers);
   mojo::Window& window_;
   mojo::Vec2i pointer_;
   unsigned buttons_ = 0;
