@@ -44,7 +44,7 @@ echo "== thread sanitizer build (the tests around the audio threads)"
 # Whole programs, and of the game's program only the suite that runs beside the producer.
 TSAN_PROGRAMS=(tests_duzozarer_synth tests_platform_audio tests_zindle_sound tests_marrowfest)
 TSAN_TESTS="^(tests_duzozarer_synth|tests_platform_audio|tests_zindle_sound)\.|^tests_marrowfest\.GameWithProducer\."
-TSAN_SUPP="$PWD/tools/tsan.supp"  # races inside uninstrumented OpenAL
+TSAN_SUPP="$PWD/tools/tsan.supp"  # races inside uninstrumented OpenAL and Mesa's software GL driver
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_TSAN=ON -DMARROW_WERROR=ON >/dev/null || exit 1
 cmake --build build-tsan -j "$JOBS" --target "${TSAN_PROGRAMS[@]}" || exit 1
 (cd build-tsan && TSAN_OPTIONS="halt_on_error=1:suppressions=$TSAN_SUPP" ctest --output-on-failure -j "$JOBS" \

@@ -10,13 +10,13 @@
 
 #include "fuzz_scratch.h"
 #include "fuzz_seeds.h"
+#include "platform/filesystem.h"
 #include "platform/font.h"
-#include "platform/gl_files.h"
 #include "platform/image.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   std::vector<uint8_t> ttf;
-  mojo::ReadFileBytes("asset::robotomono-regular.ttf", ttf, size_t(1) << 20);
+  mojo::LoadBytes("asset::robotomono-regular.ttf", ttf, int64_t(1) << 20);
   // A one-bit bitmap font whose 20-pixel rows take three bytes, and a TrueType face.
   const std::string bdf =
       "STARTFONT 2.1\nFONT -t-f-m-r-n--16-160-72-72-c-200-iso8859-1\nSIZE 16 72 72\nFONTBOUNDINGBOX 20 16 0 -4\n"

@@ -125,7 +125,10 @@ struct RoomState {
 };
 
 struct ProgressState {
-  float TimeLeft = 30710.0f;
+  static constexpr float START_TIME = 30710.0f;
+  static constexpr int START_HEALTH = 1000;
+
+  float TimeLeft = START_TIME;
   int Health = 0;
   int LastHealth = 0;
   int RuneTaken = 0;
@@ -142,6 +145,18 @@ struct ProgressState {
   int ShakeAmount = 0;
   int BorderColor = 0;
   bool BorderStripes = true;
+
+  // The clock, health, border, shake, fall and pinata as a new game starts them; a game
+  // continued after game over starts from them too.
+  void StartValues() {
+    TimeLeft = START_TIME;
+    Health = START_HEALTH;
+    LastHealth = START_HEALTH;
+    BorderColor = 0;
+    ShakeAmount = 0;
+    FallDepth = -1;
+    PinataTicks = 0;
+  }
 };
 
 struct HeroState {

@@ -1,7 +1,7 @@
 // The game window: one class that owns every asset, all game state and the synthesizer.
 // Its work is split over files by role: start-up (mywindow.cpp), pages and music cues
 // (pages.cpp), frame composition (composition.cpp), and the world, sprites and screens
-// in their own files. The pure rules are free functions in their own headers.
+// in their own files. The rules that need no window are GameState members (gamestate.h).
 #pragma once
 #include <array>
 #include <cstdint>

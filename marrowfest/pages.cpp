@@ -94,7 +94,7 @@ void RRune2(MyWindow& w, mojo::Canvas&) { w.DrawRune2(); }
 
 constexpr PageRow Row(int id, const char* name) { return {id, name, false, nullptr, NO_CUE, nullptr, {}}; }
 
-constexpr std::array<PageRow, 40> PAGES = {{
+constexpr auto PAGES = std::to_array<PageRow>({
     Row(0, "none"),
     {PAGE_GAME, "PAGE_GAME", true, EnterGame, NO_CUE, nullptr, {RGame, RJubo, RParticles}},
     {PAGE_INTRO1, "PAGE_INTRO1", true, nullptr, NO_CUE, nullptr, {RIntro1}},
@@ -136,8 +136,8 @@ constexpr std::array<PageRow, 40> PAGES = {{
     // Requested, never current: it becomes the game page without that page's entry actions.
     {PAGE_CONTINUE, "PAGE_CONTINUE", false, EnterContinue, NO_CUE, nullptr, {}},
     {PAGE_GAMEOVER4, "PAGE_GAMEOVER4", true, nullptr, NO_CUE, nullptr, {RGameOver4}},
-}};
-static_assert(PAGES.size() == size_t(PAGE_COUNT) + 1);
+});
+static_assert(PAGES.size() == size_t(PAGE_COUNT) + 1, "one row per page id, and row 0");
 
 constexpr bool RowsInIdOrder() {
   for (size_t i = 0; i < PAGES.size(); ++i)
@@ -148,7 +148,7 @@ constexpr bool RowsInIdOrder() {
 }  // namespace
 
 const PageRow& PageInfo(int page) { return PAGES[page >= 0 && page <= PAGE_COUNT ? size_t(page) : 0]; }
-const std::array<PageRow, 40>& PageTable() { return PAGES; }
+std::span<const PageRow> PageTable() { return PAGES; }
 
 std::shared_ptr<mojo::AudioData> MyWindow::SoundSlot(int slot) const {
   // The slots are the synthesizer's state: read under its lock, as SynthOn() asserts.
@@ -202,16 +202,7 @@ void MyWindow::SoundOff() {
   for (int v = 0; v <= 7; ++v) s->TorvoNoteOff(v, -1);
 }
 
-void MyWindow::GameContinue() {
-  ProgressState& p = Game.Progress;
-  p.TimeLeft = 30710.0f;
-  p.Health = 1000;
-  p.LastHealth = 1000;
-  p.BorderColor = 0;
-  p.ShakeAmount = 0;
-  p.FallDepth = -1;
-  p.PinataTicks = 0;
-}
+void MyWindow::GameContinue() { Game.Progress.StartValues(); }
 
 void MyWindow::OnSectionStep() {
   audio::Synth* s = SynthOn();

@@ -2,6 +2,7 @@
 // its entry starts, the rest of its entry actions, and the routines that draw it.
 #pragma once
 #include <array>
+#include <span>
 
 namespace mojo {
 class Canvas;
@@ -29,9 +30,9 @@ struct PageRow {
   std::array<PageRoutine, 3> routines;  // in order; null ends the list
 };
 
-// Rows 1 to 39 (row 0 is the "no page yet" row: no entry, no drawing).
+// Rows 1 to PAGE_COUNT (row 0 is the "no page yet" row: no entry, no drawing).
 const PageRow& PageInfo(int page);
-// Every row, for tests and diagnostics.
-const std::array<PageRow, 40>& PageTable();
+// Every row, row 0 first, for tests and diagnostics.
+std::span<const PageRow> PageTable();
 
 }  // namespace my2dApp

@@ -111,13 +111,7 @@ int GameState::TemplateCode(int i, int j) const {
 
 void GameState::GameInit(bool startRoom) {
   ProgressState& p = Progress;
-  p.TimeLeft = 30710.0f;
-  p.Health = 1000;
-  p.LastHealth = 1000;
-  p.BorderColor = 0;
-  p.ShakeAmount = 0;
-  p.FallDepth = -1;
-  p.PinataTicks = 0;
+  p.StartValues();
   p.RunesLeft = RUNE_COUNT;
   p.FiestaRooms = -1;  // a fiesta left running by the last game ends with it
   Room.FlashFrames = 0;

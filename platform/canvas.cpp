@@ -109,12 +109,6 @@ void Canvas::Rotate(float r) {
   float c = std::cos(r), s = std::sin(r);
   Transform({c, s, -s, c, 0, 0});
 }
-void Canvas::PushMatrix() { matrixStack_.push_back(m_); }
-void Canvas::PopMatrix() {
-  if (matrixStack_.empty()) return;
-  m_ = matrixStack_.back();
-  matrixStack_.pop_back();
-}
 
 Vec2f Canvas::TransformPoint(float x, float y) const {
   return {m_.ix * x + m_.jx * y + m_.tx + float(viewport_.minX), m_.iy * x + m_.jy * y + m_.ty + float(viewport_.minY)};

@@ -111,8 +111,6 @@ class Canvas {
   void Scale(float sx, float sy);
   void Rotate(float radians);  // positive turns x towards y (clockwise on screen)
   void Transform(const AffineMat3f& m);  // current = current × m
-  void PushMatrix();
-  void PopMatrix();
   Vec2f TransformPoint(float x, float y) const;
 
   // --- batch -------------------------------------------------------------------------
@@ -232,7 +230,6 @@ class Canvas {
   std::shared_ptr<mojo::Font> font_;
   Recti viewport_, clip_;
   AffineMat3f m_;
-  std::vector<AffineMat3f> matrixStack_;
 
   std::vector<Vertex2f> vertices_;
   std::vector<DrawOp> ops_;

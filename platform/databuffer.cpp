@@ -42,14 +42,8 @@ int32_t DataBuffer::PeekInt(int64_t offset) const { return Peek<int32_t>(offset)
 uint32_t DataBuffer::PeekUInt(int64_t offset) const { return Peek<uint32_t>(offset); }
 float DataBuffer::PeekFloat(int64_t offset) const { return Peek<float>(offset); }
 double DataBuffer::PeekDouble(int64_t offset) const { return Peek<double>(offset); }
-void DataBuffer::PokeByte(int64_t offset, int8_t v) { Poke(offset, v); }
-void DataBuffer::PokeUByte(int64_t offset, uint8_t v) { Poke(offset, v); }
-void DataBuffer::PokeShort(int64_t offset, int16_t v) { Poke(offset, v); }
 void DataBuffer::PokeUShort(int64_t offset, uint16_t v) { Poke(offset, v); }
-void DataBuffer::PokeInt(int64_t offset, int32_t v) { Poke(offset, v); }
-void DataBuffer::PokeUInt(int64_t offset, uint32_t v) { Poke(offset, v); }
 void DataBuffer::PokeFloat(int64_t offset, float v) { Poke(offset, v); }
-void DataBuffer::PokeDouble(int64_t offset, double v) { Poke(offset, v); }
 
 std::string DataBuffer::PeekString(int64_t offset, int count) const {
   if (count <= 0 || offset < 0 || static_cast<uint64_t>(offset) >= data_.size()) return {};

@@ -5,7 +5,8 @@
 //   Length(), Data()
 //   PeekByte (signed), PeekUByte, PeekShort, PeekUShort, PeekInt, PeekUInt, PeekFloat,
 //   PeekDouble: little-endian at a byte offset; a value that does not lie wholly inside
-//   the buffer peeks as 0. Poke* write likewise and ignore offsets outside the buffer.
+//   the buffer peeks as 0. PokeUShort and PokeFloat write likewise and ignore offsets outside
+//   the buffer.
 //   PeekString(offset, count): count bytes as text, cut at the buffer's end.
 #pragma once
 #include <cstdint>
@@ -38,14 +39,8 @@ class DataBuffer {
   double PeekDouble(int64_t offset) const;
   std::string PeekString(int64_t offset, int count) const;
 
-  void PokeByte(int64_t offset, int8_t v);
-  void PokeUByte(int64_t offset, uint8_t v);
-  void PokeShort(int64_t offset, int16_t v);
   void PokeUShort(int64_t offset, uint16_t v);
-  void PokeInt(int64_t offset, int32_t v);
-  void PokeUInt(int64_t offset, uint32_t v);
   void PokeFloat(int64_t offset, float v);
-  void PokeDouble(int64_t offset, double v);
 
  private:
   template <typename T>

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "platform/bytecursor.h"
-#include "platform/gl_files.h"
+#include "platform/filesystem.h"
 #include "platform/image.h"
 #include "platform/pixmap.h"
 #include "platform/strings.h"
@@ -167,7 +167,7 @@ Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& path, float height, Shader* shader, int textureFlags) {
   std::vector<uint8_t> bytes;
-  if (!ReadFileBytes(path, bytes, size_t(64) << 20)) {
+  if (!LoadBytes(path, bytes, int64_t(64) << 20)) {
     Print("Font: cannot read " + path);
     return nullptr;
   }
@@ -281,7 +281,7 @@ std::shared_ptr<Font> Font::Default() {
     };
     std::vector<uint8_t> probe;
     for (const char* c : candidates) {
-      if (!ReadFileBytes(c, probe, size_t(64) << 20)) continue;
+      if (!LoadBytes(c, probe, int64_t(64) << 20)) continue;
       if (auto f = Load(c, 16)) return f;
     }
     Print("Font: no default font found");

@@ -51,23 +51,7 @@ GLuint VertexBuffer() {
 // is the default shader itself). Its arithmetic is the default shader's, so a texel comes
 // out the same whichever unit it was read from.
 std::string MultiTextureShaderText(int n) {
-  std::string text = R"(//@vertex
-attribute vec2 a_Position;
-attribute vec2 a_TexCoord0;
-attribute vec4 a_Color;
-attribute float a_Unit;
-uniform mat4 u_Matrix;
-varying vec2 v_TexCoord0;
-varying vec4 v_Color;
-varying float v_Unit;
-void main() {
-  v_TexCoord0 = a_TexCoord0;
-  v_Color = a_Color;
-  v_Unit = a_Unit;
-  gl_Position = u_Matrix * vec4(a_Position, 0.0, 1.0);
-}
-//@fragment
-)";
+  std::string text = "//@vertex" + Shader::CanvasVertexSource(true) + "//@fragment\n";
   for (int k = 0; k < n; ++k) text += "uniform sampler2D u_Texture" + std::to_string(k) + ";\n";
   text += "varying vec2 v_TexCoord0;\nvarying vec4 v_Color;\nvarying float v_Unit;\nvoid main() {\n  vec4 texel;\n";
   for (int k = 0; k < n; ++k) {
@@ -190,16 +174,12 @@ void GLSubmitBatch(Image* target, int width, int height, const BatchPlan& plan) 
                GL_STREAM_DRAW);
   const GLsizei stride = sizeof(GLVertex);
   auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GLVertex, x)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GLVertex, s)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GLVertex, tx)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GLVertex, color)));
-  glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(GLVertex, unit)));
+  for (unsigned a = 0; a < ATTRIB_COUNT; ++a) glEnableVertexAttribArray(a);
+  glVertexAttribPointer(ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GLVertex, x)));
+  glVertexAttribPointer(ATTRIB_TEXCOORD0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GLVertex, s)));
+  glVertexAttribPointer(ATTRIB_TANGENT, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GLVertex, tx)));
+  glVertexAttribPointer(ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GLVertex, color)));
+  glVertexAttribPointer(ATTRIB_UNIT, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(GLVertex, unit)));
 
   const GLuint white = WhiteTexture();
   SubmitState st;
@@ -258,7 +238,7 @@ void GLSubmitBatch(Image* target, int width, int height, const BatchPlan& plan) 
     glDrawArrays(GL_TRIANGLES, run.firstVertex, run.vertexCount);
     ++drawCalls;
   }
-  for (GLuint i = 0; i < 5; ++i) glDisableVertexAttribArray(i);
+  for (unsigned a = 0; a < ATTRIB_COUNT; ++a) glDisableVertexAttribArray(a);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_SCISSOR_TEST);

@@ -23,11 +23,6 @@ SDL_Joystick* J(void* p) { return static_cast<SDL_Joystick*>(p); }
 
 }  // namespace
 
-int Joystick::NumJoysticks() {
-  if (!EnsureJoystickSubsystem()) return 0;
-  return std::max(0, SDL_NumJoysticks());
-}
-
 std::shared_ptr<Joystick> Joystick::Open(int index) {
   if (index < 0 || !EnsureJoystickSubsystem() || index >= SDL_NumJoysticks()) return nullptr;
   auto& open = OpenJoysticks();

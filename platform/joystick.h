@@ -20,7 +20,6 @@ class Joystick {
   // Opens the joystick with that device index (0 = the first attached); null when there is
   // none. Opening an index twice gives the same object while it is open.
   static std::shared_ptr<Joystick> Open(int index);
-  static int NumJoysticks();
 
   ~Joystick();
   Joystick(const Joystick&) = delete;

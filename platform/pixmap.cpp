@@ -8,7 +8,6 @@
 #include "platform/maths.h"
 #include "platform/safesave.h"
 #include "platform/strings.h"
-#include "platform/gl_files.h"
 
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
@@ -24,7 +23,7 @@ Pixmap::Pixmap(int width, int height) {
 
 std::shared_ptr<Pixmap> Pixmap::Load(const std::string& path) {
   std::vector<uint8_t> bytes;
-  if (!ReadFileBytes(path, bytes, size_t(MAX_FILE_BYTES))) {
+  if (!LoadBytes(path, bytes, int64_t(MAX_FILE_BYTES))) {
     Print("Pixmap: cannot read " + path);
     return nullptr;
   }
@@ -75,10 +74,6 @@ void Pixmap::SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) 
   p[1] = g;
   p[2] = b;
   p[3] = a;
-}
-
-void Pixmap::SetPixelARGB(int x, int y, uint32_t argb) {
-  SetPixel(x, y, uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24));
 }
 
 void Pixmap::Clear(const Color& c) {

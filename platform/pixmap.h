@@ -48,7 +48,6 @@ class Pixmap {
   // Components 0..1, each byte = int(v * 255) keeping its low 8 bits; no premultiplication.
   void SetPixel(int x, int y, float r, float g, float b, float a);
   void SetPixel(int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
-  void SetPixelARGB(int x, int y, uint32_t argb);
   void Clear(const Color& c);
 
   // Multiplies r, g and b by alpha in place.

@@ -27,7 +27,6 @@ double GeneratorDouble() { return static_cast<double>(RndULong() >> 11) * 0x1.0p
 
 }  // namespace
 
-void SetRandomSource(RandomSource* source) { gSource = source; }
 RandomSource* CurrentRandomSource() { return gSource; }
 
 ScopedRandomScript::ScopedRandomScript(std::vector<double> values) : previous_(gSource) {

@@ -1,4 +1,4 @@
-// One seedable random generator for the whole program, so tests can repeat a run.
+// One seedable random generator per thread, so tests can repeat a run.
 //
 //   SeedRnd(seed)     restarts the sequence; the same seed gives the same numbers
 //   Rnd()             uniform double in [0, 1)
@@ -30,8 +30,6 @@ class RandomSource {
   virtual ~RandomSource() = default;
   virtual double Next() = 0;  // in [0, 1)
 };
-// Installs a source; nullptr goes back to the seeded generator. The caller keeps ownership.
-void SetRandomSource(RandomSource* source);
 RandomSource* CurrentRandomSource();
 
 // Scope guard for tests: Rnd() returns the scripted values in order (each clamped into

@@ -5,28 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/filesystem.h"
 #include "platform/gl_api.h"
 #include "platform/gl_context.h"
-#include "platform/gl_files.h"
 #include "platform/strings.h"
 
 namespace mojo {
 
 namespace {
 
-const char* kDefaultShader = R"(//@vertex
-attribute vec2 a_Position;
-attribute vec2 a_TexCoord0;
-attribute vec4 a_Color;
-uniform mat4 u_Matrix;
-varying vec2 v_TexCoord0;
-varying vec4 v_Color;
-void main() {
-  v_TexCoord0 = a_TexCoord0;
-  v_Color = a_Color;
-  gl_Position = u_Matrix * vec4(a_Position, 0.0, 1.0);
-}
-//@fragment
+const char* kDefaultFragment = R"(
 uniform sampler2D u_Texture0;
 varying vec2 v_TexCoord0;
 varying vec4 v_Color;
@@ -73,6 +61,14 @@ bool Compiled(GLuint s, GLenum kind, const std::string& name) {
 
 }  // namespace
 
+std::string Shader::CanvasVertexSource(bool withUnit) {
+  const std::string unit = withUnit ? "attribute float a_Unit;\n" : "";
+  return "\nattribute vec2 a_Position;\nattribute vec2 a_TexCoord0;\nattribute vec4 a_Color;\n" + unit +
+         "uniform mat4 u_Matrix;\nvarying vec2 v_TexCoord0;\nvarying vec4 v_Color;\n" +
+         (withUnit ? "varying float v_Unit;\n" : "") + "void main() {\n  v_TexCoord0 = a_TexCoord0;\n  v_Color = a_Color;\n" +
+         (withUnit ? "  v_Unit = a_Unit;\n" : "") + "  gl_Position = u_Matrix * vec4(a_Position, 0.0, 1.0);\n}\n";
+}
+
 Shader::Shader(std::string name, std::string vertexSource, std::string fragmentSource)
     : name_(std::move(name)), vertex_(std::move(vertexSource)), fragment_(std::move(fragmentSource)) {}
 
@@ -93,7 +89,7 @@ std::shared_ptr<Shader> Shader::FromText(const std::string& name, const std::str
 
 std::shared_ptr<Shader> Shader::Load(const std::string& path) {
   std::vector<uint8_t> bytes;
-  if (!ReadFileBytes(path, bytes, size_t(1) << 22)) {
+  if (!LoadBytes(path, bytes, int64_t(1) << 22)) {
     Print("Shader: cannot read " + path);
     return nullptr;
   }
@@ -101,11 +97,7 @@ std::shared_ptr<Shader> Shader::Load(const std::string& path) {
 }
 
 Shader* Shader::Default() {
-  static Shader* shader = [] {
-    std::string v, f;
-    SplitSections(kDefaultShader, v, f);
-    return new Shader("default", v, f);  // lives for the whole program
-  }();
+  static Shader* shader = new Shader("default", CanvasVertexSource(), kDefaultFragment);  // lives for the whole program
   return shader;
 }
 
@@ -130,11 +122,7 @@ uint32_t Shader::GLProgram() {
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);
-  glBindAttribLocation(p, 0, "a_Position");
-  glBindAttribLocation(p, 1, "a_TexCoord0");
-  glBindAttribLocation(p, 2, "a_Tangent");
-  glBindAttribLocation(p, 3, "a_Color");
-  glBindAttribLocation(p, 4, "a_Unit");
+  for (unsigned a = 0; a < ATTRIB_COUNT; ++a) glBindAttribLocation(p, a, SHADER_ATTRIBUTE_NAMES[a]);
   glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);

@@ -5,8 +5,9 @@
 //   //@fragment
 //   ...fragment program...
 //
-// Attributes the canvas feeds: a_Position (vec2), a_TexCoord0 (vec2), a_Tangent (vec2),
-// a_Color (vec4, premultiplied). Uniforms it sets: u_Matrix (mat4), u_Texture0 (sampler2D).
+// Attributes the canvas feeds are SHADER_ATTRIBUTE_NAMES, bound at their ShaderAttribute
+// locations. Uniforms it sets: u_Matrix (mat4), u_Texture0 (sampler2D). The canvas's own
+// programs and the game's shader files share one vertex program, CanvasVertexSource().
 // Programs are compiled when first used with a GL context; when a context is already
 // current at load time they are compiled at once, so that a bad program fails the load.
 #pragma once
@@ -15,6 +16,16 @@
 #include <string>
 
 namespace mojo {
+
+// The vertex attributes the canvas feeds, by location: a_Position (vec2), a_TexCoord0 (vec2),
+// a_Tangent (vec2), a_Color (vec4, premultiplied), a_Unit (float: the texture unit of a
+// multi-texture program).
+enum ShaderAttribute : unsigned {
+  ATTRIB_POSITION, ATTRIB_TEXCOORD0, ATTRIB_TANGENT, ATTRIB_COLOR, ATTRIB_UNIT,
+  ATTRIB_COUNT
+};
+inline constexpr const char* SHADER_ATTRIBUTE_NAMES[ATTRIB_COUNT] = {"a_Position", "a_TexCoord0", "a_Tangent",
+                                                                     "a_Color", "a_Unit"};
 
 class Shader {
  public:
@@ -31,6 +42,11 @@ class Shader {
 
   // The canvas's own shader: texture × vertex colour (untextured drawing samples white).
   static Shader* Default();
+  // The vertex program of the default shader and of the shader files (position through
+  // u_Matrix; texture coordinate and colour passed on as v_TexCoord0 and v_Color), as the
+  // text between a file's //@vertex and //@fragment lines. withUnit adds a_Unit, passed on
+  // as v_Unit, for the multi-texture programs.
+  static std::string CanvasVertexSource(bool withUnit = false);
 
   const std::string& Name() const { return name_; }
   const std::string& VertexSource() const { return vertex_; }

@@ -41,6 +41,7 @@ class ArcadeFont {
   void Load(std::shared_ptr<mojo::Image> image);
   void FilePath(const std::string& path) { path_ = path; }
   const std::string& FilePath() const { return path_; }
+  // Loads nothing: true when the sheet's file is newer than when it was loaded.
   bool Reload() const;
   const std::shared_ptr<mojo::Image>& Image() const { return sheetImage_; }
   const std::shared_ptr<mojo::Image>& GetImage() const { return sheetImage_; }

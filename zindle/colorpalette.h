@@ -67,6 +67,7 @@ class ColorPalette {
   void SetGridSize(int x, int y) { GridX(x); GridY(y); }
   int ColorCount() const { return count; }
 
+  // Loads nothing: true when the palette's file is newer than when it was loaded or saved.
   bool Reload() const;
   int FindNearestColor(const mojo::Color& color, float tolerance) const;
   mojo::Color GetNearestColor(const mojo::Color& color, float tolerance) const;

@@ -131,9 +131,9 @@ void SampleData::RunReader(const Row& row, const std::string& path, mojo::Stream
     case Reader::EMUISO: Keep(ReadEMUISO(path, stream)); break;
     case Reader::SAM: Keep(ReadSAM(path, stream)); break;
     case Reader::Out: Keep(ReadOut(path, stream)); break;
-    default:
-      // The sample-file readers (WAV, AIFF, IFF, sampler images, raw data) plug in here.
-      break;
+    case Reader::None: break;
+    // No default: a Reader without its case here is a -Wswitch warning, not a format that
+    // silently loads nothing.
   }
 }
 

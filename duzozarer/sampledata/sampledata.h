@@ -57,6 +57,7 @@ class SampleData {
   // replaces Data with a new buffer or, for a file it rejects, leaves it as it was.
   bool Save(const std::string& path) const;  // a WAV file, whole or not at all
   void ReadWav(const std::string& path, mojo::Stream& stream);
+  // Despite its name, the 24-bit sample data of a WAV file (ReadWav's 24-bit case), not AIFF.
   void LoadAifData24(const std::string& path, int start, int frames, int ignored, int channels);
   static int Convert24(uint8_t b0, uint8_t b1, uint8_t b2);
   static int ReadRlndInt(mojo::Stream& stream);
@@ -99,6 +100,8 @@ class SampleData {
 
  private:
   // The extension rows of the loader table whose readers live with the sample-file formats.
+  // A new value takes a Dispatch row and a RunReader case (its switch has no default, so
+  // -Wswitch names a missing one).
   enum class Reader {
     None, As16BitRev, As16Bit64, As16Bit, As8BitSam, As16BitLoud, AmigaIFF, EB2, As8BitLog, EMUISO, VC, VCD,
     Wav, Out, Snd, Aif, SAM, ALBuffer

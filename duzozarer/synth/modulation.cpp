@@ -235,86 +235,76 @@ void Modulation::SetExt(int n, double v) {
   else if (n == 3) ext3 = x;
 }
 
-void Modulation::SetKontrolInput(int type, int kind, double value, Voice& v) {
-  if (type == -2) {
-    if (kind == 0) SetOutNoteOnStretch(value > 0.5);
-    else if (kind == 1) outNoteOnHeight = Unit(value);
-    else if (kind == 2) SetOutNoteOnTime(value);
-    else if (kind == 3) outNoteOnDepth = Unit(value);
-  } else if (type == -1) {
-    if (kind == 1) outPitchDepth = Unit(value);
-    else if (kind == 2) outPitchHeight = Unit(value);
-  } else if (type == 0) {
-    if (kind == 1) v.VolumeHeight(value);
-    else if (kind == 2) v.VolumeLevel(value);
-  } else if (type >= 1 && type <= 3) {
-    Envelope& e = Env(type);
-    switch (kind) {
-      case 1: e.SetDelay(value); break;
-      case 2: e.SetAttack(value); break;
-      case 3: e.SetDecay(value); break;
-      case 4: e.SetSustain(value); break;
-      case 5: e.SetRelease(value); break;
-      case 6: e.SetLevel(value); break;
-      default: break;
-    }
-  } else if (type >= 4 && type <= 6) {
-    ModLFO& l = LFO(type - 3);
-    switch (kind) {
-      case 0: l.ToggleSync(); break;
-      case 1: l.SetHold(value, v.nowTime); break;
-      case 2: l.SetRate(value); break;
-      case 3: l.SetDepth(value); break;
-      case 4: l.SetHeight(value); break;
-      case 5: l.SetOffset(value); break;
-      case 6: l.SetEnvAmount(value); break;
-      default: break;
-    }
-  } else if (type >= 7 && type <= 9 && kind == 1) {
-    SetExt(type - 6, value);
+#define SET(body)                                                                                  \
+  []([[maybe_unused]] Modulation& m, [[maybe_unused]] int u, [[maybe_unused]] double x,             \
+     [[maybe_unused]] Voice& v) { body; }
+#define GET(value)                                                                                 \
+  []([[maybe_unused]] const Modulation& m, [[maybe_unused]] int u, [[maybe_unused]] const Voice& v) { \
+    return double(value);                                                                          \
   }
+constexpr KontrolInputRow Modulation::INPUT_ROWS[KONTROL_INPUT_ROWS] = {
+    // the note-on output
+    {-2, -2, 0, SET(m.SetOutNoteOnStretch(x > 0.5)), GET(m.outNoteOnStretch ? 1 : 0)},
+    {-2, -2, 1, SET(m.outNoteOnHeight = Unit(x)), GET(m.outNoteOnHeight)},
+    {-2, -2, 2, SET(m.SetOutNoteOnTime(x)), GET(m.outNoteOnTime)},
+    {-2, -2, 3, SET(m.outNoteOnDepth = Unit(x)), GET(m.outNoteOnDepth)},
+    // the pitch output
+    {-1, -1, 1, SET(m.outPitchDepth = Unit(x)), GET(float(m.outPitchDepth))},
+    {-1, -1, 2, SET(m.outPitchHeight = Unit(x)), GET(float(m.outPitchHeight))},
+    // the voice's volume
+    {0, 0, 1, SET(v.VolumeHeight(x)), GET(v.volumeHeight)},
+    {0, 0, 2, SET(v.VolumeLevel(x)), GET(v.volumeLevel)},
+    // the envelopes, in AUDIO_ENVELOPE_PARAMS's kinds
+    {1, 3, 1, SET(m.Env(u).SetDelay(x)), GET(float(m.Env(u).delay))},
+    {1, 3, 2, SET(m.Env(u).SetAttack(x)), GET(float(m.Env(u).attack))},
+    {1, 3, 3, SET(m.Env(u).SetDecay(x)), GET(float(m.Env(u).decay))},
+    {1, 3, 4, SET(m.Env(u).SetSustain(x)), GET(float(m.Env(u).sustain))},
+    {1, 3, 5, SET(m.Env(u).SetRelease(x)), GET(float(m.Env(u).release))},
+    {1, 3, 6, SET(m.Env(u).SetLevel(x)), GET(float(m.Env(u).level))},
+    // the LFOs, in AUDIO_LFO_PARAMS's kinds; kind 0 toggles the sync whatever the value
+    {4, 6, 0, SET(m.LFO(u).ToggleSync()), GET(m.LFO(u).sync ? 1 : 0)},
+    {4, 6, 1, SET(m.LFO(u).SetHold(x, v.nowTime)), GET(float(m.LFO(u).hold))},
+    {4, 6, 2, SET(m.LFO(u).SetRate(x)), GET(float(m.LFO(u).rate))},
+    {4, 6, 3, SET(m.LFO(u).SetDepth(x)), GET(float(m.LFO(u).depth))},
+    {4, 6, 4, SET(m.LFO(u).SetHeight(x)), GET(float(m.LFO(u).height))},
+    {4, 6, 5, SET(m.LFO(u).SetOffset(x)), GET(float(m.LFO(u).offset))},
+    {4, 6, 6, SET(m.LFO(u).SetEnvAmount(x)), GET(float(m.LFO(u).envAmount))},
+    // the external inputs
+    {7, 9, 1, SET(m.SetExt(u, x)), GET(float(u == 1 ? m.ext1 : (u == 2 ? m.ext2 : m.ext3)))},
+};
+#undef SET
+#undef GET
+
+// Every row filled (a missing one would be left zero) and no input in two rows.
+static_assert([] {
+  for (const KontrolInputRow& r : Modulation::INPUT_ROWS) {
+    if (!r.set || !r.get || r.lastType < r.firstType) return false;
+    for (const KontrolInputRow& o : Modulation::INPUT_ROWS)
+      if (&o != &r && o.kind == r.kind && o.firstType <= r.lastType && r.firstType <= o.lastType) return false;
+  }
+  return true;
+}(), "one row per control input");
+
+namespace {
+const KontrolInputRow* InputRow(int type, int kind, int& unit) {
+  for (const KontrolInputRow& r : Modulation::INPUT_ROWS)
+    if (kind == r.kind && type >= r.firstType && type <= r.lastType) {
+      unit = type - r.firstType + 1;
+      return &r;
+    }
+  return nullptr;
+}
+}  // namespace
+
+void Modulation::SetKontrolInput(int type, int kind, double value, Voice& v) {
+  int unit = 0;
+  if (const KontrolInputRow* row = InputRow(type, kind, unit)) row->set(*this, unit, value, v);
 }
 
 double Modulation::GetKontrolInput(int type, int kind, const Voice& v) const {
-  auto f = [](double x) { return double(float(x)); };
-  if (type == -2) {
-    if (kind == 0) return outNoteOnStretch ? 1 : 0;
-    if (kind == 1) return outNoteOnHeight;
-    if (kind == 2) return outNoteOnTime;
-    if (kind == 3) return outNoteOnDepth;
-  } else if (type == -1) {
-    if (kind == 1) return f(outPitchDepth);
-    if (kind == 2) return f(outPitchHeight);
-  } else if (type == 0) {
-    if (kind == 1) return v.volumeHeight;
-    if (kind == 2) return v.volumeLevel;
-  } else if (type >= 1 && type <= 3) {
-    const Envelope& e = Env(type);
-    switch (kind) {
-      case 1: return f(e.delay);
-      case 2: return f(e.attack);
-      case 3: return f(e.decay);
-      case 4: return f(e.sustain);
-      case 5: return f(e.release);
-      case 6: return f(e.level);
-      default: break;
-    }
-  } else if (type >= 4 && type <= 6) {
-    const ModLFO& l = LFO(type - 3);
-    switch (kind) {
-      case 0: return l.sync ? 1 : 0;
-      case 1: return f(l.hold);
-      case 2: return f(l.rate);
-      case 3: return f(l.depth);
-      case 4: return f(l.height);
-      case 5: return f(l.offset);
-      case 6: return f(l.envAmount);
-      default: break;
-    }
-  } else if (type >= 7 && type <= 9 && kind == 1) {
-    return f(type == 7 ? ext1 : (type == 8 ? ext2 : ext3));
-  }
-  return 0;
+  int unit = 0;
+  const KontrolInputRow* row = InputRow(type, kind, unit);
+  return row ? row->get(*this, unit, v) : 0;
 }
 
 void Modulation::SetFunction(int curve, int point, double value) {

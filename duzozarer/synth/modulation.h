@@ -9,6 +9,18 @@
 namespace audio {
 
 class Voice;
+class Modulation;
+
+// One row per control input of SetKontrolInput / GetKontrolInput: the input types it covers,
+// its kind, its setter and its getter. The rows of the envelopes (types 1..3), the LFOs (4..6)
+// and the external inputs (7..9) stand for all three, `unit` (1..3) telling which; the note-on
+// (-2), pitch (-1) and volume (0) rows cover one type, unit 1.
+struct KontrolInputRow {
+  int firstType, lastType, kind;
+  void (*set)(Modulation& m, int unit, double value, Voice& v);
+  double (*get)(const Modulation& m, int unit, const Voice& v);
+};
+inline constexpr int KONTROL_INPUT_ROWS = 22;
 
 inline constexpr int WIRE_MAX = 64;
 inline constexpr int CURVE_COUNT = 13;
@@ -17,7 +29,8 @@ inline constexpr int TORVO_FUNCTIONS = 9;
 inline constexpr int FUNCTION_POINTS = 128;
 
 // The named parameters of an envelope and of an LFO with their kind in the control-input table
-// (the voice's Env1Delay(v) ... LFO3Env1(v) operations are made from these lists).
+// (the voice's Env1Delay(v) ... LFO3Env1(v) operations are made from these lists; every name
+// made is written out in generatednames.h).
 #define AUDIO_ENVELOPE_PARAMS(X) X(Delay, 1) X(Attack, 2) X(Decay, 3) X(Sustain, 4) X(Release, 5) X(Level, 6)
 #define AUDIO_LFO_PARAMS(X) X(Hold, 1) X(Rate, 2) X(Depth, 3) X(Height, 4) X(Offset, 5) X(Env1, 6)
 
@@ -124,8 +137,10 @@ class Modulation {
   // ---- parameters ----
   void SetOutNoteOnTime(double v);
   void SetOutNoteOnStretch(bool b);
+  // Through the row of (type, kind); an input no row holds is ignored and reads 0.
   void SetKontrolInput(int type, int kind, double value, Voice& v);
   double GetKontrolInput(int type, int kind, const Voice& v) const;
+  static const KontrolInputRow INPUT_ROWS[KONTROL_INPUT_ROWS];
   void SetExt(int n, double v);
 
   // ---- function curves (indexes are the caller's duty; out of range does nothing / 0) ----

@@ -160,6 +160,8 @@ class SongModel {
   // 0..REPEAT_MAX.
   void BlockOverwrite(int ref, int repeat);
   void BlockInsert(int ref, int repeat);
+  // Removes one block, at SongPos, whatever n is (the blocks after it move down one and the
+  // last becomes (0, 0)).
   void DeleteBlocks(int n);
   void ZeroBlocks(int n);
   int GetBlockPattern(int b) const { return ValidBlock(b) ? BlockRef[b] : 0; }

@@ -1,5 +1,6 @@
 // The synthesizer's operations on the numbered voices' control sets, the Torvo play
-// operations the game uses for its sound effects, and the main voice's modulation.
+// operations the game uses for its sound effects, and the main voice's modulation. The
+// names the control lists make here are written out in generatednames.h.
 #include <algorithm>
 #include <cmath>
 

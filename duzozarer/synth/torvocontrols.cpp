@@ -17,66 +17,91 @@ using C = TorvoControl;
 
 enum class Family { Fraction, Cached, Integer, Switch };
 
-Family FamilyOf(C c) {
-  switch (c) {
-    case C::Volume: case C::Volume2: case C::PitchBend: case C::Mix: case C::Filter: case C::Feedback:
-    case C::Enhance: case C::Delay: case C::DelayOut: case C::DelayIn: case C::Bitz: case C::Stereo:
-      return Family::Cached;
-    case C::LoopStart: case C::LoopMix: case C::LoopEnd: case C::StartSegment:
-      return Family::Integer;
-    case C::Portamento: case C::Loop: case C::LoopX:
-      return Family::Switch;
-    default:
-      return Family::Fraction;
-  }
-}
+// One row per control, in enum order: its family, its new-voice and reset codes, where a
+// cached control keeps its value, and what setting it drives: a cached control's parameter
+// from its value x, a fraction's derived value from its resolved x (or its code), a switch's
+// source from its number. Integer controls drive nothing when set.
+struct ControlRow {
+  C control;
+  Family family;
+  double newCode, resetCode;
+  float (*cached)(const Voice& v);
+  void (*apply)(Voice& v, float x, double code);
+};
 
-// The parameter a cached control keeps its value in.
-float CachedValue(const Voice& v, C c) {
-  switch (c) {
-    case C::Volume: return v.controls.volumeValue;
-    case C::Volume2: return v.controls.volume2Value;
-    case C::PitchBend: return float(v.pitchMod);
-    case C::Mix: return float(v.delay.stereoMix);
-    case C::Filter: return float(v.filter.lowpassAmount);
-    case C::Feedback: return v.feedback;
-    case C::Enhance: return float(v.filter.enhanceAmount);
-    case C::Delay: return float(v.delay.delayTime);
-    case C::DelayOut: return float(v.delay.delayOutput);
-    case C::DelayIn: return float(v.delay.delayInput);
-    case C::Bitz: return v.level.crushAmount;
-    case C::Stereo: return float(v.delay.stereoWidth);
-    default: return 0;
-  }
-}
+#define CACHED(get, set)                                                  \
+  [](const Voice& v) { return float(get); },                              \
+      [](Voice& v, float x, double) {                                     \
+        [[maybe_unused]] double u = ClampD(x, 0, 1);                      \
+        set;                                                              \
+      }
+#define DRIVES(set) nullptr, [](Voice& v, [[maybe_unused]] float x, [[maybe_unused]] double code) { set; }
+constexpr ControlRow ROWS[] = {
+    {C::Volume, Family::Cached, 127, 127, CACHED(v.controls.volumeValue, v.controls.volumeValue = x)},
+    {C::Volume2, Family::Cached, 127, 127, CACHED(v.controls.volume2Value, v.controls.volume2Value = x)},
+    {C::Ref, Family::Fraction, 0, 0, nullptr, nullptr},
+    {C::Pan, Family::Fraction, 63, 63, nullptr, nullptr},
+    {C::Filter, Family::Cached, 16, 16, CACHED(v.filter.lowpassAmount, v.filter.lowpassAmount = u)},
+    {C::Enhance, Family::Cached, 0, 0, CACHED(v.filter.enhanceAmount, v.filter.enhanceAmount = u)},
+    {C::Stereo, Family::Cached, 63, 63,
+     CACHED(v.delay.stereoWidth, v.delay.stereoWidth = x; v.delay.stereoOffset = StereoOffsetOf(x))},
+    {C::Mix, Family::Cached, 127, 127, CACHED(v.delay.stereoMix, v.delay.stereoMix = x)},
+    {C::Bitz, Family::Cached, 0, 0,
+     CACHED(v.level.crushAmount, v.level.crushAmount = float(u);
+            v.level.crushSteps = mojo::Trunc(double(v.level.crushAmount) * 25531.0 + 1.0))},
+    {C::Noise, Family::Fraction, 0, 0, nullptr, nullptr},
+    {C::NoiseTune, Family::Fraction, 0, 0, DRIVES(v.engine.noisePeriod = 127.0f - x * 127.0f)},
+    {C::Boost, Family::Fraction, 0, 0, nullptr, nullptr},
+    {C::Res, Family::Fraction, 0, 0, nullptr, nullptr},
+    {C::Portamento, Family::Switch, 0, 0, DRIVES(v.portaSource = int(code))},
+    {C::PortamentoSpeed, Family::Fraction, 0, 0, nullptr, nullptr},
+    {C::Delay, Family::Cached, 0, 0,
+     CACHED(v.delay.delayTime, v.delay.delayTime = x; v.delay.delayLength = mojo::Trunc(u * 6024.0))},
+    {C::DelayIn, Family::Cached, 127, 127, CACHED(v.delay.delayInput, v.delay.delayInput = u)},
+    {C::DelayOut, Family::Cached, 63, 63, CACHED(v.delay.delayOutput, v.delay.delayOutput = u)},
+    {C::Echo, Family::Fraction, 0, 0, DRIVES(v.modulation.env1.SetRelease(code != 0 ? 0.1 : 0.0))},
+    {C::Feedback, Family::Cached, 0, 0, CACHED(v.feedback, v.feedback = float(u))},
+    {C::PitchBend, Family::Cached, 63, 63, CACHED(v.pitchMod, v.ModPitch(x))},
+    {C::RootNote, Family::Fraction, 63, 63, DRIVES(v.rootOffset = mojo::Trunc(double(x * 127.0f - 63.0f)))},
+    {C::Tuning, Family::Fraction, 63, 63, DRIVES(v.tuning = double((x - 0.5f) / 10.0f + 1.0f))},
+    {C::LoopStart, Family::Integer, 0, 0, nullptr, nullptr},
+    {C::LoopMix, Family::Integer, 0, 1, nullptr, nullptr},
+    {C::LoopEnd, Family::Integer, 0, 0, nullptr, nullptr},
+    {C::StartSegment, Family::Integer, 0, 0, nullptr, nullptr},
+    {C::BTune, Family::Fraction, 63, 0, DRIVES(v.bTuneFactor = BTuneFactorOf(x))},
+    {C::Loop, Family::Switch, 0, 0, DRIVES(v.engine.loopSource = int(code))},
+    {C::LoopX, Family::Switch, 1, 1, DRIVES(v.engine.loopXSource = int(code))},
+};
+#undef CACHED
+#undef DRIVES
+static_assert(std::size(ROWS) == size_t(TORVO_CONTROL_COUNT), "one row per control");
 
-void ApplyCached(Voice& v, C c, float x) {
-  double u = ClampD(x, 0, 1);
-  switch (c) {
-    case C::Volume: v.controls.volumeValue = x; break;
-    case C::Volume2: v.controls.volume2Value = x; break;
-    case C::PitchBend: v.ModPitch(x); break;
-    case C::Mix: v.delay.stereoMix = x; break;
-    case C::Filter: v.filter.lowpassAmount = u; break;
-    case C::Feedback: v.feedback = float(u); break;
-    case C::Enhance: v.filter.enhanceAmount = u; break;
-    case C::DelayIn: v.delay.delayInput = u; break;
-    case C::DelayOut: v.delay.delayOutput = u; break;
-    case C::Delay:
-      v.delay.delayTime = x;
-      v.delay.delayLength = mojo::Trunc(u * 6024.0);
-      break;
-    case C::Bitz:
-      v.level.crushAmount = float(u);
-      v.level.crushSteps = mojo::Trunc(double(v.level.crushAmount) * 25531.0 + 1.0);
-      break;
-    case C::Stereo:
-      v.delay.stereoWidth = x;
-      v.delay.stereoOffset = StereoOffsetOf(x);
-      break;
-    default: break;
+// The rows are in enum order, a cached control says where its value is, every switch drives
+// its source, and the header's name lists hold each control once, the switches in their own.
+static_assert([] {
+  int named[TORVO_CONTROL_COUNT] = {};
+#define AUDIO_NAMED_VALUE(name) \
+  if (ROWS[int(C::name)].family == Family::Switch) return false; \
+  ++named[int(C::name)];
+#define AUDIO_NAMED_SWITCH(name) \
+  if (ROWS[int(C::name)].family != Family::Switch) return false; \
+  ++named[int(C::name)];
+  AUDIO_TORVO_VALUE_CONTROLS(AUDIO_NAMED_VALUE)
+  AUDIO_TORVO_SWITCH_CONTROLS(AUDIO_NAMED_SWITCH)
+#undef AUDIO_NAMED_VALUE
+#undef AUDIO_NAMED_SWITCH
+  for (int i = 0; i < TORVO_CONTROL_COUNT; ++i) {
+    const ControlRow& r = ROWS[i];
+    if (r.control != C(i) || named[i] != 1) return false;
+    if ((r.family == Family::Cached) != (r.cached != nullptr)) return false;
+    if ((r.family == Family::Cached || r.family == Family::Switch) && !r.apply) return false;
+    if (r.family == Family::Integer && r.apply) return false;
   }
-}
+  return true;
+}(), "the control rows and the name lists disagree");
+
+const ControlRow& RowOf(C c) { return ROWS[size_t(c)]; }
+Family FamilyOf(C c) { return RowOf(c).family; }
 
 int IntegerValue(const Voice& v, double c) {
   int r = 0;
@@ -97,22 +122,8 @@ bool IsIntegerTorvoControl(TorvoControl c) { return FamilyOf(c) == Family::Integ
 
 // ---------------------------------------------------------------- new values and resets
 
-double TorvoNewCode(TorvoControl c) {
-  switch (c) {
-    case C::Volume: case C::Volume2: case C::Mix: case C::DelayIn: return 127;
-    case C::Tuning: case C::RootNote: case C::PitchBend: case C::Pan: case C::DelayOut: case C::BTune:
-    case C::Stereo: return 63;
-    case C::Filter: return 16;
-    case C::LoopX: return 1;
-    default: return 0;
-  }
-}
-
-double TorvoResetCode(TorvoControl c) {
-  if (c == C::LoopMix) return 1;
-  if (c == C::BTune) return 0;
-  return TorvoNewCode(c);
-}
+double TorvoNewCode(TorvoControl c) { return RowOf(c).newCode; }
+double TorvoResetCode(TorvoControl c) { return RowOf(c).resetCode; }
 
 TorvoControls::TorvoControls() {
   for (int i = 0; i < TORVO_CONTROL_COUNT; ++i) code[size_t(i)] = TorvoNewCode(TorvoControl(i));
@@ -193,42 +204,32 @@ float ResolveTorvoControl(const Voice& v, TorvoControl c) {
   double code = v.controls.Code(c);
   switch (FamilyOf(c)) {
     case Family::Integer: return float(IntegerValue(v, code));
-    case Family::Cached: return code <= 127 ? CachedValue(v, c) : ResolveTorvoCode(v, code);
+    case Family::Cached: return code <= 127 ? RowOf(c).cached(v) : ResolveTorvoCode(v, code);
     case Family::Switch: return float(code);
-    default: return code <= 127 ? float(code) / 127.0f : ResolveTorvoCode(v, code);
+    case Family::Fraction: break;
   }
+  return code <= 127 ? float(code) / 127.0f : ResolveTorvoCode(v, code);
 }
 
 void SetTorvoControl(Voice& v, TorvoControl c, double code) {
   if (std::isnan(code)) code = 0;
-  Family family = FamilyOf(c);
-  if (family == Family::Switch) {
+  const ControlRow& row = RowOf(c);
+  if (row.family == Family::Switch) {
     int s = std::clamp(mojo::Trunc(code), 0, 76);
     v.controls.code[size_t(c)] = s;
-    if (c == C::Portamento) v.portaSource = s;
-    else if (c == C::Loop) v.engine.loopSource = s;
-    else v.engine.loopXSource = s;
+    row.apply(v, float(s), s);
     return;
   }
   // Codes are whole numbers, bound to what a control block's byte holds, so a code saved
   // loads back as it was (codes above 213 resolve to 0 like any past the table).
   code = std::clamp(std::trunc(code), 0.0, double(TORVO_CODE_MAX));
   v.controls.code[size_t(c)] = code;
-  if (family == Family::Cached) {
-    ApplyCached(v, c, float(code) / 127.0f);
-    ApplyCached(v, c, ResolveTorvoControl(v, c));
+  if (row.family == Family::Cached) {
+    row.apply(v, float(code) / 127.0f, code);
+    row.apply(v, ResolveTorvoControl(v, c), code);
     return;
   }
-  if (family == Family::Integer) return;
-  float x = ResolveTorvoControl(v, c);
-  switch (c) {
-    case C::Tuning: v.tuning = double((x - 0.5f) / 10.0f + 1.0f); break;
-    case C::RootNote: v.rootOffset = mojo::Trunc(double(x * 127.0f - 63.0f)); break;
-    case C::NoiseTune: v.engine.noisePeriod = 127.0f - x * 127.0f; break;
-    case C::BTune: v.bTuneFactor = BTuneFactorOf(x); break;
-    case C::Echo: v.modulation.env1.SetRelease(code != 0 ? 0.1 : 0.0); break;
-    default: break;
-  }
+  if (row.apply) row.apply(v, ResolveTorvoControl(v, c), code);
 }
 
 // ---------------------------------------------------------------- the voice's resolvers

@@ -22,7 +22,9 @@ inline constexpr int TORVO_BLOCK_CODES = 23;
 // The largest code a control takes: a control block stores each code in one byte.
 inline constexpr int TORVO_CODE_MAX = 255;
 
-// The controls by name, for the synthesizer's SetTorvoX / GetTorvoX / GetTorvoXVal families.
+// The controls by name, for the synthesizer's SetTorvoX / GetTorvoX / GetTorvoXVal families
+// (the names made are listed in generatednames.h). Every control is in one list, the switches
+// in the second; torvocontrols.cpp's control rows check both lists at compile time.
 #define AUDIO_TORVO_VALUE_CONTROLS(X)                                                                   \
   X(Volume) X(Volume2) X(Tuning) X(RootNote) X(Res) X(Ref) X(PortamentoSpeed) X(PitchBend) X(Pan)       \
   X(Noise) X(NoiseTune) X(Mix) X(LoopStart) X(LoopMix) X(LoopEnd) X(StartSegment) X(Filter) X(Feedback) \

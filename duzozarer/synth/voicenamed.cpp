@@ -1,5 +1,5 @@
 // The voice's modulation and control-set operations by name: each is one row of the
-// control-input table or one control of the Torvo set.
+// control-input table or one control of the Torvo set (the names made: generatednames.h).
 #include "duzozarer/synth/voice.h"
 
 namespace audio {

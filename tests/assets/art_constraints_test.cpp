@@ -303,6 +303,9 @@ TEST(ArtConstraints, ShadersKeyOutBlackBeforeTinting) {
   auto plain = Shader::Load("asset::basic3.glsl");
   ASSERT_TRUE(tint);
   ASSERT_TRUE(plain);
+  // Both run the canvas's vertex program, so they take what the canvas feeds.
+  EXPECT_EQ(tint->VertexSource(), Shader::CanvasVertexSource());
+  EXPECT_EQ(plain->VertexSource(), Shader::CanvasVertexSource());
   // A texture of an opaque black texel and a white one, over a red layer.
   Pixmap texels(2, 1);
   texels.SetPixel(0, 0, Color(0, 0, 0, 1));

@@ -16,15 +16,14 @@ using marrow_test::Named;
 using marrow_test::SynthOf;
 
 TEST(PageTable, EveryIdHasItsRowAndOnlyEnteredPagesDraw) {
-  const auto& table = PageTable();
-  int entered = 0;
+  const auto table = PageTable();
+  ASSERT_EQ(table.size(), size_t(PAGE_COUNT) + 1);
   for (int id = 1; id <= PAGE_COUNT; ++id) {
     const PageRow& row = PageInfo(id);
     EXPECT_EQ(row.id, id);
-    entered += row.entered;
+    EXPECT_EQ(&row, &table[size_t(id)]);
     EXPECT_EQ(row.routines[0] != nullptr, row.entered) << row.name;
   }
-  EXPECT_EQ(entered, 18);
   EXPECT_STREQ(table[PAGE_CONTINUE].name, "PAGE_CONTINUE");
   EXPECT_EQ(PageInfo(0).routines[0], nullptr);
   EXPECT_EQ(PageInfo(99).id, 0);  // outside the table: the empty row

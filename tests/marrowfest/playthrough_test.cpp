@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "harness_support.h"
+#include "marrowfest/pagetable.h"
 #include "support/printed.h"
 
 using namespace my2dApp;
@@ -150,4 +151,7 @@ TEST(Playthrough, FromTheTapeToTheWinAndBackToTheMenu) {
                                  PAGE_CONTINUE,  PAGE_GAMEOVER2, PAGE_GAMEOVER,  PAGE_MENU,     PAGE_CONTINUE,
                                  PAGE_GOTRUNE,   PAGE_GOTRUNE2,  PAGE_GAMEOVER3, PAGE_GAMEOVER4, PAGE_MENU};
   EXPECT_EQ(PagesSet(out), want);
+  // Every page the run made current is one the page table says the game enters.
+  for (int page : PagesSet(out))
+    if (page != PAGE_CONTINUE) EXPECT_TRUE(PageInfo(page).entered) << PageInfo(page).name;
 }

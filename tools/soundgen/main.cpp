@@ -3,8 +3,10 @@
 //   soundgen build <source folder> <output folder>   sounds.txt + *.score -> sounds3.in, tunes2.rs
 //   soundgen wav <assets folder> <output folder> [mode=0|1|2] [loops=N] [sections=0,1,..] [solo=T]
 //                                                     each section as the game plays it, to WAV;
-//                                                     solo=T plays track T alone and lists the
-//                                                     pitch heard at each of its notes
+//                                                     solo=T (0..15) plays track T alone, its
+//                                                     mode's mutes overridden, to
+//                                                     section<S>_mode<M>_track<T>.wav, and lists
+//                                                     the pitch heard at each step that sounds
 //   soundgen samples <assets folder> <output folder>  each sound slot's sample, to WAV
 #include <algorithm>
 #include <cmath>

@@ -21,8 +21,18 @@ struct UXColorRoles {
 };
 
 inline const UXColorRoles& UXRoles() {
-  static const UXColorRoles roles{mojo::Color::UIBlue, mojo::Color::UIBlue, mojo::Color::DarkGrey,
-                                  mojo::Color::LightGrey, 0.5f, 0.5f, 0.3f, 0.2f, 0.2f, 0.3f};
+  static const UXColorRoles roles{
+      .accent = mojo::Color::UIBlue,
+      .hover = mojo::Color::UIBlue,
+      .face = mojo::Color::DarkGrey,
+      .text = mojo::Color::LightGrey,
+      .hoverAlpha = 0.5f,
+      .focusAlpha = 0.5f,
+      .disabledAlpha = 0.3f,
+      .disabledTextAlpha = 0.2f,
+      .checkedAlpha = 0.2f,
+      .designAlpha = 0.3f,
+  };
   return roles;
 }
 

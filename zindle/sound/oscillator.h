@@ -15,7 +15,7 @@ class Canvas;
 
 namespace Tonequirk {
 
-// 2 pi rounded to Float; set by the engine's initialiser (voice.cpp).
+// 2 pi rounded to Float; defined, with its value, in oscillator.cpp.
 extern float Pi2;
 
 class SampleBank {

@@ -75,6 +75,8 @@ class SoundBank {
   // given a path; the fifth wave parameter, and a wave slot's sample index and path flags,
   // have no place in the file.
   bool Save(const SampleBank* sampleBank, const std::string& path);
+  // Despite its name it loads nothing: true when the file at FilePath is newer than
+  // FileTime (changed since the last Load or Save); a missing file gives false.
   bool Reload() const;
   void Collect(mojo::Stream* stream) const;
 

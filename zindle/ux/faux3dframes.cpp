@@ -232,7 +232,7 @@ void UXFaux3dFrames::OnRender(mojo::Canvas& canvas) {
       canvas.Color(UXRoles().accent);
       DrawFrame2(canvas, x - 48, h - 30, 118, 28);
     }
-    canvas.Color(mojo::Color::LightGrey);
+    canvas.Color(UXRoles().text);
     canvas.DrawText("Frame " + mojo::Str(i), float(x - 20), float(h - 25), 0, 0);
   }
 }

@@ -132,7 +132,7 @@ bool UXVector2dList::Read(mojo::Stream& stream) {
 void UXVector2dList::RenderRow(mojo::Canvas& canvas, int index, int y, int width, bool selected) {
   const float fy = static_cast<float>(y), fw = static_cast<float>(width);
   const float h = static_cast<float>(itemHeight);
-  canvas.Color(selected ? RowColor : Color::DarkGrey);
+  canvas.Color(selected ? RowColor : UXRoles().face);
   canvas.DrawRect(0, fy, fw, h);
   canvas.Color(Color::UIDarkGrey);
   canvas.DrawLine(0, fy + h - 1, fw, fy + h - 1);
@@ -145,7 +145,7 @@ void UXVector2dList::RenderRow(mojo::Canvas& canvas, int index, int y, int width
     canvas.Color(selected ? Color::LightGrey : Color::UIDarkGrey);
     canvas.DrawImageIcon(Icons.get(), fw - 36, fy + 2, END_ICON, ICONS, 0.0f);
   }
-  canvas.Color(Color::LightGrey);
+  canvas.Color(UXRoles().text);
   DrawText(canvas, 90, y, width - 130, 40, "Vector " + std::to_string(index), ALIGN_CENTERED, DefaultFont());
   if (const Vector2d* shape = Shape(index)) shape->Draw(canvas, 40, y, 80, y + 40);
 }
@@ -160,7 +160,7 @@ void UXVector2dList::OnRenderSelectedItem(mojo::Canvas& canvas, int index, int y
 }
 
 void UXVector2dList::OnRenderNone(mojo::Canvas& canvas, int width) {
-  canvas.Color(Color::LightGrey);
+  canvas.Color(UXRoles().text);
   DrawText(canvas, 0, 0, width, 18, "No Vectors present", ALIGN_CENTERED, DefaultFont());
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "duzozarer/synth/modulation.h"
 #include "duzozarer/synth/synth.h"
@@ -195,5 +196,29 @@ TEST(Envelope, ReleasedNotesEndWithAndWithoutWires) {
     if (c.release > 0) {
       EXPECT_GT(fragments, 8);  // a release, not a stop
     }
+  }
+}
+
+// Each input of the table reads back what it was set to, and setting it moves no other: a
+// row whose setter and getter name different parameters, or two rows sharing one, fail here.
+TEST(Modulation, EveryInputReadsBackItsOwnValue) {
+  Voice v(nullptr);
+  Modulation& m = v.modulation;
+  struct Input {
+    int type, kind;
+    double want;
+  };
+  std::vector<Input> inputs;
+  for (const KontrolInputRow& r : Modulation::INPUT_ROWS)
+    for (int type = r.firstType; type <= r.lastType; ++type) inputs.push_back({type, r.kind, 0});
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    Input& in = inputs[i];
+    // Kind 0 is a switch (the note-on stretch set, an LFO's sync toggled on); the others take
+    // values a float holds, all inside every input's range.
+    in.want = in.kind == 0 ? 1.0 : 0.125 + double(i) / 128.0;
+    m.SetKontrolInput(in.type, in.kind, in.want, v);
+    for (size_t j = 0; j <= i; ++j)
+      EXPECT_EQ(m.GetKontrolInput(inputs[j].type, inputs[j].kind, v), inputs[j].want)
+          << "after setting " << in.type << "/" << in.kind << ", input " << inputs[j].type << "/" << inputs[j].kind;
   }
 }

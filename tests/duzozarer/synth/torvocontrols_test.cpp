@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "duzozarer/synth/controlblock.h"
@@ -60,6 +61,31 @@ TEST(TorvoControls, CachedControlsFollowTheirParameter) {
   EXPECT_EQ(v.delay.delayLength, 6024);
   SetTorvoControl(v, TorvoControl::Bitz, 127);
   EXPECT_EQ(v.level.crushSteps, 25532);
+}
+
+// Each control resolves the code it was set to, and setting it moves no other control: a
+// cached control whose row writes one parameter and reads another, or two rows sharing one,
+// fail here.
+TEST(TorvoControls, EveryControlResolvesItsOwnCode) {
+  Voice v(nullptr);
+  bool isSwitch[TORVO_CONTROL_COUNT] = {};
+#define MARK_SWITCH(name) isSwitch[int(TorvoControl::name)] = true;
+  AUDIO_TORVO_SWITCH_CONTROLS(MARK_SWITCH)
+#undef MARK_SWITCH
+  std::array<float, TORVO_CONTROL_COUNT> want{};
+  for (int i = 0; i < TORVO_CONTROL_COUNT; ++i) {
+    const auto c = TorvoControl(i);
+    const int code = 20 + 3 * i;  // a code of its own, a fixed value
+    SetTorvoControl(v, c, code);
+    if (isSwitch[i])
+      want[size_t(i)] = float(std::min(code, 76));  // a switch number
+    else if (IsIntegerTorvoControl(c))
+      want[size_t(i)] = float(code);
+    else
+      want[size_t(i)] = float(code) / 127.0f;
+    for (int j = 0; j <= i; ++j)
+      EXPECT_FLOAT_EQ(ResolveTorvoControl(v, TorvoControl(j)), want[size_t(j)]) << "after control " << i << ", control " << j;
+  }
 }
 
 TEST(TorvoControls, DerivedValues) {

@@ -1,6 +1,11 @@
 // Real pixels: draw under the offscreen video driver on Mesa's software GL and read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <sstream>
+#include <string>
+
 #include "gfx_support.h"
 #include "platform/canvas.h"
 #include "platform/font.h"
@@ -214,6 +219,44 @@ void main() { gl_FragColor = vec4(v_Color.g, 0.0, 0.0, 1.0); }
   EXPECT_EQ(RGBA(*pm, 1, 1), kRed);
   EXPECT_EQ(RGBA(*pm, 11, 1), 0x000000ff);  // red texel × green colour
   EXPECT_EQ(RGBA(*pm, 17, 1), kGreen);  // green texel × green colour
+}
+
+// The canvas's programs take each attribute they are fed: the position places the quad, the
+// texture coordinate picks the texel, the colour tints it. One image draws with the default
+// shader; two images in one batch share one draw of the multi-texture program.
+TEST_F(GLPixels, CanvasProgramsTakePositionTextureAndColour) {
+  // Every attribute the vertex program declares is one the canvas binds and feeds.
+  std::istringstream lines(Shader::CanvasVertexSource(true));
+  int declared = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("attribute ", 0) != 0) continue;
+    const std::string name = line.substr(line.rfind(' ') + 1, line.size() - line.rfind(' ') - 2);
+    EXPECT_NE(std::find(std::begin(SHADER_ATTRIBUTE_NAMES), std::end(SHADER_ATTRIBUTE_NAMES), name),
+              std::end(SHADER_ATTRIBUTE_NAMES))
+        << name;
+    ++declared;
+  }
+  EXPECT_EQ(declared, 4);  // all but the tangent
+  auto first = Checker2x2(TextureFlags::None), second = Checker2x2(TextureFlags::None);
+  const uint32_t kYellow = 0xffff00ff;
+  for (int images : {1, 2}) {
+    canvas.Clear(Color(0, 0, 0, 1));
+    const int cleared = canvas.BatchDrawCalls();
+    canvas.Color(Color(1, 1, 0, 1));  // red and green stay, blue goes black, white turns yellow
+    canvas.DrawRect(8, 8, 8, 8, first.get());
+    if (images == 2) canvas.DrawRect(24, 8, 8, 8, second.get());
+    EXPECT_EQ(canvas.BatchDrawCalls() - cleared, 1) << images;
+    auto pm = Read();
+    for (int x0 : {8, 24}) {
+      if (x0 == 24 && images == 1) continue;
+      EXPECT_EQ(RGBA(*pm, x0 + 1, 9), kRed) << images << " " << x0;
+      EXPECT_EQ(RGBA(*pm, x0 + 6, 9), kGreen) << images << " " << x0;
+      EXPECT_EQ(RGBA(*pm, x0 + 1, 14), kBlack) << images << " " << x0;
+      EXPECT_EQ(RGBA(*pm, x0 + 6, 14), kYellow) << images << " " << x0;
+      EXPECT_EQ(Count(*pm, Recti(x0, 8, x0 + 8, 16), kBlack), 16) << images << " " << x0;
+    }
+    EXPECT_EQ(Count(*pm, Recti(0, 0, 256, 8), kBlack), 256 * 8) << images;  // nothing above the quads
+  }
 }
 
 TEST_F(GLPixels, CopyPixmapSavesAndLoadsAsPng) {
