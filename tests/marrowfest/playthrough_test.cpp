@@ -152,6 +152,9 @@ TEST(Playthrough, FromTheTapeToTheWinAndBackToTheMenu) {
                                  PAGE_GOTRUNE,   PAGE_GOTRUNE2,  PAGE_GAMEOVER3, PAGE_GAMEOVER4, PAGE_MENU};
   EXPECT_EQ(PagesSet(out), want);
   // Every page the run made current is one the page table says the game enters.
-  for (int page : PagesSet(out))
-    if (page != PAGE_CONTINUE) EXPECT_TRUE(PageInfo(page).entered) << PageInfo(page).name;
+  for (int page : PagesSet(out)) {
+    if (page != PAGE_CONTINUE) {
+      EXPECT_TRUE(PageInfo(page).entered) << PageInfo(page).name;
+    }
+  }
 }
