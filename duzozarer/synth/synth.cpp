@@ -186,7 +186,9 @@ void Synth::HoldForCall(uint64_t serial) {
 }
 
 // In song or section play, with a handler to call, the pattern's last step (after which the
-// callbacks come) may fall within half of RAISE_AHEAD's frames of the next fragment. It comes
+// callbacks come) may fall within the frames it takes to fill up to RAISE_AHEAD from
+// WRITE_AHEAD, and a fragment, of the next fragment: no sooner, so that the main thread's own
+// notes wait behind the longer queue no longer than they must. It comes
 // no sooner than the steps left at the step length from the next step's time, nor than one
 // step a sequencer tick from now (a tick plays at most one).
 bool Synth::RaiseMayCome() const {
@@ -196,7 +198,8 @@ bool Synth::RaiseMayCome() const {
   const double left = PATTERN_STEPS - 1 - PatternStep;
   const double now = double(mixedFrames_) * 1e6 / FREQUENCY;
   const double due = std::max(double(NextStepTime) + left * double(StepLength()), now + left * SONG_STEP_MICROS);
-  return due - now <= RAISE_AHEAD / 2 / FREQUENCY * 1e6;
+  constexpr double kFramesBefore = (RAISE_AHEAD - WRITE_AHEAD) / 2 + FRAGMENT_SIZE;
+  return due - now <= kFramesBefore / FREQUENCY * 1e6;
 }
 
 void Synth::RunQueuedCalls() {

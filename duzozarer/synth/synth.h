@@ -60,9 +60,10 @@ class Synth : public Sequencer {
   static constexpr double WRITE_AHEAD = 3072;
   // Samples the producer keeps queued as a step that may raise a callback comes near (the
   // last step of a pattern playing a song or section): what the main thread has, at least
-  // 69 ms of it, to run the callback before the producer, waiting at that step, would run
-  // dry. It waits no lower than HOLD_FLOOR, what a fill leaves after every drain.
-  static constexpr double RAISE_AHEAD = 9216;
+  // 116 ms of it (a turn at 10 frames a second), to run the callback before the producer,
+  // waiting at that step, would run dry. It waits no lower than HOLD_FLOOR, what a fill
+  // leaves after every drain.
+  static constexpr double RAISE_AHEAD = 13312;
   static constexpr double HOLD_FLOOR = WRITE_AHEAD - FRAGMENT_SIZE2;
   static constexpr int MAX_VOICES = 16;
 

@@ -346,7 +346,8 @@ std::vector<double> RenderBesideProducer(const HandlerCase& c, size_t samples, u
 // A handler's stop or switch is obeyed before the old song's next step sounds: the producer
 // waits at the step that raised the callback until the main thread has run it, so what it
 // mixes is, bit for bit, the render of the main thread's fill, which runs the callback inside
-// the step. The main thread turns every 16 and every 50 ms of audio played.
+// the step. The main thread turns every 16, 50 and 100 ms of audio played (60, 20 and 10
+// frames a second).
 TEST(Producer, AHandlersStopOrSwitchComesBeforeTheOldSongsNextStep) {
   mojo::ScopedManualClock manual(1000000);  // held still: the envelopes read it
   for (int i = 0; i < 3; ++i) sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(900, 330.0 * (i + 1), 9000));
@@ -359,7 +360,7 @@ TEST(Producer, AHandlersStopOrSwitchComesBeforeTheOldSongsNextStep) {
     EXPECT_EQ(inlineCalls, 1);
     EXPECT_EQ(after, c.after);
     EXPECT_GT(NoteStarts(reference, kSamples).size(), 1u);
-    for (int ms : {16, 50}) {
+    for (int ms : {16, 50, 100}) {
       SCOPED_TRACE(testing::Message() << "turns of " << ms << " ms");
       int calls = 0;
       uint32_t late = 0;
