@@ -186,11 +186,11 @@ void Synth::HoldForCall(uint64_t serial) {
 }
 
 // In song or section play, with a handler to call, the pattern's last step (after which the
-// callbacks come) may fall within the frames it takes to fill up to RAISE_AHEAD from
-// WRITE_AHEAD, and a fragment, of the next fragment: no sooner, so that the main thread's own
-// notes wait behind the longer queue no longer than they must. It comes
-// no sooner than the steps left at the step length from the next step's time, nor than one
-// step a sequencer tick from now (a tick plays at most one).
+// callbacks come) may fall within the frames it takes to fill from WRITE_AHEAD up to
+// RAISE_AHEAD, and a fragment, of the next fragment. No wider: the main thread's own notes
+// wait behind the longer queue. The step comes no sooner than the steps left at the step
+// length from the next step's time, nor than one step a sequencer tick from now (a tick
+// plays at most one).
 bool Synth::RaiseMayCome() const {
   if (!songSteps_ || Paused || !Playing || (PlayMode != 1 && PlayMode != 2)) return false;
   if (!OnSectionStep && !OnSongEnd) return false;
