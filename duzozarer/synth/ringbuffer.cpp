@@ -56,4 +56,9 @@ void RingBuffer::StopWaiting(bool stop) {
   drained_.notify_all();
 }
 
+bool RingBuffer::Stopping() {
+  std::lock_guard<std::mutex> guard(Lock);
+  return stopWaiting_;
+}
+
 }  // namespace audio

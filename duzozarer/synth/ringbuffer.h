@@ -41,6 +41,7 @@ struct RingBuffer {
   // was called or the timeout passed. False once stopped.
   bool WaitForRoom(uint32_t below, std::chrono::microseconds timeout);
   void StopWaiting(bool stop);
+  bool Stopping();  // StopWaiting(true) was called last
 
  private:
   std::condition_variable drained_;

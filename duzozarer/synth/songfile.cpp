@@ -105,7 +105,9 @@ bool ParseSong(mojo::ByteReader& r, SongModel& out) {
 
 }  // namespace
 
-void SaveSong(const SongModel& song, mojo::Stream& stream) {
+void SaveSong(const SongModel& song, mojo::Stream& stream) { stream.WriteBytes(SongBytes(song)); }
+
+std::string SongBytes(const SongModel& song) {
   mojo::ByteWriter w;
   mojo::Print("save patterns");
   for (const auto& p : song.Patterns) w.U8(p ? 1 : 0);
@@ -118,7 +120,7 @@ void SaveSong(const SongModel& song, mojo::Stream& stream) {
     w.I16(song.BlockRef[b]);
     w.U8(song.BlockRepeat[b]);
   }
-  stream.WriteBytes(w.bytes);
+  return std::move(w.bytes);
 }
 
 bool LoadSong(SongModel& song, mojo::Stream& stream) {
@@ -137,7 +139,7 @@ bool LoadSong(SongModel& song, mojo::Stream& stream) {
   return true;
 }
 
-bool LoadSong(SongModel& song, const std::string& path) {
+bool ReadSongFile(const std::string& path, std::string& bytes) {
   if (path.empty()) return false;
   std::shared_ptr<mojo::Stream> stream = mojo::Stream::Open(path, "r");
   if (!stream || !stream->IsOpen()) {
@@ -149,9 +151,16 @@ bool LoadSong(SongModel& song, const std::string& path) {
     mojo::Print("XX " + path + ": too large for a song (" + std::to_string(stream->Length()) + " bytes)");
     return false;
   }
-  bool ok = LoadSong(song, *stream);
+  bytes = stream->ReadString(int(stream->Length()));
   stream->Close();
-  return ok;
+  return true;
+}
+
+bool LoadSong(SongModel& song, const std::string& path) {
+  std::string bytes;
+  if (!ReadSongFile(path, bytes)) return false;
+  mojo::MemoryStream stream(bytes);
+  return LoadSong(song, stream);
 }
 
 }  // namespace audio

@@ -19,6 +19,8 @@ inline constexpr int64_t SONG_MAX_FILE_BYTES =
 
 // Writes the whole song at the stream's position.
 void SaveSong(const SongModel& song, mojo::Stream& stream);
+// The bytes SaveSong writes.
+std::string SongBytes(const SongModel& song);
 // Reads a song from the stream's position into `song`. On a bad or short file prints why,
 // leaves `song` as it was and returns false. Mute flags of tracks that exist before and in
 // the file are kept.
@@ -26,5 +28,7 @@ bool LoadSong(SongModel& song, mojo::Stream& stream);
 // The same by path; "XX <path> not opened" when it cannot be opened, and a file larger
 // than SONG_MAX_FILE_BYTES is refused before a byte of it is read.
 bool LoadSong(SongModel& song, const std::string& path);
+// The whole of a song file by path, with LoadSong's refusals and messages; false when refused.
+bool ReadSongFile(const std::string& path, std::string& bytes);
 
 }  // namespace audio

@@ -26,6 +26,26 @@ class StateLock {
   // Only the holder writes its own id, and clears it before letting go: a thread reads its
   // own id here exactly while it holds the lock.
   bool HeldByCaller() const { return owner_.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+  // Whether the caller holds it exactly once: then a wait on it lets it go for others.
+  bool HeldOnceByCaller() const { return HeldByCaller() && depth_ == 1; }
+
+  // Lets go of every hold the caller has (none: nothing) and gives back how many there were,
+  // for Reacquire. For work that must not hold up the others, such as file reading and
+  // writing or a pause, wherever it is called from.
+  int ReleaseAll() {
+    if (!HeldByCaller()) return 0;
+    const int depth = depth_;
+    depth_ = 0;
+    owner_.store(std::thread::id(), std::memory_order_relaxed);
+    for (int i = 0; i < depth; ++i) mutex_.unlock();
+    return depth;
+  }
+  void Reacquire(int depth) {
+    if (depth <= 0) return;
+    for (int i = 0; i < depth; ++i) mutex_.lock();
+    depth_ = depth;
+    owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  }
 
  private:
   std::recursive_mutex mutex_;
@@ -34,6 +54,19 @@ class StateLock {
 };
 
 using SynthLock = std::unique_lock<StateLock>;
+
+// The caller's holds let go for a scope and taken again at its end.
+class StateUnlock {
+ public:
+  explicit StateUnlock(StateLock& lock) : lock_(lock), depth_(lock.ReleaseAll()) {}
+  ~StateUnlock() { lock_.Reacquire(depth_); }
+  StateUnlock(const StateUnlock&) = delete;
+  StateUnlock& operator=(const StateUnlock&) = delete;
+
+ private:
+  StateLock& lock_;
+  int depth_;
+};
 
 }  // namespace audio
 

@@ -29,6 +29,10 @@ std::unique_ptr<Voice> NewVoice(Synth* synth) {
 // How long the producer sleeps when no drain wakes it (a paused or missing device): well
 // below the 35 ms queued ahead, and no spin.
 constexpr std::chrono::milliseconds kProducerWait{4};
+// How often a producer waiting for a callback looks at the queue.
+constexpr std::chrono::milliseconds kHoldPoll{1};
+// The synthesizer whose producer the calling thread is, if any.
+thread_local const Synth* tProducerOf = nullptr;
 }  // namespace
 
 Synth::Synth(int voices, SynthOutput output)
@@ -120,7 +124,12 @@ void Synth::UpdateAudio() {
 // fill (clocked output) both run this, so they give the same fragments.
 bool Synth::FillFragment() {
   auto hold = Lock();
-  if (double(Ring.Queued()) >= WRITE_AHEAD) return false;
+  // The producer runs further ahead as a step that may raise a callback comes near, so that
+  // the main thread has time to run it while the producer waits at that step.
+  const bool producer = tProducerOf == this;
+  const double ahead = producer && RaiseMayCome() ? RAISE_AHEAD : WRITE_AHEAD;
+  if (producer) aheadTarget_.store(uint32_t(ahead));
+  if (double(Ring.Queued()) >= ahead) return false;
   if (stepsByAudio_) RunDueSteps();
   FillAudioBuffer(int(FRAGMENT_SIZE));
   mixedFrames_ += int64_t(FRAGMENT_SIZE);
@@ -134,7 +143,7 @@ bool Synth::FillFragment() {
 void Synth::RunDueSteps() {
   constexpr int64_t kSongHalfFrames = int64_t(SONG_STEP_FRAMES * 2);
   constexpr int64_t kControlHalfFrames = CONTROL_STEP_FRAMES * 2;
-  constexpr int64_t kSongStepMicros = 5000;
+  constexpr int64_t kSongStepMicros = SONG_STEP_MICROS;
   static_assert(kSongHalfFrames * 1000000 == kSongStepMicros * int64_t(FREQUENCY) * 2);
   const int64_t now = mixedFrames_ * 2;
   for (;;) {
@@ -155,24 +164,68 @@ void Synth::RunDueSteps() {
 
 int64_t Synth::SequencerClock() {
   if (!stepsByAudio_) return Sequencer::SequencerClock();
+  // A callback runs at the time of the step that raised it, wherever and whenever it runs, so
+  // a song it starts falls where the offline render puts it.
+  if (callMicros_ >= 0 && tProducerOf != this) return callMicros_;
   // Between steps (a caller starting or stopping a song), the time of the next fragment.
   return stepMicros_ >= 0 ? stepMicros_ : mixedFrames_ * 1000000 / int64_t(FREQUENCY);
 }
 
+// The main thread's fill (clocked output, a device without a producer) runs a callback inside
+// the step, as offline. The producer queues it for the main thread and waits at the step
+// until it has run, mixing nothing more meanwhile, so nothing of the old song sounds after a
+// handler's stop or switch; it mixes on, the callback still queued, only once the queue is
+// down to what a fill leaves (the main thread late by all the audio queued ahead).
 void Synth::RaiseCall(Call call) {
-  if (stepMicros_ >= 0) {
-    queuedCalls_.push_back(call);  // a step of the fill: the main thread runs it
-  } else {
+  if (stepMicros_ < 0 || tProducerOf != this) {
     RunCall(call);
+    return;
   }
+  queuedCalls_.push_back({call, stepMicros_, ++callsQueued_});
+  const std::function<void()>& f = call == Call::SectionStep ? OnSectionStep : OnSongEnd;
+  if (f) HoldForCall(callsQueued_);
+}
+
+void Synth::HoldForCall(uint64_t serial) {
+  // The wait lets the lock go for the main thread: the fill holds it once.
+  assert(stateLock_.HeldOnceByCaller());
+  auto answered = [&] { return callsAnswered_ >= serial; };
+  while (!answered() && double(Ring.Queued()) > HOLD_FLOOR && !Ring.Stopping())
+    callsRun_.wait_for(stateLock_, kHoldPoll, answered);
+  if (!answered()) lateCalls_.fetch_add(1);
+}
+
+// In song or section play, with a handler to call, the pattern's last step (after which the
+// callbacks come) may fall within the frames it takes to fill from WRITE_AHEAD up to
+// RAISE_AHEAD, and a fragment, of the next fragment. No wider: the main thread's own notes
+// wait behind the longer queue. The step comes no sooner than the steps left at the step
+// length from the next step's time, nor than one step a sequencer tick from now (a tick
+// plays at most one).
+bool Synth::RaiseMayCome() const {
+  if (!songSteps_ || Paused || !Playing || (PlayMode != 1 && PlayMode != 2)) return false;
+  if (!OnSectionStep && !OnSongEnd) return false;
+  if (PatternStep < 0 || PatternStep >= PATTERN_STEPS || !GetPattern(CurrentPattern)) return false;
+  const double left = PATTERN_STEPS - 1 - PatternStep;
+  const double now = double(mixedFrames_) * 1e6 / FREQUENCY;
+  const double due = std::max(double(NextStepTime) + left * double(StepLength()), now + left * SONG_STEP_MICROS);
+  constexpr double kFramesBefore = (RAISE_AHEAD - WRITE_AHEAD) / 2 + FRAGMENT_SIZE;
+  return due - now <= kFramesBefore / FREQUENCY * 1e6;
 }
 
 void Synth::RunQueuedCalls() {
   auto hold = Lock();
+  if (queuedCalls_.empty()) return;
   // Taken out first: a callback may start or stop the song, which may raise its own.
-  std::vector<Call> calls;
+  std::vector<QueuedCall> calls;
   calls.swap(queuedCalls_);
-  for (Call call : calls) RunCall(call);
+  for (const QueuedCall& c : calls) {
+    const int64_t outer = callMicros_;
+    callMicros_ = c.micros;
+    RunCall(c.call);
+    callMicros_ = outer;
+  }
+  callsAnswered_ = std::max(callsAnswered_, calls.back().serial);
+  callsRun_.notify_all();
 }
 
 // With an open device the timer only starts the producer, at the first turn of the run loop
@@ -192,9 +245,11 @@ void Synth::StartProducer() {
       mojo::ClockClient client;  // exit must not come while it runs
       pthread_setname_np(pthread_self(), "synth-mix");
       AudioDevice::RaiseCallerPriority();
+      tProducerOf = this;
       // Woken by each buffer the device takes; tops the ring up again at once.
       do UpdateAudio();
-      while (Ring.WaitForRoom(uint32_t(WRITE_AHEAD), kProducerWait));
+      while (Ring.WaitForRoom(aheadTarget_.load(), kProducerWait));
+      tProducerOf = nullptr;
     });
   } catch (const std::system_error& e) {
     mojo::Print(std::string("no audio thread: ") + e.what());

@@ -10,13 +10,16 @@
 // touches the synthesizer's state (voices, controls, switches, the sound slots) while the
 // producer runs holds Lock() around it too, so a caller's group of changes lands between two
 // fragments, as on one thread; debug builds check it at the synthesizer's entries
-// (AssertHeld). The sequencer's callbacks are run on the main thread by the audio timer. The
-// producer starts at the first turn of the run loop (the audio timer's first call); until
-// then, and in the offline and clocked outputs, everything is the caller's thread's alone.
+// (AssertHeld). A sequencer callback raised in the producer's step is run on the main thread
+// by the audio timer, while the producer waits at that step (as long as the audio queued
+// lasts); a step on the main thread runs it at once. The producer starts at the first turn of
+// the run loop (the audio timer's first call); until then, and in the offline and clocked
+// outputs, everything is the caller's thread's alone.
 #pragma once
 #include <array>
 #include <atomic>
 #include <cassert>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -55,6 +58,13 @@ class Synth : public Sequencer {
   static constexpr double FRAGMENT_SIZE2 = 1024;
   static constexpr double FREQUENCY = 44100;
   static constexpr double WRITE_AHEAD = 3072;
+  // Samples the producer keeps queued as a step that may raise a callback comes near (the
+  // last step of a pattern playing a song or section): what the main thread has, at least
+  // 116 ms of it (a turn at 10 frames a second), to run the callback before the producer,
+  // waiting at that step, would run dry. It waits no lower than HOLD_FLOOR, what a fill
+  // leaves after every drain.
+  static constexpr double RAISE_AHEAD = 13312;
+  static constexpr double HOLD_FLOOR = WRITE_AHEAD - FRAGMENT_SIZE2;
   static constexpr int MAX_VOICES = 16;
 
   // voices is clamped to 0..16.
@@ -98,9 +108,14 @@ class Synth : public Sequencer {
   // Frames between two sequencer steps and two control steps where the audio steps them.
   static constexpr double SONG_STEP_FRAMES = 220.5;
   static constexpr int CONTROL_STEP_FRAMES = 630;
+  static constexpr int SONG_STEP_MICROS = 5000;  // SONG_STEP_FRAMES in the audio's time
   // Runs, on the calling (main) thread and under Lock(), the sequencer callbacks that the
-  // audio's steps queued; the audio timer calls it each turn.
+  // producer's steps queued, each with the sequencer's clock at the step that raised it; the
+  // audio timer calls it each turn.
   void RunQueuedCalls();
+  // Callbacks the producer queued and gave up waiting for: the main thread came later than the
+  // audio queued ahead lasted, so the steps after them sounded before they ran.
+  uint32_t LateCalls() const { return lateCalls_.load(); }
   // Renders frames (1..512) into MixBuffer and returns it.
   double* FillAudioBuffer(int frames);
 
@@ -316,6 +331,8 @@ class Synth : public Sequencer {
 
  private:
   bool ApplySoundSet(SoundSetFile& set, bool withNames);
+  SoundSetFile CaptureSoundSet();  // under the lock
+  static void WriteSoundSet(const SoundSetFile& set, mojo::Stream& stream);
   void SequencerAssertHeld() const override { AssertHeld(); }
   // The main voice, at an entry of the lock rule.
   Voice& Main() const {
@@ -330,6 +347,8 @@ class Synth : public Sequencer {
   void ConsumeClocked();
   bool FillFragment();
   void RunDueSteps();
+  bool RaiseMayCome() const;
+  void HoldForCall(uint64_t serial);
   void OnAudioTimer();
   void StartProducer();
   void StopProducer();
@@ -347,7 +366,19 @@ class Synth : public Sequencer {
   int64_t songTicks_ = 0;        // sequencer steps the fill has run
   int64_t controlTicks_ = 0;     // control steps the fill has run
   int64_t stepMicros_ = -1;      // the running sequencer step's time, -1 between steps
-  std::vector<Call> queuedCalls_;  // callbacks for the main thread
+  // Callbacks for the main thread, each with its step's time and a serial number.
+  struct QueuedCall {
+    Call call;
+    int64_t micros;
+    uint64_t serial;
+  };
+  std::vector<QueuedCall> queuedCalls_;
+  uint64_t callsQueued_ = 0;     // serial of the last call queued
+  uint64_t callsAnswered_ = 0;   // serial of the last call the main thread has run
+  int64_t callMicros_ = -1;      // the step time of the queued call running, -1 when none
+  std::condition_variable_any callsRun_;  // the main thread has run queued calls
+  std::atomic<uint32_t> lateCalls_{0};
+  std::atomic<uint32_t> aheadTarget_{uint32_t(WRITE_AHEAD)};  // the producer's queue target
   int64_t clockedMicros_ = 0;        // clock time up to which the clocked output has played
   int64_t clockedOwedFrames_ = 0;    // frames due but not yet taken, below one fragment
   uint64_t clockedFrames_ = 0;

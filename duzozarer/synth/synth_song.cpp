@@ -51,10 +51,26 @@ void Synth::VoiceStop(int i) {
   if (Voice* v = GetVoice(i)) v->NoteFade();  // all at once, but over a few ms: no click
 }
 
-void Synth::SaveRS(mojo::Stream& stream) { SaveSong(*this, stream); }
+// The savers take the song under the lock (the sequencer steps beside them) and write it
+// with the lock let go, the caller's holds too: from a callback or while the song plays, the
+// producer mixes on through the writing.
+void Synth::SaveRS(mojo::Stream& stream) {
+  std::string bytes;
+  {
+    auto hold = Lock();
+    bytes = SongBytes(*this);
+  }
+  stream.WriteBytes(bytes);
+}
 
 bool Synth::SaveRS(const std::string& path) {
-  return mojo::SaveFile(path, [&](mojo::Stream& s) { SaveRS(s); });
+  std::string bytes;
+  {
+    auto hold = Lock();
+    bytes = SongBytes(*this);
+  }
+  StateUnlock unlocked(stateLock_);
+  return mojo::SaveBytes(bytes, path);
 }
 
 bool Synth::LoadRS(mojo::Stream& stream) {
@@ -62,11 +78,19 @@ bool Synth::LoadRS(mojo::Stream& stream) {
   return LoadSong(*this, stream);
 }
 
+// The file is read with the lock let go, the caller's holds too (a callback's); the song is
+// taken in under it.
 bool Synth::LoadRS(const std::string& path) {
   if (path.empty()) return false;
-  auto hold = Lock();  // the producer reads Paused
+  std::string bytes;
+  {
+    StateUnlock unlocked(stateLock_);
+    if (!ReadSongFile(path, bytes)) return false;
+  }
+  auto hold = Lock();
   Paused = true;
-  bool ok = LoadSong(*this, path);
+  mojo::MemoryStream stream(bytes);
+  bool ok = LoadSong(*this, stream);
   Paused = false;
   return ok;
 }

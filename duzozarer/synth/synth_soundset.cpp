@@ -1,7 +1,6 @@
 // The synthesizer's side of the sound-set file: control blocks into the voices, voice blocks
 // into the global sound slots.
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 #include <vector>
 
@@ -124,20 +123,44 @@ bool Synth::LoadVCCore(int voice, mojo::Stream* stream) {
   return true;
 }
 
+// The savers take the set under the lock (the controls and the slots' samples, which the
+// blocks then share) and write it with the lock let go, the caller's holds too: from a
+// callback or while the song plays, the producer mixes on through the writing.
 bool Synth::SaveIN(const std::string& path) {
-  // Refused before the file is opened: the old file stays as it was.
-  if (std::string why = SetNotSaved(); !why.empty()) {
-    mojo::Print("Cant save " + path + ": " + why);
-    return false;
+  SoundSetFile set;
+  {
+    auto hold = Lock();
+    // Refused before the file is opened: the old file stays as it was.
+    if (std::string why = SetNotSaved(); !why.empty()) {
+      mojo::Print("Cant save " + path + ": " + why);
+      return false;
+    }
+    set = CaptureSoundSet();
   }
-  return mojo::SaveFile(path, [&](mojo::Stream& s) { SaveIN(s); });
+  StateUnlock unlocked(stateLock_);
+  return mojo::SaveFile(path, [&](mojo::Stream& s) { WriteSoundSet(set, s); });
 }
 
 void Synth::SaveIN(mojo::Stream& stream) {
-  if (std::string why = SetNotSaved(); !why.empty()) {
-    mojo::Print("sound set not written: " + why);
-    return;
+  SoundSetFile set;
+  {
+    auto hold = Lock();
+    if (std::string why = SetNotSaved(); !why.empty()) {
+      mojo::Print("sound set not written: " + why);
+      return;
+    }
+    set = CaptureSoundSet();
   }
+  WriteSoundSet(set, stream);
+}
+
+void Synth::WriteSoundSet(const SoundSetFile& set, mojo::Stream& stream) {
+  mojo::ByteWriter w;
+  set.Write(w);
+  stream.WriteBytes(w.bytes);
+}
+
+SoundSetFile Synth::CaptureSoundSet() {
   SoundSetFile set;
   for (int i = 0; i < SOUNDSET_VOICES; ++i) {
     if (Voice* v = GetVoice(i)) set.controls[size_t(i)] = CaptureControls(*v, i);
@@ -151,9 +174,7 @@ void Synth::SaveIN(mojo::Stream& stream) {
     std::string name = s->Name.empty() ? _voiceName[size_t(i)] : mojo::StripExt(s->Name);
     set.voices[size_t(i)] = BlockOf(s->Data, name);
   }
-  mojo::ByteWriter w;
-  set.Write(w);
-  stream.WriteBytes(w.bytes);
+  return set;
 }
 
 // Each change under the lock, so the producer mixes between them; the pause after each voice
@@ -200,9 +221,10 @@ bool Synth::LoadIN(mojo::Stream& stream) {
 }
 
 bool Synth::LoadIN(const std::string& path) {
-  // Its pauses would hold up a running producer for as long as they last.
-  assert(!LockHeld() || !producerLive_.load(std::memory_order_relaxed));
   if (path.empty()) return false;
+  // The file is read and the pauses waited with the lock let go, the caller's holds too (a
+  // callback's), so the producer mixes on; each change takes it.
+  StateUnlock unlocked(stateLock_);
   std::shared_ptr<mojo::Stream> stream = mojo::Stream::Open(path, "r");
   if (!stream || !stream->IsOpen()) {
     mojo::Print("XX " + path + " not opened");

@@ -14,8 +14,6 @@ float _notes[9][12] = {};
 
 namespace {
 
-// The rates a channel is never sent less than: a rate of 0 stalls the note without a word.
-constexpr float MIN_RATE = 0.001f;
 
 constexpr float RISE[10] = {1.005f, 1.01f, 1.02f, 1.04f, 1.06f, 1.08f, 1.12f, 1.16f, 1.32f, 1.64f};
 constexpr float FALL[10] = {0.995f, 0.99f, 0.98f, 0.96f, 0.94f, 0.92f, 0.88f, 0.84f, 0.78f, 0.46f};
@@ -77,7 +75,6 @@ int Voice::FXGraphLength() const { return FXGraph ? FXGraph->Length() : FGraph()
 void Voice::NoteOn(int note, float pan, float volume) {
   if (!oscillator) return;
   Envelope.EnvelopeOn();
-  Envelope.Finished = [this] { NoteCancel(); };
   Playing = true;
   if (Channel) Channel->Discard();
   NoteStart = mojo::Millisecs();
@@ -99,7 +96,7 @@ void Voice::NoteOn(int note, float pan, float volume) {
   Channel->Play(oscillator->Sound, oscillator->Looped);
   Channel->Pan(pan);
   Channel->Volume(0);
-  Channel->Rate(std::max(Rate, MIN_RATE));
+  Channel->Rate(std::clamp(Rate, MIN_RATE, MAX_RATE));
 }
 
 void Voice::Note(float note) {
@@ -130,7 +127,9 @@ void Voice::Update(int now) {
   if (!Playing) return;
   NoteTime = now - NoteStart;
   EnvelopeLevel = Envelope.Update(now);
-  // The release may have ended inside that update and cancelled the note.
+  // The note ends with its envelope's release. Read from the envelope's stage, not through a
+  // function holding this voice, so a voice ends its own note wherever it has been moved to.
+  if (Envelope.Stage >= Tonequirk::Envelope::FINISHED) NoteCancel();
   if (!Playing || !Channel) return;
   float volume = EnvelopeLevel * VolumeLevel;
   if (FXGraph) volume *= FXGraph->Points[size_t(GraphPoint(NoteTime, FXGraph->Length()))];
@@ -144,16 +143,18 @@ void Voice::Update(int now) {
     Channel->Pan(std::clamp(p, -1.0f, 1.0f));
   }
   ChipEffect();
-  Channel->Rate(std::max(Rate + offset, MIN_RATE));
+  Channel->Rate(std::clamp(Rate + offset, MIN_RATE, MAX_RATE));
 }
 
 void Voice::ChipEffect() {
   switch (pitchMod) {
     case 1:
-      if (pitchVal >= 0 && pitchVal <= 9) Rate *= RISE[pitchVal] - float(pitchRate) * 0.00125f;
+      if (pitchVal >= 0 && pitchVal <= 9)
+        Rate = std::clamp(Rate * (RISE[pitchVal] - float(pitchRate) * 0.00125f), MIN_RATE, MAX_RATE);
       break;
     case 2:
-      if (pitchVal >= 0 && pitchVal <= 9) Rate *= FALL[pitchVal] + float(pitchRate) * 0.0025f;
+      if (pitchVal >= 0 && pitchVal <= 9)
+        Rate = std::clamp(Rate * (FALL[pitchVal] + float(pitchRate) * 0.0025f), MIN_RATE, MAX_RATE);
       break;
     case 3: {
       int limit = 11 - pitchRate;

@@ -19,10 +19,23 @@ extern std::array<float, NOTE_COUNT> _pureNotes;
 extern float _notes[9][12];
 void CreateNotes();
 
+// The rates a channel is sent, and the chip effects that multiply the rate keep it to: a rate
+// of 0 stalls the note without a word, and a rising rate left alone reaches infinity within
+// seconds of a held note. The top is six octaves above the sound's own speed, past the note
+// table's highest note (45.3).
+inline constexpr float MIN_RATE = 0.001f;
+inline constexpr float MAX_RATE = 64.0f;
+
+// A voice may be moved (kept in a growing vector, one per note) but not copied: a copy would
+// share the note's channel, and its release would end the original's note.
 class Voice {
  public:
   Voice() = default;
   explicit Voice(std::shared_ptr<Oscillator> oscillator) : oscillator(std::move(oscillator)) {}
+  Voice(const Voice&) = delete;
+  Voice& operator=(const Voice&) = delete;
+  Voice(Voice&&) = default;
+  Voice& operator=(Voice&&) = default;
 
   Tonequirk::Envelope Envelope;
   std::shared_ptr<Tonequirk::Oscillator> oscillator;

@@ -52,6 +52,8 @@ void UXSoundGrid::Bin() {
 
 void UXSoundGrid::OnRenderCellDown(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row, int selX,
                                    int selY, int cell) {
+  // The base gives the hovered physical cell; a wide cell shows the slot of its first one.
+  if (cell >= 0 && cell < MAX_CELLS) cell = PhysicalStart[size_t(cell)];
   OnRenderCell(canvas, x, y, w, h, column, row, selX, selY, cell);
 }
 

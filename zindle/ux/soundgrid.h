@@ -53,9 +53,11 @@ class UXSoundGrid : public zindle::UXBaseGrid {
                     int cell) override;
 
  private:
-  // The selected slot; a selection past the bank's 50 slots edits nothing (-1).
+  // The slot the selected cell shows: that of its first physical cell, also with column
+  // spans (where the logical index, Value(), names another). A cell past the bank's 50 slots
+  // edits nothing (-1).
   int Slot() const {
-    int v = Value();
+    int v = PhysicalStart[size_t(SelectedCell)];
     return v >= 0 && v < SoundBank::SLOTS ? v : -1;
   }
 };

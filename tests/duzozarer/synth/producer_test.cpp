@@ -213,6 +213,260 @@ TEST(Producer, StepsTheSongByTheAudioItMixesAsTheMainThreadsFillDoes) {
   for (auto& s : sound) s.reset();
 }
 
+namespace {
+
+// A main thread's turn measured in the audio the device has taken since the last one (stereo
+// samples), not on the wall clock: a turn of 50 ms is 4410 samples played.
+constexpr uint32_t TurnSamples(int ms) { return uint32_t(ms * 882 / 10); }
+
+// Three patterns of one track each (voices 0, 1 and 2, four short notes apart), a step every
+// 2.4 ms, so the step after a callback comes at once. Section 0 plays patterns 0 then 1,
+// section 1 plays pattern 2; the song plays pattern 0, then a block of no repeats (pattern 1).
+void RecordThreePatterns(Synth& synth) {
+  synth.SongRecord(true);
+  for (int p = 0; p < 3; ++p)
+    for (int step = p == 2 ? 12 : 0; step < 96; step += 24) synth.RecordNote(p, p, step, 3, p * 2, 1.0, 100, 64, 2);
+  synth.SongSpeed(300);
+  synth.SectionOverwrite(0, 0, 0, 1);
+  synth.SectionOverwrite(0, 1, 1, 1);
+  synth.SectionOverwrite(1, 0, 2, 1);
+  synth.SongPosition(0);
+  synth.BlockOverwrite(0, 1);
+  synth.BlockOverwrite(1, 0);
+  synth.SongPosition(0);
+}
+
+// What a handler does when the old song reaches its next entry or its end.
+struct HandlerCase {
+  const char* name;
+  void (*start)(Synth& synth, int& calls);
+  const char* after;  // the sequencer at the end (SongState): nothing of the old song played on
+};
+
+std::string SongState(const Synth& s) {
+  std::string state = std::string(s.Playing ? "playing" : "stopped") + " section " + std::to_string(s.CurrentSection) +
+                      " pattern " + std::to_string(s.CurrentPattern);
+  return s.Playing ? state : state + " at step " + std::to_string(s.PatternStep);
+}
+
+const HandlerCase HANDLER_CASES[] = {
+    {"a section's step stops it",
+     [](Synth& s, int& calls) {
+       s.OnSectionStep = [&s, &calls] {
+         ++calls;
+         s.SectionPlay(false);
+       };
+       s.SetSectionPos(0);
+       s.SectionPlay(true);
+     },
+     "stopped section 0 pattern 1 at step 0"},
+    {"a section's step switches to another",
+     [](Synth& s, int& calls) {
+       s.OnSectionStep = [&s, &calls] {
+         if (++calls > 1) return;
+         s.SetSectionPos(1);
+         s.SectionPlay(true);
+       };
+       s.SetSectionPos(0);
+       s.SectionPlay(true);
+     },
+     "playing section 1 pattern 2"},
+    {"the song's end stops it",
+     [](Synth& s, int& calls) {
+       s.OnSongEnd = [&s, &calls] {
+         ++calls;
+         s.SongPlay(false);
+       };
+       s.SongPlay(true);
+     },
+     "stopped section 0 pattern 1 at step 0"},
+};
+
+void StopAndForget(Synth& synth) {
+  auto hold = synth.Lock();
+  synth.SectionPlay(false);
+  synth.OnSectionStep = nullptr;
+  synth.OnSongEnd = nullptr;
+}
+
+// The case rendered where the callbacks run inside their steps: the main thread's fill.
+std::vector<double> RenderInline(const HandlerCase& c, size_t samples, int& calls, std::string& after) {
+  std::vector<double> out;
+  Synth synth(16, SynthOutput::Clocked);
+  synth.Ring.Tap = &out;
+  RecordThreePatterns(synth);
+  c.start(synth, calls);
+  std::array<uint8_t, 2048> bytes{};
+  while (out.size() < samples) {
+    synth.UpdateAudio();
+    synth.Ring.Drain(bytes.data(), int(bytes.size()));
+  }
+  after = SongState(synth);
+  StopAndForget(synth);
+  return out;
+}
+
+// The same beside a producer, the main thread running the queued callbacks once a turn.
+// Empty without a device.
+std::vector<double> RenderBesideProducer(const HandlerCase& c, size_t samples, uint32_t turn, mojo::ManualClock& clock,
+                                         int& calls, uint32_t& late, std::string& after) {
+  std::vector<double> out;
+  auto owned = DeviceSynth();
+  if (!owned) return out;
+  Synth& synth = *owned;
+  synth.Ring.Tap = &out;
+  {
+    auto hold = synth.Lock();
+    RecordThreePatterns(synth);
+    c.start(synth, calls);
+  }
+  clock.Advance(2000);  // one turn of the run loop starts the producer
+  mojo::TimerQueue::Get().FireDue();
+  if (!synth.ProducerRunning()) return {};
+  uint32_t lastTurn = synth.Ring.ReadCount.load();
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  for (size_t have = 0; have < samples && Clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (synth.Ring.ReadCount.load() - lastTurn >= turn) {
+      lastTurn = synth.Ring.ReadCount.load();
+      synth.RunQueuedCalls();
+    }
+    std::lock_guard<std::mutex> guard(synth.Ring.Lock);
+    have = out.size();
+  }
+  synth.CloseAudio();
+  late = synth.LateCalls();
+  after = SongState(synth);
+  StopAndForget(synth);
+  return out;
+}
+
+}  // namespace
+
+// A handler's stop or switch is obeyed before the old song's next step sounds: the producer
+// waits at the step that raised the callback until the main thread has run it, so what it
+// mixes is, bit for bit, the render of the main thread's fill, which runs the callback inside
+// the step. The main thread turns every 16, 50 and 100 ms of audio played (60, 20 and 10
+// frames a second).
+TEST(Producer, AHandlersStopOrSwitchComesBeforeTheOldSongsNextStep) {
+  mojo::ScopedManualClock manual(1000000);  // held still: the envelopes read it
+  for (int i = 0; i < 3; ++i) sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(900, 330.0 * (i + 1), 9000));
+  constexpr size_t kSamples = 56 * 1024;  // about two and a half patterns
+  for (const HandlerCase& c : HANDLER_CASES) {
+    SCOPED_TRACE(c.name);
+    int inlineCalls = 0;
+    std::string after;
+    const std::vector<double> reference = RenderInline(c, kSamples, inlineCalls, after);
+    EXPECT_EQ(inlineCalls, 1);
+    EXPECT_EQ(after, c.after);
+    EXPECT_GT(NoteStarts(reference, kSamples).size(), 1u);
+    for (int ms : {16, 50, 100}) {
+      SCOPED_TRACE(testing::Message() << "turns of " << ms << " ms");
+      int calls = 0;
+      uint32_t late = 0;
+      const std::vector<double> produced = RenderBesideProducer(c, kSamples, TurnSamples(ms), *manual, calls, late, after);
+      if (produced.empty()) GTEST_SKIP() << "no audio device";
+      ASSERT_GE(produced.size(), kSamples);
+      size_t differ = 0;
+      while (differ < kSamples && produced[differ] == reference[differ]) ++differ;
+      EXPECT_EQ(differ, kSamples) << "first differing sample";
+      EXPECT_EQ(calls, inlineCalls);
+      EXPECT_EQ(late, 0u);
+      EXPECT_EQ(after, c.after);
+    }
+  }
+  for (auto& s : sound) s.reset();
+}
+
+// Loads and saves from a callback, from the main thread while the song plays and under the
+// caller's hold of the lock: each lets the lock go for its file work and pauses, so the
+// producer mixes on (no debug assert fires), and what the savers write loads back.
+TEST(Producer, LoadsAndSavesFromACallbackOrWhilePlayingLetItMixOn) {
+  constexpr int kVoices = 2;
+  const std::string dir = marrow_test::SaveScratchDir("producer-callback-files");
+  std::vector<std::shared_ptr<mojo::AudioData>> setData;
+  {
+    Synth offline(16, SynthOutput::None);
+    for (int i = 0; i < kVoices; ++i) {
+      setData.push_back(audio_test::MakeSine(400 + 100 * i, 200.0 * (i + 1), 5000));
+      sound[size_t(i)] = std::make_shared<SampleData>(setData.back());
+    }
+    bool saved = false;
+    marrow_test::Printed([&] { saved = offline.SaveIN(dir + "set.in"); });
+    ASSERT_TRUE(saved);
+    for (auto& s : sound) s.reset();
+  }
+  for (int i = 0; i < 3; ++i) sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(900, 330.0 * (i + 1), 9000));
+  auto owned = DeviceSynth();
+  if (!owned) GTEST_SKIP() << "no audio device";
+  Synth& synth = *owned;
+  int calls = 0;
+  uint32_t fragmentsInCallback = 0;
+  bool loaded = false, savedSet = false, savedSong = false;
+  {
+    auto hold = synth.Lock();
+    RecordThreePatterns(synth);
+    synth.OnSectionStep = [&] {
+      if (++calls > 1) return;
+      const uint32_t before = synth.Ring.WriteCount.load();
+      loaded = synth.LoadIN(dir + "set.in");
+      fragmentsInCallback = (synth.Ring.WriteCount.load() - before) / 1024u;
+      savedSet = synth.SaveIN(dir + "callback.in");
+      savedSong = synth.SaveRS(dir + "callback.rs");
+    };
+    synth.SetSectionPos(0);
+    synth.SectionPlay(true);
+  }
+  ASSERT_TRUE(StartProducer(synth));
+  uint32_t lastTurn = synth.Ring.ReadCount.load();
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  while (calls == 0 && Clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (synth.Ring.ReadCount.load() - lastTurn < TurnSamples(16)) continue;
+    lastTurn = synth.Ring.ReadCount.load();
+    synth.RunQueuedCalls();
+  }
+  ASSERT_EQ(calls, 1);
+  EXPECT_TRUE(loaded);
+  EXPECT_TRUE(savedSet);
+  EXPECT_TRUE(savedSong);
+  // The pauses last 0.2 s, about 17 device buffers; held across them the lock would have let
+  // through none.
+  EXPECT_GE(fragmentsInCallback, 2u * kVoices);
+
+  // While the song plays, from the main thread without the lock, and under the caller's hold.
+  EXPECT_TRUE(synth.SaveIN(dir + "playing.in"));
+  EXPECT_TRUE(synth.SaveRS(dir + "playing.rs"));
+  {
+    auto hold = synth.Lock();
+    const uint32_t before = synth.Ring.WriteCount.load();
+    EXPECT_TRUE(synth.LoadIN(dir + "set.in"));
+    EXPECT_GE((synth.Ring.WriteCount.load() - before) / 1024u, 2u * kVoices);
+    EXPECT_TRUE(synth.LoadRS(dir + "callback.rs"));
+  }
+  synth.CloseAudio();
+  StopAndForget(synth);
+
+  // What was saved loads back: the set loaded in the callback, the song recorded.
+  for (const char* name : {"callback", "playing"}) {
+    SCOPED_TRACE(name);
+    for (auto& s : sound) s.reset();
+    Synth offline(16, SynthOutput::None);
+    EXPECT_TRUE(offline.LoadIN(dir + name + ".in"));
+    EXPECT_TRUE(offline.LoadRS(dir + name + ".rs"));
+    for (int i = 0; i < kVoices; ++i) {
+      ASSERT_TRUE(sound[size_t(i)] && sound[size_t(i)]->Data) << i;
+      const mojo::AudioData& d = *sound[size_t(i)]->Data;
+      ASSERT_EQ(d.Length(), setData[size_t(i)]->Length()) << i;
+      for (int f = 0; f < d.Length(); ++f) ASSERT_EQ(d.GetSample(f), setData[size_t(i)]->GetSample(f)) << i << " " << f;
+    }
+    for (int p = 0; p < 3; ++p) EXPECT_TRUE(offline.PatternExists(p)) << p;
+    EXPECT_EQ(offline.GetSectionCount(0), 1);
+  }
+  for (auto& s : sound) s.reset();
+  std::filesystem::remove_all(dir);
+}
+
 // Loading a sound set pauses a tenth of a second after each voice block; the producer mixes
 // on through the pauses (silence, as the set is applied), so the device is never starved.
 TEST(Producer, MixesOnThroughTheLoadOfASoundSet) {
@@ -274,10 +528,6 @@ TEST(ProducerDeathTest, EntriesOfTheLockRuleAssertIt) {
       {"LoadVCCore", [&] { synth.LoadVCCore(2, &stream); }},
       {"LoadIN(stream)", [&] { synth.LoadIN(stream); }},
       {"LoadRS(stream)", [&] { synth.LoadRS(stream); }},
-      {"LoadIN(path) under the lock", [&] {
-         auto hold = synth.Lock();
-         synth.LoadIN(std::string("/nonexistent/sounds.in"));
-       }},
   };
   for (const auto& e : entries) EXPECT_DEATH(e.call(), "LockHeld") << e.entry;
   synth.CloseAudio();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
+#include <vector>
 
 #include "platform/clock.h"
 
@@ -144,4 +146,64 @@ TEST_F(VoiceClock, NotesOutsideTheTableAreClamped) {
   EXPECT_FLOAT_EQ(voice.BaseRate, Tonequirk::_notes[0][0]);
   voice.Note(1e30f);
   EXPECT_FLOAT_EQ(voice.BaseRate, Tonequirk::_notes[8][11]);
+}
+
+// One voice per note in a growing vector: each ends its own note when its release ends, after
+// the vector has moved it (and a voice moved out of it too). A voice is not copied: a copy
+// would share the note's channel.
+static_assert(!std::is_copy_constructible_v<Voice> && !std::is_copy_assignable_v<Voice>);
+static_assert(std::is_move_constructible_v<Voice> && std::is_move_assignable_v<Voice>);
+
+TEST_F(VoiceClock, VoicesInAGrowingVectorEndTheirOwnNotes) {
+  std::vector<Voice> voices;
+  for (int i = 0; i < 9; ++i) {  // reallocates several times, moving every note playing
+    voices.emplace_back(osc);
+    Voice& v = voices.back();
+    v.SustainLevel(1000);
+    v.SustainLength(1500);
+    v.ReleaseLength(20);
+    v.NoteOn(41 + i, 1.0f);
+  }
+  Voice moved = std::move(voices[4]);
+  for (Voice& v : voices) v.NoteOff();
+  moved.NoteOff();
+  // Voice 2 is let go later: the others' releases end while it still sounds.
+  voices[2].SustainLength(1500);
+  voices[2].NoteOn(50, 1.0f);
+  for (int ms : {0, 10, 30}) {
+    clock->Set(int64_t(ms) * 1000);
+    for (Voice& v : voices) v.Update(ms);
+    moved.Update(ms);
+  }
+  EXPECT_FALSE(moved.Playing);
+  EXPECT_FLOAT_EQ(moved.Channel->Volume(), 0.0f);
+  for (size_t i = 0; i < voices.size(); ++i) {
+    if (i == 4) continue;  // moved from
+    EXPECT_EQ(voices[i].Playing, i == 2) << i;
+  }
+  EXPECT_GT(voices[2].Channel->Volume(), 0.0f);
+}
+
+// The chip effects that multiply the rate keep it between the two rates a channel is sent:
+// a held rise stays at the top (not infinite) and falls again from it, a held fall stays above
+// 0 and rises again from it.
+TEST_F(VoiceClock, RiseAndFallAreBoundOnBothSides) {
+  voice.PitchMod(1);
+  voice.PitchVal(9);  // x 1.64 an update
+  voice.NoteOn(41, 1.0f);
+  for (int ms = 1; ms <= 400; ++ms) At(ms);
+  EXPECT_FLOAT_EQ(voice.Rate, Tonequirk::MAX_RATE);
+  EXPECT_FLOAT_EQ(Rate(), Tonequirk::MAX_RATE);
+  voice.PitchMod(2);
+  voice.PitchVal(0);  // x 0.995
+  At(401);
+  EXPECT_FLOAT_EQ(Rate(), Tonequirk::MAX_RATE * 0.995f);
+  voice.PitchVal(9);  // x 0.46
+  for (int ms = 402; ms <= 800; ++ms) At(ms);
+  EXPECT_FLOAT_EQ(voice.Rate, Tonequirk::MIN_RATE);
+  EXPECT_FLOAT_EQ(Rate(), Tonequirk::MIN_RATE);
+  voice.PitchMod(1);
+  voice.PitchVal(0);
+  At(801);
+  EXPECT_FLOAT_EQ(Rate(), Tonequirk::MIN_RATE * 1.005f);
 }

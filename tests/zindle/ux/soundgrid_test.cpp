@@ -8,6 +8,7 @@
 #include "platform/colors.h"
 #include "support/batch.h"
 #include "support/printed.h"
+#include "support/ui_stage.h"
 
 using Tonequirk::UXSoundGrid;
 
@@ -107,4 +108,45 @@ TEST(SoundGrid, IconByWaveKindOrOneForAll) {
   const size_t withStrip = textured();
   grid.IconImage.reset();
   EXPECT_EQ(textured(), withStrip - 1) << "no strip, no icon: only the number";
+}
+
+namespace {
+
+// A 4 x 2 grid whose inner rectangle is 80 x 40 at (2, 2): 20-px cells.
+struct SpannedSoundGrid : marrow_test::UiStage, ::testing::Test {
+  std::shared_ptr<UXSoundGrid> grid = Put(std::make_shared<UXSoundGrid>(4, 2), 0, 0, 84, 44);
+  void ClickCell(int col, int row) {
+    Move(*grid, 12 + 20 * col, 12 + 20 * row);
+    Press(*grid, 12 + 20 * col, 12 + 20 * row);
+    Release(*grid, 12 + 20 * col, 12 + 20 * row);
+  }
+};
+
+}  // namespace
+
+// With column spans a cell's logical index names another slot than the one it shows (that of
+// its first physical cell): an edit fills the slot shown.
+TEST_F(SpannedSoundGrid, AnEditFillsTheSlotItsCellShows) {
+  grid->SetSpans("2");  // row 0: cells of slots 0 (two columns), 2 and 3; row 1: slots 4 to 7
+  const struct {
+    int col, row, slot;
+  } cases[] = {{0, 1, 4}, {3, 1, 7}, {2, 0, 2}, {1, 0, 0}};
+  for (const auto& c : cases) {
+    grid->BinAll();
+    ClickCell(c.col, c.row);
+    grid->Add(4, 2, 0, 0, 0, 0, 0);
+    grid->SetPortamento(3);
+    for (int slot = 0; slot < Tonequirk::SoundBank::SLOTS; ++slot)
+      EXPECT_EQ(grid->Bank.Used[size_t(slot)], slot == c.slot) << "column " << c.col << " row " << c.row << " slot " << slot;
+    EXPECT_EQ(grid->Bank.Portamento[size_t(c.slot)], 3);
+  }
+  // Pressed, the wide cell is drawn again with its own slot, wherever in it the pointer is.
+  grid->BinAll();
+  ClickCell(0, 0);
+  grid->Add(4, 2, 0, 0, 0, 0, 0);
+  mojo::Canvas canvas(std::make_shared<mojo::Image>(100, 100, mojo::TextureFlags::Dynamic));
+  grid->OnRenderCellDown(canvas, 0, 0, 42, 22, 0, 0, 0, 0, 1);
+  const auto fills = marrow_test::Fills(canvas);
+  ASSERT_FALSE(fills.empty());
+  EXPECT_EQ(fills[0].color, marrow_test::PackedColor(mojo::Color::PicoBlue));
 }
