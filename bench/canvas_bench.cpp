@@ -61,10 +61,8 @@ void Finish(mojo::Canvas& canvas) { benchmark::DoNotOptimize(canvas.CopyPixmap(0
 // case's argument says (/0 one draw per op, /1 joined) until the case ends.
 struct GLCase {
   explicit GLCase(benchmark::State& state) : ready(HaveGL()) {
-    if (ready)
-      mojo::Canvas::JoinDraws(state.range(0) != 0);
-    else
-      state.SkipWithError("no GL context");
+    if (ready) mojo::Canvas::JoinDraws(state.range(0) != 0);
+    else state.SkipWithError("no GL context");
   }
   ~GLCase() { mojo::Canvas::JoinDraws(true); }
   bool ready;
@@ -76,8 +74,9 @@ struct GLCase {
 static void BM_SubmitWidgetPage(benchmark::State& state) {
   GLCase gl(state);
   if (!gl.ready) return;
-  std::vector<std::shared_ptr<mojo::Image>> sheets = {Sheet(128, mojo::Color::Red), Sheet(128, mojo::Color::Green),
-                                                      Sheet(256, mojo::Color::Blue), Sheet(64, mojo::Color::White)};
+  std::vector<std::shared_ptr<mojo::Image>> sheets = {
+      Sheet(128, mojo::Color::Red), Sheet(128, mojo::Color::Green), Sheet(256, mojo::Color::Blue),
+      Sheet(64, mojo::Color::White)};
   auto target = std::make_shared<mojo::Image>(880, 600, mojo::TextureFlags::Dynamic);
   mojo::Canvas canvas(target);
   canvas.TextureFilteringEnabled(false);  // as the widgets draw their glyph sheets
@@ -90,8 +89,8 @@ static void BM_SubmitWidgetPage(benchmark::State& state) {
       canvas.Color(mojo::Color(0.2f, 0.2f, 0.3f));
       canvas.DrawRect(x + 2, y + 2, 16, 4);
       canvas.Color(mojo::Color::White);
-      canvas.DrawImageQuad(x + 2, y + 6, x + 18, y + 6, x + 18, y + 18, x + 2, y + 18, sheets[size_t(i) % 4].get(),
-                           i % 8 * 8, 0, i % 8 * 8 + 8, 8);
+      canvas.DrawImageQuad(x + 2, y + 6, x + 18, y + 6, x + 18, y + 18, x + 2, y + 18,
+                           sheets[size_t(i) % 4].get(), i % 8 * 8, 0, i % 8 * 8 + 8, 8);
     }
     state.counters["draws"] = canvas.BatchDrawCalls();
     Finish(canvas);
@@ -103,7 +102,8 @@ BENCHMARK(BM_SubmitWidgetPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 static void BM_SubmitGameLayer(benchmark::State& state) {
   GLCase gl(state);
   if (!gl.ready) return;
-  auto font = Sheet(128, mojo::Color::White), a = Sheet(256, mojo::Color::Green), b = Sheet(256, mojo::Color::Red);
+  auto font = Sheet(128, mojo::Color::White), a = Sheet(256, mojo::Color::Green),
+       b = Sheet(256, mojo::Color::Red);
   auto target = std::make_shared<mojo::Image>(256, 192, mojo::TextureFlags::FilterMipmap);
   mojo::Canvas canvas(target);
   canvas.TextureFilteringEnabled(false);
@@ -111,7 +111,8 @@ static void BM_SubmitGameLayer(benchmark::State& state) {
     canvas.Clear(mojo::Color::Black);
     for (int i = 0; i < 768; ++i) {
       const float x = float(i % 32 * 8), y = float(i / 32 * 8);
-      canvas.DrawImageQuad(x, y, x + 8, y, x + 8, y + 8, x, y + 8, font.get(), i % 16 * 8, 0, i % 16 * 8 + 8, 8);
+      canvas.DrawImageQuad(x, y, x + 8, y, x + 8, y + 8, x, y + 8, font.get(), i % 16 * 8, 0, i % 16 * 8 + 8,
+                           8);
     }
     for (int i = 0; i < 40; ++i) {
       const float x = float(i * 37 % 224), y = float(i * 23 % 160);
@@ -147,19 +148,24 @@ static void BM_SubmitGameFrame(benchmark::State& state) {
     room.Color(mojo::Color::White);
     for (int i = 0; i < 120; ++i) {  // floor tiles
       const float x = float(i % 8 * 32), y = float(i / 8 * 16);
-      room.DrawImageQuad(x, y, x + 32, y, x + 32, y + 16, x, y + 16, map.get(), i % 4 * 32, 112, i % 4 * 32 + 32, 128);
+      room.DrawImageQuad(x, y, x + 32, y, x + 32, y + 16, x, y + 16, map.get(), i % 4 * 32, 112,
+                         i % 4 * 32 + 32, 128);
     }
     for (int i = 0; i < 24; ++i) {  // walls, and the hero and monsters among them in depth order
       const float x = float(i * 41 % 210), y = float(i * 29 % 150);
-      room.DrawImageQuad(x, y, x + 32, y, x + 32, y + 48, x, y + 48, walls.get(), i % 8 * 32, 64, i % 8 * 32 + 32, 112);
+      room.DrawImageQuad(x, y, x + 32, y, x + 32, y + 48, x, y + 48, walls.get(), i % 8 * 32, 64,
+                         i % 8 * 32 + 32, 112);
       if (i % 6 == 3) {  // magnified so that pixel centres meet texel edges
-        room.DrawImageQuad(x + 4, y + 8, x + 41, y + 8, x + 41, y + 45, x + 4, y + 45, hero.get(), 160, 0, 192, 32);
-        room.DrawImageQuad(x + 40, y + 40, x + 8, y + 40, x + 8, y + 8, x + 40, y + 8, hero.get(), 64, 64, 96, 96);
+        room.DrawImageQuad(x + 4, y + 8, x + 41, y + 8, x + 41, y + 45, x + 4, y + 45, hero.get(), 160, 0,
+                           192, 32);
+        room.DrawImageQuad(x + 40, y + 40, x + 8, y + 40, x + 8, y + 8, x + 40, y + 8, hero.get(), 64, 64, 96,
+                           96);
       }
     }
     for (int i = 0; i < 64; ++i) {
       const float x = float(142 + i % 8 * 8), y = float(i / 8 * 8);
-      room.DrawImageQuad(x, y, x + 8, y, x + 8, y + 8, x, y + 8, font.get(), i % 16 * 8, 0, i % 16 * 8 + 8, 8);
+      room.DrawImageQuad(x, y, x + 8, y, x + 8, y + 8, x, y + 8, font.get(), i % 16 * 8, 0, i % 16 * 8 + 8,
+                         8);
     }
     over.Clear(mojo::Color(0, 0, 0, 0));
     for (int i = 0; i < 6; ++i) {
@@ -184,7 +190,8 @@ static void BM_SubmitViewportPage(benchmark::State& state) {
   if (!gl.ready) return;
   mojo::Pixmap fontPixels(512, 128);
   for (int y = 0; y < 128; ++y)
-    for (int x = 0; x < 512; ++x) fontPixels.SetPixel(x, y, (x * 7 + y * 3) % 5 ? mojo::Color::White : mojo::Color(0, 0, 0, 0));
+    for (int x = 0; x < 512; ++x)
+      fontPixels.SetPixel(x, y, (x * 7 + y * 3) % 5 ? mojo::Color::White : mojo::Color(0, 0, 0, 0));
   auto font = std::make_shared<mojo::Image>(fontPixels, mojo::TextureFlags::Filter);
   auto icons = Sheet(256, mojo::Color::Green);
   auto target = std::make_shared<mojo::Image>(880, 600, mojo::TextureFlags::Dynamic);
@@ -200,8 +207,8 @@ static void BM_SubmitViewportPage(benchmark::State& state) {
       canvas.Viewport(mojo::Recti(x, y, x + 120, y + 20));
       canvas.Color(mojo::Color::White);
       for (int c = 0; c < 12; ++c)
-        canvas.DrawImageQuad(float(2 + c * 9), 3, float(11 + c * 9), 3, float(11 + c * 9), 17, float(2 + c * 9), 17,
-                             font.get(), c * 9, 0, c * 9 + 9, 14);
+        canvas.DrawImageQuad(float(2 + c * 9), 3, float(11 + c * 9), 3, float(11 + c * 9), 17,
+                             float(2 + c * 9), 17, font.get(), c * 9, 0, c * 9 + 9, 14);
       canvas.TextureFilteringEnabled(false);
       canvas.Viewport(mojo::Recti(x, y + 20, x + 140, y + 140));
       canvas.Color(mojo::Color(0.2f, 0.2f, 0.3f));
@@ -210,8 +217,8 @@ static void BM_SubmitViewportPage(benchmark::State& state) {
         canvas.Color(mojo::Color(0.5f, 0.6f, 0.7f));
         canvas.DrawFrame(4, float(4 + r * 19), 132, 18);
         canvas.Color(mojo::Color::White);
-        canvas.DrawImageQuad(6, float(5 + r * 19), 22, float(5 + r * 19), 22, float(21 + r * 19), 6, float(21 + r * 19),
-                             icons.get(), r * 16, 0, r * 16 + 10, 10);
+        canvas.DrawImageQuad(6, float(5 + r * 19), 22, float(5 + r * 19), 22, float(21 + r * 19), 6,
+                             float(21 + r * 19), icons.get(), r * 16, 0, r * 16 + 10, 10);
         canvas.DrawRect(30, float(10 + r * 19), float(10 + r * 15), 6);
       }
     }

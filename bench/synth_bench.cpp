@@ -23,7 +23,8 @@ namespace {
 
 std::shared_ptr<mojo::AudioData> Sine(int frames, double hz) {
   auto d = std::make_shared<mojo::AudioData>(frames, mojo::AudioFormat::Mono16, 44100);
-  for (int i = 0; i < frames; ++i) d->SetSampleMono16(i, int16_t(12000 * std::sin(2 * M_PI * hz * i / 44100.0)));
+  for (int i = 0; i < frames; ++i)
+    d->SetSampleMono16(i, int16_t(12000 * std::sin(2 * M_PI * hz * i / 44100.0)));
   return d;
 }
 
@@ -44,8 +45,8 @@ void MakeHeavy(Voice& v) {
 
 void Report(benchmark::State& state, int64_t frames, int voices) {
   state.counters["xRealTime"] = benchmark::Counter(double(frames) / 44100.0, benchmark::Counter::kIsRate);
-  state.counters["perVoiceFrame"] = benchmark::Counter(double(frames) * voices,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["perVoiceFrame"] =
+      benchmark::Counter(double(frames) * voices, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The yardstick: a plain sampler voice per voice, reading 16-bit frames with linear
@@ -92,7 +93,8 @@ void PlainVoiceLoop(benchmark::State& state) {
 void PlayTheirCodes(Synth& synth) {
   for (auto& v : synth.Voices)
     if (v)
-      for (int c = 0; c < TORVO_CONTROL_COUNT; ++c) SetTorvoControl(*v, TorvoControl(c), v->controls.code[size_t(c)]);
+      for (int c = 0; c < TORVO_CONTROL_COUNT; ++c)
+        SetTorvoControl(*v, TorvoControl(c), v->controls.code[size_t(c)]);
 }
 
 void Render(benchmark::State& state, bool heavy) {

@@ -20,14 +20,16 @@ std::string Voice(size_t size, int mode, int block, int bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  fuzzseeds::WriteOnce(argc, argv, {Voice(20000, 0, 20, 0x1000), Voice(6000, 255, 4, 500), Voice(16384, 0, 8, 64)});
+  fuzzseeds::WriteOnce(argc, argv,
+                       {Voice(20000, 0, 20, 0x1000), Voice(6000, 255, 4, 500), Voice(16384, 0, 8, 64)});
   fuzzsample::Init("cmi3voice_fuzz");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = fuzzsample::Base() + ".vc";
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), std::streamsize(size));
   auto stream = mojo::Stream::Open(path, "r");
   audio::SampleData s(4);
   const auto before = s.Data;

@@ -19,8 +19,9 @@ std::string Palette(uint32_t n, uint32_t w, uint32_t h, uint32_t colours) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  fuzzseeds::WriteOnce(argc, argv, {Palette(20, 4, 5, 20), Palette(256, 16, 16, 256), Palette(2, 2, 1, 1),
-                                    Palette(0, 4, 4, 0)});
+  fuzzseeds::WriteOnce(
+      argc, argv,
+      {Palette(20, 4, 5, 20), Palette(256, 16, 16, 256), Palette(2, 2, 1, 1), Palette(0, 4, 4, 0)});
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
   return 0;
 }

@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!block.Read(r, error)) return 0;
   audio::Voice voice(nullptr);
   audio::ApplyControls(voice, block);
-  for (int c = 0; c < audio::TORVO_CONTROL_COUNT; ++c) audio::ResolveTorvoControl(voice, audio::TorvoControl(c));
+  for (int c = 0; c < audio::TORVO_CONTROL_COUNT; ++c)
+    audio::ResolveTorvoControl(voice, audio::TorvoControl(c));
   voice.controls.UpdateLFO();
   std::string saved = Bytes(audio::CaptureControls(voice, 0));
   mojo::ByteReader r2(saved);

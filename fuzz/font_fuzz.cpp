@@ -19,8 +19,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   mojo::LoadBytes("asset::robotomono-regular.ttf", ttf, int64_t(1) << 20);
   // A one-bit bitmap font whose 20-pixel rows take three bytes, and a TrueType face.
   const std::string bdf =
-      "STARTFONT 2.1\nFONT -t-f-m-r-n--16-160-72-72-c-200-iso8859-1\nSIZE 16 72 72\nFONTBOUNDINGBOX 20 16 0 -4\n"
-      "STARTPROPERTIES 3\nPIXEL_SIZE 16\nFONT_ASCENT 12\nFONT_DESCENT 4\nENDPROPERTIES\nCHARS 1\nSTARTCHAR A\n"
+      "STARTFONT 2.1\nFONT -t-f-m-r-n--16-160-72-72-c-200-iso8859-1\nSIZE 16 72 72\nFONTBOUNDINGBOX 20 16 0 "
+      "-4\n"
+      "STARTPROPERTIES 3\nPIXEL_SIZE 16\nFONT_ASCENT 12\nFONT_DESCENT 4\nENDPROPERTIES\nCHARS 1\nSTARTCHAR "
+      "A\n"
       "ENCODING 65\nSWIDTH 1000 0\nDWIDTH 20 0\nBBX 20 16 0 -4\nBITMAP\n" +
       [] {
         std::string rows;
@@ -28,7 +30,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         return rows;
       }() +
       "ENDCHAR\nENDFONT\n";
-  fuzzseeds::WriteOnce(argc, argv, {std::string(1, char(12)) + bdf, std::string(1, char(9)) + std::string(ttf.begin(), ttf.end())});
+  fuzzseeds::WriteOnce(
+      argc, argv,
+      {std::string(1, char(12)) + bdf, std::string(1, char(9)) + std::string(ttf.begin(), ttf.end())});
   if (!std::freopen("/dev/null", "w", stdout)) return 0;  // the loader's messages
   return 0;
 }
@@ -44,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const mojo::Image* page = font->GetGlyphPage('A');
   for (int c = 0; c < 256; ++c) {
     const mojo::Recti r = font->GetGlyph(c).rect;
-    if (!r.Empty() && (!page || r.minX < 0 || r.minY < 0 || r.maxX > page->Width() || r.maxY > page->Height()))
+    if (!r.Empty() &&
+        (!page || r.minX < 0 || r.minY < 0 || r.maxX > page->Width() || r.maxY > page->Height()))
       std::abort();
   }
   return 0;

@@ -41,10 +41,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
       "info face=\"Pix\" Size=8\ncommon lineHeight=10 base=8 scaleW=16 scaleH=8 pages=1\n"
       "page id=0 file=\"page.png\"\nchars count=1\n"
       "char id=65 x=0 y=0 width=6 height=8 xoffset=0 yoffset=1 xadvance=7 page=0 chnl=15\n";
-  fuzzseeds::WriteOnce(argc, argv,
-                       {text + std::string(1, '\0') + std::string(png.begin(), png.end()),
-                        text + std::string(1, '\0') + marrow_test::MakeJpeg(16, 8, false, 75),
-                        "common pages=3\npage id=2 file=\"page.png\"\n" + std::string(1, '\0') + "\x89PNG\r\n"});
+  fuzzseeds::WriteOnce(
+      argc, argv,
+      {text + std::string(1, '\0') + std::string(png.begin(), png.end()),
+       text + std::string(1, '\0') + marrow_test::MakeJpeg(16, 8, false, 75),
+       "common pages=3\npage id=2 file=\"page.png\"\n" + std::string(1, '\0') + "\x89PNG\r\n"});
   if (!std::freopen("/dev/null", "w", stdout)) return 0;  // the reader's messages
   return 0;
 }
@@ -63,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (font.Pages.size() > size_t(zindle::BitmapFont::MAX_PAGES)) std::abort();
   // Whatever picture was read, it has a size; a page and the font picture are the same file.
   if (font.FontImage && (font.FontImage->Width() <= 0 || font.FontImage->Height() <= 0)) std::abort();
-  if (!font.Pages.empty() && font.Pages[0] && font.PageFile == gName + ".png" && !font.FontImage) std::abort();
+  if (!font.Pages.empty() && font.Pages[0] && font.PageFile == gName + ".png" && !font.FontImage)
+    std::abort();
   (void)font.TextWidth(text.substr(0, 32), 1.25f);
   (void)font.TextHeight(3.5f);
   return 0;

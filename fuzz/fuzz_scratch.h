@@ -15,15 +15,16 @@ inline const std::string& Dir(const char* target = "fuzz") {
   // Never destroyed: the exit handler below still reads it.
   static const std::string* dir = [target] {
     const char* root = std::getenv("MARROW_FUZZ_TMP");
-    std::filesystem::path base = root && *root ? std::filesystem::path(root) : std::filesystem::temp_directory_path();
+    std::filesystem::path base =
+        root && *root ? std::filesystem::path(root) : std::filesystem::temp_directory_path();
     base /= std::string(target) + "-" + std::to_string(::getpid());
     std::filesystem::create_directories(base);
     return new std::string(base.string() + "/");
   }();
   static const bool removed_at_exit = std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(*dir, ec);
-  }) == 0;
+                                        std::error_code ec;
+                                        std::filesystem::remove_all(*dir, ec);
+                                      }) == 0;
   (void)removed_at_exit;
   return *dir;
 }

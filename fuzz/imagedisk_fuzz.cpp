@@ -32,8 +32,9 @@ std::string Track(int mode, int cyl, int head, int code, int sectors, int type) 
 std::string Catalogue() {
   std::string first(128, '\0');
   first.replace(0, 8, "VOICES 1");
-  std::string cat = std::string("\x7F\x00\x00\x01", 4) + "SAMPLE1 S1" + std::string("\x03\x04\x10\x00\x00\x00\x01\xFF\x00", 9) +
-                    "SHORT1S2" + std::string("\x07\x08\x10\x00\x00\x00\x00", 7) + "|       ";
+  std::string cat = std::string("\x7F\x00\x00\x01", 4) + "SAMPLE1 S1" +
+                    std::string("\x03\x04\x10\x00\x00\x00\x01\xFF\x00", 9) + "SHORT1S2" +
+                    std::string("\x07\x08\x10\x00\x00\x00\x00", 7) + "|       ";
   std::string t{0, 0, 0, 2, 0, 1, 2, 1};
   return t + first + char(1) + cat + std::string(128 - cat.size(), '\0');
 }
@@ -54,7 +55,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), std::streamsize(size));
   audio::ConvertIMDToBinary(path);
   audio::xConvertIMDToBinary(path);
   audio::LoadIMD(path);

@@ -13,10 +13,11 @@
 using zindle::UXIni;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  fuzzseeds::WriteOnce(argc, argv,
-                       {"\r[Version]\rCurrent=1.01\r\r\r[Keys]\rLeft=208\rFire=TRUE\r",
-                        "[Window\nX=-640\nY=abc\n=x\n[A]\r\nk=1e-05", "[Keys]\r\nUp=210\r\n",
-                        std::string("[A]\rk=1\r\xFF\xFE") + "S\xFEkey\xFE" + "0z\r[Window]\rX=9\xFEW\xFE[x\xFE" + "1abcd"});
+  fuzzseeds::WriteOnce(
+      argc, argv,
+      {"\r[Version]\rCurrent=1.01\r\r\r[Keys]\rLeft=208\rFire=TRUE\r",
+       "[Window\nX=-640\nY=abc\n=x\n[A]\r\nk=1e-05", "[Keys]\r\nUp=210\r\n",
+       std::string("[A]\rk=1\r\xFF\xFE") + "S\xFEkey\xFE" + "0z\r[Window]\rX=9\xFEW\xFE[x\xFE" + "1abcd"});
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
   return 0;
 }

@@ -9,8 +9,8 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzzseeds::WriteOnce(argc, argv,
-                       {"JASC-PAL\r\n0100\r\n2\r\n255 0 0\r\n0 255 0\r\n", "JASC-PAL\n0100\n3\n-1 300 7\n1 2 3\n4 5",
-                        "JASC-PAL\n0100\n99999999999\n1\t2\t3\n"});
+                       {"JASC-PAL\r\n0100\r\n2\r\n255 0 0\r\n0 255 0\r\n",
+                        "JASC-PAL\n0100\n3\n-1 300 7\n1 2 3\n4 5", "JASC-PAL\n0100\n99999999999\n1\t2\t3\n"});
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
   return 0;
 }

@@ -19,8 +19,9 @@ std::string Palette(uint32_t n, uint32_t w, uint32_t h) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  fuzzseeds::WriteOnce(argc, argv, {Palette(48, 16, 3), Palette(4, 2, 2), Palette(1025, 32, 32).substr(0, 60),
-                                    Palette(2, 33, 1)});
+  fuzzseeds::WriteOnce(
+      argc, argv,
+      {Palette(48, 16, 3), Palette(4, 2, 2), Palette(1025, 32, 32).substr(0, 60), Palette(2, 33, 1)});
   if (!std::freopen("/dev/null", "w", stdout)) return 0;  // the reader's messages
   return 0;
 }

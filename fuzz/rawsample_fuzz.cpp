@@ -23,9 +23,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   std::string dir(512, '\x01');
   dir[10] = 0;
   dir[15] = 2;
-  fuzzseeds::WriteOnce(argc, argv,
-                       {std::string(1, '\0') + "xxxxS-50" + dir + "\x7F\xF8\x00\x80\x0F\xFF",
-                        std::string(1, '\1') + std::string(40, '\x7F'), std::string(1, '\3') + std::string(500, 'a')});
+  fuzzseeds::WriteOnce(
+      argc, argv,
+      {std::string(1, '\0') + "xxxxS-50" + dir + "\x7F\xF8\x00\x80\x0F\xFF",
+       std::string(1, '\1') + std::string(40, '\x7F'), std::string(1, '\3') + std::string(500, 'a')});
   base = fuzzscratch::Dir("rawsample_fuzz") + "raw";
   std::freopen("/dev/null", "w", stdout);
   return 0;

@@ -28,7 +28,8 @@ inline void Init(const char* target) {
 
 inline int LoadAs(const std::string& ext, const uint8_t* data, size_t size) {
   const std::string path = Base() + ext;
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), std::streamsize(size));
   audio::SampleData s(4);
   const auto before = s.Data;
   const bool loaded = s.Load(path);
@@ -37,7 +38,8 @@ inline int LoadAs(const std::string& ext, const uint8_t* data, size_t size) {
   // bytes of buffer from one file byte); the CMI voice gathers overlapping waves, bounded apart.
   if (loaded && ext != ".vc" && int64_t(s.Data->Size()) > int64_t(size) * 4 + 64) __builtin_trap();
   int64_t sum = 0;
-  for (int i = 0; i < s.Data->Length(); i += 61) sum += s.Data->GetSampleStereo16(i, 1) + s.Data->GetSampleMono16(i);
+  for (int i = 0; i < s.Data->Length(); i += 61)
+    sum += s.Data->GetSampleStereo16(i, 1) + s.Data->GetSampleMono16(i);
   return sum == 0x7fffffff;
 }
 

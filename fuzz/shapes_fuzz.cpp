@@ -27,9 +27,9 @@ std::string File(const std::vector<std::vector<float>>& shapes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  fuzzseeds::WriteOnce(argc, argv,
-                       {File({{0, 0, 1, 1}, {}, {0, -1, 1, 1, -1, 1, 0, -1}}), File({{0.5f, 0.5f, -1, 0, 1}}),
-                        File({})});
+  fuzzseeds::WriteOnce(
+      argc, argv,
+      {File({{0, 0, 1, 1}, {}, {0, -1, 1, 1, -1, 1, 0, -1}}), File({{0.5f, 0.5f, -1, 0, 1}}), File({})});
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
   return 0;
 }

@@ -54,16 +54,18 @@ std::string ScratchPath(const char* name) { return fuzzscratch::Dir("soundbank_f
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  fuzzseeds::WriteOnce(argc, argv,
-                       {Bank({Record(7, 2, 0, false)}, 0), Bank({Record(3, 2, 5, true), Record(4, 1, 6, false)}, 2),
-                        Bank({Record(5, 0, 1, true)}, -1)});
+  fuzzseeds::WriteOnce(
+      argc, argv,
+      {Bank({Record(7, 2, 0, false)}, 0), Bank({Record(3, 2, 5, true), Record(4, 1, 6, false)}, 2),
+       Bank({Record(5, 0, 1, true)}, -1)});
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string in = ScratchPath(".bank"), out = ScratchPath("_out.bank");
-  std::ofstream(in, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  std::ofstream(in, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), std::streamsize(size));
   Tonequirk::SoundBank bank;
   bank.Add(2, 4, 1, 0, 0, 0, 0, 0);
   bank.FilePath = "before";

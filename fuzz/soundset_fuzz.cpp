@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!again.Read(r2, error) || Bytes(again) != first) std::abort();
   audio::Voice voice(nullptr);
   audio::ApplyControls(voice, set.controls[0]);
-  for (int c = 0; c < audio::TORVO_CONTROL_COUNT; ++c) audio::ResolveTorvoControl(voice, audio::TorvoControl(c));
+  for (int c = 0; c < audio::TORVO_CONTROL_COUNT; ++c)
+    audio::ResolveTorvoControl(voice, audio::TorvoControl(c));
   return 0;
 }

@@ -14,7 +14,10 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzzseeds::WriteOnce(argc, argv,
                        {std::string("\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09zt5palette\0", 21),
-                        std::string("\xFF\xFF\xFF\x7F" "abc", 7), "caf\xC3\xA9 -12.5e3x\n0x1F inf"});
+                        std::string("\xFF\xFF\xFF\x7F"
+                                    "abc",
+                                    7),
+                        "caf\xC3\xA9 -12.5e3x\n0x1F inf"});
   return 0;
 }
 
@@ -39,8 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 7: s.Seek(s.Position() + arg); break;
       case 8: sink += buffer.PeekUShort(arg) + static_cast<uint64_t>(buffer.PeekInt(arg + 1)); break;
       case 9: sink += buffer.PeekString(arg, static_cast<int>(arg * 5)).size(); break;
-      case 10: sink += static_cast<uint64_t>(audio.GetSampleStereo16(static_cast<int>(arg), static_cast<int>(arg)));
-               sink += static_cast<uint64_t>(audio.GetSample(static_cast<int>(arg), 1) != 0); break;
+      case 10:
+        sink += static_cast<uint64_t>(audio.GetSampleStereo16(static_cast<int>(arg), static_cast<int>(arg)));
+        sink += static_cast<uint64_t>(audio.GetSample(static_cast<int>(arg), 1) != 0);
+        break;
       default: sink += s.ReadAll().size(); break;
     }
   }

@@ -32,9 +32,10 @@ std::string Map(std::initializer_list<std::pair<int, int>> layers) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  fuzzseeds::WriteOnce(argc, argv,
-                       {std::string(1, '\0') + Map({{4, 3}, {2, 2}}), std::string(1, '\x1e') + Map({{130, 2}, {3, 3}}),
-                        std::string(1, '\0') + Map({{1, 1}, {0, 5}, {3, 1}})});
+  fuzzseeds::WriteOnce(
+      argc, argv,
+      {std::string(1, '\0') + Map({{4, 3}, {2, 2}}), std::string(1, '\x1e') + Map({{130, 2}, {3, 3}}),
+       std::string(1, '\0') + Map({{1, 1}, {0, 5}, {3, 1}})});
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
   return 0;
 }
@@ -50,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int start = map.CurrentLayer;
   mojo::MemoryStream in(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
   if (!map.Read(in, "fuzz")) {
-    if (map.CurrentLayer != start || map.Colour(0, 1, 1) != 40 || map.GetXRes(0) != 2 || map.MapPath != "base")
+    if (map.CurrentLayer != start || map.Colour(0, 1, 1) != 40 || map.GetXRes(0) != 2 ||
+        map.MapPath != "base")
       std::abort();
     return 0;
   }

@@ -5,7 +5,8 @@
 #include "tests/support/bytes.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  std::string tkvc = "TKVC" + std::string("drum    ") + char(2) + marrow_test::LE32(3) + std::string(12, '\x05');
+  std::string tkvc =
+      "TKVC" + std::string("drum    ") + char(2) + marrow_test::LE32(3) + std::string(12, '\x05');
   std::string cmi(3000, '\0');
   cmi[0] = 3;
   cmi[256 + 2] = 2;  // subvoice 1 at block 2

@@ -24,12 +24,15 @@ std::string Wav(int tag, int channels, int bits, const std::string& data, const 
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   const std::string list = Chunk("LIST", "INFO" + Chunk("ICMT", "odd"));
-  fuzzseeds::WriteOnce(argc, argv,
-                       {Wav(1, 2, 16, LE16(1000) + LE16(-1000), list), Wav(1, 1, 8, "\x10\x80\xff", Chunk("JUNK", "abc")),
-                        Wav(0xFFFE, 1, 24, "\x01\x02\x03\x04\x05\x06"), Wav(3, 1, 32, std::string(8, '\x3f')),
-                        Wav(1, 2, 32, std::string(16, '\x7f'))});
+  fuzzseeds::WriteOnce(
+      argc, argv,
+      {Wav(1, 2, 16, LE16(1000) + LE16(-1000), list), Wav(1, 1, 8, "\x10\x80\xff", Chunk("JUNK", "abc")),
+       Wav(0xFFFE, 1, 24, "\x01\x02\x03\x04\x05\x06"), Wav(3, 1, 32, std::string(8, '\x3f')),
+       Wav(1, 2, 32, std::string(16, '\x7f'))});
   fuzzsample::Init("wavwalk_fuzz");
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return fuzzsample::LoadAs(".wav", data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return fuzzsample::LoadAs(".wav", data, size);
+}

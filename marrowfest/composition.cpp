@@ -73,10 +73,8 @@ void MyWindow::DrawPage(mojo::Canvas& canvas) {
 
 void MyWindow::DrawFadeout() {
   const int n = int(Flow.PageTicks / 8);
-  if (n < 16)
-    DrawOverlay(n);
-  else
-    SetPage(PAGE_INFO);
+  if (n < 16) DrawOverlay(n);
+  else SetPage(PAGE_INFO);
 }
 
 }  // namespace my2dApp

@@ -34,7 +34,9 @@ void MyWindow::InstallGameHooks() {
   };
   h.RuneScene = [this] { SetPage(PAGE_GOTRUNE, false); };
   h.PinataScene = [this] { SetPage(PAGE_PINATA, false); };
-  h.SetupParticles = [this](int count, int life, int kind, int glyph) { SetupParticles(count, life, kind, glyph); };
+  h.SetupParticles = [this](int count, int life, int kind, int glyph) {
+    SetupParticles(count, life, kind, glyph);
+  };
   h.PageTicks = [this] { return Flow.PageTicks; };
 }
 

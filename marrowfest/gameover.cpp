@@ -17,10 +17,8 @@ constexpr int SEQUENCE_END = 349;  // the health-gone and time-up pages hand ove
 // A block of the finish sheet, exact.
 void Finish(MyWindow& w, mojo::Canvas& c, int glyph, int cw, int ch, float x, float y, float bw, float bh,
             bool mirrored = false) {
-  if (mirrored)
-    w.FinishFont->DrawCharRPureSizeWH(c, glyph, cw, ch, x, y, bw, bh);
-  else
-    w.FinishFont->DrawCharPureSizeWH(c, glyph, cw, ch, x, y, bw, bh);
+  if (mirrored) w.FinishFont->DrawCharRPureSizeWH(c, glyph, cw, ch, x, y, bw, bh);
+  else w.FinishFont->DrawCharPureSizeWH(c, glyph, cw, ch, x, y, bw, bh);
 }
 
 // The scattered letters of the game-over screen.
@@ -116,10 +114,8 @@ void MyWindow::DrawGameOver() {
   Ink(*SpriteCanvas, 0);
   SpriteCanvas->DrawRect(0, 0, W, H);
   if (t % 6 == 0) {
-    if (Flow.Gfx48K)
-      Ink(main, 15);
-    else
-      Ink(main, mojo::Rnd(100) < 50 ? int(mojo::Rnd(1, 8)) : int(mojo::Rnd(9, 16)));
+    if (Flow.Gfx48K) Ink(main, 15);
+    else Ink(main, mojo::Rnd(100) < 50 ? int(mojo::Rnd(1, 8)) : int(mojo::Rnd(9, 16)));
     const bool plain = mojo::Rnd(100) < 50;
     const Letter& l = LETTERS[size_t(std::min(9, int(mojo::Rnd(10))))];
     const float x = float(8 * int(mojo::Rnd(-4, 28)));

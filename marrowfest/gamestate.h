@@ -64,8 +64,8 @@ struct SpriteDefs {
 };
 
 struct SpriteTable {
-  std::array<int, SPRITE_MAX> SpriteDef{}, SpritePhase{}, SpriteType{}, SpriteClass{}, SpriteDir{}, SpriteDX{},
-      SpriteDY{};
+  std::array<int, SPRITE_MAX> SpriteDef{}, SpritePhase{}, SpriteType{}, SpriteClass{}, SpriteDir{},
+      SpriteDX{}, SpriteDY{};
   std::array<float, SPRITE_MAX> SpriteX{}, SpriteY{};
   std::array<int, SPRITE_MAX> SpriteHeight{};
   std::array<float, SPRITE_MAX> SpriteScreenX{}, SpriteScreenY{};

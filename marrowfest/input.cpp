@@ -21,8 +21,8 @@ constexpr int MENU_ROW_TOP[5] = {105, 121, 137, 153, 169};
 // Key-setup line rows by slot, and the binding each slot sets.
 constexpr int SETUP_ROW_TOP[5] = {41, 57, 73, 89, 113};
 constexpr int SettingsState::*SLOT_KEY[5] = {&SettingsState::KeyUp, &SettingsState::KeyLeft,
-                                              &SettingsState::KeyRight, &SettingsState::KeyDown,
-                                              &SettingsState::KeyFire};
+                                             &SettingsState::KeyRight, &SettingsState::KeyDown,
+                                             &SettingsState::KeyFire};
 constexpr int ROW_HEIGHT = 7;
 
 // Pages on which any key press moves on, and where to.
@@ -46,10 +46,8 @@ constexpr int SHOT_STEP[4][2] = {{3, 0}, {0, 3}, {-3, 0}, {0, -3}};
 
 void MyWindow::OnKeyEvent(mojo::KeyEvent& event) {
   auto hold = HoldSynth();
-  if (event.Type() == mojo::EventType::KeyDown)
-    OnKeyDown(event.Key());
-  else if (event.Type() == mojo::EventType::KeyUp)
-    OnKeyUp(event.Key());
+  if (event.Type() == mojo::EventType::KeyDown) OnKeyDown(event.Key());
+  else if (event.Type() == mojo::EventType::KeyUp) OnKeyUp(event.Key());
 }
 
 void MyWindow::OnKeyUp(int /*key*/) {}
@@ -216,8 +214,8 @@ void MyWindow::OnMouseMove() {
     Input.FullscreenHover = false;
     if (sx >= 41 && sx <= 175) {
       const int item = rowOf(MENU_ROW_TOP);
-      const bool selectable = item == 0 || item == 2 || item == 4 || (item == 1 && useSynth_) ||
-                              (item == 3 && Flow.CanContinue);
+      const bool selectable =
+          item == 0 || item == 2 || item == 4 || (item == 1 && useSynth_) || (item == 3 && Flow.CanContinue);
       if (item >= 0 && selectable) Flow.MenuCursor = item;
     }
   } else if (Flow.CurrentPage == PAGE_CONTROLS) {
@@ -246,8 +244,8 @@ void MyWindow::OnMouseDown() {
       }
       if (x == 0 && y == 0) x = y = 50;
       const float scale = PixelScale() > 0 ? PixelScale() : 1.0f;
-      WindowResize(mojo::Trunc(float(x) / scale), mojo::Trunc(float(y) / scale), mojo::Trunc(float(w) / scale),
-                   mojo::Trunc(float(h) / scale));
+      WindowResize(mojo::Trunc(float(x) / scale), mojo::Trunc(float(y) / scale),
+                   mojo::Trunc(float(w) / scale), mojo::Trunc(float(h) / scale));
       mojo::Print("end fullscreen dx= " + mojo::Str(x) + " dy= " + mojo::Str(y) + "  _ww= " + mojo::Str(w) +
                   " _wh= " + mojo::Str(h) + "  fc= no");
       Keys.InFullscreen = false;
@@ -330,12 +328,9 @@ void MyWindow::Footsteps(bool moved) {
     synth->TorvoNoteOff(15, -1);
     if (!due) return;
     int note;
-    if (colour == 7)
-      note = hero.FootNote + 20;
-    else if (colour == 15)
-      note = int(float(f) * 0.45f + float(hero.FootNote) + 10);
-    else
-      note = int(float(f) * 0.65f + float(hero.FootNote));
+    if (colour == 7) note = hero.FootNote + 20;
+    else if (colour == 15) note = int(float(f) * 0.45f + float(hero.FootNote) + 10);
+    else note = int(float(f) * 0.65f + float(hero.FootNote));
     synth->TorvoSetNote(15, note);
     synth->TorvoNoteOn(15, SoundSlot(hero.HeroWading ? 7 : 15));
     hero.FootNote = hero.FootNote == 40 ? 50 : 40;

@@ -194,7 +194,8 @@ void MyWindow::DrawJuboText(mojo::Canvas& canvas, int x, int y) {
     const float arg = float(t) * b.speed;
     const float wave = 8 * (b.cosine ? std::cos(arg) : std::sin(arg));
     Ink(canvas, t % b.period <= b.lastOn ? b.on : b.off);
-    MonFont->DrawCharPureSizeWH(canvas, b.glyph, b.cellsW, 3, float(x + b.dx), float(y) + wave, float(b.w), 48);
+    MonFont->DrawCharPureSizeWH(canvas, b.glyph, b.cellsW, 3, float(x + b.dx), float(y) + wave, float(b.w),
+                                48);
   }
 }
 

@@ -80,7 +80,8 @@ void MyWindow::DrawMenu() {
   if (Flow.MenuSlide < 0) Flow.MenuSlide += 1;
 
   if (t % 20 <= 9) Ink(main, 2);  // else the bar keeps the logo's last colour
-  if (Flow.MenuCursor >= 0 && Flow.MenuCursor <= 4) main.DrawRect(40, float(104 + 16 * Flow.MenuCursor), 176, 8);
+  if (Flow.MenuCursor >= 0 && Flow.MenuCursor <= 4)
+    main.DrawRect(40, float(104 + 16 * Flow.MenuCursor), 176, 8);
 
   Ink(main, 6);
   for (const MenuLine& line : MENU_LINES)

@@ -25,7 +25,8 @@ struct Turn {
   int& Dir() const { return g().Sprites.SpriteDir[size_t(slot)]; }
   bool DirValid() const { return Dir() >= 0 && Dir() <= 3; }
   void Ink(int colour) const { w.Ink(c, colour); }
-  void Draw(Sheet sheet, int glyph, int cw, int ch, Form form, float x, float y, float width, float height) const {
+  void Draw(Sheet sheet, int glyph, int cw, int ch, Form form, float x, float y, float width,
+            float height) const {
     DrawBlock(w, c, sheet, glyph, cw, ch, form, x, y, width, height);
   }
   void Shadow(float x, float y, int glyph = 8) const { DrawShadow(w, c, x, y, glyph); }
@@ -54,7 +55,9 @@ struct Turn {
     if (inset) return plain ? Form::Inset : Form::InsetMirrored;
     return plain ? Form::Exact : Form::ExactMirrored;
   }
-  void Add(int x, int y, int kind, int def) const { g().AddSprite(x, y, kind >= 60 ? ClassPickup : ClassMonster, def, kind, 0, 0); }
+  void Add(int x, int y, int kind, int def) const {
+    g().AddSprite(x, y, kind >= 60 ? ClassPickup : ClassMonster, def, kind, 0, 0);
+  }
   int Small() const { return g().Defs.DefSmall; }
 };
 
@@ -96,8 +99,7 @@ void Turret(Turn& m) {
   const Form form = Turn::By(dir == 0);
   if (glyph >= 248)
     m.Draw(Sheet::Spectrum16, glyph, 2, 1, form, dir == 0 ? m.X - 1 : m.X - 16, m.Y + 6, 32, 16);
-  else
-    m.Draw(Sheet::Spectrum16, glyph, 1, 1, form, m.X - 1, m.Y + 6, 16, 16);
+  else m.Draw(Sheet::Spectrum16, glyph, 1, 1, form, m.X - 1, m.Y + 6, 16, 16);
 }
 
 void Dropper(Turn& m) {
@@ -121,8 +123,8 @@ void Creeper(Turn& m) {
   const int g = m.t % 12 < 6 ? 1 : 0;
   const int dir = m.Dir();
   if (m.DirValid())
-    m.Draw(Sheet::Dressing, (dir < 2 ? 96 : 98) + g, 1, 1, Turn::By(dir == 0 || dir == 3), m.SX - 2, m.SY - 10, 16,
-           16);
+    m.Draw(Sheet::Dressing, (dir < 2 ? 96 : 98) + g, 1, 1, Turn::By(dir == 0 || dir == 3), m.SX - 2,
+           m.SY - 10, 16, 16);
   m.Hat(m.X, m.Y + 1);
   if (m.g().Hero.HeroMoving || m.t % 4 == 0) {
     m.Aim();
@@ -158,10 +160,8 @@ void Lurker(Turn& m) {
   if (m.DirValid()) {
     const int glyph = near ? int(2 * ((m.t % 24) / 6)) : 0;
     const float shiver = near ? 0.0f : j;
-    if (upright)
-      m.Draw(Sheet::Mon, glyph, 2, 2, Form::Exact, m.SX - 7, m.SY - 14 + shiver, 32, 32);
-    else
-      m.Draw(Sheet::Mon, glyph, 2, 2, Form::ExactMirrored, m.SX - 9, m.SY - 16 + shiver, 32, 32);
+    if (upright) m.Draw(Sheet::Mon, glyph, 2, 2, Form::Exact, m.SX - 7, m.SY - 14 + shiver, 32, 32);
+    else m.Draw(Sheet::Mon, glyph, 2, 2, Form::ExactMirrored, m.SX - 9, m.SY - 16 + shiver, 32, 32);
   }
   if (near) {
     m.Step();
@@ -178,17 +178,13 @@ void Wanderer(Turn& m) {
     const Form form = Turn::By(upright);
     const int body = 8 + int(2 * ((m.t % 12) / 6));
     const int strip = 144 + 2 * int(2 * std::fmod(double(m.t) * 0.03, 1.0));
-    if (upright)
-      m.Draw(Sheet::Mon, body, 2, 2, form, m.SX - 7, m.SY - 14, 32, 32);
-    else
-      m.Draw(Sheet::Mon, body, 2, 2, form, m.SX - 9, m.SY - 16, 32, 32);
+    if (upright) m.Draw(Sheet::Mon, body, 2, 2, form, m.SX - 7, m.SY - 14, 32, 32);
+    else m.Draw(Sheet::Mon, body, 2, 2, form, m.SX - 9, m.SY - 16, 32, 32);
     m.Draw(Sheet::Mon, strip, 2, 1, form, m.SX - 9, m.SY - 12, 32, 16);
   }
   if (m.t % 10 == 0) {
-    if (Rnd(100.0) < 30)
-      m.Aim();
-    else
-      m.RandomTurn();
+    if (Rnd(100.0) < 30) m.Aim();
+    else m.RandomTurn();
   }
   m.Step();
 }
@@ -204,8 +200,10 @@ void DrawWalker(Turn& m, const WalkerPose (&poses)[4], int legFrame, const int (
   if (!m.DirValid()) return;
   const WalkerPose& p = poses[dir];
   const bool plain = dir == 1 || dir == 3;
-  m.Draw(Sheet::Mon, p.legs + 2 * legFrame, 2, 1, Turn::By(plain), m.X + float(p.legX), m.Y + float(p.legY), 32, 16);
-  m.Draw(Sheet::Mon, bodies[dir], 2, 2, Turn::By(plain, true), m.X + float(p.bodyX), m.Y + float(p.bodyY), 32, 32);
+  m.Draw(Sheet::Mon, p.legs + 2 * legFrame, 2, 1, Turn::By(plain), m.X + float(p.legX), m.Y + float(p.legY),
+         32, 16);
+  m.Draw(Sheet::Mon, bodies[dir], 2, 2, Turn::By(plain, true), m.X + float(p.bodyX), m.Y + float(p.bodyY), 32,
+         32);
 }
 
 void Strider(Turn& m) {
@@ -289,8 +287,8 @@ void Tumbler(Turn& m) {
 
 // One row per monster kind.
 constexpr void (*kMonsterKinds[])(Turn&) = {
-    Chaser,   Turret,  Dropper, Creeper, Charger, Lurker, Wanderer, Strider,
-    Trooper,  Bomb,    Remains, Bolt,    Bolt,    Inert,  Inert,    Tumbler,
+    Chaser,  Turret, Dropper, Creeper, Charger, Lurker, Wanderer, Strider,
+    Trooper, Bomb,   Remains, Bolt,    Bolt,    Inert,  Inert,    Tumbler,
 };
 static_assert(std::size(kMonsterKinds) == 16);
 
@@ -305,7 +303,13 @@ void MyWindow::RunMonster(mojo::Canvas& canvas, int slot, int x, int y) {
   const int kind = s.SpriteType[size_t(slot)];
   Ink(canvas, 15);
   if (kind < 0 || kind >= int(std::size(kMonsterKinds))) return;
-  Turn m{*this, canvas, slot, float(x), float(y), s.SpriteScreenX[size_t(slot)], s.SpriteScreenY[size_t(slot)],
+  Turn m{*this,
+         canvas,
+         slot,
+         float(x),
+         float(y),
+         s.SpriteScreenX[size_t(slot)],
+         s.SpriteScreenY[size_t(slot)],
          Flow.PageTicks};
   kMonsterKinds[kind](m);
 }
@@ -314,8 +318,8 @@ void MyWindow::RunShot(mojo::Canvas& canvas, int slot, int x, int y) {
   Ink(canvas, 15);
   const int n = int(double(Flow.PageTicks) * 0.3) % 8;
   const float bob = float(int(8 * std::sin(double(Flow.ElapsedMs) * 0.03)));
-  DrawBlock(*this, canvas, Sheet::Heads, kSkullGlyphs[n], 1, 1, kSkullMirrored[n] ? Form::ExactMirrored : Form::Exact,
-            float(x), float(y) + bob, 16, 16);
+  DrawBlock(*this, canvas, Sheet::Heads, kSkullGlyphs[n], 1, 1,
+            kSkullMirrored[n] ? Form::ExactMirrored : Form::Exact, float(x), float(y) + bob, 16, 16);
   Game.CheckSkullMove(slot);
 }
 

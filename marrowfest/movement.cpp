@@ -14,7 +14,12 @@ using mojo::Rnd;
 
 bool Walkable(int code) {
   switch (code) {
-    case 128: case 162: case 163: case 169: case 178: case 179: return true;
+    case 128:
+    case 162:
+    case 163:
+    case 169:
+    case 178:
+    case 179: return true;
     default: return false;
   }
 }
@@ -127,10 +132,8 @@ bool GameState::CheckMove(int dx, int dy, int slot) {
         p.BorderColor = 4;
         p.ShakeAmount = 5;
         call(Hooks.PickupSound);
-        if (Rnd(100.0) < 50)
-          p.TimeLeft += float(kind) * 0.6f;
-        else
-          p.Health = int(std::clamp(float(p.Health) + float(kind) * 0.5f, 0.0f, 1000.0f));
+        if (Rnd(100.0) < 50) p.TimeLeft += float(kind) * 0.6f;
+        else p.Health = int(std::clamp(float(p.Health) + float(kind) * 0.5f, 0.0f, 1000.0f));
         ClearContent();
         s.SpriteClass[k] = ClassFree;
       }
@@ -265,7 +268,8 @@ bool StepSprite(GameState& g, int dx, int dy, int slot, bool monster) {
   const int nx = int(float(dx) + s.SpriteX[slot]);
   const int ny = int(float(dy) + s.SpriteY[slot]);
   const bool hero = slot == s.HeroSlot;
-  if (!hero && (nx < 0 || ny < 0 || !Walkable(g.TemplateCode(nx / CELL_UNITS, ny / CELL_UNITS)))) return false;
+  if (!hero && (nx < 0 || ny < 0 || !Walkable(g.TemplateCode(nx / CELL_UNITS, ny / CELL_UNITS))))
+    return false;
   if (monster && (!g.CheckMonsterCanMove(nx, ny, slot) || hero)) return false;
   s.SpriteX[slot] = float(nx);
   s.SpriteY[slot] = float(ny);
@@ -281,12 +285,14 @@ bool GameState::MoveMonsterDir(int dx, int dy, int slot) { return StepSprite(*th
 
 bool GameState::MoveSprite(int slot) {
   int dx = 0, dy = 0;
-  return SpriteTable::InTable(slot) && DirStep(Sprites.SpriteDir[slot], dx, dy) && MoveSpriteDir(dx, dy, slot);
+  return SpriteTable::InTable(slot) && DirStep(Sprites.SpriteDir[slot], dx, dy) &&
+         MoveSpriteDir(dx, dy, slot);
 }
 
 bool GameState::MoveMonsterSprite(int slot) {
   int dx = 0, dy = 0;
-  return SpriteTable::InTable(slot) && DirStep(Sprites.SpriteDir[slot], dx, dy) && MoveMonsterDir(dx, dy, slot);
+  return SpriteTable::InTable(slot) && DirStep(Sprites.SpriteDir[slot], dx, dy) &&
+         MoveMonsterDir(dx, dy, slot);
 }
 
 bool GameState::MoveSprite(int x, int y, int slot) {
@@ -344,7 +350,8 @@ bool GameState::CheckMapPos(int slot) {
     ProbeMoved(*this, slot, stepX, stepY);
     for (int k = 1; k <= s.SpriteLast; ++k) {
       const int cls = s.SpriteClass[k];
-      const bool blocks = cls == ClassWall || cls == ClassSolid || (cls == ClassFurniture && s.SpriteType[k] != 0);
+      const bool blocks =
+          cls == ClassWall || cls == ClassSolid || (cls == ClassFurniture && s.SpriteType[k] != 0);
       if (blocks && ProbeMeets(k)) return false;
     }
   }

@@ -134,10 +134,14 @@ bool MyWindow::LoadAssets() {
     const char* file;
   };
   static constexpr Sheet SHEETS[] = {
-      {&MyWindow::Spectrum8Font, "spectrum8x8_font.png"}, {&MyWindow::Spectrum16Font, "spectrum16x16_font.png"},
-      {&MyWindow::DressingFont, "dressing16x16_font.png"}, {&MyWindow::HeadsFont, "heads16x16_font.png"},
-      {&MyWindow::CritterFont, "critter16x16_font.png"},   {&MyWindow::MonFont, "mon16x16_font.png"},
-      {&MyWindow::AssetsFont, "assets16x16_font.png"},     {&MyWindow::SkullsFont, "skulls16x16_font.png"},
+      {&MyWindow::Spectrum8Font, "spectrum8x8_font.png"},
+      {&MyWindow::Spectrum16Font, "spectrum16x16_font.png"},
+      {&MyWindow::DressingFont, "dressing16x16_font.png"},
+      {&MyWindow::HeadsFont, "heads16x16_font.png"},
+      {&MyWindow::CritterFont, "critter16x16_font.png"},
+      {&MyWindow::MonFont, "mon16x16_font.png"},
+      {&MyWindow::AssetsFont, "assets16x16_font.png"},
+      {&MyWindow::SkullsFont, "skulls16x16_font.png"},
       {&MyWindow::FinishFont, "finish16x16_font.png"},
   };
   static_assert(std::size(SHEETS) == 9);

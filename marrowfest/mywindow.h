@@ -38,12 +38,44 @@ inline constexpr int MidY = 96;
 
 // Page ids, 1 to 39 in this order.
 enum : int {
-  PAGE_GAME = 1, PAGE_INTRO1, PAGE_INTRO2, PAGE_HEADER, PAGE_MENU, PAGE_OPTIONS, PAGE_SOUND,
-  PAGE_ENDLEVEL, PAGE_HISCOREENTER, PAGE_SCORES, PAGE_WARNING, PAGE_LEVELPICK, PAGE_ENTERNAME,
-  PAGE_CONTROLS, PAGE_BONUS, PAGE_AUTOPLAY, PAGE_GAMEOVER, PAGE_GAMETITLE, PAGE_GAMETITLE2,
-  PAGE_GAMETITLE3, PAGE_SUBGAME1, PAGE_SUBGAME2, PAGE_SUBGAME3, PAGE_SUBGAME4, PAGE_BADGAME,
-  PAGE_FALLING, PAGE_FALLING2, PAGE_JUBO, PAGE_PINATA, PAGE_GOTRUNE, PAGE_GOTRUNE2, PAGE_FADEOUT,
-  PAGE_INFO, PAGE_INTRO3, PAGE_GAMEOVER1, PAGE_GAMEOVER2, PAGE_GAMEOVER3, PAGE_CONTINUE,
+  PAGE_GAME = 1,
+  PAGE_INTRO1,
+  PAGE_INTRO2,
+  PAGE_HEADER,
+  PAGE_MENU,
+  PAGE_OPTIONS,
+  PAGE_SOUND,
+  PAGE_ENDLEVEL,
+  PAGE_HISCOREENTER,
+  PAGE_SCORES,
+  PAGE_WARNING,
+  PAGE_LEVELPICK,
+  PAGE_ENTERNAME,
+  PAGE_CONTROLS,
+  PAGE_BONUS,
+  PAGE_AUTOPLAY,
+  PAGE_GAMEOVER,
+  PAGE_GAMETITLE,
+  PAGE_GAMETITLE2,
+  PAGE_GAMETITLE3,
+  PAGE_SUBGAME1,
+  PAGE_SUBGAME2,
+  PAGE_SUBGAME3,
+  PAGE_SUBGAME4,
+  PAGE_BADGAME,
+  PAGE_FALLING,
+  PAGE_FALLING2,
+  PAGE_JUBO,
+  PAGE_PINATA,
+  PAGE_GOTRUNE,
+  PAGE_GOTRUNE2,
+  PAGE_FADEOUT,
+  PAGE_INFO,
+  PAGE_INTRO3,
+  PAGE_GAMEOVER1,
+  PAGE_GAMEOVER2,
+  PAGE_GAMEOVER3,
+  PAGE_CONTINUE,
   PAGE_GAMEOVER4,
   PAGE_COUNT = PAGE_GAMEOVER4  // the highest id
 };
@@ -194,8 +226,8 @@ class MyWindow : public mojo::Window {
   std::shared_ptr<mojo::Pixmap> TitlePixmap;
   std::shared_ptr<mojo::Image> LoadTextImage;
   std::shared_ptr<mojo::Image> LoaderImage;  // loaded once, not every frame
-  std::shared_ptr<zindle::ArcadeFont> Spectrum8Font, Spectrum16Font, DressingFont, HeadsFont,
-      CritterFont, MonFont, AssetsFont, SkullsFont, FinishFont;
+  std::shared_ptr<zindle::ArcadeFont> Spectrum8Font, Spectrum16Font, DressingFont, HeadsFont, CritterFont,
+      MonFont, AssetsFont, SkullsFont, FinishFont;
   std::shared_ptr<zindle::ColorPalette> Palette;
   std::shared_ptr<zindle::FontMap> WorldMap;
   std::shared_ptr<mojo::Image> MainImage, SpriteImage;

@@ -23,10 +23,10 @@ inline constexpr int NO_CUE = -1;
 struct PageRow {
   int id;
   const char* name;
-  bool entered;      // some path of the game makes the page current
-  PageEntry entry;   // null: no entry actions
-  int cue;           // song section started after the entry actions, NO_CUE for none
-  PageAfterCue after;  // entry actions that follow the cue
+  bool entered;                         // some path of the game makes the page current
+  PageEntry entry;                      // null: no entry actions
+  int cue;                              // song section started after the entry actions, NO_CUE for none
+  PageAfterCue after;                   // entry actions that follow the cue
   std::array<PageRoutine, 3> routines;  // in order; null ends the list
 };
 

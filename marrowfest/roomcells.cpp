@@ -36,10 +36,20 @@ int ColumnOf(int colour) {
 // Rows: the letters "A" to "H" ("I" builds as "H").
 constexpr WallEntry kWalls[][kColumns] = {
     /* A */ {Fix(S, 24), Fix(S, 24), Fix(S, 10), Fix(S, 99), Fix(S, 3), kW20I},
-    /* B */ {{Pick::Parity, S, 20, 22, 0}, Fix(S, 99), {Pick::Mod34, S, 11, 12, 2}, {Pick::Rot3I, W, 40, 0, 0},
-             Fix(S, 0), kW20I},
-    /* C */ {{Pick::Parity, S, 21, 23, 0}, Fix(S, 99), {Pick::Mod34, S, 13, 14, 2}, {Pick::Rot3IJ, W, 43, 0, 0},
-             Fix(S, 1), kW20IJ},
+    /* B */
+    {{Pick::Parity, S, 20, 22, 0},
+     Fix(S, 99),
+     {Pick::Mod34, S, 11, 12, 2},
+     {Pick::Rot3I, W, 40, 0, 0},
+     Fix(S, 0),
+     kW20I},
+    /* C */
+    {{Pick::Parity, S, 21, 23, 0},
+     Fix(S, 99),
+     {Pick::Mod34, S, 13, 14, 2},
+     {Pick::Rot3IJ, W, 43, 0, 0},
+     Fix(S, 1),
+     kW20IJ},
     /* D */ {Fix(S, 24), Fix(S, 24), Fix(S, 4), Fix(S, 99), Fix(S, 4), kW20IJ},
     /* E */ {Fix(S, 99), Fix(S, 99), Fix(S, 5), Fix(S, 99), Fix(S, 5), kW20IJ},
     /* F */ {Fix(S, 24), Fix(S, 24), Fix(S, 15), Fix(S, 99), Fix(W, 0), kW20IJ},
@@ -103,7 +113,12 @@ constexpr MarkRow kMarks[] = {{162, 10}, {163, 11}, {178, 12}, {179, 13}};
 int FloorPattern(int colour, bool even) {
   switch (colour) {
     case 2: return even ? 21 : 22;
-    case 3: case 5: case 9: case 4: case 12: case 14: return even ? 5 : 4;
+    case 3:
+    case 5:
+    case 9:
+    case 4:
+    case 12:
+    case 14: return even ? 5 : 4;
     case 7: return 23;
     case 15: return 20;
     default: return even ? 1 : 0;
@@ -113,8 +128,11 @@ int FloorPattern(int colour, bool even) {
 int FloorBase(int colour) {
   switch (colour) {
     case 2: return 10;
-    case 3: case 5: case 9: return 30;
-    case 7: case 15: return 0;
+    case 3:
+    case 5:
+    case 9: return 30;
+    case 7:
+    case 15: return 0;
     default: return 20;
   }
 }

@@ -8,12 +8,12 @@ struct CellRule {
   enum What { FLOOR, VOID, BLOCK, FURNITURE, MARK, DECOR, HERO_START };
   enum Def { SMALL, TALL, WIDE };
   What what = FLOOR;
-  int cls = 0;              // Block: ClassWall or ClassSolid
-  int kind = 0;             // sprite kind (Furniture: added to the floor base when floorBased)
+  int cls = 0;   // Block: ClassWall or ClassSolid
+  int kind = 0;  // sprite kind (Furniture: added to the floor base when floorBased)
   bool floorBased = false;
-  Def def = SMALL;          // Furniture
-  int dx = 0, dy = 0;       // Furniture: offset from the cell's corner
-  int mark = 0;             // Furniture and Mark: BlockGrid mark, 0 none
+  Def def = SMALL;     // Furniture
+  int dx = 0, dy = 0;  // Furniture: offset from the cell's corner
+  int mark = 0;        // Furniture and Mark: BlockGrid mark, 0 none
 };
 
 // The rule for template code `code` at cell (i, j) of a room of colour `colour`;

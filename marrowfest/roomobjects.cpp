@@ -145,8 +145,8 @@ static_assert(sizeof(kFurniture) / sizeof(kFurniture[0]) == 39);
 
 // Draws every row of the table for the sprite's kind, starting in the given colour; false
 // when the kind has no row.
-static bool DrawRows(MyWindow& w, mojo::Canvas& canvas, const ObjectRow* rows, size_t count, int slot, int x, int y,
-                     int colour) {
+static bool DrawRows(MyWindow& w, mojo::Canvas& canvas, const ObjectRow* rows, size_t count, int slot, int x,
+                     int y, int colour) {
   const SpriteTable& s = w.Game.Sprites;
   const int type = s.SpriteType[size_t(slot)];
   bool found = false;
@@ -168,7 +168,8 @@ static bool DrawRows(MyWindow& w, mojo::Canvas& canvas, const ObjectRow* rows, s
       py += s.SpriteScreenY[size_t(slot)];
     }
     if (row.keyRise) py -= w.Game.Progress.KeyTimer;
-    DrawBlock(w, target, row.sheet, row.glyph, row.cellsW, row.cellsH, row.form, px, py, float(row.w), float(row.h));
+    DrawBlock(w, target, row.sheet, row.glyph, row.cellsW, row.cellsH, row.form, px, py, float(row.w),
+              float(row.h));
   }
   return found;
 }

@@ -12,7 +12,8 @@ namespace {
 
 constexpr float W = 256, H = 192;
 
-using BlockForm = void (zindle::ArcadeFont::*)(mojo::Canvas&, int, int, int, float, float, float, float) const;
+using BlockForm = void (zindle::ArcadeFont::*)(mojo::Canvas&, int, int, int, float, float, float,
+                                               float) const;
 
 // The shaft walls of a fall: heads-sheet blocks of 2 x 3 cells drawn 32 x 48, rising past
 // the hero; y is their place at depth 0.
@@ -22,7 +23,7 @@ struct ShaftWall {
   float x, y;
 };
 constexpr ShaftWall SHAFT[] = {
-    {78, false, 108, 160}, {78, true, 108, 220}, {78, false, 108, 270}, {78, true, 108, 340},
+    {78, false, 108, 160},  {78, true, 108, 220},   {78, false, 108, 270}, {78, true, 108, 340},
     {126, false, 128, 180}, {126, false, 140, 300}, {174, false, 88, 200}, {174, false, 60, 250},
 };
 static_assert(sizeof(SHAFT) / sizeof(SHAFT[0]) == 8);
@@ -52,9 +53,9 @@ constexpr Spin SPINS[4] = {
     {14, &zindle::ArcadeFont::DrawChar90SizeWH},
 };
 
-constexpr int FALL_END = 180;      // FallDepth passing this ends the fall
-constexpr int PINATA_END = 175;    // PinataTicks reaching this ends the pinata scene
-constexpr int PINATA_SPREAD = 40;  // the halves part by this much each way
+constexpr int FALL_END = 180;                          // FallDepth passing this ends the fall
+constexpr int PINATA_END = 175;                        // PinataTicks reaching this ends the pinata scene
+constexpr int PINATA_SPREAD = 40;                      // the halves part by this much each way
 constexpr int RUNE_PICKUP_X = 80, RUNE_PICKUP_Y = 80;  // where a rune lies in its room
 
 bool IsRune(int k) { return k >= 0 && k < RUNE_COUNT; }
@@ -89,10 +90,8 @@ void MyWindow::DrawFalling(int shaft) {
   Ink(main, shaft);
   for (const ShaftWall& wall : SHAFT) {
     const float y = wall.y - float(2 * d);
-    if (wall.mirrored)
-      HeadsFont->DrawCharRSizeWH(main, wall.glyph, 2, 3, wall.x, y, 32, 48);
-    else
-      HeadsFont->DrawCharSizeWH(main, wall.glyph, 2, 3, wall.x, y, 32, 48);
+    if (wall.mirrored) HeadsFont->DrawCharRSizeWH(main, wall.glyph, 2, 3, wall.x, y, 32, 48);
+    else HeadsFont->DrawCharSizeWH(main, wall.glyph, 2, 3, wall.x, y, 32, 48);
   }
 
   Ink(sprites, 15);
@@ -103,7 +102,8 @@ void MyWindow::DrawFalling(int shaft) {
   }
   const Tumble& q = TUMBLE[int(double(t) * 0.1) % 4];
   const float fd = float(d);
-  (Spectrum16Font.get()->*q.form)(sprites, hero.WalkFrame + 16, 2, 1, q.legsX, fd + q.legsY, q.legsW, q.legsH);
+  (Spectrum16Font.get()->*q.form)(sprites, hero.WalkFrame + 16, 2, 1, q.legsX, fd + q.legsY, q.legsW,
+                                  q.legsH);
   (HeadsFont.get()->*q.form)(sprites, hero.WalkFrame + 96, 2, 2, q.headX, fd + q.headY, 32, 32);
 
   if (audio::Synth* s = SynthOn()) s->TorvoSetNote(0, int(float(d) * -0.25f + 70));
@@ -173,14 +173,14 @@ void MyWindow::DrawRune1() {
   const float sb = std::sin(0.03f * t), cb = std::cos(0.03f * t);
   const float R1 = 50 + 30 * S, R2 = 50 - 30 * ca, R3 = 50 - 20 * cb;
   const float ends[9][2] = {
-      {S * R1, C * R1},         {S * (50 + 10 * C), C * R1}, {sa * R1, ca * R1},
-      {sb * R1, cb * R2},       {sb * R1, -cb * R2},         {-sb * R3, ca * R1},
-      {S * R3, cb * R3},        {S * R1, -cb * R3},          {-S * R1, ca * R1},
+      {S * R1, C * R1},   {S * (50 + 10 * C), C * R1}, {sa * R1, ca * R1},
+      {sb * R1, cb * R2}, {sb * R1, -cb * R2},         {-sb * R3, ca * R1},
+      {S * R3, cb * R3},  {S * R1, -cb * R3},          {-S * R1, ca * R1},
   };
   for (const auto& e : ends) sprites.DrawLine(124, 88, 124 + e[0], 88 + e[1]);
 
-  DressingFont->DrawCharPureSizeWH(sprites, RuneGlyph(p.RuneTaken), 2, 2, 100, 64 + 10 * std::sin(0.08f * t), 48,
-                                   48);
+  DressingFont->DrawCharPureSizeWH(sprites, RuneGlyph(p.RuneTaken), 2, 2, 100, 64 + 10 * std::sin(0.08f * t),
+                                   48, 48);
   sprites.LineWidth(1);
 
   if (Game.Particles.ParticlesAlive != 0) return;
@@ -208,7 +208,8 @@ void MyWindow::DrawRune2() {
   const float x = float(p.RuneAltarX), y = float(p.RuneAltarY - p.RuneDrop);
   DressingFont->DrawCharPureSizeWH(sprites, glyph, 2, 2, x - 8, y - 8, 48, 48);
   for (int k = -80; k <= -8; k += 8)
-    if (mojo::Rnd(100.0) < 30) DressingFont->DrawCharPureSizeWH(sprites, glyph, 2, 2, x, y + float(k), 32, 32);
+    if (mojo::Rnd(100.0) < 30)
+      DressingFont->DrawCharPureSizeWH(sprites, glyph, 2, 2, x, y + float(k), 32, 32);
 
   if (p.RuneDrop-- > 1) return;
   LayRune();
@@ -252,7 +253,8 @@ void MyWindow::SettleRune() {
   const int def = Game.Defs.DefBlock;
   const int hero = s.HeroSlot;
   if (SpriteTable::InTable(hero)) {
-    const int x2 = a.x + int(Game.Defs.DefFootW[size_t(def)]), y2 = a.y + int(Game.Defs.DefFootD[size_t(def)]);
+    const int x2 = a.x + int(Game.Defs.DefFootW[size_t(def)]),
+              y2 = a.y + int(Game.Defs.DefFootD[size_t(def)]);
     if (a.x <= s.SpriteBoxX2[hero] && s.SpriteBoxX1[hero] <= x2 && a.y <= s.SpriteBoxY2[hero] &&
         s.SpriteBoxY1[hero] <= y2)
       return;
@@ -283,7 +285,8 @@ void MyWindow::LeaveScene(int from, int to) {
   const int rx = p.RuneRoomX[size_t(k)], ry = p.RuneRoomY[size_t(k)];
   Game.SetMapCode(LAYER_CONTENT, rx, ry, 50 + k);
   const RoomState& r = Game.Room;
-  if (r.MapX == rx && r.MapY == ry) AddSprite(RUNE_PICKUP_X, RUNE_PICKUP_Y, ClassPickup, Game.Defs.DefBlock, k + 1, 0, 0);
+  if (r.MapX == rx && r.MapY == ry)
+    AddSprite(RUNE_PICKUP_X, RUNE_PICKUP_Y, ClassPickup, Game.Defs.DefBlock, k + 1, 0, 0);
 }
 
 }  // namespace my2dApp

@@ -21,7 +21,7 @@ struct FloorDraw {
   int code;
   Sheet sheet;
   int glyph, cellsW, cellsH, w, h;
-  int colour;  // -1: RoomShade
+  int colour;                                  // -1: RoomShade
   int over, overW, overH, overPixW, overPixH;  // over -1: none
 };
 constexpr FloorDraw kFloors[] = {
@@ -54,10 +54,21 @@ struct EventText {
 };
 // Event codes 0..14; 7 builds its first line from the runes left.
 constexpr EventText kEvents[] = {
-    {"", ""},           {"YOU NEED", "A KEY"},      {"FIND MY", " 5 RUNES"},   {"BRAXUL", " HIT IT!"},
-    {"DONT SHOOT", "TREASURE"}, {"YOUR BONES", "ARE MINE!"}, {"HAVE SOME", "BONES!"}, {"", "FIND!"},
-    {"", ""},           {"", ""},                   {"FIND ALL", "MY RUNES"},  {"KILL", "THEM ALL"},
-    {"BONUS", "TREASURE"}, {"DONT SHOOT", "THE BONUS"}, {"EXTENDED", "TIME"},
+    {"", ""},
+    {"YOU NEED", "A KEY"},
+    {"FIND MY", " 5 RUNES"},
+    {"BRAXUL", " HIT IT!"},
+    {"DONT SHOOT", "TREASURE"},
+    {"YOUR BONES", "ARE MINE!"},
+    {"HAVE SOME", "BONES!"},
+    {"", "FIND!"},
+    {"", ""},
+    {"", ""},
+    {"FIND ALL", "MY RUNES"},
+    {"KILL", "THEM ALL"},
+    {"BONUS", "TREASURE"},
+    {"DONT SHOOT", "THE BONUS"},
+    {"EXTENDED", "TIME"},
 };
 static_assert(sizeof(kEvents) / sizeof(kEvents[0]) == 15);
 
@@ -100,7 +111,8 @@ void MyWindow::DrawGame(bool countdown) {
   Game.Hero.HeroWading = false;
   if (r.RoomColor == 5) {
     const float wx = s.SpriteX[hero], wy = s.SpriteY[hero];
-    Game.Hero.HeroWading = (wx > 60 && wx < 108 && wy > 78 && wy < 96) || (wx > 72 && wx < 92 && wy > 60 && wy < 108);
+    Game.Hero.HeroWading =
+        (wx > 60 && wx < 108 && wy > 78 && wy < 96) || (wx > 72 && wx < 92 && wy > 60 && wy < 108);
   }
   if (r.RoomKind == 205 || r.RoomKind == 170) Game.Hero.HeroWading = false;
 
@@ -143,7 +155,8 @@ void MyWindow::DrawGame(bool countdown) {
       if (f->colour >= 0) Ink(sprites, f->colour);
       font.DrawCharPureSizeWH(sprites, f->glyph, f->cellsW, f->cellsH, x, y, float(f->w), float(f->h));
       if (f->over >= 0)
-        font.DrawCharPureSizeWH(sprites, f->over, f->overW, f->overH, x, y, float(f->overPixW), float(f->overPixH));
+        font.DrawCharPureSizeWH(sprites, f->over, f->overW, f->overH, x, y, float(f->overPixW),
+                                float(f->overPixH));
     }
 
   if (r.RoomKind == 170) {
@@ -200,7 +213,8 @@ void MyWindow::DrawGame(bool countdown) {
 
   if (p.EventCode > 0) {
     Ink(main, 7);
-    MonFont->DrawCharPureSizeWH(main, 185, 7, 4, float(144 + Rnd(-1.0, 1.0)), float(130 + Rnd(-1.0, 1.0)), 112, 64);
+    MonFont->DrawCharPureSizeWH(main, 185, 7, 4, float(144 + Rnd(-1.0, 1.0)), float(130 + Rnd(-1.0, 1.0)),
+                                112, 64);
     if (p.EventCode < int(sizeof(kEvents) / sizeof(kEvents[0]))) {
       const EventText& e = kEvents[p.EventCode];
       const std::string line1 = p.EventCode == 7 ? mojo::Str(p.RunesLeft) + " LEFT TO" : e.line1;
@@ -318,7 +332,8 @@ void MyWindow::DrawDigit(int column, int row, int place) {
   const float x = float(8 * column - 2), y = float(8 * row);
   const float T = Game.Progress.TimeLeft;
   const int whole = int(T);
-  const int d1 = int(T / 10) % 10, d10 = int(T / 100) % 10, d100 = int(T / 1000) % 10, d1000 = int(T / 10000) % 10;
+  const int d1 = int(T / 10) % 10, d10 = int(T / 100) % 10, d100 = int(T / 1000) % 10,
+            d1000 = int(T / 10000) % 10;
   int d = 0, roll = 0;
   const int fraction = whole % 10;
   switch (place) {
@@ -338,8 +353,7 @@ void MyWindow::DrawDigit(int column, int row, int place) {
       d = d1;
       roll = fraction;
       break;
-    default:
-      return;
+    default: return;
   }
   mojo::Canvas& main = *MainCanvas;
   Spectrum8Font->DrawCharSizeWH(main, 226 + d, 1, 2, x, y, 8, 16);
@@ -353,7 +367,8 @@ void MyWindow::DrawDigit(int column, int row, int place) {
 
 void MyWindow::DrawDim() {
   for (int row = 0; row <= 10; ++row)
-    for (int col = 0; col <= 16; ++col) HeadsFont->DrawCharPure(*SpriteCanvas, 5, float(16 * col), float(16 * row), 16, 0);
+    for (int col = 0; col <= 16; ++col)
+      HeadsFont->DrawCharPure(*SpriteCanvas, 5, float(16 * col), float(16 * row), 16, 0);
 }
 
 }  // namespace my2dApp

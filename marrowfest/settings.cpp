@@ -40,7 +40,8 @@ static_assert(std::size(BINDINGS) == 6);
 struct CodeRange {
   int lo, hi;
 };
-constexpr CodeRange KEY_CODES[] = {{8, 9}, {13, 13}, {27, 27}, {32, 64}, {91, 127}, {132, mojo::Key::Count - 1}};
+constexpr CodeRange KEY_CODES[] = {{8, 9},   {13, 13},  {27, 27},
+                                   {32, 64}, {91, 127}, {132, mojo::Key::Count - 1}};
 static_assert(std::size(KEY_CODES) == 6);
 
 bool KeyGivesCode(int code) {
@@ -72,8 +73,8 @@ int ReadBinding(zindle::UXIni& ini, const Binding& b) {
 
 // The numbers of a section's frame as the file holds them.
 SavedFrame ReadFrame(zindle::UXIni& ini, const std::string& section, const SavedFrame& def) {
-  return {ini.GetInt(section, "X", def.x), ini.GetInt(section, "Y", def.y), ini.GetInt(section, "Width", def.width),
-          ini.GetInt(section, "Height", def.height)};
+  return {ini.GetInt(section, "X", def.x), ini.GetInt(section, "Y", def.y),
+          ini.GetInt(section, "Width", def.width), ini.GetInt(section, "Height", def.height)};
 }
 
 // A frame value the display can show, else its default with a message: a hand-edited or
@@ -89,7 +90,8 @@ int OnDisplay(const std::string& section, const char* key, int v, int def, int l
 // A frame's place on the display, its size at most the display's.
 SavedFrame OnDisplay(const std::string& section, const SavedFrame& f, const SavedFrame& def, int displayW,
                      int displayH) {
-  return {OnDisplay(section, "X", f.x, def.x, 0, displayW - 1), OnDisplay(section, "Y", f.y, def.y, 0, displayH - 1),
+  return {OnDisplay(section, "X", f.x, def.x, 0, displayW - 1),
+          OnDisplay(section, "Y", f.y, def.y, 0, displayH - 1),
           OnDisplay(section, "Width", f.width, def.width, 1, displayW),
           OnDisplay(section, "Height", f.height, def.height, 1, displayH)};
 }
@@ -132,7 +134,8 @@ void MyWindow::LoadIni() {
     const float scale = PixelScale() > 0 ? PixelScale() : 1.0f;
     const int displayW = mojo::Trunc(float(DesktopWidth()) * std::max(scale, 1.0f));
     const int displayH = mojo::Trunc(float(DesktopHeight()) * std::max(scale, 1.0f));
-    const SavedFrame desk = OnDisplay(DESKTOP, ReadFrame(ini, DESKTOP, defaults), defaults, displayW, displayH);
+    const SavedFrame desk =
+        OnDisplay(DESKTOP, ReadFrame(ini, DESKTOP, defaults), defaults, displayW, displayH);
     Keys.WindowedX = desk.x;
     Keys.WindowedY = desk.y;
     Keys.WindowedWidth = std::max(desk.width, WINDOW_WIDTH);
@@ -142,8 +145,8 @@ void MyWindow::LoadIni() {
                 "  _ww= " + mojo::Str(Keys.WindowedWidth) + " _wh= " + mojo::Str(Keys.WindowedHeight) +
                 (Keys.InFullscreen ? "  fc= yes" : "  fc= no"));
     auto place = [&](int x, int y, int w, int h) {
-      WindowResize(mojo::Trunc(float(x) / scale), mojo::Trunc(float(y) / scale), mojo::Trunc(float(w) / scale),
-                   mojo::Trunc(float(h) / scale));
+      WindowResize(mojo::Trunc(float(x) / scale), mojo::Trunc(float(y) / scale),
+                   mojo::Trunc(float(w) / scale), mojo::Trunc(float(h) / scale));
     };
     if (!Keys.InFullscreen) {
       mojo::Print("not fullscreen");

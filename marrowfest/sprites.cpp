@@ -7,8 +7,8 @@
 
 namespace my2dApp {
 
-void DrawBlock(const MyWindow& w, mojo::Canvas& canvas, Sheet sheet, int glyph, int cellsW, int cellsH, Form form,
-               float x, float y, float width, float height) {
+void DrawBlock(const MyWindow& w, mojo::Canvas& canvas, Sheet sheet, int glyph, int cellsW, int cellsH,
+               Form form, float x, float y, float width, float height) {
   const zindle::ArcadeFont* font = nullptr;
   switch (sheet) {
     case Sheet::Heads: font = w.HeadsFont.get(); break;
@@ -22,9 +22,13 @@ void DrawBlock(const MyWindow& w, mojo::Canvas& canvas, Sheet sheet, int glyph, 
   if (!font) return;
   switch (form) {
     case Form::Exact: font->DrawCharPureSizeWH(canvas, glyph, cellsW, cellsH, x, y, width, height); break;
-    case Form::ExactMirrored: font->DrawCharRPureSizeWH(canvas, glyph, cellsW, cellsH, x, y, width, height); break;
+    case Form::ExactMirrored:
+      font->DrawCharRPureSizeWH(canvas, glyph, cellsW, cellsH, x, y, width, height);
+      break;
     case Form::Inset: font->DrawCharSizeWH(canvas, glyph, cellsW, cellsH, x, y, width, height); break;
-    case Form::InsetMirrored: font->DrawCharRSizeWH(canvas, glyph, cellsW, cellsH, x, y, width, height); break;
+    case Form::InsetMirrored:
+      font->DrawCharRSizeWH(canvas, glyph, cellsW, cellsH, x, y, width, height);
+      break;
     case Form::Turn90: font->DrawChar90SizeWH(canvas, glyph, cellsW, cellsH, x, y, width, height); break;
     case Form::Turn180: font->DrawChar180SizeWH(canvas, glyph, cellsW, cellsH, x, y, width, height); break;
     case Form::Turn270: font->DrawChar270SizeWH(canvas, glyph, cellsW, cellsH, x, y, width, height); break;
@@ -48,7 +52,8 @@ void MyWindow::RenderSprites(mojo::Canvas& canvas, int lift) {
     const int shake = Game.Progress.ShakeAmount;
     const double jitter = shake != 0 ? mojo::Rnd(-double(shake), double(shake)) : 0.0;
     const int x = int(s.SpriteScreenX[size_t(k)]);
-    const int y = int(jitter + double(s.SpriteScreenY[size_t(k)] - 8.0f - float(lift))) - s.SpriteHeight[size_t(k)];
+    const int y =
+        int(jitter + double(s.SpriteScreenY[size_t(k)] - 8.0f - float(lift))) - s.SpriteHeight[size_t(k)];
     switch (s.SpriteClass[size_t(k)]) {
       case ClassShot: RunShot(canvas, k, x, y); break;
       case ClassDecor: DrawDecor(canvas, k, x, y); break;
@@ -67,7 +72,8 @@ void MyWindow::DrawHero(mojo::Canvas& canvas, int slot, int x, int y) {
   const SpriteTable& s = Game.Sprites;
   const HeroState& hero = Game.Hero;
   Ink(canvas, 15);
-  const int d = y - Game.Room.Floor(int(s.SpriteX[size_t(slot)] * 0.0625f), int(s.SpriteY[size_t(slot)] * 0.0625f));
+  const int d =
+      y - Game.Room.Floor(int(s.SpriteX[size_t(slot)] * 0.0625f), int(s.SpriteY[size_t(slot)] * 0.0625f));
   const float X = float(x), D = float(d);
   DrawShadow(*this, canvas, X - 8, D + 11);
   const int dir = s.SpriteDir[size_t(slot)];
@@ -78,12 +84,12 @@ void MyWindow::DrawHero(mojo::Canvas& canvas, int slot, int x, int y) {
   const int head = (dir < 2 ? 96 : 128) + frame + (Game.Progress.FiestaRooms >= 0 ? 64 : 0);
   float headY = D + 1;
   if (!hero.HeroWading) {
-    DrawBlock(*this, canvas, Sheet::Spectrum16, legs, 2, 1, mirrored ? Form::ExactMirrored : Form::Exact, X - 8,
-              D + 9, 32, 16);
+    DrawBlock(*this, canvas, Sheet::Spectrum16, legs, 2, 1, mirrored ? Form::ExactMirrored : Form::Exact,
+              X - 8, D + 9, 32, 16);
     headY = D - 15;
   }
-  DrawBlock(*this, canvas, Sheet::Heads, head, 2, 2, mirrored ? Form::InsetMirrored : Form::Inset, X - 8, headY, 32,
-            32);
+  DrawBlock(*this, canvas, Sheet::Heads, head, 2, 2, mirrored ? Form::InsetMirrored : Form::Inset, X - 8,
+            headY, 32, 32);
 }
 
 void MyWindow::DrawDecor(mojo::Canvas& canvas, int slot, int x, int y) {
@@ -125,8 +131,8 @@ void MyWindow::DrawPickup(mojo::Canvas& canvas, int slot, int x, int y) {
   } else if (type == 7) {
     DrawBlock(*this, canvas, Sheet::Critter, 8, 2, 3, Form::Exact, X - 4, Y - 20 + 3 * std::sin(-t), 32, 48);
   } else if (type >= 10 && type <= 17) {
-    DrawBlock(*this, canvas, Sheet::Mon, TIME_GLYPHS[type - 10], 2, 2, Form::Exact, X - 6, Y - 10 + 6 * std::sin(t),
-              32, 32);
+    DrawBlock(*this, canvas, Sheet::Mon, TIME_GLYPHS[type - 10], 2, 2, Form::Exact, X - 6,
+              Y - 10 + 6 * std::sin(t), 32, 32);
   } else if (type >= 60 && type <= 64) {
     const int n = type - 60;
     const Form form = mojo::Rnd(100.0) < 50 ? Form::Exact : Form::ExactMirrored;

@@ -29,9 +29,9 @@ void SpriteDefs::CreateStandard() {
     int glyph, cellsW, cellsH, footW, footD;
   };
   const Row rows[] = {
-      {&DefBig, 128, 4, 4, 18, 16},     {&DefBlock, 128, 4, 4, 16, 16},  {&DefSmall, 192, 2, 3, 8, 8},
-      {&DefFlapLeft, 192, 2, 3, 8, 8},  {&DefFlapRight, 192, 2, 3, 8, 8}, {&DefTall, 128, 2, 4, 8, 12},
-      {&DefWide, 128, 4, 2, 12, 8},     {&DefTiny, 157, 1, 1, 4, 4},
+      {&DefBig, 128, 4, 4, 18, 16},    {&DefBlock, 128, 4, 4, 16, 16},   {&DefSmall, 192, 2, 3, 8, 8},
+      {&DefFlapLeft, 192, 2, 3, 8, 8}, {&DefFlapRight, 192, 2, 3, 8, 8}, {&DefTall, 128, 2, 4, 8, 12},
+      {&DefWide, 128, 4, 2, 12, 8},    {&DefTiny, 157, 1, 1, 4, 4},
   };
   static_assert(sizeof(rows) / sizeof(rows[0]) == 8);
   for (const Row& r : rows) *r.field = CreateSprite(r.glyph, r.cellsW, r.cellsH, r.footW, r.footD);

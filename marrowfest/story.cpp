@@ -30,7 +30,7 @@ constexpr std::array<StoryLine, 12> STORY = {{
     {140, "IM WATCHING YOU..."},
     {160, "IM WATCHING YOU..."},
 }};
-constexpr int STORY_TEXT_TOP = 128;     // a line is drawn only while below this
+constexpr int STORY_TEXT_TOP = 128;       // a line is drawn only while below this
 constexpr int STORY_ENDING_OFFSET = 100;  // the dissolve is keyed to "DO IT NOW"
 
 struct Heading {
@@ -132,7 +132,8 @@ void MyWindow::DrawInfo() {
 
   // The large picture grows with C; it flashes twice while opening and now and then after.
   auto picture = [&](int glyph, float x0, float y0) {
-    AssetsFont->DrawCharPureSizeWH(main, glyph, 7, 6, x0 - float(P), y0 - float(Q), float(120 + P), float(90 + P));
+    AssetsFont->DrawCharPureSizeWH(main, glyph, 7, 6, x0 - float(P), y0 - float(Q), float(120 + P),
+                                   float(90 + P));
   };
   auto flashBlock = [&] { AssetsFont->DrawCharPureSizeWH(main, 218, 6, 3, 0, 20, 150, 80); };
   const bool opening = (C >= 51 && C <= 59) || (C >= 151 && C <= 159);
@@ -227,18 +228,19 @@ void MyWindow::DrawIntro3() {
   ScreenText(KeyName(Keys.KeyFire), 184, 56);
   const float shotY = float(int(8 * std::sin(float(t) * 0.1f) + 24));
   const int k = int(float(t) * 0.3f) % 8;
-  if (SHOT_MIRRORED[k])
-    HeadsFont->DrawCharRPureSizeWH(main, SHOT_GLYPH[k], 1, 1, 192, shotY, 16, 16);
-  else
-    HeadsFont->DrawCharPureSizeWH(main, SHOT_GLYPH[k], 1, 1, 192, shotY, 16, 16);
+  if (SHOT_MIRRORED[k]) HeadsFont->DrawCharRPureSizeWH(main, SHOT_GLYPH[k], 1, 1, 192, shotY, 16, 16);
+  else HeadsFont->DrawCharPureSizeWH(main, SHOT_GLYPH[k], 1, 1, 192, shotY, 16, 16);
 
   MonFont->DrawCharPureSizeWH(sprite, 194, 2, 1, 24, 88, 26, 15);
   DressingFont->DrawCharPureSizeWH(sprite, 64, 2, 2, 56, 80, 32, 32);
   constexpr int RUNES[6] = {84, 82, 86, 88, 90, 92};
-  for (int i = 0; i < 6; ++i) MonFont->DrawCharPureSizeWH(sprite, RUNES[i], 2, 2, float(88 + 24 * i), 80, 32, 32);
+  for (int i = 0; i < 6; ++i)
+    MonFont->DrawCharPureSizeWH(sprite, RUNES[i], 2, 2, float(88 + 24 * i), 80, 32, 32);
 
-  for (int i = 0; i < 7; ++i) MonFont->DrawCharPureSizeWH(sprite, 114 + i, 1, 1, float(48 + 16 * i), 128, 16, 16);
-  for (int i = 0; i < 3; ++i) MonFont->DrawCharPureSizeWH(sprite, 130 + i, 1, 1, float(160 + 16 * i), 128, 16, 16);
+  for (int i = 0; i < 7; ++i)
+    MonFont->DrawCharPureSizeWH(sprite, 114 + i, 1, 1, float(48 + 16 * i), 128, 16, 16);
+  for (int i = 0; i < 3; ++i)
+    MonFont->DrawCharPureSizeWH(sprite, 130 + i, 1, 1, float(160 + 16 * i), 128, 16, 16);
 
   for (const LegendBlock& b : AVOID) DrawBlock(sprite, SheetOf(*this, b.sheet), b);
 

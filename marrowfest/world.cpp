@@ -3,9 +3,9 @@
 #include <string>
 
 #include "marrowfest/gamestate.h"
+#include "marrowfest/roomcells.h"
 #include "platform/random.h"
 #include "platform/strings.h"
-#include "marrowfest/roomcells.h"
 #include "zindle/fontmap.h"
 
 namespace my2dApp {
@@ -22,11 +22,10 @@ struct TemplateRow {
 };
 constexpr TemplateRow kTemplates[] = {
     {164, 0, 1}, {165, 0, 2}, {166, 0, 3}, {180, 0, 4}, {183, 0, 5}, {182, 0, 6}, {181, 0, 7},
-    {198, 1, 3}, {197, 1, 4}, {196, 1, 5}, {199, 1, 6}, {212, 1, 7}, {215, 1, 8},
-    {173, 3, 0}, {211, 3, 0}, {174, 3, 1}, {194, 3, 1}, {195, 3, 2}, {201, 3, 3}, {175, 3, 4},
-    {210, 3, 4}, {216, 3, 5}, {185, 3, 6}, {213, 3, 7}, {214, 3, 8},
-    {167, 4, 0}, {184, 4, 0}, {200, 4, 0}, {217, 4, 1}, {204, 4, 3}, {189, 4, 4}, {207, 4, 5},
-    {172, 4, 6}, {191, 4, 7}, {190, 4, 8},
+    {198, 1, 3}, {197, 1, 4}, {196, 1, 5}, {199, 1, 6}, {212, 1, 7}, {215, 1, 8}, {173, 3, 0},
+    {211, 3, 0}, {174, 3, 1}, {194, 3, 1}, {195, 3, 2}, {201, 3, 3}, {175, 3, 4}, {210, 3, 4},
+    {216, 3, 5}, {185, 3, 6}, {213, 3, 7}, {214, 3, 8}, {167, 4, 0}, {184, 4, 0}, {200, 4, 0},
+    {217, 4, 1}, {204, 4, 3}, {189, 4, 4}, {207, 4, 5}, {172, 4, 6}, {191, 4, 7}, {190, 4, 8},
 };
 
 TemplateRow TemplateFor(int kind) {
@@ -67,12 +66,17 @@ constexpr ExtraRow kExtras[] = {
 struct MonsterRow {
   int colour, kindA, kindB;  // -1: none
 };
-constexpr MonsterRow kMonsters[] = {{2, 4, -1}, {5, 0, -1}, {7, 6, -1}, {9, 3, -1}, {14, 9, 15}, {15, 15, -1}};
+constexpr MonsterRow kMonsters[] = {{2, 4, -1}, {5, 0, -1},  {7, 6, -1},
+                                    {9, 3, -1}, {14, 9, 15}, {15, 15, -1}};
 
 int CornerKind(int colour) {
   switch (colour) {
-    case 5: case 9: case 12: return 13;
-    case 4: case 6: case 14: return 12;
+    case 5:
+    case 9:
+    case 12: return 13;
+    case 4:
+    case 6:
+    case 14: return 12;
     case 15: return 11;
     default: return 14;
   }
@@ -280,7 +284,8 @@ void GameState::CreateMap(int x, int y, bool placeHero) {
   s.SpriteLast = 0;
 
   r.RoomColor = MapColor(LAYER_WORLD, x, y);
-  r.RoomShade = r.RoomColor == 5 ? 1 : (r.RoomColor >= 8 && r.RoomColor <= 15 ? r.RoomColor - 8 : r.RoomColor);
+  r.RoomShade =
+      r.RoomColor == 5 ? 1 : (r.RoomColor >= 8 && r.RoomColor <= 15 ? r.RoomColor - 8 : r.RoomColor);
   if (r.RoomColor == 6) r.Raining = true;
 
   const int extra = MapCode(LAYER_EXTRAS, x, y);
@@ -292,14 +297,15 @@ void GameState::CreateMap(int x, int y, bool placeHero) {
     for (const ExtraRow& row : kExtras)
       if (row.extra == extra && row.shape == shape)
         for (int i = 0; i < row.count; ++i)
-          AddSprite(row.pieces[i].x, row.pieces[i].y, ClassFurniture, Defs.DefBlock, row.pieces[i].kind, 0, 0);
+          AddSprite(row.pieces[i].x, row.pieces[i].y, ClassFurniture, Defs.DefBlock, row.pieces[i].kind, 0,
+                    0);
   }
 
   switch (r.RoomKind) {
-    case 167:
-      p.KeyTimer = -1.0f;
-      break;
-    case 168: case 204: case 220:
+    case 167: p.KeyTimer = -1.0f; break;
+    case 168:
+    case 204:
+    case 220:
       for (const Piece& at : {Piece{48, 48, 0}, Piece{118, 48, 0}, Piece{48, 112, 0}, Piece{118, 112, 0}})
         AddSprite(at.x, at.y, ClassFurniture, Defs.DefBlock, CornerKind(r.RoomColor), 0, 0);
       break;
@@ -311,19 +317,20 @@ void GameState::CreateMap(int x, int y, bool placeHero) {
       for (const Piece& at : {Piece{64, 64, 0}, Piece{112, 64, 0}, Piece{64, 112, 0}, Piece{112, 112, 0}})
         AddSprite(at.x, at.y, ClassFurniture, Defs.DefSmall, 10, 0, 0);
       break;
-    case 205:
-      AddSprite(80, 80, ClassFurniture, Defs.DefBlock, 210, 0, 0);
-      break;
-    case 212: case 213: case 214: case 215:
+    case 205: AddSprite(80, 80, ClassFurniture, Defs.DefBlock, 210, 0, 0); break;
+    case 212:
+    case 213:
+    case 214:
+    case 215:
       if (r.RoomColor == 2) AddSprite(80, 88, ClassFurniture, Defs.DefSmall, 10, 0, 0);
       break;
-    default:
-      break;
+    default: break;
   }
   if (x == ALTAR_ROOM_X && y == ALTAR_ROOM_Y)
     for (int k = 0; k < RUNE_COUNT; ++k)
       if (p.RuneOnAltar[k] >= 0)
-        AddSprite(ALTAR_RUNES[k].x, ALTAR_RUNES[k].y, ClassFurniture, Defs.DefBlock, ALTAR_RUNES[k].type, 0, 0);
+        AddSprite(ALTAR_RUNES[k].x, ALTAR_RUNES[k].y, ClassFurniture, Defs.DefBlock, ALTAR_RUNES[k].type, 0,
+                  0);
 
   static constexpr int kP[4][2] = {{80, 64}, {80, 96}, {64, 80}, {96, 80}};
   int pick = int(Rnd(4.0));
@@ -426,16 +433,11 @@ bool GameState::BuildCell(int i, int j, bool placeHero) {
   const int x = CELL_UNITS * i, y = CELL_UNITS * j;
   const CellRule rule = CellRuleFor(code, r.RoomColor, i, j, r.MapX * r.MapY);
   switch (rule.what) {
-    case CellRule::FLOOR:
-      break;
-    case CellRule::VOID:
-      r.SetBlock(i, j, 255);
-      break;
-    case CellRule::BLOCK:
-      AddSprite(x, y, rule.cls, Defs.DefBlock, rule.kind, 0, 0);
-      break;
+    case CellRule::FLOOR: break;
+    case CellRule::VOID: r.SetBlock(i, j, 255); break;
+    case CellRule::BLOCK: AddSprite(x, y, rule.cls, Defs.DefBlock, rule.kind, 0, 0); break;
     case CellRule::FURNITURE: {
-      const int def = rule.def == CellRule::TALL ? Defs.DefTall
+      const int def = rule.def == CellRule::TALL   ? Defs.DefTall
                       : rule.def == CellRule::WIDE ? Defs.DefWide
                                                    : Defs.DefSmall;
       const int kind = rule.kind + (rule.floorBased ? FloorBase(r.RoomColor) : 0);
@@ -447,9 +449,7 @@ bool GameState::BuildCell(int i, int j, bool placeHero) {
     case CellRule::MARK:
       if (r.Block(i, j) <= 3) r.SetBlock(i, j, rule.mark);
       break;
-    case CellRule::DECOR:
-      AddSprite(x, y, ClassDecor, Defs.DefBlock, rule.kind, 0, 0);
-      break;
+    case CellRule::DECOR: AddSprite(x, y, ClassDecor, Defs.DefBlock, rule.kind, 0, 0); break;
     case CellRule::HERO_START:
       if (placeHero) {
         const int hero = Sprites.HeroSlot;

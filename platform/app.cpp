@@ -96,14 +96,10 @@ constexpr int SIGNAL_POLL_MS = 100;
 
 int SdlButton(int b) {
   switch (b) {
-    case SDL_BUTTON_LEFT:
-      return MouseButton::Left;
-    case SDL_BUTTON_MIDDLE:
-      return MouseButton::Middle;
-    case SDL_BUTTON_RIGHT:
-      return MouseButton::Right;
-    default:
-      return MouseButton::None;
+    case SDL_BUTTON_LEFT: return MouseButton::Left;
+    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+    case SDL_BUTTON_RIGHT: return MouseButton::Right;
+    default: return MouseButton::None;
   }
 }
 
@@ -187,7 +183,9 @@ void AppInstance::RunStartHooks() {
   }
 }
 
-void AppInstance::SetTerminateHandler(std::function<void()> handler) { TerminateHandler() = std::move(handler); }
+void AppInstance::SetTerminateHandler(std::function<void()> handler) {
+  TerminateHandler() = std::move(handler);
+}
 
 void AppInstance::Terminate() {
   terminated_ = true;
@@ -195,12 +193,12 @@ void AppInstance::Terminate() {
 }
 
 bool AppInstance::Renderable() const {
-  return context_ && std::any_of(windows_.begin(), windows_.end(), [](Window* w) { return w->WindowID() != 0; });
+  return context_ &&
+         std::any_of(windows_.begin(), windows_.end(), [](Window* w) { return w->WindowID() != 0; });
 }
 
 void AppInstance::Run() {
-  while (Step(-1)) {
-  }
+  while (Step(-1)) {}
 }
 
 void AppInstance::Resume() {
@@ -251,7 +249,8 @@ void AppInstance::WaitForWork(int64_t micros) {
   Clock& clock = CurrentClock();
   if (dynamic_cast<SystemClock*>(&clock)) {
     SDL_Event e;
-    const int ms = micros < 0 ? SIGNAL_POLL_MS : int(std::min<int64_t>((micros + 999) / 1000, SIGNAL_POLL_MS));
+    const int ms =
+        micros < 0 ? SIGNAL_POLL_MS : int(std::min<int64_t>((micros + 999) / 1000, SIGNAL_POLL_MS));
     const int got = SDL_WaitEventTimeout(&e, ms);
     if (got) {
       HandleEvent(&e);
@@ -293,7 +292,9 @@ void AppInstance::HandleEvent(const void* p) {
     case SDL_KEYUP: {
       int key = KeyCodeFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
       if (key < 0) break;
-      int type = e.type == SDL_KEYUP ? EventType::KeyUp : e.key.repeat ? EventType::KeyRepeat : EventType::KeyDown;
+      int type = e.type == SDL_KEYUP ? EventType::KeyUp
+                 : e.key.repeat      ? EventType::KeyRepeat
+                                     : EventType::KeyDown;
       DispatchKey(WindowFromID(e.key.windowID), type, key, e.key.keysym.mod);
       break;
     }
@@ -333,9 +334,7 @@ void AppInstance::HandleEvent(const void* p) {
       Window* w = WindowFromID(e.window.windowID);
       if (!w) break;
       switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          DispatchWindow(w, EventType::WindowClose);
-          break;
+        case SDL_WINDOWEVENT_CLOSE: DispatchWindow(w, EventType::WindowClose); break;
         case SDL_WINDOWEVENT_MOVED:
           w->SystemFrameChanged();
           DispatchWindow(w, EventType::WindowMoved);
@@ -345,22 +344,14 @@ void AppInstance::HandleEvent(const void* p) {
           w->SystemFrameChanged();
           DispatchWindow(w, EventType::WindowResized);
           break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          DispatchWindow(w, EventType::WindowGainedFocus);
-          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: DispatchWindow(w, EventType::WindowGainedFocus); break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           Keyboard.Reset();
           DispatchWindow(w, EventType::WindowLostFocus);
           break;
-        case SDL_WINDOWEVENT_MAXIMIZED:
-          DispatchWindow(w, EventType::WindowMaximized);
-          break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-          DispatchWindow(w, EventType::WindowMinimized);
-          break;
-        case SDL_WINDOWEVENT_RESTORED:
-          DispatchWindow(w, EventType::WindowRestored);
-          break;
+        case SDL_WINDOWEVENT_MAXIMIZED: DispatchWindow(w, EventType::WindowMaximized); break;
+        case SDL_WINDOWEVENT_MINIMIZED: DispatchWindow(w, EventType::WindowMinimized); break;
+        case SDL_WINDOWEVENT_RESTORED: DispatchWindow(w, EventType::WindowRestored); break;
         case SDL_WINDOWEVENT_LEAVE:
           if (hover_ && !capture_) {
             View* old = hover_;
@@ -370,16 +361,12 @@ void AppInstance::HandleEvent(const void* p) {
             old->OnMouseEvent(leave);
           }
           break;
-        case SDL_WINDOWEVENT_EXPOSED:
-          RequestRender();
-          break;
-        default:
-          break;
+        case SDL_WINDOWEVENT_EXPOSED: RequestRender(); break;
+        default: break;
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

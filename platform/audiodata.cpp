@@ -50,7 +50,10 @@ AudioData::AudioData(int length, AudioFormat format, int hertz) {
 }
 
 AudioData::AudioData(int length, AudioFormat format, int hertz, void* data)
-    : length_(length > 0 ? length : 0), format_(format), hertz_(hertz), samples_(static_cast<uint8_t*>(data)) {
+    : length_(length > 0 ? length : 0),
+      format_(format),
+      hertz_(hertz),
+      samples_(static_cast<uint8_t*>(data)) {
   if (!samples_) length_ = 0;
   LimitLength();
 }
@@ -129,8 +132,7 @@ void AudioData::SetSample(int index, float value, int channel) {
     case AudioFormat::Stereo16:
       PutShort(Elem(index, channel), static_cast<int16_t>(ClampF(value * 32768.0f, -32768.0f, 32767.0f)));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -75,7 +75,8 @@ class AudioData {
  private:
   static int64_t Elem(int index, int channel) { return static_cast<int64_t>(index) * 2 + (channel & 1); }
   bool Holds(int64_t byteOffset, int width) const {
-    return samples_ && byteOffset >= 0 && byteOffset + width <= static_cast<int64_t>(BytesPerSample(format_)) * length_;
+    return samples_ && byteOffset >= 0 &&
+           byteOffset + width <= static_cast<int64_t>(BytesPerSample(format_)) * length_;
   }
   void PutByte(int64_t element, uint8_t v) {
     if (Holds(element, 1)) samples_[element] = v;

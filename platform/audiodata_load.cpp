@@ -28,7 +28,9 @@ bool ReadWhole(const std::string& path, std::vector<uint8_t>& bytes) {
   return LoadBytes(path, bytes, kMaxFileBytes);
 }
 
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t U32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 std::shared_ptr<AudioData> Fail(const std::string& why, const std::string& path) {
@@ -91,7 +93,8 @@ std::shared_ptr<AudioData> LoadWav(const uint8_t* bytes, size_t n, const std::st
   bool isFloat = format == 3;
   if (!(format == 1 || (isFloat && bits == 32))) return Fail("unsupported sample encoding in", path);
   if (channels < 1 || channels > 2) return Fail("unsupported channel count in", path);
-  if (!(bits == 8 || bits == 16 || bits == 24 || bits == 32)) return Fail("unsupported sample width in", path);
+  if (!(bits == 8 || bits == 16 || bits == 24 || bits == 32))
+    return Fail("unsupported sample width in", path);
   if (rate <= 0 || rate > 1000000) return Fail("bad sample rate in", path);
   int width = bits / 8;
   if (blockAlign != width * channels) return Fail("bad block size in", path);
@@ -100,11 +103,13 @@ std::shared_ptr<AudioData> LoadWav(const uint8_t* bytes, size_t n, const std::st
 
   bool stereo = channels == 2;
   if (bits == 8) {
-    auto out = std::make_shared<AudioData>(int(frames), stereo ? AudioFormat::Stereo8 : AudioFormat::Mono8, int(rate));
+    auto out = std::make_shared<AudioData>(int(frames), stereo ? AudioFormat::Stereo8 : AudioFormat::Mono8,
+                                           int(rate));
     if (frames) std::memcpy(out->Samples(), data, frames * size_t(channels));
     return out;
   }
-  auto out = std::make_shared<AudioData>(int(frames), stereo ? AudioFormat::Stereo16 : AudioFormat::Mono16, int(rate));
+  auto out = std::make_shared<AudioData>(int(frames), stereo ? AudioFormat::Stereo16 : AudioFormat::Mono16,
+                                         int(rate));
   uint8_t* dst = out->Samples();
   size_t values = frames * size_t(channels);
   for (size_t i = 0; i < values; ++i) {
@@ -178,7 +183,8 @@ std::shared_ptr<AudioData> LoadOgg(const uint8_t* bytes, size_t n, const std::st
   ov_clear(&vf);
   int frames = int(std::min(pcm.size() / size_t(keep), maxFrames));
   if (frames == 0) return Fail("cannot decode", path);
-  auto out = std::make_shared<AudioData>(frames, keep == 2 ? AudioFormat::Stereo16 : AudioFormat::Mono16, rate);
+  auto out =
+      std::make_shared<AudioData>(frames, keep == 2 ? AudioFormat::Stereo16 : AudioFormat::Mono16, rate);
   std::memcpy(out->Samples(), pcm.data(), size_t(frames) * size_t(keep) * 2);
   return out;
 }
@@ -197,7 +203,8 @@ std::shared_ptr<AudioData> AudioData::Load(const std::string& path) {
   if (ext != ".wav" && ext != ".ogg") return nullptr;
   std::vector<uint8_t> bytes;
   if (!ReadWhole(path, bytes)) return Fail("cannot open", path);
-  auto out = ext == ".wav" ? LoadWav(bytes.data(), bytes.size(), path) : LoadOgg(bytes.data(), bytes.size(), path);
+  auto out =
+      ext == ".wav" ? LoadWav(bytes.data(), bytes.size(), path) : LoadOgg(bytes.data(), bytes.size(), path);
   if (out) out->Path(path);
   return out;
 }

@@ -58,8 +58,7 @@ void Expand(const std::vector<Vertex2f>& in, const DrawOp& op, float unit, std::
         for (int k : {0, 1, 2, 0, 2, 3}) Push(out, q[k], unit);
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -97,8 +96,8 @@ bool SharesUnits(const std::vector<Vertex2f>& in, const DrawOp& op, int filter) 
     const bool rect = (q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[3].x && q[1].x == q[2].x) ||
                       (q[0].x == q[1].x && q[2].x == q[3].x && q[0].y == q[3].y && q[1].y == q[2].y);
     if (!rect) continue;  // slanted: drawn the general way by either program
-    const bool aligned = q[0].y == q[1].y && q[0].t == q[1].t && q[2].t == q[3].t && q[0].s == q[3].s &&
-                         q[1].s == q[2].s;
+    const bool aligned =
+        q[0].y == q[1].y && q[0].t == q[1].t && q[2].t == q[3].t && q[0].s == q[3].s && q[1].s == q[2].s;
     if (!aligned || !OnTexelCentres(q[0].x, q[1].x, q[0].s * w, q[1].s * w) ||
         !OnTexelCentres(q[0].y, q[3].y, q[0].t * h, q[3].t * h))
       return false;
@@ -128,7 +127,8 @@ bool Within(const Recti& a, const Recti& outer) {
 Recti Bound(const Recti& a, const Recti& b) {
   if (a.Empty()) return b;
   if (b.Empty()) return a;
-  return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX), std::max(a.maxY, b.maxY)};
+  return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX),
+          std::max(a.maxY, b.maxY)};
 }
 
 // The pixels that triangles can touch: those whose centres lie in their bounding box, as

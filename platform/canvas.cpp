@@ -40,7 +40,8 @@ float RoundHalfAway(float v) { return float(std::round(double(v))); }
 
 }  // namespace
 
-Canvas::Canvas(std::shared_ptr<Image> target) : target_(std::move(target)), plan_(std::make_unique<BatchPlan>()) {
+Canvas::Canvas(std::shared_ptr<Image> target)
+    : target_(std::move(target)), plan_(std::make_unique<BatchPlan>()) {
   if (target_) {
     width_ = target_->Width();
     height_ = target_->Height();
@@ -111,7 +112,8 @@ void Canvas::Rotate(float r) {
 }
 
 Vec2f Canvas::TransformPoint(float x, float y) const {
-  return {m_.ix * x + m_.jx * y + m_.tx + float(viewport_.minX), m_.iy * x + m_.jy * y + m_.ty + float(viewport_.minY)};
+  return {m_.ix * x + m_.jx * y + m_.tx + float(viewport_.minX),
+          m_.iy * x + m_.jy * y + m_.ty + float(viewport_.minY)};
 }
 
 // --- batch -------------------------------------------------------------------------------
@@ -253,7 +255,9 @@ void Canvas::DrawQuad(float x0, float y0, float x1, float y1, float x2, float y2
   AddVertex(x3, y3, 0, 1);
 }
 
-void Canvas::DrawRect(float x, float y, float w, float h) { DrawQuad(x, y, x + w, y, x + w, y + h, x, y + h); }
+void Canvas::DrawRect(float x, float y, float w, float h) {
+  DrawQuad(x, y, x + w, y, x + w, y + h, x, y + h);
+}
 void Canvas::DrawRect(const Rectf& r) { DrawRect(r.minX, r.minY, r.Width(), r.Height()); }
 
 void Canvas::ImageQuad(Shader* shader, Image* image, const float* c, float s0, float t0, float s1, float t1) {
@@ -271,9 +275,12 @@ void Canvas::DrawRect(float x, float y, float w, float h, Image* image) {
   ImageQuad(image->Shader(), image, c, tc.minX, tc.minY, tc.maxX, tc.maxY);
 }
 
-void Canvas::DrawRect(const Rectf& r, Image* image) { DrawRect(r.minX, r.minY, r.Width(), r.Height(), image); }
+void Canvas::DrawRect(const Rectf& r, Image* image) {
+  DrawRect(r.minX, r.minY, r.Width(), r.Height(), image);
+}
 
-void Canvas::DrawRect(float x, float y, float w, float h, Image* image, float sx, float sy, float sw, float sh) {
+void Canvas::DrawRect(float x, float y, float w, float h, Image* image, float sx, float sy, float sw,
+                      float sh) {
   if (!image) return;
   Vec2i ts = image->TextureSize();
   if (ts.x <= 0 || ts.y <= 0) return;
@@ -289,10 +296,8 @@ void Canvas::DrawRect(const Rectf& r, Image* image, const Recti& src) {
 }
 
 void Canvas::DrawRect(float x, float y, float w, float h, Image* image, Shader* shader) {
-  if (!shader)
-    DrawRect(Rectf(x, y, x + w, y + h), image);
-  else
-    DrawRect(Rectf(x, y, x + w, y + h), image, shader);
+  if (!shader) DrawRect(Rectf(x, y, x + w, y + h), image);
+  else DrawRect(Rectf(x, y, x + w, y + h), image, shader);
 }
 
 void Canvas::DrawRect(const Rectf& r, Image* image, Shader* shader) {
@@ -322,7 +327,9 @@ void Canvas::DrawEllipse(float cx, float cy, float rx, float ry) {
   }
 }
 
-void Canvas::DrawOval(float x, float y, float w, float h) { DrawEllipse(x + w * 0.5f, y + h * 0.5f, w * 0.5f, h * 0.5f); }
+void Canvas::DrawOval(float x, float y, float w, float h) {
+  DrawEllipse(x + w * 0.5f, y + h * 0.5f, w * 0.5f, h * 0.5f);
+}
 void Canvas::DrawCircle(float cx, float cy, float r) { DrawEllipse(cx, cy, r, r); }
 
 void Canvas::DrawPoly(const std::vector<float>& xy) { DrawPoly(xy.data(), int(xy.size() / 2)); }
@@ -415,8 +422,7 @@ void Canvas::DrawTextRuns(const std::string& text, float x, float y, TextMode mo
       x -= font->TextWidth(text);
       y -= font->Height();
       break;
-    case TextMode::VerticalSize:
-      break;
+    case TextMode::VerticalSize: break;
   }
   // In Bold mode the weight travels in the anchor arguments' place; see DrawTextBold.
   const size_t n = text.size();
@@ -460,8 +466,7 @@ void Canvas::DrawTextRuns(const std::string& text, float x, float y, TextMode mo
           y1 += d;
           break;
         }
-        default:
-          break;
+        default: break;
       }
       if (cur) {
         float s0 = (g.rect.minX + ox) / ts.x, t0 = (g.rect.minY + oy) / ts.y;
@@ -472,18 +477,10 @@ void Canvas::DrawTextRuns(const std::string& text, float x, float y, TextMode mo
         AddVertex(x0, y1, s0, t1);
       }
       switch (mode) {
-        case TextMode::Vertical:
-          y += w;
-          break;
-        case TextMode::VerticalSize:
-          y += w * a;
-          break;
-        case TextMode::Size:
-          x += g.advance * a;
-          break;
-        default:
-          x += g.advance;
-          break;
+        case TextMode::Vertical: y += w; break;
+        case TextMode::VerticalSize: y += w * a; break;
+        case TextMode::Size: x += g.advance * a; break;
+        default: x += g.advance; break;
       }
       prev = c;
     }
@@ -518,7 +515,8 @@ void Canvas::DrawImageRect(float x0, float y0, float x1, float y1, Image* image,
   if (ts.x <= 0 || ts.y <= 0) return;
   float ox = float(image->Rect().minX), oy = float(image->Rect().minY);
   float c[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
-  ImageQuad(image->Shader(), image, c, (sx0 + ox) / ts.x, (sy0 + oy) / ts.y, (sx1 + ox) / ts.x, (sy1 + oy) / ts.y);
+  ImageQuad(image->Shader(), image, c, (sx0 + ox) / ts.x, (sy0 + oy) / ts.y, (sx1 + ox) / ts.x,
+            (sy1 + oy) / ts.y);
 }
 
 void Canvas::DrawQuadImage(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,
@@ -566,7 +564,8 @@ void Canvas::DrawImageIcon(Image* image, float x, float y, int iconIndex, int ic
   ImageQuad(image->Shader(), image, c, s0, image->TexCoords().minY, s1, image->TexCoords().maxY);
 }
 
-void Canvas::DrawImageIcon(Image* image, float x, float y, int iconIndex, int iconCount, float scaleX, float scaleY) {
+void Canvas::DrawImageIcon(Image* image, float x, float y, int iconIndex, int iconCount, float scaleX,
+                           float scaleY) {
   AffineMat3f saved = m_;
   Translate(x, y);
   Scale(scaleX, scaleY);
@@ -606,7 +605,8 @@ void Canvas::DrawTextSize(const std::string& text, float x, float y, float scale
   DrawTextRuns(text, x, y, TextMode::Size, scaleX, scaleY);
 }
 
-void Canvas::DrawTextBold(const std::string& text, float x, float y, float weight, float handleX, float handleY) {
+void Canvas::DrawTextBold(const std::string& text, float x, float y, float weight, float handleX,
+                          float handleY) {
   boldWeight_ = weight;
   DrawTextRuns(text, x, y, TextMode::Bold, handleX, handleY);
 }

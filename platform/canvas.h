@@ -30,16 +30,16 @@ struct Vertex2f {
 // A run of primitives that share shader, material, blend mode, primitive size, line width,
 // the filtering switch and the clip. primSize 0 is a clear of the clip with clearColor.
 struct DrawOp {
-  Shader* shader = nullptr;       // null: the default shader
-  Texture* material = nullptr;    // null: untextured (white)
+  Shader* shader = nullptr;     // null: the default shader
+  Texture* material = nullptr;  // null: untextured (white)
   BlendMode blend = BlendMode::Alpha;
-  int primSize = 4;               // 1 point, 2 line, 3 triangle, 4 quad
+  int primSize = 4;  // 1 point, 2 line, 3 triangle, 4 quad
   int firstVertex = 0;
-  int count = 0;                  // primitives
-  bool filter = true;             // the canvas's filtering switch when recorded
-  float lineWidth = 1;            // lines only
-  Recti clip;                     // in target pixels
-  Color clearColor;               // primSize 0 only
+  int count = 0;        // primitives
+  bool filter = true;   // the canvas's filtering switch when recorded
+  float lineWidth = 1;  // lines only
+  Recti clip;           // in target pixels
+  Color clearColor;     // primSize 0 only
 };
 
 struct AffineMat3f {
@@ -109,7 +109,7 @@ class Canvas {
   void ClearMatrix() { m_ = AffineMat3f{}; }
   void Translate(float tx, float ty);
   void Scale(float sx, float sy);
-  void Rotate(float radians);  // positive turns x towards y (clockwise on screen)
+  void Rotate(float radians);            // positive turns x towards y (clockwise on screen)
   void Transform(const AffineMat3f& m);  // current = current × m
   Vec2f TransformPoint(float x, float y) const;
 
@@ -148,7 +148,9 @@ class Canvas {
   // straight alpha like a loaded picture, so a save writes what was drawn. Null when there
   // is no GL context.
   std::shared_ptr<Pixmap> CopyPixmap(const Recti& r);
-  std::shared_ptr<Pixmap> CopyPixmap(int x, int y, int w, int h) { return CopyPixmap(Recti(x, y, x + w, y + h)); }
+  std::shared_ptr<Pixmap> CopyPixmap(int x, int y, int w, int h) {
+    return CopyPixmap(Recti(x, y, x + w, y + h));
+  }
 
   // --- primitives --------------------------------------------------------------------
   // A point fills the pixel [x, x+1) × [y, y+1); a line runs between pixel centres and
@@ -190,8 +192,10 @@ class Canvas {
                      Image* image, int sx0, int sy0, int sx1, int sy1);
   void DrawImageQuadPure(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,
                          Image* image, int sx0, int sy0, int sx1, int sy1);
-  void DrawImageRect(float x0, float y0, float x1, float y1, Image* image, int sx0, int sy0, int sx1, int sy1);
-  void DrawQuadImage(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3, Image* image);
+  void DrawImageRect(float x0, float y0, float x1, float y1, Image* image, int sx0, int sy0, int sx1,
+                     int sy1);
+  void DrawQuadImage(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,
+                     Image* image);
   void DrawQuadImageIcon(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,
                          Image* image, int iconIndex, int iconCount);
   // One slice of one frame of a sprite-stack sheet (imageslice.h) by the quad rule, with the
@@ -199,7 +203,8 @@ class Canvas {
   void DrawQuadImageSlice(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,
                           const ImageSlice* imageSlice, int slice, int frame);
   void DrawImageIcon(Image* image, float x, float y, int iconIndex, int iconCount, float center);
-  void DrawImageIcon(Image* image, float x, float y, int iconIndex, int iconCount, float scaleX, float scaleY);
+  void DrawImageIcon(Image* image, float x, float y, int iconIndex, int iconCount, float scaleX,
+                     float scaleY);
   void DrawImageIconRotate(Image* image, float x, float y, int iconIndex, int iconCount, float rotation,
                            float scaleX, float scaleY);
   void DrawImageIconSize(Image* image, float x, float y, int w, int h, int iconIndex, int iconCount);
@@ -234,8 +239,8 @@ class Canvas {
   std::vector<Vertex2f> vertices_;
   std::vector<DrawOp> ops_;
   std::vector<std::shared_ptr<Texture>> heldTextures_;  // the batch's textures, until flushed
-  std::unique_ptr<BatchPlan> plan_;  // reused from flush to flush
-  size_t writeIndex_ = 0;  // next vertex AddVertex fills
+  std::unique_ptr<BatchPlan> plan_;                     // reused from flush to flush
+  size_t writeIndex_ = 0;                               // next vertex AddVertex fills
   float boldWeight_ = 0;
   int flushCount_ = 0, drawCalls_ = 0;
 };

@@ -45,7 +45,8 @@ ClockClient::~ClockClient() { --gClients; }
 int ClockClient::Count() { return gClients.load(); }
 
 int64_t SystemClock::Micros() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - gStart).count();
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - gStart)
+      .count();
 }
 
 void SystemClock::SleepMicros(int64_t us) {

@@ -9,7 +9,7 @@ namespace mojo {
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual int64_t Micros() = 0;             // a monotonic count of microseconds
+  virtual int64_t Micros() = 0;  // a monotonic count of microseconds
   virtual void SleepMicros(int64_t us) = 0;
 };
 
@@ -26,10 +26,13 @@ class ManualClock : public Clock {
  public:
   explicit ManualClock(int64_t startMicros = 0) : now_(startMicros) {}
   int64_t Micros() override { return now_; }
-  void SleepMicros(int64_t us) override { if (us > 0) now_ += us; }
+  void SleepMicros(int64_t us) override {
+    if (us > 0) now_ += us;
+  }
   void Set(int64_t us) { now_ = us; }
   void Advance(int64_t us) { now_ += us; }
   void AdvanceMillis(int64_t ms) { now_ += ms * 1000; }
+
  private:
   std::atomic<int64_t> now_;
 };
@@ -45,6 +48,7 @@ class ScopedManualClock {
   ~ScopedManualClock();
   ManualClock& operator*() { return clock_; }
   ManualClock* operator->() { return &clock_; }
+
  private:
   ManualClock clock_;
   Clock* previous_;
@@ -66,8 +70,8 @@ class ClockClient {
   static void CheckNoneLeft();
 };
 
-int Millisecs();        // milliseconds since start; wraps like the platform's Int
-int64_t Microsecs();    // microseconds since start, signed 64-bit
+int Millisecs();      // milliseconds since start; wraps like the platform's Int
+int64_t Microsecs();  // microseconds since start, signed 64-bit
 void Sleep(double seconds);
 
 }  // namespace mojo

@@ -22,7 +22,8 @@ std::shared_ptr<DataBuffer> DataBuffer::Load(const std::string& path) {
 
 template <typename T>
 T DataBuffer::Peek(int64_t offset) const {
-  if (offset < 0 || static_cast<uint64_t>(offset) > data_.size() || data_.size() - offset < sizeof(T)) return T(0);
+  if (offset < 0 || static_cast<uint64_t>(offset) > data_.size() || data_.size() - offset < sizeof(T))
+    return T(0);
   T v;
   std::memcpy(&v, data_.data() + offset, sizeof(T));
   return v;

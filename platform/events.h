@@ -110,7 +110,11 @@ class MouseEvent : public Event {
  public:
   MouseEvent(int type, mojo::View* view, Vec2i location, int button = MouseButton::None, Vec2i wheel = {},
              int modifiers = 0, int clicks = 0)
-      : Event(type, view), location_(location), button_(button), wheel_(wheel), modifiers_(modifiers),
+      : Event(type, view),
+        location_(location),
+        button_(button),
+        wheel_(wheel),
+        modifiers_(modifiers),
         clicks_(clicks) {}
   // In the receiving view's coordinates.
   Vec2i Location() const { return location_; }

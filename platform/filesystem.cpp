@@ -202,7 +202,8 @@ std::string Home() {
   passwd entry;
   passwd* found = nullptr;
   std::vector<char> buf(16384);
-  if (::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found && UsableHome(found->pw_dir))
+  if (::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found &&
+      UsableHome(found->pw_dir))
     return FromOsPath(found->pw_dir);
   return {};
 }

@@ -69,7 +69,8 @@ std::string SfntDamage(const std::vector<uint8_t>& bytes) {
     if (!r.Ok()) return "the file is cut short";
     if (offset > bytes.size() || length > bytes.size() - offset)
       return "the file is cut short (its " + Tag(tag) + " table is not all there)";
-    if (TableSum(bytes, offset, length, tag == 0x68656164) != sum) return "its " + Tag(tag) + " table is damaged";
+    if (TableSum(bytes, offset, length, tag == 0x68656164) != sum)
+      return "its " + Tag(tag) + " table is damaged";
   }
   return "";
 }
@@ -82,7 +83,8 @@ bool RendersWithin(FT_GlyphSlot g, int side) {
     FT_Outline_Get_CBox(&g->outline, &box);
     return (int64_t(box.xMax) - box.xMin) / 64 + 2 <= side && (int64_t(box.yMax) - box.yMin) / 64 + 2 <= side;
   }
-  return g->format != FT_GLYPH_FORMAT_BITMAP || (g->bitmap.width <= unsigned(side) && g->bitmap.rows <= unsigned(side));
+  return g->format != FT_GLYPH_FORMAT_BITMAP ||
+         (g->bitmap.width <= unsigned(side) && g->bitmap.rows <= unsigned(side));
 }
 
 // A glyph's coverage, a byte a pixel.
@@ -116,7 +118,8 @@ bool ReadCoverage(FT_Library lib, const FT_Bitmap& in, Coverage& out) {
   const uint8_t* row0 = src->pitch < 0 ? src->buffer - ptrdiff_t(src->pitch) * (out.h - 1) : src->buffer;
   for (int y = 0; y < out.h; ++y) {
     const uint8_t* row = row0 + ptrdiff_t(src->pitch) * y;
-    for (int x = 0; x < out.w; ++x) out.alpha[size_t(y) * out.w + x] = uint8_t(std::min(255u, row[x] * 255u / top));
+    for (int x = 0; x < out.w; ++x)
+      out.alpha[size_t(y) * out.w + x] = uint8_t(std::min(255u, row[x] * 255u / top));
   }
   FT_Bitmap_Done(lib, &converted);
   return true;
@@ -177,7 +180,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float height, Shader* 
   }
   const int px = int(std::lround(height));
   FaceHolder h;
-  if (FT_Init_FreeType(&h.lib) != 0 || FT_New_Memory_Face(h.lib, bytes.data(), FT_Long(bytes.size()), 0, &h.face) != 0) {
+  if (FT_Init_FreeType(&h.lib) != 0 ||
+      FT_New_Memory_Face(h.lib, bytes.data(), FT_Long(bytes.size()), 0, &h.face) != 0) {
     Print("Font: cannot open " + path + ": not a font, or damaged");
     return nullptr;
   }
@@ -231,7 +235,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float height, Shader* 
   }
   if (!damage.empty() || failed > 0) {
     std::string what = damage;
-    if (failed > 0) what += (what.empty() ? "" : ", ") + Str(failed) + " of " + Str(mapped) + " glyphs could not be drawn";
+    if (failed > 0)
+      what += (what.empty() ? "" : ", ") + Str(failed) + " of " + Str(mapped) + " glyphs could not be drawn";
     Print("Font: " + path + " is damaged: " + what);
   }
 
@@ -247,7 +252,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path, float height, Shader* 
     font->glyphs_[c].rect = Recti(at.x, at.y, at.x + b.w, at.y + b.h);
     for (int yy = 0; yy < b.h; ++yy)
       for (int xx = 0; xx < b.w; ++xx)
-        page.SetPixel(at.x + xx, at.y + yy, uint8_t(255), uint8_t(255), uint8_t(255), b.alpha[size_t(yy) * b.w + xx]);
+        page.SetPixel(at.x + xx, at.y + yy, uint8_t(255), uint8_t(255), uint8_t(255),
+                      b.alpha[size_t(yy) * b.w + xx]);
   }
   font->page_ = std::make_shared<Image>(std::move(page), textureFlags, shader);
 

@@ -14,9 +14,9 @@ class Image;
 class Shader;
 
 struct Glyph {
-  Recti rect;        // source rectangle in the page image
-  Vec2f offset;      // from the pen position (top of the line) to the rectangle's top-left
-  float advance = 0; // pen movement
+  Recti rect;         // source rectangle in the page image
+  Vec2f offset;       // from the pen position (top of the line) to the rectangle's top-left
+  float advance = 0;  // pen movement
 };
 
 class Font {
@@ -30,8 +30,8 @@ class Font {
   static std::shared_ptr<Font> Default();
   // A font from a ready glyph page: glyphs for codes 0..255 (missing ones empty), an
   // optional 256 × 256 kerning table (prev × 256 + ch).
-  static std::shared_ptr<Font> FromGlyphs(std::shared_ptr<Image> page, float height, std::vector<Glyph> glyphs,
-                                          std::vector<float> kerning = {});
+  static std::shared_ptr<Font> FromGlyphs(std::shared_ptr<Image> page, float height,
+                                          std::vector<Glyph> glyphs, std::vector<float> kerning = {});
 
   ~Font();
   Font(const Font&) = delete;
@@ -52,8 +52,8 @@ class Font {
   Font() = default;
   std::string path_;
   float height_ = 0;
-  std::vector<Glyph> glyphs_;            // 256
-  std::vector<float> kerning_;           // 256 × 256, empty when the face has none
+  std::vector<Glyph> glyphs_;   // 256
+  std::vector<float> kerning_;  // 256 × 256, empty when the face has none
   std::shared_ptr<Image> page_;
   Glyph none_;
 };

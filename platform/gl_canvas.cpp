@@ -53,15 +53,14 @@ GLuint VertexBuffer() {
 std::string MultiTextureShaderText(int n) {
   std::string text = "//@vertex" + Shader::CanvasVertexSource(true) + "//@fragment\n";
   for (int k = 0; k < n; ++k) text += "uniform sampler2D u_Texture" + std::to_string(k) + ";\n";
-  text += "varying vec2 v_TexCoord0;\nvarying vec4 v_Color;\nvarying float v_Unit;\nvoid main() {\n  vec4 texel;\n";
+  text +=
+      "varying vec2 v_TexCoord0;\nvarying vec4 v_Color;\nvarying float v_Unit;\nvoid main() {\n  vec4 "
+      "texel;\n";
   for (int k = 0; k < n; ++k) {
     const std::string sample = "texel = texture2D(u_Texture" + std::to_string(k) + ", v_TexCoord0);\n";
-    if (k == 0)
-      text += "  if (v_Unit < 0.5) " + sample;
-    else if (k + 1 < n)
-      text += "  else if (v_Unit < " + std::to_string(k) + ".5) " + sample;
-    else
-      text += "  else " + sample;
+    if (k == 0) text += "  if (v_Unit < 0.5) " + sample;
+    else if (k + 1 < n) text += "  else if (v_Unit < " + std::to_string(k) + ".5) " + sample;
+    else text += "  else " + sample;
   }
   text += "  gl_FragColor = texel * v_Color;\n}\n";
   return text;
@@ -81,9 +80,7 @@ Shader* DefaultFamily(int units) {
 
 void SetBlend(BlendMode b) {
   switch (b) {
-    case BlendMode::Opaque:
-      glDisable(GL_BLEND);
-      return;
+    case BlendMode::Opaque: glDisable(GL_BLEND); return;
     case BlendMode::Alpha:
       glEnable(GL_BLEND);
       glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -105,7 +102,10 @@ void SetFilter(Texture* tex, int want) {
   if (tex->glFilterState == want) return;
   tex->glFilterState = want;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, want ? GL_LINEAR : GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, want == 2 ? GL_LINEAR_MIPMAP_LINEAR : want ? GL_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  want == 2 ? GL_LINEAR_MIPMAP_LINEAR
+                  : want    ? GL_LINEAR
+                            : GL_NEAREST);
 }
 
 // Binds the framebuffer of an off-screen image (or the window's, for null) and gives the
@@ -186,10 +186,8 @@ void GLSubmitBatch(Image* target, int width, int height, const BatchPlan& plan) 
   for (const DrawRun& run : plan.runs) {
     const Recti& c = run.clip;
     if (c != st.scissor) {
-      if (target)
-        glScissor(ox + c.minX, oy + c.minY, c.Width(), c.Height());
-      else
-        glScissor(c.minX, height - c.maxY, c.Width(), c.Height());
+      if (target) glScissor(ox + c.minX, oy + c.minY, c.Width(), c.Height());
+      else glScissor(c.minX, height - c.maxY, c.Width(), c.Height());
       st.scissor = c;
     }
     if (run.clear) {
@@ -250,17 +248,16 @@ void GLSubmitBatch(Image* target, int width, int height, const BatchPlan& plan) 
 
 void GLReadPixels(Image* target, int height, const Recti& rr, int originX, int originY, Pixmap& pm) {
   // A pixmap that could not be made its asked size (one past the largest) takes no rows.
-  if (rr.minX < originX || rr.minY < originY || rr.maxX - originX > pm.Width() || rr.maxY - originY > pm.Height())
+  if (rr.minX < originX || rr.minY < originY || rr.maxX - originX > pm.Width() ||
+      rr.maxY - originY > pm.Height())
     return;
   int ox = 0, oy = 0;
   if (!BindTarget(target, ox, oy)) return;
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   int w = rr.Width(), h = rr.Height();
   std::vector<uint8_t> buf(size_t(w) * size_t(h) * 4);
-  if (target)
-    glReadPixels(ox + rr.minX, oy + rr.minY, w, h, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
-  else
-    glReadPixels(rr.minX, height - rr.maxY, w, h, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
+  if (target) glReadPixels(ox + rr.minX, oy + rr.minY, w, h, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
+  else glReadPixels(rr.minX, height - rr.maxY, w, h, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
   for (int row = 0; row < h; ++row) {
     int src = target ? row : h - 1 - row;
     std::memcpy(pm.PixelPtr(rr.minX - originX, rr.minY - originY + row), buf.data() + size_t(src) * w * 4,

@@ -48,10 +48,16 @@ Texture::Texture(int width, int height, int flags)
     : width_(std::max(0, width)), height_(std::max(0, height)), flags_(flags) {}
 
 Texture::Texture(const Pixmap& pixels, int flags)
-    : width_(pixels.Width()), height_(pixels.Height()), flags_(flags), pending_(std::make_unique<Pixmap>(pixels)) {}
+    : width_(pixels.Width()),
+      height_(pixels.Height()),
+      flags_(flags),
+      pending_(std::make_unique<Pixmap>(pixels)) {}
 
 Texture::Texture(Pixmap&& pixels, int flags)
-    : width_(pixels.Width()), height_(pixels.Height()), flags_(flags), pending_(std::make_unique<Pixmap>(std::move(pixels))) {}
+    : width_(pixels.Width()),
+      height_(pixels.Height()),
+      flags_(flags),
+      pending_(std::make_unique<Pixmap>(std::move(pixels))) {}
 
 Texture::~Texture() { ReleaseGL(); }
 
@@ -102,15 +108,16 @@ uint32_t Texture::GLTexture() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glFilterState = -1;
     if (pending_) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pending_->Data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   pending_->Data());
     } else {
       // Transparent black, uploaded in bands of rows from one small zero buffer.
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
       const int rows = std::clamp(int((size_t(1) << 20) / (size_t(width_) * 4)), 1, height_);
       const std::vector<uint8_t> zero(size_t(width_) * size_t(rows) * 4, 0);
       for (int y = 0; y < height_; y += rows)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width_, std::min(rows, height_ - y), GL_RGBA, GL_UNSIGNED_BYTE,
-                        zero.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width_, std::min(rows, height_ - y), GL_RGBA,
+                        GL_UNSIGNED_BYTE, zero.data());
     }
     pending_.reset();
     mipsStale_ = (flags_ & TextureFlags::Mipmap) != 0;
@@ -201,8 +208,7 @@ void Image::Update() {
   if (ts.x > 0 && ts.y > 0)
     texCoords_ = Rectf(float(rect_.minX) / ts.x, float(rect_.minY) / ts.y, float(rect_.maxX) / ts.x,
                        float(rect_.maxY) / ts.y);
-  else
-    texCoords_ = Rectf(0, 0, 1, 1);
+  else texCoords_ = Rectf(0, 0, 1, 1);
   float w = float(rect_.Width()), h = float(rect_.Height());
   vertices_ = Rectf(-handle_.x * w, -handle_.y * h, (1 - handle_.x) * w, (1 - handle_.y) * h);
 }

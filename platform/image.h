@@ -18,8 +18,8 @@ struct TextureFlags {
   static constexpr int None = 0;
   static constexpr int WrapS = 1;
   static constexpr int WrapT = 2;
-  static constexpr int Filter = 4;   // linear sampling (when the canvas allows filtering)
-  static constexpr int Mipmap = 8;   // mipmapped minification
+  static constexpr int Filter = 4;     // linear sampling (when the canvas allows filtering)
+  static constexpr int Mipmap = 8;     // mipmapped minification
   static constexpr int Dynamic = 256;  // rendered into, or changed often; no pixel copy kept
   static constexpr int FilterMipmap = Filter | Mipmap;
 };
@@ -35,7 +35,7 @@ Vec2i TextureFit(int width, int height);
 
 enum class BlendMode : int {
   Opaque = 0,
-  Alpha = 1,     // premultiplied: src + dst * (1 - srcA)
+  Alpha = 1,  // premultiplied: src + dst * (1 - srcA)
   Additive = 2,
   Multiply = 3,
 };

@@ -134,8 +134,7 @@ bool ImageSlice::ImportPngSlices(const std::string& path) {
         if (inside && W > 0 && H > 0)
           SliceRects[f][s] = Inset(tc.minX + cx * spx, tc.minY + cy * tpx, tc.minX + (cx + W) * spx,
                                    tc.minY + (cy + H) * tpx);
-        else
-          SliceRects[f][s] = Rectf();
+        else SliceRects[f][s] = Rectf();
         cx += W;
         if (cx >= pm->Width()) {
           cx = 0;
@@ -147,8 +146,8 @@ bool ImageSlice::ImportPngSlices(const std::string& path) {
   return true;
 }
 
-void Canvas::DrawQuadImageSlice(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,
-                                const ImageSlice* imageSlice, int slice, int frame) {
+void Canvas::DrawQuadImageSlice(float x0, float y0, float x1, float y1, float x2, float y2, float x3,
+                                float y3, const ImageSlice* imageSlice, int slice, int frame) {
   if (!imageSlice || frame < 0 || frame >= ImageSlice::MAX_FRAMES || slice < 0 ||
       slice >= ImageSlice::MAX_SLICES || !imageSlice->Present[frame][slice])
     return;

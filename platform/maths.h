@@ -27,13 +27,21 @@ constexpr T Clamp(T v, T lo, T hi) {
   return v;
 }
 template <typename T>
-constexpr T Min(T a, T b) { return b < a ? b : a; }
+constexpr T Min(T a, T b) {
+  return b < a ? b : a;
+}
 template <typename T>
-constexpr T Max(T a, T b) { return a < b ? b : a; }
+constexpr T Max(T a, T b) {
+  return a < b ? b : a;
+}
 template <typename T>
-constexpr T Abs(T v) { return v < T(0) ? -v : v; }
+constexpr T Abs(T v) {
+  return v < T(0) ? -v : v;
+}
 template <typename T>
-constexpr int Sgn(T v) { return (T(0) < v) - (v < T(0)); }
+constexpr int Sgn(T v) {
+  return (T(0) < v) - (v < T(0));
+}
 constexpr int SaturateInt(int64_t v) { return int(Clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // Inline: these sit on per-sample and per-pixel paths.
@@ -55,7 +63,7 @@ float Length(float x, float y);
 float Length(float x, float y, float z);
 double Length(double x, double y);
 double Length(double x, double y, double z);
-float Length(int x, int y);             // squares and sum wrap in 32 bits
+float Length(int x, int y);  // squares and sum wrap in 32 bits
 float Length(int x, int y, int z);
 // Distances from the first point to the second.
 float Length(float x1, float y1, float x2, float y2);

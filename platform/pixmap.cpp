@@ -29,10 +29,8 @@ std::shared_ptr<Pixmap> Pixmap::Load(const std::string& path) {
   }
   std::string why;
   auto pm = Decode(bytes.data(), bytes.size(), why);
-  if (!pm)
-    Print("Pixmap: cannot decode " + path + ": " + why);
-  else if (!why.empty())
-    Print("Pixmap: " + path + " is damaged: " + why);
+  if (!pm) Print("Pixmap: cannot decode " + path + ": " + why);
+  else if (!why.empty()) Print("Pixmap: " + path + " is damaged: " + why);
   return pm;
 }
 

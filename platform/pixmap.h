@@ -33,8 +33,8 @@ class Pixmap {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  int Depth() const { return 4; }               // bytes per pixel
-  int Pitch() const { return width_ * 4; }      // bytes per row
+  int Depth() const { return 4; }           // bytes per pixel
+  int Pitch() const { return width_ * 4; }  // bytes per row
   uint8_t* Data() { return data_.data(); }
   const uint8_t* Data() const { return data_.data(); }
   uint8_t* PixelPtr(int x, int y) { return data_.data() + (size_t)y * Pitch() + (size_t)x * 4; }

@@ -3,9 +3,9 @@
 // MAX_SIDE, at most MAX_PIXELS, and no more pixels than the file's bytes could describe.
 #include <png.h>
 // jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
 #include <csetjmp>
 #include <cstdio>
-#include <jpeglib.h>
 
 #include <cstring>
 #include <memory>
@@ -118,7 +118,8 @@ std::shared_ptr<Pixmap> DecodePng(const uint8_t* data, size_t size, std::string&
   png_set_user_limits(job->png, png_uint_32(Pixmap::MAX_SIDE), png_uint_32(Pixmap::MAX_SIDE));
   png_set_chunk_malloc_max(job->png, png_alloc_size_t(8) << 20);
   png_read_info(job->png, job->info);
-  const png_uint_32 w = png_get_image_width(job->png, job->info), h = png_get_image_height(job->png, job->info);
+  const png_uint_32 w = png_get_image_width(job->png, job->info),
+                    h = png_get_image_height(job->png, job->info);
   if (!SizeAllowed(w, h, why)) return nullptr;
   if (!SizeBacked(w, h, size)) {
     // A cut file still claims its whole size; only a complete one is lying about it.

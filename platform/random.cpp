@@ -10,7 +10,8 @@ namespace {
 // mixing thread draws its noise beside the game's draws without a lock, and a seed or a
 // script set on the main thread decides the main thread's numbers alone.
 // Constant-initialised so that a draw during another file's static start-up is valid.
-thread_local uint64_t gState[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull};
+thread_local uint64_t gState[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull,
+                                   0x2545F4914F6CDD1Dull};
 
 uint64_t SplitMix(uint64_t& x) {
   uint64_t z = (x += 0x9E3779B97F4A7C15ull);

@@ -45,6 +45,7 @@ class ScopedRandomScript : public RandomSource {
   void Push(std::vector<double> values);
   size_t Used() const { return used_; }
   size_t Remaining() const { return values_.size() - next_; }
+
  private:
   std::vector<double> values_;
   size_t next_ = 0;

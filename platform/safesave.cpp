@@ -34,7 +34,7 @@ std::mutex gFolderSyncLock;
 std::function<int(int)> gFolderSync;  // null: ::fsync
 std::atomic<unsigned> gTempCounter{0};
 
-constexpr int MAX_LINKS = 40;        // as the kernel follows
+constexpr int MAX_LINKS = 40;          // as the kernel follows
 constexpr size_t MAX_TEMP_BASE = 200;  // of a name's 255 bytes, leaving room for the suffix
 
 bool Fail(const std::string& path, const std::string& reason) {
@@ -97,8 +97,8 @@ std::string Thrown() {
     const std::type_info* type = abi::__cxa_current_exception_type();
     if (!type) return "the writer threw an unknown exception";
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
-                                                     &std::free);
+    std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), &std::free);
     return "the writer threw " + std::string(status == 0 && name ? name.get() : type->name());
   }
 }
@@ -147,10 +147,8 @@ std::string WriteAll(FileStream& stream, const std::function<void(Stream&)>& wri
   std::optional<CutStream> cut;
   if (int64_t call = gFaultAtWrite.load(); call >= 0) cut.emplace(stream, call);
   try {
-    if (cut)
-      write(*cut);
-    else
-      write(stream);
+    if (cut) write(*cut);
+    else write(stream);
   } catch (abi::__forced_unwind&) {
     throw;  // a cancelled thread must go on unwinding; the callers' guards clean up
   } catch (...) {

@@ -65,8 +65,10 @@ std::string Shader::CanvasVertexSource(bool withUnit) {
   const std::string unit = withUnit ? "attribute float a_Unit;\n" : "";
   return "\nattribute vec2 a_Position;\nattribute vec2 a_TexCoord0;\nattribute vec4 a_Color;\n" + unit +
          "uniform mat4 u_Matrix;\nvarying vec2 v_TexCoord0;\nvarying vec4 v_Color;\n" +
-         (withUnit ? "varying float v_Unit;\n" : "") + "void main() {\n  v_TexCoord0 = a_TexCoord0;\n  v_Color = a_Color;\n" +
-         (withUnit ? "  v_Unit = a_Unit;\n" : "") + "  gl_Position = u_Matrix * vec4(a_Position, 0.0, 1.0);\n}\n";
+         (withUnit ? "varying float v_Unit;\n" : "") +
+         "void main() {\n  v_TexCoord0 = a_TexCoord0;\n  v_Color = a_Color;\n" +
+         (withUnit ? "  v_Unit = a_Unit;\n" : "") +
+         "  gl_Position = u_Matrix * vec4(a_Position, 0.0, 1.0);\n}\n";
 }
 
 Shader::Shader(std::string name, std::string vertexSource, std::string fragmentSource)
@@ -97,7 +99,8 @@ std::shared_ptr<Shader> Shader::Load(const std::string& path) {
 }
 
 Shader* Shader::Default() {
-  static Shader* shader = new Shader("default", CanvasVertexSource(), kDefaultFragment);  // lives for the whole program
+  static Shader* shader =
+      new Shader("default", CanvasVertexSource(), kDefaultFragment);  // lives for the whole program
   return shader;
 }
 

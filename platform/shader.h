@@ -21,7 +21,11 @@ namespace mojo {
 // a_Tangent (vec2), a_Color (vec4, premultiplied), a_Unit (float: the texture unit of a
 // multi-texture program).
 enum ShaderAttribute : unsigned {
-  ATTRIB_POSITION, ATTRIB_TEXCOORD0, ATTRIB_TANGENT, ATTRIB_COLOR, ATTRIB_UNIT,
+  ATTRIB_POSITION,
+  ATTRIB_TEXCOORD0,
+  ATTRIB_TANGENT,
+  ATTRIB_COLOR,
+  ATTRIB_UNIT,
   ATTRIB_COUNT
 };
 inline constexpr const char* SHADER_ATTRIBUTE_NAMES[ATTRIB_COUNT] = {"a_Position", "a_TexCoord0", "a_Tangent",

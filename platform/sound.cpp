@@ -109,17 +109,16 @@ std::vector<uint8_t> Sound::MakeWave(int wave, int sizeIndex, int stepPeriod, in
   const float twoPi = float(TwoPi);
   for (int i = 0; i < n; ++i) {
     switch (kind) {
-      case WAVE_SIN: d[size_t(i)] = store(std::sin(double(float(i) / float(n) * twoPi)) * 127.5 + 127.5); break;
+      case WAVE_SIN:
+        d[size_t(i)] = store(std::sin(double(float(i) / float(n) * twoPi)) * 127.5 + 127.5);
+        break;
       case WAVE_TRIANGLE: {
         float u = 255.0f / float(n);
         int q1 = int(0.25 * n), q3 = int(0.75 * n);
         float v;
-        if (i < q1)
-          v = float(2 * i) * u + 127.0f;
-        else if (i < q3)
-          v = 255.0f - float(2 * i - 2 * q1) * u;
-        else
-          v = float(2 * i - 2 * q3) * u;
+        if (i < q1) v = float(2 * i) * u + 127.0f;
+        else if (i < q3) v = 255.0f - float(2 * i - 2 * q1) * u;
+        else v = float(2 * i - 2 * q3) * u;
         d[size_t(i)] = store(v);
         break;
       }
@@ -144,7 +143,8 @@ std::vector<uint8_t> Sound::ShapeWave(const std::vector<uint8_t>& wave, int step
     for (int i = 0; i < n; ++i) d[size_t(i)] = (d[size_t(i)] + stepAmount * (i / stepPeriod)) & 255;
   if (roughness > 0)
     for (int i = 0; i < n; i += 2)
-      d[size_t(i)] = int(std::clamp(double(d[size_t(i)]) + Rnd(-2.0 * roughness, 2.0 * roughness), 0.0, 255.0));
+      d[size_t(i)] =
+          int(std::clamp(double(d[size_t(i)]) + Rnd(-2.0 * roughness, 2.0 * roughness), 0.0, 255.0));
   for (int p = 0; p < passes; ++p) SmoothPass(d);
   std::vector<uint8_t> out(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) out[size_t(i)] = uint8_t(d[size_t(i)] & 255);
@@ -308,10 +308,8 @@ void Channel::Pan(float pan) {
 
 void Channel::Paused(bool paused) {
   if (!source_) return;
-  if (paused && Playing())
-    alSourcePause(source_);
-  else if (!paused && Paused())
-    alSourcePlay(source_);
+  if (paused && Playing()) alSourcePause(source_);
+  else if (!paused && Paused()) alSourcePlay(source_);
 }
 
 bool Channel::Paused() const {

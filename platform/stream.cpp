@@ -41,7 +41,8 @@ std::string Stream::ReadString(int count) {
 
 void Stream::WriteBytes(const std::string& bytes) {
   if (bytes.empty()) return;
-  if (Write(bytes.data(), static_cast<int64_t>(bytes.size())) != static_cast<int64_t>(bytes.size())) NoteWriteFailure(0);
+  if (Write(bytes.data(), static_cast<int64_t>(bytes.size())) != static_cast<int64_t>(bytes.size()))
+    NoteWriteFailure(0);
 }
 
 void Stream::WriteString(const std::string& text) { WriteBytes(Latin1ToUtf8(text)); }

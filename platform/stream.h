@@ -26,8 +26,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace mojo {
@@ -196,8 +196,9 @@ class MemoryStream : public Stream {
 
 namespace stream_detail {
 template <size_t N>
-using UIntOf = std::conditional_t<N == 1, uint8_t,
-                                  std::conditional_t<N == 2, uint16_t, std::conditional_t<N == 4, uint32_t, uint64_t>>>;
+using UIntOf =
+    std::conditional_t<N == 1, uint8_t,
+                       std::conditional_t<N == 2, uint16_t, std::conditional_t<N == 4, uint32_t, uint64_t>>>;
 }  // namespace stream_detail
 
 template <typename T>

@@ -1,8 +1,8 @@
 #include "platform/strings.h"
 
 #include <charconv>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
 namespace mojo {
@@ -47,7 +47,9 @@ int FindLast(const std::string& text, const std::string& what) {
   return i == std::string::npos ? -1 : static_cast<int>(i);
 }
 
-bool Contains(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& what) {
+  return text.find(what) != std::string::npos;
+}
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.starts_with(prefix); }
 bool EndsWith(const std::string& text, const std::string& suffix) { return text.ends_with(suffix); }
 
@@ -107,7 +109,9 @@ int64_t ClampIndex(int64_t i, int64_t size) {
 }
 }  // namespace
 
-std::string Slice(const std::string& text, int from) { return Slice(text, from, static_cast<int>(text.size())); }
+std::string Slice(const std::string& text, int from) {
+  return Slice(text, from, static_cast<int>(text.size()));
+}
 
 std::string Slice(const std::string& text, int from, int to) {
   int64_t n = static_cast<int64_t>(text.size());
@@ -350,10 +354,8 @@ std::string ToOsText(const std::string& text) {
     bool rawByte = false;
     if (text[i] == OS_ESCAPE) {
       if (size_t n = ReadEscape(text, i, value, rawByte)) {
-        if (rawByte)
-          out += static_cast<char>(value);
-        else
-          AppendUtf8(out, value);
+        if (rawByte) out += static_cast<char>(value);
+        else AppendUtf8(out, value);
         i += n;
         continue;
       }
@@ -370,14 +372,11 @@ std::string FromOsText(const std::string& os) {
   for (size_t i = 0; i < os.size();) {
     const size_t start = i;
     const int32_t cp = DecodeUtf8(os, i);
-    if (cp < 0)
-      AppendEscape(out, 'x', static_cast<uint8_t>(os[start]), 2);
+    if (cp < 0) AppendEscape(out, 'x', static_cast<uint8_t>(os[start]), 2);
     else if (cp == static_cast<uint8_t>(OS_ESCAPE) || (cp > 0xFF && cp <= 0xFFFF))
       AppendEscape(out, 'u', uint32_t(cp), 4);
-    else if (cp > 0xFFFF)
-      AppendEscape(out, 'U', uint32_t(cp), 6);
-    else
-      out += static_cast<char>(cp);
+    else if (cp > 0xFFFF) AppendEscape(out, 'U', uint32_t(cp), 6);
+    else out += static_cast<char>(cp);
   }
   return out;
 }

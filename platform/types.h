@@ -51,7 +51,9 @@ struct Rect {
   constexpr T Height() const { return maxY - minY; }
   constexpr Vec2<T> Origin() const { return {minX, minY}; }
   constexpr Vec2<T> Size() const { return {maxX - minX, maxY - minY}; }
-  constexpr bool Contains(const Vec2<T>& p) const { return p.x >= minX && p.x < maxX && p.y >= minY && p.y < maxY; }
+  constexpr bool Contains(const Vec2<T>& p) const {
+    return p.x >= minX && p.x < maxX && p.y >= minY && p.y < maxY;
+  }
   constexpr bool Empty() const { return maxX <= minX || maxY <= minY; }
   constexpr bool operator==(const Rect&) const = default;
 };

@@ -55,10 +55,8 @@ void View::MakeKeyView() {
 bool View::IsKeyView() const { return App && App->KeyView() == this; }
 
 void View::RequestRender() {
-  if (App)
-    App->RequestRender();
-  else
-    AppInstance::CountRenderRequest();
+  if (App) App->RequestRender();
+  else AppInstance::CountRenderRequest();
 }
 
 void View::OnMouseEvent(MouseEvent& event) {
@@ -74,12 +72,8 @@ void View::OnMouseEvent(MouseEvent& event) {
       buttonHeld = false;
       OnMouseUp();
       break;
-    case EventType::MouseMove:
-      OnMouseMove();
-      break;
-    case EventType::MouseWheel:
-      OnMouseWheel(float(event.Wheel().x), float(event.Wheel().y));
-      break;
+    case EventType::MouseMove: OnMouseMove(); break;
+    case EventType::MouseWheel: OnMouseWheel(float(event.Wheel().x), float(event.Wheel().y)); break;
     case EventType::MouseEnter:
       buttonHeld = false;
       OnMouseEnter();
@@ -88,8 +82,7 @@ void View::OnMouseEvent(MouseEvent& event) {
       buttonHeld = false;
       OnMouseLeave();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

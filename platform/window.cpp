@@ -46,7 +46,9 @@ int OnXError(Display* display, XErrorEvent* error) {
 // The connection itself is gone (the server stopped, or another client killed ours): Xlib's
 // own handler returns into exit while the synthesizer's producer still mixes. This one does
 // not return; the application ends in order from here.
-int OnXIOError(Display* display) { AppInstance::EndForLostDisplay(display ? DisplayString(display) : "(X11)"); }
+int OnXIOError(Display* display) {
+  AppInstance::EndForLostDisplay(display ? DisplayString(display) : "(X11)");
+}
 
 unsigned long XWindowOf(void* sdlWindow) {
   SDL_SysWMinfo info;
@@ -63,9 +65,11 @@ void WatchXWindow(void* sdlWindow) {
     installed = true;
     // The library SDL loaded: the same handler table as SDL's and the GL driver's calls.
     if (void* x11 = SDL_LoadObject("libX11.so.6")) {
-      auto set = reinterpret_cast<XErrorHandlerFn (*)(XErrorHandlerFn)>(SDL_LoadFunction(x11, "XSetErrorHandler"));
+      auto set =
+          reinterpret_cast<XErrorHandlerFn (*)(XErrorHandlerFn)>(SDL_LoadFunction(x11, "XSetErrorHandler"));
       if (set) gPreviousXHandler = set(OnXError);
-      auto setIO = reinterpret_cast<XIOErrorHandlerFn (*)(XIOErrorHandlerFn)>(SDL_LoadFunction(x11, "XSetIOErrorHandler"));
+      auto setIO = reinterpret_cast<XIOErrorHandlerFn (*)(XIOErrorHandlerFn)>(
+          SDL_LoadFunction(x11, "XSetIOErrorHandler"));
       if (setIO) setIO(OnXIOError);
     }
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -81,7 +85,8 @@ void WatchXWindow(void*) {}
 Window* Window::DestroyedBySystem(const void* sdlEvent) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   const SDL_Event& e = *static_cast<const SDL_Event*>(sdlEvent);
-  if (!App || e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return nullptr;
+  if (!App || e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11)
+    return nullptr;
   const XEvent& x = e.syswm.msg->msg.x11.event;
   if (x.type != DestroyNotify) return nullptr;
   for (Window* w : App->Windows())
@@ -116,7 +121,8 @@ void Window::Create(const std::string& title, int x, int y, int width, int heigh
   if (flags & WindowFlags::Borderless) sdlFlags |= SDL_WINDOW_BORDERLESS;
   if (flags & WindowFlags::HighDPI) sdlFlags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (flags & WindowFlags::Fullscreen) sdlFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* w = SDL_CreateWindow(Latin1ToUtf8(title).c_str(), x, y, std::max(1, width), std::max(1, height), sdlFlags);
+  SDL_Window* w =
+      SDL_CreateWindow(Latin1ToUtf8(title).c_str(), x, y, std::max(1, width), std::max(1, height), sdlFlags);
   if (!w) {
     Print("Window: cannot open \"" + title + "\": " + FromOsText(SDL_GetError()));
     frame_ = Recti(0, 0, width, height);
@@ -250,11 +256,8 @@ void Window::OnWindowEvent(WindowEvent& event) {
     case EventType::WindowClose:
       if (App) App->Terminate();
       break;
-    case EventType::WindowResized:
-      RequestRender();
-      break;
-    default:
-      break;
+    case EventType::WindowResized: RequestRender(); break;
+    default: break;
   }
 }
 

@@ -94,8 +94,8 @@ class Window : public View {
   bool clearEnabled_ = true;
   bool fullscreen_ = false;
   bool resized_ = true;
-  Recti savedFrame_;   // the remembered frame the layout pass compares against
-  Recti restoreFrame_; // the frame before fullscreen
+  Recti savedFrame_;    // the remembered frame the layout pass compares against
+  Recti restoreFrame_;  // the frame before fullscreen
   std::unique_ptr<mojo::Canvas> canvas_;
 };
 

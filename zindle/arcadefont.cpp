@@ -88,9 +88,9 @@ void ArcadeFont::Quad(mojo::Canvas& c, bool pure, const std::array<float, 8>& k,
                       int sy1) const {
   if (!sheetImage_) return;
   if (pure)
-    c.DrawImageQuadPure(k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], sheetImage_.get(), sx0, sy0, sx1, sy1);
-  else
-    c.DrawImageQuad(k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], sheetImage_.get(), sx0, sy0, sx1, sy1);
+    c.DrawImageQuadPure(k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], sheetImage_.get(), sx0, sy0, sx1,
+                        sy1);
+  else c.DrawImageQuad(k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], sheetImage_.get(), sx0, sy0, sx1, sy1);
 }
 
 void ArcadeFont::Glyph(mojo::Canvas& c, bool pure, int g, const std::array<float, 8>& k) const {
@@ -102,7 +102,8 @@ void ArcadeFont::Block(mojo::Canvas& c, bool pure, int g, int cellsW, int cellsH
                        const std::array<float, 8>& k) const {
   if (!ValidGlyph(g)) return;
   const int col = g % 16, row = g / 16;
-  Quad(c, pure, k, col * cellWidth_, row * cellHeight_, ClampInt(int64_t(cellWidth_) * (int64_t(cellsW) + col)),
+  Quad(c, pure, k, col * cellWidth_, row * cellHeight_,
+       ClampInt(int64_t(cellWidth_) * (int64_t(cellsW) + col)),
        ClampInt(int64_t(cellHeight_) * (int64_t(cellsH) + row)));
 }
 
@@ -143,7 +144,8 @@ void ArcadeFont::DrawChar270(mojo::Canvas& c, int g, float x, float y, float siz
 
 // --- a block into a skewed square ------------------------------------------------------
 
-void ArcadeFont::DrawCharSize(mojo::Canvas& c, int g, int cw, int ch, float x, float y, float size, float skew) const {
+void ArcadeFont::DrawCharSize(mojo::Canvas& c, int g, int cw, int ch, float x, float y, float size,
+                              float skew) const {
   Block(c, false, g, cw, ch, Corners(S::Square, x, y, size, size, skew));
 }
 void ArcadeFont::DrawCharPureSize(mojo::Canvas& c, int g, int cw, int ch, float x, float y, float size,
@@ -158,14 +160,16 @@ void ArcadeFont::DrawCharSizePure(mojo::Canvas& c, int g, float cw, int ch, floa
   Quad(c, true, Corners(S::Square, x, y, size, size, skew), sx0, row * cellHeight_,
        Trunc(float(cellWidth_) * cw + float(sx0)), ClampInt(int64_t(cellHeight_) * (int64_t(ch) + row)));
 }
-void ArcadeFont::DrawCharRSize(mojo::Canvas& c, int g, int cw, int ch, float x, float y, float size, float skew) const {
+void ArcadeFont::DrawCharRSize(mojo::Canvas& c, int g, int cw, int ch, float x, float y, float size,
+                               float skew) const {
   Block(c, false, g, cw, ch, Corners(S::SquareMirrored, x, y, size, size, skew));
 }
 void ArcadeFont::DrawCharRPureSize(mojo::Canvas& c, int g, int cw, int ch, float x, float y, float size,
                                    float skew) const {
   Block(c, true, g, cw, ch, Corners(S::SquareMirrored, x, y, size, size, skew));
 }
-void ArcadeFont::DrawCharISize(mojo::Canvas& c, int g, int cw, int ch, float x, float y, float size, float skew) const {
+void ArcadeFont::DrawCharISize(mojo::Canvas& c, int g, int cw, int ch, float x, float y, float size,
+                               float skew) const {
   Block(c, false, g, cw, ch, Corners(S::SquareFlipped, x, y, size, size, skew));
 }
 void ArcadeFont::DrawCharIRSize(mojo::Canvas& c, int g, int cw, int ch, float x, float y, float size,
@@ -190,7 +194,8 @@ void ArcadeFont::DrawChar270Size(mojo::Canvas& c, int g, int cw, int ch, float x
 void ArcadeFont::DrawCharSizeWH(mojo::Canvas& c, int g, float x, float y, float w, float h) const {
   Glyph(c, false, g, Corners(S::Rect, x, y, w, h, 0));
 }
-void ArcadeFont::DrawCharSizeWH(mojo::Canvas& c, int g, int cw, int ch, float x, float y, float w, float h) const {
+void ArcadeFont::DrawCharSizeWH(mojo::Canvas& c, int g, int cw, int ch, float x, float y, float w,
+                                float h) const {
   Block(c, false, g, cw, ch, Corners(S::Rect, x, y, w, h, 0));
 }
 void ArcadeFont::DrawCharPureSizeWH(mojo::Canvas& c, int g, float x, float y, float w, float h) const {
@@ -203,7 +208,8 @@ void ArcadeFont::DrawCharPureSizeWH(mojo::Canvas& c, int g, int cw, int ch, floa
 void ArcadeFont::DrawCharRSizeWH(mojo::Canvas& c, int g, float x, float y, float w, float h) const {
   Glyph(c, false, g, Corners(S::RectMirrored, x, y, w, h, 0));
 }
-void ArcadeFont::DrawCharRSizeWH(mojo::Canvas& c, int g, int cw, int ch, float x, float y, float w, float h) const {
+void ArcadeFont::DrawCharRSizeWH(mojo::Canvas& c, int g, int cw, int ch, float x, float y, float w,
+                                 float h) const {
   Block(c, false, g, cw, ch, Corners(S::RectMirrored, x, y, w, h, 0));
 }
 void ArcadeFont::DrawCharRPureSizeWH(mojo::Canvas& c, int g, float x, float y, float w, float h) const {
@@ -220,7 +226,8 @@ void ArcadeFont::DrawCharVPureSizeWH(mojo::Canvas& c, int g, int cw, int ch, flo
                                      float h) const {
   Block(c, true, g, cw, ch, Corners(S::RectFlipped, x, y, w, h, 0));
 }
-void ArcadeFont::DrawChar90SizeWH(mojo::Canvas& c, int g, int cw, int ch, float x, float y, float w, float h) const {
+void ArcadeFont::DrawChar90SizeWH(mojo::Canvas& c, int g, int cw, int ch, float x, float y, float w,
+                                  float h) const {
   Block(c, false, g, cw, ch, Corners(S::RectTopRight, x, y, w, h, 0));
 }
 void ArcadeFont::DrawChar180SizeWH(mojo::Canvas& c, int g, int cw, int ch, float x, float y, float w,
@@ -240,16 +247,16 @@ void ArcadeFont::DrawCharRWH(mojo::Canvas& c, int g, float x, float y, float w, 
 
 // --- onto four corners -----------------------------------------------------------------
 
-void ArcadeFont::DrawCharQuad(mojo::Canvas& c, int g, float x0, float y0, float x1, float y1, float x2, float y2,
-                              float x3, float y3) const {
+void ArcadeFont::DrawCharQuad(mojo::Canvas& c, int g, float x0, float y0, float x1, float y1, float x2,
+                              float y2, float x3, float y3) const {
   Glyph(c, false, g, {x0, y0, x1, y1, x2, y2, x3, y3});
 }
-void ArcadeFont::DrawCharRQuad(mojo::Canvas& c, int g, float x0, float y0, float x1, float y1, float x2, float y2,
-                               float x3, float y3) const {
+void ArcadeFont::DrawCharRQuad(mojo::Canvas& c, int g, float x0, float y0, float x1, float y1, float x2,
+                               float y2, float x3, float y3) const {
   Glyph(c, false, g, {x1, y1, x0, y0, x3, y3, x2, y2});
 }
-void ArcadeFont::DrawCharQuadSize(mojo::Canvas& c, int g, int cw, int ch, float x0, float y0, float x1, float y1,
-                                  float x2, float y2, float x3, float y3) const {
+void ArcadeFont::DrawCharQuadSize(mojo::Canvas& c, int g, int cw, int ch, float x0, float y0, float x1,
+                                  float y1, float x2, float y2, float x3, float y3) const {
   Block(c, false, g, cw, ch, {x0, y0, x1, y1, x2, y2, x3, y3});
 }
 
@@ -282,8 +289,8 @@ void ArcadeFont::DrawCharSizeRot(mojo::Canvas& c, int g, int cw, int ch, float c
   Block(c, false, g, cw, ch, k);
 }
 
-void ArcadeFont::DrawCharSizeWHOffset(mojo::Canvas& c, int g, int cw, int ch, float w, float h, float x, float y,
-                                      float offsetX, float offsetY, float angle) const {
+void ArcadeFont::DrawCharSizeWHOffset(mojo::Canvas& c, int g, int cw, int ch, float w, float h, float x,
+                                      float y, float offsetX, float offsetY, float angle) const {
   const float px = x + offsetX, py = y + offsetY;
   const float co = std::cos(-angle), si = std::sin(-angle);
   const float rel[8] = {0, 0, w, 0, w, h, 0, h};
@@ -296,14 +303,15 @@ void ArcadeFont::DrawCharSizeWHOffset(mojo::Canvas& c, int g, int cw, int ch, fl
   Block(c, false, g, cw, ch, k);
 }
 
-void ArcadeFont::DrawCharFrame(mojo::Canvas& c, int g, int frame, float frameWidth, int cellsH, float x, float y,
-                               float size) const {
+void ArcadeFont::DrawCharFrame(mojo::Canvas& c, int g, int frame, float frameWidth, int cellsH, float x,
+                               float y, float size) const {
   if (!ValidGlyph(g)) return;
   const int c0 = (g % 16) * cellWidth_;
   const float fw = float(cellWidth_) * frameWidth;
   const int step = Trunc(float(frame) * fw);
   Quad(c, true, Corners(S::Square, x, y, size, size, 0), ClampInt(int64_t(c0) + step), (g / 16) * cellHeight_,
-       ClampInt(int64_t(Trunc(float(c0) + fw)) + step), ClampInt(int64_t(cellHeight_) * (int64_t(cellsH) + g / 16)));
+       ClampInt(int64_t(Trunc(float(c0) + fw)) + step),
+       ClampInt(int64_t(cellHeight_) * (int64_t(cellsH) + g / 16)));
 }
 
 }  // namespace zindle

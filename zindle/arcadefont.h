@@ -29,8 +29,18 @@ class ArcadeFont {
 
   // The screen corners a source quad is laid on (for source TL, TR, BR, BL).
   enum class Shape {
-    Square, SquareMirrored, SquareFlipped, SquareHalfTurn, SquareTopLeft, SquareTopRight,
-    Rect, RectMirrored, RectFlipped, RectTopRight, RectHalfTurn, RectTopLeft,
+    Square,
+    SquareMirrored,
+    SquareFlipped,
+    SquareHalfTurn,
+    SquareTopLeft,
+    SquareTopRight,
+    Rect,
+    RectMirrored,
+    RectFlipped,
+    RectTopRight,
+    RectHalfTurn,
+    RectTopLeft,
   };
   // Corners for a shape: squares use size a (b ignored) and skew k, rectangles a x b.
   static std::array<float, 8> Corners(Shape shape, float x, float y, float a, float b, float k);
@@ -68,45 +78,63 @@ class ArcadeFont {
   void DrawChar270(mojo::Canvas& c, int g, float x, float y, float size, float skew) const;
 
   // --- a block of cellsW x cellsH cells into a skewed square --------------------------
-  void DrawCharSize(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float size, float skew) const;
-  void DrawCharPureSize(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float size, float skew) const;
+  void DrawCharSize(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float size,
+                    float skew) const;
+  void DrawCharPureSize(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float size,
+                        float skew) const;
   // The block may be a fraction of a cell wide.
-  void DrawCharSizePure(mojo::Canvas& c, int g, float cellsW, int cellsH, float x, float y, float size, float skew) const;
-  void DrawCharRSize(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float size, float skew) const;
-  void DrawCharRPureSize(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float size, float skew) const;
-  void DrawCharISize(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float size, float skew) const;
-  void DrawCharIRSize(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float size, float skew) const;
-  void DrawChar180Size(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float size, float skew) const;
-  void DrawChar90Size(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float size, float skew) const;
-  void DrawChar270Size(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float size, float skew) const;
+  void DrawCharSizePure(mojo::Canvas& c, int g, float cellsW, int cellsH, float x, float y, float size,
+                        float skew) const;
+  void DrawCharRSize(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float size,
+                     float skew) const;
+  void DrawCharRPureSize(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float size,
+                         float skew) const;
+  void DrawCharISize(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float size,
+                     float skew) const;
+  void DrawCharIRSize(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float size,
+                      float skew) const;
+  void DrawChar180Size(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float size,
+                       float skew) const;
+  void DrawChar90Size(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float size,
+                      float skew) const;
+  void DrawChar270Size(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float size,
+                       float skew) const;
 
   // --- into a w x h rectangle ---------------------------------------------------------
   void DrawCharSizeWH(mojo::Canvas& c, int g, float x, float y, float w, float h) const;
-  void DrawCharSizeWH(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float w, float h) const;
+  void DrawCharSizeWH(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float w,
+                      float h) const;
   void DrawCharPureSizeWH(mojo::Canvas& c, int g, float x, float y, float w, float h) const;
-  void DrawCharPureSizeWH(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float w, float h) const;
+  void DrawCharPureSizeWH(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float w,
+                          float h) const;
   void DrawCharRSizeWH(mojo::Canvas& c, int g, float x, float y, float w, float h) const;
-  void DrawCharRSizeWH(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float w, float h) const;
+  void DrawCharRSizeWH(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float w,
+                       float h) const;
   // The single-glyph form draws with the inset, like DrawCharRSizeWH.
   void DrawCharRPureSizeWH(mojo::Canvas& c, int g, float x, float y, float w, float h) const;
-  void DrawCharRPureSizeWH(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float w, float h) const;
+  void DrawCharRPureSizeWH(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float w,
+                           float h) const;
   void DrawCharVPureSizeWH(mojo::Canvas& c, int g, float x, float y, float w, float h) const;
-  void DrawCharVPureSizeWH(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float w, float h) const;
+  void DrawCharVPureSizeWH(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float w,
+                           float h) const;
   // Turned blocks; w and h are the footprint on screen. 90 puts the source top on the
   // right, 270 on the left (the square forms turn the other way).
-  void DrawChar90SizeWH(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float w, float h) const;
-  void DrawChar180SizeWH(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float w, float h) const;
-  void DrawChar270SizeWH(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float w, float h) const;
+  void DrawChar90SizeWH(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float w,
+                        float h) const;
+  void DrawChar180SizeWH(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float w,
+                         float h) const;
+  void DrawChar270SizeWH(mojo::Canvas& c, int g, int cellsW, int cellsH, float x, float y, float w,
+                         float h) const;
   void DrawCharWH(mojo::Canvas& c, int g, float x, float y, float w, int h) const;
   void DrawCharRWH(mojo::Canvas& c, int g, float x, float y, float w, int h) const;
 
   // --- onto four corners --------------------------------------------------------------
-  void DrawCharQuad(mojo::Canvas& c, int g, float x0, float y0, float x1, float y1, float x2, float y2, float x3,
-                    float y3) const;
-  void DrawCharRQuad(mojo::Canvas& c, int g, float x0, float y0, float x1, float y1, float x2, float y2, float x3,
-                     float y3) const;
-  void DrawCharQuadSize(mojo::Canvas& c, int g, int cellsW, int cellsH, float x0, float y0, float x1, float y1,
-                        float x2, float y2, float x3, float y3) const;
+  void DrawCharQuad(mojo::Canvas& c, int g, float x0, float y0, float x1, float y1, float x2, float y2,
+                    float x3, float y3) const;
+  void DrawCharRQuad(mojo::Canvas& c, int g, float x0, float y0, float x1, float y1, float x2, float y2,
+                     float x3, float y3) const;
+  void DrawCharQuadSize(mojo::Canvas& c, int g, int cellsW, int cellsH, float x0, float y0, float x1,
+                        float y1, float x2, float y2, float x3, float y3) const;
 
   // --- composite and turned -----------------------------------------------------------
   void DrawCharBold(mojo::Canvas& c, int g, float x, float y, float size, float skew) const;
@@ -116,14 +144,15 @@ class ArcadeFont {
                        float angle) const;
   // A block in the w x h rectangle at (x, y), turned anticlockwise by angle about
   // (x + offsetX, y + offsetY).
-  void DrawCharSizeWHOffset(mojo::Canvas& c, int g, int cellsW, int cellsH, float w, float h, float x, float y,
-                            float offsetX, float offsetY, float angle) const;
+  void DrawCharSizeWHOffset(mojo::Canvas& c, int g, int cellsW, int cellsH, float w, float h, float x,
+                            float y, float offsetX, float offsetY, float angle) const;
   // One frame of an animation strip starting at cell g, frames frameWidth cells wide.
   void DrawCharFrame(mojo::Canvas& c, int g, int frame, float frameWidth, int cellsH, float x, float y,
                      float size) const;
 
   // --- texts (each character's code is its glyph) -------------------------------------
-  void DrawText(mojo::Canvas& c, const std::string& text, float x, float y, float size, float spacing, float skew) const;
+  void DrawText(mojo::Canvas& c, const std::string& text, float x, float y, float size, float spacing,
+                float skew) const;
   void DrawTextBold(mojo::Canvas& c, const std::string& text, float x, float y, float size, float spacing,
                     float skew) const;
   void DrawTextBlock(mojo::Canvas& c, const std::string& text, float x, float y, float size, float spacing,
@@ -132,29 +161,32 @@ class ArcadeFont {
                     float skew) const;
   void DrawTextCentered(mojo::Canvas& c, const std::string& text, int x, int y, float size, float spacing,
                         float skew) const;
-  void DrawTextCenteredBold(mojo::Canvas& c, const std::string& text, float x, float y, float size, float spacing,
-                            float skew) const;
-  void DrawTextCenteredBlock(mojo::Canvas& c, const std::string& text, float x, float y, float size, float spacing,
-                             float skew) const;
-  void DrawTextWH(mojo::Canvas& c, const std::string& text, float x, float y, float w, int h, float spacing) const;
+  void DrawTextCenteredBold(mojo::Canvas& c, const std::string& text, float x, float y, float size,
+                            float spacing, float skew) const;
+  void DrawTextCenteredBlock(mojo::Canvas& c, const std::string& text, float x, float y, float size,
+                             float spacing, float skew) const;
+  void DrawTextWH(mojo::Canvas& c, const std::string& text, float x, float y, float w, int h,
+                  float spacing) const;
   void DrawTextCenteredWH(mojo::Canvas& c, const std::string& text, float x, float y, float w, int h,
                           float spacing) const;
-  void DrawTextBoldWH(mojo::Canvas& c, const std::string& text, float x, float y, float w, int h, float spacing) const;
+  void DrawTextBoldWH(mojo::Canvas& c, const std::string& text, float x, float y, float w, int h,
+                      float spacing) const;
   void DrawTextOutline(mojo::Canvas& c, const std::string& text, float x, float y, float size, float spacing,
                        float skew) const;
   // fx 0: a row that waves by a pixel with the clock; any other fx: a plain row.
   void DrawTextFX(mojo::Canvas& c, int fx, const std::string& text, float x, float y, float size, float step,
                   float skew) const;
-  void DrawTextLeftFX(mojo::Canvas& c, int fx, const std::string& text, float x, float y, float size, float spacing,
-                      float skew) const;
-  void DrawTextCenteredFX(mojo::Canvas& c, int fx, const std::string& text, int x, int y, float size, float spacing,
-                          float skew) const;
-  void DrawTextSin(mojo::Canvas& c, const std::string& text, int x, int y, int size, int phase, float frequency,
-                   float amplitude) const;
+  void DrawTextLeftFX(mojo::Canvas& c, int fx, const std::string& text, float x, float y, float size,
+                      float spacing, float skew) const;
+  void DrawTextCenteredFX(mojo::Canvas& c, int fx, const std::string& text, int x, int y, float size,
+                          float spacing, float skew) const;
+  void DrawTextSin(mojo::Canvas& c, const std::string& text, int x, int y, int size, int phase,
+                   float frequency, float amplitude) const;
 
  private:
   // One quad of a source rectangle laid on the corners.
-  void Quad(mojo::Canvas& c, bool pure, const std::array<float, 8>& k, int sx0, int sy0, int sx1, int sy1) const;
+  void Quad(mojo::Canvas& c, bool pure, const std::array<float, 8>& k, int sx0, int sy0, int sx1,
+            int sy1) const;
   void Glyph(mojo::Canvas& c, bool pure, int g, const std::array<float, 8>& k) const;
   void Block(mojo::Canvas& c, bool pure, int g, int cellsW, int cellsH, const std::array<float, 8>& k) const;
 

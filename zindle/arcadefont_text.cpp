@@ -24,8 +24,8 @@ float CentredStart(int x, const std::string& text, float size, float spacing) {
 
 }  // namespace
 
-void ArcadeFont::DrawText(mojo::Canvas& c, const std::string& text, float x, float y, float size, float spacing,
-                          float skew) const {
+void ArcadeFont::DrawText(mojo::Canvas& c, const std::string& text, float x, float y, float size,
+                          float spacing, float skew) const {
   for (char ch : text) {
     DrawChar(c, Code(ch), x, y, size, skew);
     x += spacing * size;
@@ -79,8 +79,8 @@ void ArcadeFont::DrawTextWH(mojo::Canvas& c, const std::string& text, float x, f
   }
 }
 
-void ArcadeFont::DrawTextCenteredWH(mojo::Canvas& c, const std::string& text, float x, float y, float w, int h,
-                                    float spacing) const {
+void ArcadeFont::DrawTextCenteredWH(mojo::Canvas& c, const std::string& text, float x, float y, float w,
+                                    int h, float spacing) const {
   DrawTextWH(c, text, x - float(text.size()) * w * spacing * 0.5f, y, w, h, spacing);
 }
 
@@ -95,8 +95,8 @@ void ArcadeFont::DrawTextBoldWH(mojo::Canvas& c, const std::string& text, float 
 
 void ArcadeFont::DrawTextOutline(mojo::Canvas& c, const std::string& text, float x, float y, float size,
                                  float spacing, float skew) const {
-  static const float off[8][2] = {{-0.9f, -0.9f}, {0, -0.9f}, {0.9f, -0.9f}, {-0.9f, 0},
-                                  {0.9f, 0},      {-0.9f, 0.9f}, {0, 0.9f},  {0.9f, 0.9f}};
+  static const float off[8][2] = {{-0.9f, -0.9f}, {0, -0.9f},    {0.9f, -0.9f}, {-0.9f, 0},
+                                  {0.9f, 0},      {-0.9f, 0.9f}, {0, 0.9f},     {0.9f, 0.9f}};
   for (char ch : text) {
     for (const auto& o : off) DrawChar(c, Code(ch), x + o[0], y + o[1], size, skew);
     x += spacing * size;
@@ -121,13 +121,13 @@ void ArcadeFont::DrawTextFX(mojo::Canvas& c, int fx, const std::string& text, fl
   }
 }
 
-void ArcadeFont::DrawTextLeftFX(mojo::Canvas& c, int fx, const std::string& text, float x, float y, float size,
-                                float spacing, float skew) const {
+void ArcadeFont::DrawTextLeftFX(mojo::Canvas& c, int fx, const std::string& text, float x, float y,
+                                float size, float spacing, float skew) const {
   DrawTextFX(c, fx, text, x - float(text.size()) * (spacing * size), y, size, spacing * size, skew);
 }
 
-void ArcadeFont::DrawTextCenteredFX(mojo::Canvas& c, int fx, const std::string& text, int x, int y, float size,
-                                    float spacing, float skew) const {
+void ArcadeFont::DrawTextCenteredFX(mojo::Canvas& c, int fx, const std::string& text, int x, int y,
+                                    float size, float spacing, float skew) const {
   DrawTextFX(c, fx, text, CentredStart(x, text, size, spacing), float(y), size, spacing * size, skew);
 }
 

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
-namespace mojo { class Joystick; }
+namespace mojo {
+class Joystick;
+}
 
 namespace zindle {
 

@@ -13,7 +13,7 @@ struct DefaultEntry {
 };
 // Added in this order, so the table's last Add lands at index 1.
 constexpr DefaultEntry kDefaults[] = {
-    {5000, 5, "ZOR"}, {2000, 2, "QAD"}, {6000, 6, "PYK"},  {7000, 7, "GOF"}, {8000, 8, "QUV"},
+    {5000, 5, "ZOR"}, {2000, 2, "QAD"},   {6000, 6, "PYK"}, {7000, 7, "GOF"}, {8000, 8, "QUV"},
     {1000, 1, "ZEB"}, {10000, 10, "XOT"}, {3000, 3, "VUQ"}, {4000, 4, "JYX"}, {9000, 9, "WEX"},
 };
 static_assert(sizeof(kDefaults) / sizeof(kDefaults[0]) == ArcadeScore::ENTRIES);
@@ -79,8 +79,8 @@ void ArcadeScore::Modify(float factor) {
 
 void ArcadeScore::DebugPrint() const {
   for (int i = 0; i < ENTRIES; ++i)
-    mojo::Print(std::to_string(i) + "   sc=" + std::to_string(Scores[i]) + "  lv= " + std::to_string(Levels[i]) +
-                "  name= " + Names[i]);
+    mojo::Print(std::to_string(i) + "   sc=" + std::to_string(Scores[i]) +
+                "  lv= " + std::to_string(Levels[i]) + "  name= " + Names[i]);
 }
 
 }  // namespace zindle

@@ -1,9 +1,9 @@
 #include "zindle/astar.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
 
 #include "platform/random.h"
 
@@ -189,7 +189,8 @@ void PathFinder::FindPath(int threshold, int startX, int startY, int goalX, int 
   FindPath(threshold, 0, startX, startY, goalX, goalY, path, false);
 }
 
-void PathFinder::FindPath(int threshold, mojo::Vec2i start, mojo::Vec2i goal, mojo::Stack<mojo::Vec2i>* path) {
+void PathFinder::FindPath(int threshold, mojo::Vec2i start, mojo::Vec2i goal,
+                          mojo::Stack<mojo::Vec2i>* path) {
   FindPath(threshold, 0, start.x, start.y, goal.x, goal.y, path, false);
 }
 

@@ -103,7 +103,7 @@ int BitmapFont::TextWidth(const std::string& text, float scale) const {
 }
 
 float BitmapFont::Render(mojo::Canvas& canvas, const std::string& text, float x, float y, float scaleX,
-                        float scaleY) const {
+                         float scaleY) const {
   canvas.TextureFilteringEnabled(false);
   if (!FontImage) return x;
   for (unsigned char c : text) {

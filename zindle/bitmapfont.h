@@ -49,7 +49,8 @@ class BitmapFont {
   float Height() const { return float(GlyphHeight); }
   // Draws the glyphs of text from FontImage; characters without a glyph are skipped
   // without advancing. Nothing is drawn without a picture. Gives the x after the last glyph.
-  float Render(mojo::Canvas& canvas, const std::string& text, float x, float y, float scaleX, float scaleY) const;
+  float Render(mojo::Canvas& canvas, const std::string& text, float x, float y, float scaleX,
+               float scaleY) const;
 
   // The text after the first occurrence of key in line, up to the next blank; "" when
   // the key does not occur.

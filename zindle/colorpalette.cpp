@@ -174,12 +174,22 @@ bool ColorPalette::ReadPal(mojo::Stream& s) {
     int v = static_cast<int>(negative ? 0u - value : value);
     switch (state) {
       case 0: state = 1; break;
-      case 1: count = maxColor = v; state = 2; break;
-      case 2: red = v; state = 3; break;
-      case 3: green = v; state = 4; break;
+      case 1:
+        count = maxColor = v;
+        state = 2;
+        break;
+      case 2:
+        red = v;
+        state = 3;
+        break;
+      case 3:
+        green = v;
+        state = 4;
+        break;
       default:
         if (colorIndex >= 0 && colorIndex < COLORS)
-          colors[colorIndex] = uint32_t(red & 0xFF) | uint32_t(green & 0xFF) << 8 | uint32_t(v & 0xFF) << 16 | 0xFF000000u;
+          colors[colorIndex] =
+              uint32_t(red & 0xFF) | uint32_t(green & 0xFF) << 8 | uint32_t(v & 0xFF) << 16 | 0xFF000000u;
         ++colorIndex;
         state = 2;
         break;
@@ -209,9 +219,13 @@ bool ColorPalette::ReadPal(mojo::Stream& s) {
 int ColorPalette::StringToInt(const std::string& text) {
   size_t i = 0;
   bool negative = false;
-  if (!text.empty() && text[0] == '-') { negative = true; i = 1; }
+  if (!text.empty() && text[0] == '-') {
+    negative = true;
+    i = 1;
+  }
   uint32_t value = 0;  // wraps like a 32-bit Int
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10u + uint32_t(text[i] - '0');
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+    value = value * 10u + uint32_t(text[i] - '0');
   return static_cast<int>(negative ? 0u - value : value);
 }
 

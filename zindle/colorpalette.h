@@ -9,7 +9,9 @@
 
 #include "platform/types.h"
 
-namespace mojo { class Stream; }
+namespace mojo {
+class Stream;
+}
 
 namespace zindle {
 
@@ -63,8 +65,14 @@ class ColorPalette {
   void GridY(int y);
   int GridX() const { return gridX; }
   int GridY() const { return gridY; }
-  void SetGridXY(int x, int y) { GridX(x); GridY(y); }
-  void SetGridSize(int x, int y) { GridX(x); GridY(y); }
+  void SetGridXY(int x, int y) {
+    GridX(x);
+    GridY(y);
+  }
+  void SetGridSize(int x, int y) {
+    GridX(x);
+    GridY(y);
+  }
   int ColorCount() const { return count; }
 
   // Loads nothing: true when the palette's file is newer than when it was loaded or saved.

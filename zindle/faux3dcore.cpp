@@ -16,10 +16,8 @@ void Faux3dCore::SetAngle(int degrees) {
 void Faux3dCore::ModifyAngle(int delta) {
   // 64 bits so that a huge step cannot overflow; the result is kept in Int range.
   int64_t a = int64_t(Angle) + delta;
-  if (a < 0)
-    a += 360;
-  else if (a >= 360)
-    a -= 360;
+  if (a < 0) a += 360;
+  else if (a >= 360) a -= 360;
   Angle = mojo::SaturateInt(a);
   const double deg = double(float(Angle));
   AngleRad = float(deg * mojo::Pi / 180.0);

@@ -14,10 +14,10 @@ class Faux3dCore {
   void SetAngle(int degrees);
   // Wraps into 0..359 once (one step of 360 at most), then derives the radians and axes.
   void ModifyAngle(int delta);
-  void SetScale(float scale);     // unclamped
-  void ModifyScale(float delta);  // kept in 5..80
-  void SetYAngle(float y);        // unclamped
-  void ModifyYAngle(float delta); // kept in 0..1
+  void SetScale(float scale);      // unclamped
+  void ModifyScale(float delta);   // kept in 5..80
+  void SetYAngle(float y);         // unclamped
+  void ModifyYAngle(float delta);  // kept in 0..1
   // Recomputes the axes and depth step from the stored radians, scale and Y angle.
   void SetCore();
   static float ToRadian(float degrees);

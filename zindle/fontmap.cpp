@@ -107,9 +107,11 @@ std::string FontMap::Unwritable() const {
         const int g = Glyph(i, x, y), c = Color(i, x, y);
         const bool carried = x < w && y < h;
         if (carried ? MapValueKept(g) && MapValueKept(c) : g == 0 && c == 0) continue;
-        return layer + " cell " + std::to_string(x) + " " + std::to_string(y) + " (glyph " + std::to_string(g) +
-               ", colour " + std::to_string(c) + ") " +
-               (carried ? "is outside 0..255" : i < MAX_LAYERS ? "lies past the layer's size" : "lies past layer 31");
+        return layer + " cell " + std::to_string(x) + " " + std::to_string(y) + " (glyph " +
+               std::to_string(g) + ", colour " + std::to_string(c) + ") " +
+               (carried          ? "is outside 0..255"
+                : i < MAX_LAYERS ? "lies past the layer's size"
+                                 : "lies past layer 31");
       }
   }
   return "";
@@ -315,7 +317,8 @@ void FontMap::SetPaletteColor(mojo::Canvas& c, const ColorPalette* palette, int 
 
 namespace {
 enum class GlyphKind { Plain, Pure, Mirrored };
-void DrawCell(const ArcadeFont* font, mojo::Canvas& c, GlyphKind kind, int g, float x, float y, float w, float h) {
+void DrawCell(const ArcadeFont* font, mojo::Canvas& c, GlyphKind kind, int g, float x, float y, float w,
+              float h) {
   if (!font) return;
   switch (kind) {
     case GlyphKind::Plain: font->DrawCharSizeWH(c, g, x, y, w, h); break;
@@ -329,7 +332,8 @@ void FontMap::Render(mojo::Canvas& c, int layer, float x, float y, int offset) c
   if (palette_) Render(c, layer, x, y, *palette_, offset);
 }
 
-void FontMap::Render(mojo::Canvas& c, int layer, float x, float y, const ColorPalette& palette, int offset) const {
+void FontMap::Render(mojo::Canvas& c, int layer, float x, float y, const ColorPalette& palette,
+                     int offset) const {
   Visit v(layer, x, y, CellWidth, CellHeight);
   VisitLayer(v, [&](int col, int row, float px, float py) {
     const int colour = Color(layer, col, row);
@@ -365,8 +369,8 @@ void FontMap::RenderPure2(mojo::Canvas& c, int layer, float x, float y, int offs
   });
 }
 
-void FontMap::RenderPureY(mojo::Canvas& c, int layer, float x, float y, int firstRow, const ColorPalette& palette,
-                          int offset) const {
+void FontMap::RenderPureY(mojo::Canvas& c, int layer, float x, float y, int firstRow,
+                          const ColorPalette& palette, int offset) const {
   Visit v(layer, x, y, CellWidth, CellHeight);
   v.firstRow = firstRow;
   VisitLayer(v, [&](int col, int row, float px, float py) {
@@ -418,8 +422,8 @@ void FontMap::RenderPercent(mojo::Canvas& c, int layer, float x, float y, float 
       const int colour = Color(layer, col, r);
       if (colour > 0 && progress < fraction) {
         SetPaletteColor(c, palette_.get(), colour);
-        DrawCell(font_.get(), c, GlyphKind::Plain, Glyph(layer, col, r), x + float(col) * CellWidth, py, CellWidth,
-                 CellHeight);
+        DrawCell(font_.get(), c, GlyphKind::Plain, Glyph(layer, col, r), x + float(col) * CellWidth, py,
+                 CellWidth, CellHeight);
       }
       progress += step;
     }
@@ -458,7 +462,8 @@ void FontMap::RenderReplace(mojo::Canvas& c, int layer, float x, float y, int fi
   RenderReplace2(c, layer, x, y, find, replacement, find);
 }
 
-void FontMap::RenderReplace2(mojo::Canvas& c, int layer, float x, float y, int find, int under, int over) const {
+void FontMap::RenderReplace2(mojo::Canvas& c, int layer, float x, float y, int find, int under,
+                             int over) const {
   Visit v(layer, x, y, CellWidth, CellHeight);
   VisitLayer(v, [&](int col, int row, float px, float py) {
     const int colour = Color(layer, col, row);
@@ -470,7 +475,8 @@ void FontMap::RenderReplace2(mojo::Canvas& c, int layer, float x, float y, int f
   });
 }
 
-void FontMap::RenderPureAnim(mojo::Canvas& c, int layer, float x, float y, int first, int last, int frame) const {
+void FontMap::RenderPureAnim(mojo::Canvas& c, int layer, float x, float y, int first, int last,
+                             int frame) const {
   Visit v(layer, x, y, CellWidth, CellHeight);
   VisitLayer(v, [&](int col, int row, float px, float py) {
     const int colour = Color(layer, col, row);
@@ -485,8 +491,8 @@ void FontMap::RenderPureAnim(mojo::Canvas& c, int layer, float x, float y, int f
   });
 }
 
-void FontMap::RenderVSlicePureY(mojo::Canvas& c, int layer, int column, float x, float y, int firstRow, int cellW,
-                                int cellH, const ColorPalette& palette, int offset) const {
+void FontMap::RenderVSlicePureY(mojo::Canvas& c, int layer, int column, float x, float y, int firstRow,
+                                int cellW, int cellH, const ColorPalette& palette, int offset) const {
   if (!Drawable(layer) || column < 0 || column >= SIZE) return;
   const int rows = std::min(LayerHeight[layer], SIZE);
   float py = AdjustTop(y, CellHeight);
@@ -548,8 +554,8 @@ void FontMap::RenderPure2AtXYWH(mojo::Canvas& c, int layer, int x, int y, int sr
   });
 }
 
-void FontMap::RenderBlankPureAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h,
-                                    int offset) const {
+void FontMap::RenderBlankPureAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w,
+                                    int h, int offset) const {
   Visit v(layer, x, y, CellWidth, CellHeight, srcX, srcY, w, h);
   VisitWindow(v, [&](int col, int row, float px, float py) {
     const int colour = Color(layer, col, row) + offset;
@@ -571,8 +577,8 @@ void FontMap::RenderRPureAtXYWH(mojo::Canvas& c, int layer, int x, int y, int sr
   });
 }
 
-void FontMap::RenderRBlankPureAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h,
-                                     int offset) const {
+void FontMap::RenderRBlankPureAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w,
+                                     int h, int offset) const {
   Visit v(layer, x, y, CellWidth, CellHeight, srcX, srcY, w, h);
   v.mirrored = true;
   VisitWindow(v, [&](int col, int row, float px, float py) {

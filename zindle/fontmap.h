@@ -89,7 +89,8 @@ class FontMap {
   void Render(mojo::Canvas& c, int layer, float x, float y, int offset) const;
   void Render(mojo::Canvas& c, int layer, float x, float y, const ColorPalette& palette, int offset) const;
   void RenderPure(mojo::Canvas& c, int layer, float x, float y, int offset) const;
-  void RenderPure(mojo::Canvas& c, int layer, float x, float y, const ColorPalette& palette, int offset) const;
+  void RenderPure(mojo::Canvas& c, int layer, float x, float y, const ColorPalette& palette,
+                  int offset) const;
   void RenderPure2(mojo::Canvas& c, int layer, float x, float y, int offset) const;
   void RenderPureY(mojo::Canvas& c, int layer, float x, float y, int firstRow, const ColorPalette& palette,
                    int offset) const;
@@ -99,7 +100,8 @@ class FontMap {
   void RenderPercent(mojo::Canvas& c, int layer, float x, float y, float fraction) const;
   void RenderPalette(mojo::Canvas& c, int layer, float x, float y, int offset) const;
   void RenderPalette(mojo::Canvas& c, int layer, float x, float y, float width, float height) const;
-  void RenderReplace(mojo::Canvas& c, int layer, float x, float y, int find, int replacement, int spare) const;
+  void RenderReplace(mojo::Canvas& c, int layer, float x, float y, int find, int replacement,
+                     int spare) const;
   void RenderReplace2(mojo::Canvas& c, int layer, float x, float y, int find, int under, int over) const;
   void RenderPureAnim(mojo::Canvas& c, int layer, float x, float y, int first, int last, int frame) const;
   void RenderVSlicePureY(mojo::Canvas& c, int layer, int column, float x, float y, int firstRow, int cellW,
@@ -107,9 +109,10 @@ class FontMap {
   void RenderAtXY(mojo::Canvas& c, int layer, int cellX, int cellY, int offset) const;
 
   // --- a window of a layer ----------------------------------------------------------
-  void RenderAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h, int offset) const;
-  void RenderAtXYWH(mojo::Canvas& c, int layer, float x, float y, int srcX, int srcY, int w, int h, float cellW,
-                    float cellH) const;
+  void RenderAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h,
+                    int offset) const;
+  void RenderAtXYWH(mojo::Canvas& c, int layer, float x, float y, int srcX, int srcY, int w, int h,
+                    float cellW, float cellH) const;
   void RenderPureAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h,
                         int offset) const;
   void RenderPure2AtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h,

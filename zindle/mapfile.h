@@ -14,7 +14,7 @@ class Stream;
 namespace zindle {
 
 inline constexpr int32_t MAP_ID = -9999;
-inline constexpr int MAP_GRID = 128;          // cells across and down that a layer keeps
+inline constexpr int MAP_GRID = 128;            // cells across and down that a layer keeps
 inline constexpr int MAP_MAX_FILE_LAYERS = 64;  // layer counts above this are refused
 inline constexpr char MAP_EXTENSION[] = ".zt5map";
 

@@ -225,7 +225,8 @@ void Timeline::DrawBG(mojo::Canvas& canvas, float x, float y, float w, float h) 
   canvas.Alpha(1);
 }
 
-void Timeline::DrawFG(mojo::Canvas& canvas, const mojo::Color& color, float x, float y, float w, float h) const {
+void Timeline::DrawFG(mojo::Canvas& canvas, const mojo::Color& color, float x, float y, float w,
+                      float h) const {
   static constexpr int kSamples[16] = {0, 1, 6, 13, 19, 26, 33, 39, 46, 53, 59, 66, 73, 79, 86, 93};
   canvas.Color(color);
   float hh = h - 8;
@@ -240,7 +241,8 @@ void Timeline::DrawFG(mojo::Canvas& canvas, const mojo::Color& color, float x, f
   }
 }
 
-void Timeline::Draw(mojo::Canvas& canvas, const mojo::Color& color, float x, float y, float w, float h) const {
+void Timeline::Draw(mojo::Canvas& canvas, const mojo::Color& color, float x, float y, float w,
+                    float h) const {
   DrawBG(canvas, x, y, w, h);
   DrawFG(canvas, color, x, y, w, h);
   if (Progress >= 0) {

@@ -54,8 +54,8 @@ class Timeline {
 
   // A kind below 0 leaves the table at zeros. A length of 0 or less makes a timeline that
   // finishes at its first update.
-  Timeline(const std::string& name = "", bool start = false, const mojo::Color& color = mojo::Color(0, 0, 0, 0),
-           int kind = 0, int length = 3000);
+  Timeline(const std::string& name = "", bool start = false,
+           const mojo::Color& color = mojo::Color(0, 0, 0, 0), int kind = 0, int length = 3000);
 
   void CreateKind(int kind);
   void Start(int kind = -1);

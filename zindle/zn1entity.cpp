@@ -65,14 +65,10 @@ void Vector2dZn1Entity::Recalc(float angle, float scaleX, float scaleY) {
     const float yr = Y * c + X * s;
     Points[k] = xr;
     Points[k + 1] = yr;
-    if (xr < MinX)
-      MinX = xr;
-    else if (xr > MaxX)
-      MaxX = xr;
-    if (yr < MinY)
-      MinY = yr;
-    else if (yr > MaxY)
-      MaxY = yr;
+    if (xr < MinX) MinX = xr;
+    else if (xr > MaxX) MaxX = xr;
+    if (yr < MinY) MinY = yr;
+    else if (yr > MaxY) MaxY = yr;
   }
 }
 

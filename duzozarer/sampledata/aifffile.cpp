@@ -2,8 +2,8 @@
 // stereo data load, uncompressed: big-endian, or little-endian for AIFC's 'sowt'.
 #include <algorithm>
 
-#include "duzozarer/sampledata/samplefile_io.h"
 #include "duzozarer/sampledata/sampledata.h"
+#include "duzozarer/sampledata/samplefile_io.h"
 #include "platform/databuffer.h"
 #include "platform/strings.h"
 
@@ -34,8 +34,8 @@ void SampleData::LoadAifData(const std::string& path, int start, int frames, int
   auto file = mojo::DataBuffer::Load(path);
   if (!file || frames <= 0 || start < 0 || start >= file->Length()) return;
   const int64_t bytes = std::min<int64_t>(int64_t(frames) * 2 * channels, file->Length() - start);
-  auto data = samplefile::DecodePcm(file->Data() + start, size_t(bytes), channels, samplefile::Encoding::Signed16BE,
-                                    44100);
+  auto data = samplefile::DecodePcm(file->Data() + start, size_t(bytes), channels,
+                                    samplefile::Encoding::Signed16BE, 44100);
   if (data) Data = data;
 }
 
@@ -88,14 +88,12 @@ void SampleData::ReadAif(const std::string& path, mojo::Stream& stream) {
       ReadBE32(stream);  // block size
       if (!comm) return Refuse(path, "no COMM chunk before the sound data");
       if (bits != 16) return Refuse(path, mojo::Str(bits) + "-bit samples are not read");
-      if (channels != 1 && channels != 2) return Refuse(path, mojo::Str(channels) + " channels: only mono and stereo are read");
+      if (channels != 1 && channels != 2)
+        return Refuse(path, mojo::Str(channels) + " channels: only mono and stereo are read");
       samplefile::Encoding encoding;
-      if (compression == "NONE" || compression == "twos")
-        encoding = samplefile::Encoding::Signed16BE;
-      else if (compression == "sowt")
-        encoding = samplefile::Encoding::Signed16LE;
-      else
-        return Refuse(path, "compression '" + compression + "' is not read");
+      if (compression == "NONE" || compression == "twos") encoding = samplefile::Encoding::Signed16BE;
+      else if (compression == "sowt") encoding = samplefile::Encoding::Signed16LE;
+      else return Refuse(path, "compression '" + compression + "' is not read");
       SkipForward(stream, offset);
       // The frames COMM counts, or those the file holds when it is cut short.
       const std::vector<uint8_t> bytes = samplefile::ReadBytes(stream, frames * 2 * channels);

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "duzozarer/sampledata/samplefile_io.h"
 #include "duzozarer/sampledata/sampledata.h"
+#include "duzozarer/sampledata/samplefile_io.h"
 #include "platform/strings.h"
 
 namespace audio {
@@ -33,9 +33,10 @@ void SampleData::LoadIFFData(const std::string& path, mojo::Stream& stream, int 
   LoadIFFData(path, stream, count, start, true, false);
 }
 
-void SampleData::LoadIFFData(const std::string& path, mojo::Stream& stream, int count, int start, bool mayBeUnsigned,
-                             bool stereo) {
-  if (!stream.IsOpen() || count < 128 || start >= stream.Length()) return Refuse(path, "fewer than 128 samples");
+void SampleData::LoadIFFData(const std::string& path, mojo::Stream& stream, int count, int start,
+                             bool mayBeUnsigned, bool stereo) {
+  if (!stream.IsOpen() || count < 128 || start >= stream.Length())
+    return Refuse(path, "fewer than 128 samples");
   stream.Seek(start);
   // A BODY larger than the rest of the file gives the frames the file holds; more than a
   // chunk holds is refused before it is read.
@@ -108,8 +109,7 @@ void SampleData::LoadIFF(const std::string& path, mojo::Stream& stream) {
       const int count = int(std::min<uint32_t>(size, INT32_MAX));
       if (form == "8SVX")
         LoadIFFData(path, stream, count, int(std::min<int64_t>(body, INT32_MAX)), false, stereo);
-      else
-        LoadIFF16Data(path, stream, count);
+      else LoadIFF16Data(path, stream, count);
       return;
     }
     stream.Seek(std::min(body + int64_t(size) + (size & 1), stream.Length()));

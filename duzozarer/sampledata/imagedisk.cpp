@@ -68,7 +68,9 @@ std::string ReadUpTo(mojo::MemoryStream& in, uint8_t byte, bool& found) {
   const std::vector<uint8_t>& data = in.Data();
   const size_t from = size_t(std::min<int64_t>(in.Position(), int64_t(data.size())));
   const auto* hit =
-      from < data.size() ? static_cast<const uint8_t*>(std::memchr(data.data() + from, byte, data.size() - from)) : nullptr;
+      from < data.size()
+          ? static_cast<const uint8_t*>(std::memchr(data.data() + from, byte, data.size() - from))
+          : nullptr;
   found = hit != nullptr;
   const size_t to = found ? size_t(hit - data.data()) : data.size();
   in.Seek(int64_t(found ? to + 1 : to));
@@ -102,7 +104,8 @@ bool ConvertIMDToBinary(const std::string& path) {
       break;
     }
     int fields[4] = {0, 0, 0, 0};
-    static const char* const eofNames[4] = {"EOF on Cylinder", "EOF on Head", "EOF on #Sectors", "EOF on SSize"};
+    static const char* const eofNames[4] = {"EOF on Cylinder", "EOF on Head", "EOF on #Sectors",
+                                            "EOF on SSize"};
     bool cut = false;
     for (int f = 0; f < 4 && !cut; ++f) {
       fields[f] = in->ReadUByte();
@@ -312,10 +315,8 @@ void LoadIMD(const std::string& path) {
     } while (sep <= 2 && !in->Eof());
     if (sep <= 2) break;
     shortName = sep == 0xFF;
-    if (shortName)
-      Skip(*in, 1);
-    else
-      in->Seek(in->Position() - 1);
+    if (shortName) Skip(*in, 1);
+    else in->Seek(in->Position() - 1);
   }
   in->Close();
   if (stored > 0) {

@@ -34,7 +34,8 @@ std::shared_ptr<mojo::AudioData> Words(const std::string& path, int64_t frames, 
   auto data = NewMono(frames);
   for (int64_t i = 0; i < frames; ++i) {
     int16_t v = Word(file->PeekUShort(offset + i * 2));
-    if (loud) v = static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(std::trunc(float(v) * gain))));
+    if (loud)
+      v = static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(std::trunc(float(v) * gain))));
     data->SetSampleMono16(int(i), v);
   }
   return data;
@@ -72,7 +73,8 @@ std::shared_ptr<mojo::AudioData> LoadAs16BitLoud(const std::string& path, mojo::
 
 namespace {
 template <typename Convert>
-std::shared_ptr<mojo::AudioData> Bytes(const std::string& path, int64_t frames, int64_t offset, Convert convert) {
+std::shared_ptr<mojo::AudioData> Bytes(const std::string& path, int64_t frames, int64_t offset,
+                                       Convert convert) {
   if (!FitsBuffer(path, frames)) return nullptr;
   auto file = mojo::DataBuffer::Load(path);
   if (!file) {

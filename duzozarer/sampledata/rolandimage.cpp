@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "duzozarer/sampledata/samplefile_io.h"
 #include "duzozarer/sampledata/sampledata.h"
+#include "duzozarer/sampledata/samplefile_io.h"
 #include "platform/strings.h"
 
 namespace audio {
@@ -17,11 +17,13 @@ const int ROLAND_SEGMENT = 12288;
 
 std::shared_ptr<mojo::AudioData> ReadOut(const std::string& path, mojo::Stream& stream) {
   std::string id = SampleData::SubStr(stream, 4, 4);
-  if (id != "S550" && id != "S330" && id != "S500" && id != "S-50" && id != "S-51" && id != "S770" && id != "W-30")
+  if (id != "S550" && id != "S330" && id != "S500" && id != "S-50" && id != "S-51" && id != "S770" &&
+      id != "W-30")
     mojo::Print("This is not a valid S-50, S-550, S-330 or W-30 disk image file");
   if (id == "S500" || id == "S-51" || id == "W-30")
     mojo::Print(
-        " NO DISK SYSTEM - This has no filesystem and is unable to boot the sampler. However, it still functions as "
+        " NO DISK SYSTEM - This has no filesystem and is unable to boot the sampler. However, it still "
+        "functions as "
         "a Sound Disk");
   // The directory, then no more wave bytes than its segments hold: the rest of the file is
   // never read. Bytes past the end of the file read as 0.

@@ -9,10 +9,10 @@
 
 namespace audio {
 
-extern const int ROLAND_DIR_START;   // 0x11E00
-extern const int ROLAND_DIR_ENTRIES; // 32
-extern const int ROLAND_WAVE_START;  // 0x12003
-extern const int ROLAND_SEGMENT;     // samples per segment
+extern const int ROLAND_DIR_START;    // 0x11E00
+extern const int ROLAND_DIR_ENTRIES;  // 32
+extern const int ROLAND_WAVE_START;   // 0x12003
+extern const int ROLAND_SEGMENT;      // samples per segment
 
 // Always a new buffer: an image with no directory entry in use (a file too short to hold the
 // directory among them), or cut before its wave data, gives an empty one, which replaces the

@@ -31,8 +31,8 @@ SampleData::SampleData(const std::string& path) {
 }
 
 SampleData::SampleData(int length, bool stereo) {
-  Data = std::make_shared<mojo::AudioData>(std::max(0, length),
-                                           stereo ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16, 44100);
+  Data = std::make_shared<mojo::AudioData>(
+      std::max(0, length), stereo ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16, 44100);
   Data->Clear();
 }
 
@@ -104,10 +104,8 @@ SampleData::Row SampleData::Dispatch(const std::string& ext) {
 void SampleData::RunReader(const Row& row, const std::string& path, mojo::Stream& stream) {
   // Raw and sampler-image loaders give a new buffer, or null to keep the one there is.
   auto Keep = [this, &path](std::shared_ptr<mojo::AudioData> data) {
-    if (data)
-      Data = std::move(data);
-    else
-      samplefile::Refuse(path, "too short for this kind of file");
+    if (data) Data = std::move(data);
+    else samplefile::Refuse(path, "too short for this kind of file");
   };
   switch (row.reader) {
     case Reader::ALBuffer: {
@@ -131,9 +129,10 @@ void SampleData::RunReader(const Row& row, const std::string& path, mojo::Stream
     case Reader::EMUISO: Keep(ReadEMUISO(path, stream)); break;
     case Reader::SAM: Keep(ReadSAM(path, stream)); break;
     case Reader::Out: Keep(ReadOut(path, stream)); break;
-    case Reader::None: break;
-    // No default: a Reader without its case here is a -Wswitch warning, not a format that
-    // silently loads nothing.
+    case Reader::None:
+      break;
+      // No default: a Reader without its case here is a -Wswitch warning, not a format that
+      // silently loads nothing.
   }
 }
 

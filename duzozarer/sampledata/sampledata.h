@@ -88,8 +88,8 @@ class SampleData {
   bool voice3_info(const std::string& path, mojo::Stream* stream, int64_t length);
   // Reads the subvoice id block at byte `offset` and fills entry's start, size, name and rstart
   // (`stereo`: the voice's mode, non-zero for stereo). False when the block lies outside the file.
-  static bool cmi3_find_subvoice_samples(mojo::Stream& stream, int stereo, int64_t offset, cmi3_sv_index_s& entry,
-                                         int64_t length);
+  static bool cmi3_find_subvoice_samples(mojo::Stream& stream, int stereo, int64_t offset,
+                                         cmi3_sv_index_s& entry, int64_t length);
 
   // The whole CMI RAM disk as the sample; the index names the catalogue entry. Nothing is loaded
   // (and a line says why) when no disk image has filled the RAM disk or the entry is empty.
@@ -103,8 +103,24 @@ class SampleData {
   // A new value takes a Dispatch row and a RunReader case (its switch has no default, so
   // -Wswitch names a missing one).
   enum class Reader {
-    None, As16BitRev, As16Bit64, As16Bit, As8BitSam, As16BitLoud, AmigaIFF, EB2, As8BitLog, EMUISO, VC, VCD,
-    Wav, Out, Snd, Aif, SAM, ALBuffer
+    None,
+    As16BitRev,
+    As16Bit64,
+    As16Bit,
+    As8BitSam,
+    As16BitLoud,
+    AmigaIFF,
+    EB2,
+    As8BitLog,
+    EMUISO,
+    VC,
+    VCD,
+    Wav,
+    Out,
+    Snd,
+    Aif,
+    SAM,
+    ALBuffer
   };
   struct Row {
     Reader reader;

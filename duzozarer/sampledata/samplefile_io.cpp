@@ -66,8 +66,8 @@ std::shared_ptr<mojo::AudioData> DecodePcm(const uint8_t* bytes, size_t size, in
   const size_t frames = size / (width * size_t(channels));
   if (frames == 0 || frames > size_t(INT32_MAX / 4)) return nullptr;
   const bool stereo = channels == 2;
-  auto data = std::make_shared<mojo::AudioData>(int(frames), stereo ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16,
-                                                hertz);
+  auto data = std::make_shared<mojo::AudioData>(
+      int(frames), stereo ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16, hertz);
   const uint8_t* p = bytes;
   for (int i = 0; i < int(frames); ++i) {
     for (int c = 0; c < channels; ++c, p += width) {

@@ -13,7 +13,9 @@
 
 namespace audio::samplefile {
 
-inline int64_t Remaining(const mojo::Stream& stream) { return std::max<int64_t>(0, stream.Length() - stream.Position()); }
+inline int64_t Remaining(const mojo::Stream& stream) {
+  return std::max<int64_t>(0, stream.Length() - stream.Position());
+}
 
 // Moves forward by `count` bytes (never backwards), stopping at the end of the stream.
 inline void SkipForward(mojo::Stream& stream, int64_t count) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "duzozarer/sampledata/rawsample.h"
-#include "duzozarer/sampledata/samplefile_io.h"
 #include "duzozarer/sampledata/sampledata.h"
+#include "duzozarer/sampledata/samplefile_io.h"
 #include "duzozarer/synth/soundset.h"
 #include "duzozarer/vcimport/cmi3format.h"
 #include "duzozarer/vcimport/cmi3names.h"

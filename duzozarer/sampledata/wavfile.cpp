@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "duzozarer/sampledata/samplefile_io.h"
 #include "duzozarer/sampledata/sampledata.h"
+#include "duzozarer/sampledata/samplefile_io.h"
 #include "platform/databuffer.h"
 #include "platform/safesave.h"
 #include "platform/strings.h"
@@ -158,7 +158,8 @@ void SampleData::ReadWav(const std::string& path, mojo::Stream& stream) {
   if (walk.stop) return;
   if (walk.dataStart < 0) return Refuse(path, "no data chunk");
   if (!walk.fmt) return Refuse(path, "no format chunk before the data");
-  if (walk.tag != 1 && walk.tag != 3) return Refuse(path, "format tag " + mojo::Str(walk.tag) + " is not PCM or float");
+  if (walk.tag != 1 && walk.tag != 3)
+    return Refuse(path, "format tag " + mojo::Str(walk.tag) + " is not PCM or float");
   if (walk.channels != 1 && walk.channels != 2)
     return Refuse(path, mojo::Str(walk.channels) + " channels: only mono and stereo are read");
   Encoding encoding;
@@ -173,19 +174,22 @@ void SampleData::ReadWav(const std::string& path, mojo::Stream& stream) {
   } else if (walk.tag == 1 && walk.bits == 32) {
     encoding = Encoding::Signed32LE;
   } else {
-    return Refuse(path, mojo::Str(walk.bits) + "-bit " + (walk.tag == 3 ? "float" : "PCM") + " samples are not read");
+    return Refuse(
+        path, mojo::Str(walk.bits) + "-bit " + (walk.tag == 3 ? "float" : "PCM") + " samples are not read");
   }
   // A size of 0 means "to the end of the file"; a size beyond the file is cut to what is there.
   stream.Seek(walk.dataStart);
   const int64_t held = Remaining(stream);
   const int64_t size = walk.dataSize == 0 || walk.dataSize > held ? held : walk.dataSize;
   // Frames past what one buffer of the file's channels holds are refused before reading.
-  if (!samplefile::FitsBuffer(path, size / (samplefile::Width(encoding) * walk.channels), walk.channels)) return;
+  if (!samplefile::FitsBuffer(path, size / (samplefile::Width(encoding) * walk.channels), walk.channels))
+    return;
   const std::vector<uint8_t> bytes = samplefile::ReadBytes(stream, size);
   // 8- and 16-bit data keep the file's rate, as the platform's decoder gives them; the wider
   // ones become 44100 Hz buffers.
   const bool ownRate = walk.bits <= 16 && walk.hertz > 0 && walk.hertz <= 1000000;
-  auto data = samplefile::DecodePcm(bytes.data(), bytes.size(), walk.channels, encoding, ownRate ? walk.hertz : 44100);
+  auto data = samplefile::DecodePcm(bytes.data(), bytes.size(), walk.channels, encoding,
+                                    ownRate ? walk.hertz : 44100);
   if (!data) return Refuse(path, "no sample frames in the data chunk");
   Data = data;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace audio {
 
 void ControlBlock::Write(mojo::ByteWriter& w) const {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/bytecursor.h"
 #include "duzozarer/synth/modulation.h"
 #include "duzozarer/synth/torvocontrols.h"
+#include "platform/bytecursor.h"
 
 namespace audio {
 

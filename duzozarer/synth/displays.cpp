@@ -35,7 +35,9 @@ void Voice::DrawWave(mojo::Canvas& canvas, int x, int y, float width, float heig
   if (columns < 1) return;  // a box of one column has no waveform to show
   const int frames = sample->Length();
   const int step = frames / columns;
-  auto frameAt = [&](int i) { return mojo::Trunc(double(reverse ? (width - 1 - float(i)) : float(i)) * step); };
+  auto frameAt = [&](int i) {
+    return mojo::Trunc(double(reverse ? (width - 1 - float(i)) : float(i)) * step);
+  };
   const float fx = float(x), fy = float(y);
   if (!sample->Stereo()) {
     canvas.DrawRect(fx, fy, width, height);
@@ -130,15 +132,17 @@ void IconSampleReverse(const Voice& v, mojo::Canvas& canvas, int x, int y, float
   v.DrawPlayhead(canvas, x, y, 88, 64);
 }
 
-void IconOrgan(const Voice& v, mojo::Canvas& canvas, int x, int y, float, int) { v.DrawSynOsc(canvas, x, y, 88, 64); }
+void IconOrgan(const Voice& v, mojo::Canvas& canvas, int x, int y, float, int) {
+  v.DrawSynOsc(canvas, x, y, 88, 64);
+}
 
 void IconGranular(const Voice& v, mojo::Canvas& canvas, int x, int y, float width, int height) {
   v.DrawAudio(canvas, x, y, 88, 64);
   const double frames = MarkedFrames(v);
   const float fy = float(y);
   if (frames > 0)
-    Marker(canvas, float(std::fmod(v.engine.grainPos + v.engine.grainOffset, frames) * (width / frames) + x), fy,
-           fy + float(height - 1));
+    Marker(canvas, float(std::fmod(v.engine.grainPos + v.engine.grainOffset, frames) * (width / frames) + x),
+           fy, fy + float(height - 1));
 }
 
 void IconWavetable(const Voice& v, mojo::Canvas& canvas, int x, int y, float, int) {
@@ -152,7 +156,8 @@ void IconVector(const Voice& v, mojo::Canvas& canvas, int x, int y, float width,
   const double frames = MarkedFrames(v);
   const float fy = float(y);
   if (frames > 0)
-    for (double pos : v.engine.vectorReadPos) Marker(canvas, float(x + pos * (width / frames)), fy, fy + float(height - 1));
+    for (double pos : v.engine.vectorReadPos)
+      Marker(canvas, float(x + pos * (width / frames)), fy, fy + float(height - 1));
 }
 
 void IconTorvo(const Voice& v, mojo::Canvas& canvas, int x, int y, float, int) {
@@ -192,7 +197,9 @@ void Synth::DrawLFO(mojo::Canvas& canvas, int lfo, int x, int y, float width, fl
     base = (1 - l.height) * height;
     phase = twoPi * l.offset;
   }
-  auto at = [&](double p) { return float(std::clamp(base + y - std::sin(p) * amplitude, double(y), double(y + height))); };
+  auto at = [&](double p) {
+    return float(std::clamp(base + y - std::sin(p) * amplitude, double(y), double(y + height)));
+  };
   float y0 = at(phase);
   for (int i = x; float(i) <= float(x) + width - 1; ++i) {
     phase += step;

@@ -99,8 +99,8 @@ struct FXTraits {
   // store the first's output in the lines the first reads, a loop that runs away. A chain
   // holds such a kind once.
   bool keepsLines = false;
-  FXWipe wipe = nullptr;                // null: nothing kept between frames
-  FXIcon icon = nullptr;                // null: no icon
+  FXWipe wipe = nullptr;  // null: nothing kept between frames
+  FXIcon icon = nullptr;  // null: no icon
 };
 
 struct FXKindInfo {

@@ -41,9 +41,7 @@ void Voice::RemoveChain(int index) {
   for (int c = index; c <= CHAIN_CELLS - 2; ++c) chain[size_t(c)] = chain[size_t(c + 1)];
 }
 
-int Voice::GetChain(int index) const {
-  return (index >= 0 && index <= chainEnd) ? chain[size_t(index)] : -1;
-}
+int Voice::GetChain(int index) const { return (index >= 0 && index <= chainEnd) ? chain[size_t(index)] : -1; }
 
 std::string Voice::GetChainName(int index) const {
   return (index >= 0 && index <= chainEnd) ? GetFXName(chain[size_t(index)]) : std::string();

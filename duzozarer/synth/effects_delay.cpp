@@ -250,7 +250,9 @@ bool BlockDelaySameSides(Voice& v, double* side, int n) {
   return true;
 }
 
-void Voice::FxStereo() { StereoStep(delay, accL, accR, stereoRead, delay.stereoPos, std::abs(delay.stereoOffset)); }
+void Voice::FxStereo() {
+  StereoStep(delay, accL, accR, stereoRead, delay.stereoPos, std::abs(delay.stereoOffset));
+}
 void BlockStereo(Voice& v, double* L, double* R, const uint8_t* stereo, const double*, int n) {
   int pos = v.delay.stereoPos, span = std::abs(v.delay.stereoOffset);
   if (n <= 0) return;

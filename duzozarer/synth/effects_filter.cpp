@@ -15,8 +15,9 @@ namespace {
 // The running sums after a store of l and r over oldL and oldR, and the position moved on. At a
 // lap's end (the position back at 0) they are made exact again from the 32 cells as the store
 // left them, in cell order (cellsL, cellsR), so rounding cannot build up.
-[[gnu::always_inline]] inline void MoveSums(double& sumL, double& sumR, int& pos, double l, double r, double oldL,
-                                            double oldR, const double* cellsL, const double* cellsR) {
+[[gnu::always_inline]] inline void MoveSums(double& sumL, double& sumR, int& pos, double l, double r,
+                                            double oldL, double oldR, const double* cellsL,
+                                            const double* cellsR) {
   sumL += l - oldL;
   sumR += r - oldR;
   pos = (pos + 1) & (FILTER_CELLS - 1);
@@ -122,10 +123,8 @@ inline const FilterState::FilterTaps& Taps(FilterState& s) {
     for (int e = 0; e < FILTER_CELLS; ++e) {
       uint8_t n = 0;
       auto add = [&](int index) { t.cell[side][e][n++] = uint8_t(index); };
-      if (side == 0)
-        FilterCells<double>(e, t.cutoff, t.res, factor, add);
-      else
-        FilterCells<float>(e, t.cutoff, t.res, factor, add);
+      if (side == 0) FilterCells<double>(e, t.cutoff, t.res, factor, add);
+      else FilterCells<float>(e, t.cutoff, t.res, factor, add);
       t.count[side][e] = n;
     }
   }
@@ -217,8 +216,8 @@ struct LowpassCoefficients {
 // Kind 32's blend of a frame with the running sums the frame's store left. Without enhance both
 // inner blends are taken as giving back their first value exactly.
 template <bool ENHANCE>
-[[gnu::always_inline]] inline void LowpassMix(double sumL, double sumR, const LowpassCoefficients& c, double& l,
-                                              double& r) {
+[[gnu::always_inline]] inline void LowpassMix(double sumL, double sumR, const LowpassCoefficients& c,
+                                              double& l, double& r) {
   const double e = c.enhance, a = c.amount;
   double avgL = sumL * (1.0 / 48.0), avgR = sumR * (1.0 / 48.0);
   if (!ENHANCE) {
@@ -235,8 +234,8 @@ template <bool ENHANCE>
 
 // One frame of kind 32 on the lines.
 template <bool ENHANCE>
-[[gnu::always_inline]] inline void LowpassFrame(FilterState::Lines& lines, const LowpassCoefficients& c, double& l,
-                                                double& r) {
+[[gnu::always_inline]] inline void LowpassFrame(FilterState::Lines& lines, const LowpassCoefficients& c,
+                                                double& l, double& r) {
   lines.Push(l, r);
   LowpassMix<ENHANCE>(lines.sumL, lines.sumR, c, l, r);
 }
@@ -256,12 +255,12 @@ void BlockShaper(Voice& v, double* L, double* R, const uint8_t*, const double*, 
 }
 
 double Voice::LowPassAverage() const {
-  return FilterAverage<double>(filter.filterLines.left, filter.filterLines.pos, filter.filterCutoff, filter.filterRes,
-                               30.0f);
+  return FilterAverage<double>(filter.filterLines.left, filter.filterLines.pos, filter.filterCutoff,
+                               filter.filterRes, 30.0f);
 }
 double Voice::LowPassAverageR() const {
-  return FilterAverage<float>(filter.filterLines.right, filter.filterLines.pos, filter.filterCutoff, filter.filterRes,
-                              31.0f);
+  return FilterAverage<float>(filter.filterLines.right, filter.filterLines.pos, filter.filterCutoff,
+                              filter.filterRes, 31.0f);
 }
 
 void Voice::FxFilter() { FilterStep(filter, accL, accR); }

@@ -61,10 +61,8 @@ bool BlockBitsSide(Voice& v, double* side, int n) {
   if (steps > 1) {
     for (int i = 0; i < n; ++i) side[i] = Quantise(side[i], steps);
   } else {
-    if (WideVectors())
-      QuantiseUnitWide(side, n);
-    else
-      QuantiseUnit(side, n);
+    if (WideVectors()) QuantiseUnitWide(side, n);
+    else QuantiseUnit(side, n);
   }
   return true;
 }

@@ -20,7 +20,8 @@ inline void NoiseStep(OscillatorState& s, int frame) {
   int hold = s.noiseHold > 0 ? s.noiseHold : 1;
   if (frame % hold == 0) {
     s.noiseValueL = double(s.noiseLevel) * mojo::Rnd(-1.0, 1.0) * 0.4;
-    s.noiseValueR = double(s.noiseMono) * s.noiseValueL + double(s.noiseStereo) * (double(s.noiseLevel) * mojo::Rnd(-1.0, 1.0) * 0.4);
+    s.noiseValueR = double(s.noiseMono) * s.noiseValueL +
+                    double(s.noiseStereo) * (double(s.noiseLevel) * mojo::Rnd(-1.0, 1.0) * 0.4);
   }
 }
 
@@ -86,8 +87,11 @@ struct FM1Kernel {
   double divA, ratio2, divB, mix, add;
 
   explicit FM1Kernel(const OscillatorState& s)
-      : divA(double(s.fmRatio1 * 32.0f)), ratio2(double(s.fmRatio2)), divB(double(s.fmRatio2 * 64.0f)),
-        mix(double(s.fmMix * 0.5f)), add(double(s.fmAdd)) {}
+      : divA(double(s.fmRatio1 * 32.0f)),
+        ratio2(double(s.fmRatio2)),
+        divB(double(s.fmRatio2 * 64.0f)),
+        mix(double(s.fmMix * 0.5f)),
+        add(double(s.fmAdd)) {}
   double ArgA(double x) const { return FmodPow2(x, 128.0) / divA; }
   double ArgB(double x) const { return FmodPow2(x, 512.0) / ratio2 / divB; }
   double Value(double sinA, double sinB) const { return mix * (add * sinB + sinA); }
@@ -99,11 +103,15 @@ struct FM2Kernel {
   double divA, divB, mix, sinAdd;
 
   explicit FM2Kernel(OscillatorState& s)
-      : divA(double(s.fmRatio1 * 64.0f)), divB(double(s.fmRatio2 * 32.0f)), mix(double(s.fmMix * 0.5f)),
+      : divA(double(s.fmRatio1 * 64.0f)),
+        divB(double(s.fmRatio2 * 32.0f)),
+        mix(double(s.fmMix * 0.5f)),
         sinAdd(SinOfFmAdd(s)) {}
   double ArgA(double x) const { return FmodPow2(x, 512.0) / divA; }
   double ArgB(double x) const { return FmodPow2(x, 256.0) / divB; }
-  double Value(double innerA, double innerB) const { return mix * (sinAdd * std::sin(innerB) + std::sin(innerA)); }
+  double Value(double innerA, double innerB) const {
+    return mix * (sinAdd * std::sin(innerB) + std::sin(innerA));
+  }
   double Frame(double x) const { return Value(std::sin(ArgA(x)), std::sin(ArgB(x))); }
 };
 

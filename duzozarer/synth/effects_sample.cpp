@@ -17,8 +17,8 @@ namespace {
 // Each kind's step from its state, the sample and the play position alone; the voice adds what
 // it gives to the accumulators. A step that gives false read nothing (no sample to speak of).
 
-inline bool SampleStep(SampleEngineState& s, const SampleView& v, int sampleLength, double& playPos, double& l,
-                       double& r) {
+inline bool SampleStep(SampleEngineState& s, const SampleView& v, int sampleLength, double& playPos,
+                       double& l, double& r) {
   if (playPos < s.startPos) playPos = s.startPos;
   if (sampleLength <= 0) {
     l = r = 0;
@@ -49,10 +49,8 @@ inline bool ReverseStep(const SampleEngineState& s, const SampleView& v, int sam
   }
   double len = sampleLength;
   double g = len * s.reverseOffset + playPos;
-  if (g < 0)
-    g += len;
-  else if (g > len)
-    g -= len;
+  if (g < 0) g += len;
+  else if (g > len) g -= len;
   v.ReadFrame(mojo::Trunc(len - std::fmod(g, len) - 1), l, r);
   return true;
 }
@@ -65,7 +63,10 @@ struct GrainKernel {
   float grainMix;
 
   explicit GrainKernel(const SampleEngineState& s)
-      : grainLength(s.grainLength), grainOffset(s.grainOffset), grainPhase(s.grainPhase), grainPos(s.grainPos),
+      : grainLength(s.grainLength),
+        grainOffset(s.grainOffset),
+        grainPhase(s.grainPhase),
+        grainPos(s.grainPos),
         grainMix(s.grainMix) {}
   void Keep(SampleEngineState& s) const {
     s.grainPhase = grainPhase;
@@ -76,7 +77,8 @@ struct GrainKernel {
                                            double& accR);
 };
 
-inline void GrainKernel::Frame(const SampleView& v, int sampleLength, double pitch, double& accL, double& accR) {
+inline void GrainKernel::Frame(const SampleView& v, int sampleLength, double pitch, double& accL,
+                               double& accR) {
   // Without a grain (length 0) the window would divide by zero: no taps.
   if (sampleLength > 0 && grainLength > 0) {
     double len = sampleLength;
@@ -154,14 +156,17 @@ struct VectorKernel {
   }
   // The bound below which the frame's reads take the lanes' road: none unless the sample is
   // mono, which spares the reads a test of their own.
-  static double Inside(const SampleView& view) { return view.data && !view.stereo ? double(view.frames) : 0.0; }
+  static double Inside(const SampleView& view) {
+    return view.data && !view.stereo ? double(view.frames) : 0.0;
+  }
   static void Unpair(Two at02, Two at13, double at[4]) {
     at[0] = Lane0(at02), at[1] = Lane0(at13), at[2] = Lane1(at02), at[3] = Lane1(at13);
   }
   // One frame at play position p: the four read positions into at02 and at13, the reads (two at
   // a time when all four fall inside the mono sample, else each through the view), and their
   // blend along x, then y.
-  [[gnu::always_inline]] double Frame(double p, const SampleView& view, double inside, Two& at02, Two& at13) const {
+  [[gnu::always_inline]] double Frame(double p, const SampleView& view, double inside, Two& at02,
+                                      Two& at13) const {
     const Two p2 = Both(p);
     if (__builtin_expect(whole && WholeQuotients(p), 1)) {
       at02 = FmodWholeByBoth(p2, periods02) + offset02;

@@ -109,8 +109,7 @@ double Envelope::Evaluate(int64_t t, bool& ended) {
         ended = true;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return value * level;
 }
@@ -182,7 +181,8 @@ double Modulation::LFOValue(int l, Voice& v) {
 double Modulation::OutNoteOn(const Voice& v) const {
   if (!v.playing) return 0;  // no note, no output, whatever the height
   float raw = float(v.elapsedTime) * 0.000008f;
-  float value = ClampF(raw * float(outNoteOnRate), 0.0f, 1.0f) * float(outNoteOnDepth) + float(outNoteOnHeight);
+  float value =
+      ClampF(raw * float(outNoteOnRate), 0.0f, 1.0f) * float(outNoteOnDepth) + float(outNoteOnHeight);
   return double(ClampF(value, 0.0f, 1.0f));
 }
 
@@ -235,12 +235,12 @@ void Modulation::SetExt(int n, double v) {
   else if (n == 3) ext3 = x;
 }
 
-#define SET(body)                                                                                  \
-  []([[maybe_unused]] Modulation& m, [[maybe_unused]] int u, [[maybe_unused]] double x,             \
+#define SET(body)                                                                       \
+  []([[maybe_unused]] Modulation& m, [[maybe_unused]] int u, [[maybe_unused]] double x, \
      [[maybe_unused]] Voice& v) { body; }
-#define GET(value)                                                                                 \
+#define GET(value)                                                                                    \
   []([[maybe_unused]] const Modulation& m, [[maybe_unused]] int u, [[maybe_unused]] const Voice& v) { \
-    return double(value);                                                                          \
+    return double(value);                                                                             \
   }
 constexpr KontrolInputRow Modulation::INPUT_ROWS[KONTROL_INPUT_ROWS] = {
     // the note-on output
@@ -276,14 +276,17 @@ constexpr KontrolInputRow Modulation::INPUT_ROWS[KONTROL_INPUT_ROWS] = {
 #undef GET
 
 // Every row filled (a missing one would be left zero) and no input in two rows.
-static_assert([] {
-  for (const KontrolInputRow& r : Modulation::INPUT_ROWS) {
-    if (!r.set || !r.get || r.lastType < r.firstType) return false;
-    for (const KontrolInputRow& o : Modulation::INPUT_ROWS)
-      if (&o != &r && o.kind == r.kind && o.firstType <= r.lastType && r.firstType <= o.lastType) return false;
-  }
-  return true;
-}(), "one row per control input");
+static_assert(
+    [] {
+      for (const KontrolInputRow& r : Modulation::INPUT_ROWS) {
+        if (!r.set || !r.get || r.lastType < r.firstType) return false;
+        for (const KontrolInputRow& o : Modulation::INPUT_ROWS)
+          if (&o != &r && o.kind == r.kind && o.firstType <= r.lastType && r.firstType <= o.lastType)
+            return false;
+      }
+      return true;
+    }(),
+    "one row per control input");
 
 namespace {
 const KontrolInputRow* InputRow(int type, int kind, int& unit) {
@@ -318,7 +321,9 @@ double Modulation::GetFunction(int curve, int point) const {
 }
 
 void Modulation::SetTorvoFunction(int f) { currentFunction = std::clamp(f, 0, TORVO_FUNCTIONS - 1); }
-void Modulation::SetTorvoFunctionInput(int i) { functionInput[size_t(currentFunction)] = std::clamp(i, 0, 17); }
+void Modulation::SetTorvoFunctionInput(int i) {
+  functionInput[size_t(currentFunction)] = std::clamp(i, 0, 17);
+}
 
 void Modulation::SetTorvoFunctionTracking(int t) {
   t = std::clamp(t, -99, 99);

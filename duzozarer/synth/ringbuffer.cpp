@@ -33,7 +33,7 @@ bool RingBuffer::Drain(uint8_t* stream, int len) {
       // NaN never gets here (the voices scrub it), but a bad value must not become a wild sample.
       if (std::isnan(v)) v = 0.0;
       v = std::clamp(v, -1.0, 1.0);
-      int16_t s = int16_t(v * 32767.0);  // truncation toward zero
+      int16_t s = int16_t(v * 32767.0);    // truncation toward zero
       std::memcpy(stream + 2 * j, &s, 2);  // little-endian target
     }
     ReadCount.fetch_add(uint32_t(n));

@@ -15,7 +15,7 @@ namespace audio {
 
 struct RingBuffer {
   std::mutex Lock;
-  std::deque<double> Queue;           // interleaved L,R, oldest first
+  std::deque<double> Queue;             // interleaved L,R, oldest first
   std::atomic<uint32_t> ReadCount{0};   // samples handed to the device
   std::atomic<uint32_t> WriteCount{0};  // samples pushed
   // Buffers filled with silence for want of data, once data had started to flow (the wait

@@ -42,7 +42,8 @@ void Sequencer::SetSectionPos(int section, int position) {
 }
 
 int Sequencer::PatternFromSection(int section, int entry) {
-  if (ValidSection(section) && entry >= 0 && entry < SECTION_ENTRIES) CurrentPattern = Sections[section].EntryPattern[entry];
+  if (ValidSection(section) && entry >= 0 && entry < SECTION_ENTRIES)
+    CurrentPattern = Sections[section].EntryPattern[entry];
   return CurrentPattern;
 }
 
@@ -51,7 +52,9 @@ int Sequencer::PatternFromBlock() {
   return CurrentPattern;
 }
 
-void Sequencer::PatternPlayhead(int n) { PatternStep = ((n % PATTERN_STEPS) + PATTERN_STEPS) % PATTERN_STEPS; }
+void Sequencer::PatternPlayhead(int n) {
+  PatternStep = ((n % PATTERN_STEPS) + PATTERN_STEPS) % PATTERN_STEPS;
+}
 
 void Sequencer::StopVoices() {
   for (int i = 0; i < VOICE_COUNT; ++i)
@@ -110,12 +113,14 @@ void Sequencer::SongPlay(bool flag) {
   std::string line;
   if (CurrentBlock > 999) {
     EnterSection(CurrentBlock - BLOCK_SECTION_BASE);
-    line = "section= " + std::to_string(CurrentSection) + "  pos= " + std::to_string(Sections[CurrentSection].Position) +
+    line = "section= " + std::to_string(CurrentSection) +
+           "  pos= " + std::to_string(Sections[CurrentSection].Position) +
            "  repeat= " + std::to_string(CurrentEntryRepeat) + "  pattern= " + std::to_string(CurrentPattern);
   } else {
     CurrentPattern = CurrentBlock;
     InSection = false;
-    line = "block song pattern= " + std::to_string(CurrentPattern) + "  repeat= " + std::to_string(BlockRepeat[SongPos]);
+    line = "block song pattern= " + std::to_string(CurrentPattern) +
+           "  repeat= " + std::to_string(BlockRepeat[SongPos]);
   }
   SequencerLog(line.c_str());
   CurrentBlockRepeat = BlockRepeat[SongPos];
@@ -140,7 +145,8 @@ void Sequencer::SectionPlay(bool flag) {
   CurrentEntryRepeat = sec.PositionRepeat();
   CurrentPattern = sec.PositionPattern();
   std::string line = "section= " + std::to_string(CurrentSection) + "  pos= " + std::to_string(sec.Position) +
-                     "  repeat= " + std::to_string(CurrentEntryRepeat) + "  pattern= " + std::to_string(CurrentPattern);
+                     "  repeat= " + std::to_string(CurrentEntryRepeat) +
+                     "  pattern= " + std::to_string(CurrentPattern);
   SequencerLog(line.c_str());
   if (CurrentEntryRepeat < 1) {
     Playing = false;

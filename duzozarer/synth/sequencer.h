@@ -56,9 +56,10 @@ class Sequencer : public SongModel {
   // What the sequencer needs of the synthesizer that owns it.
   virtual bool SequencerPaused() { return false; }
   virtual bool HasVoice(int /*i*/) { return false; }
-  virtual int VoiceRef(int i) { return i; }              // the voice's Ref control code, truncated
+  virtual int VoiceRef(int i) { return i; }                   // the voice's Ref control code, truncated
   virtual bool SlotHasSample(int /*slot*/) { return false; }  // sound[slot] holds sample data
-  virtual void VoiceStepNote(int /*i*/, int /*key*/, float /*pan*/, float /*velocity*/, bool /*zoneFromSubvoice*/) {}
+  virtual void VoiceStepNote(int /*i*/, int /*key*/, float /*pan*/, float /*velocity*/,
+                             bool /*zoneFromSubvoice*/) {}
   virtual void VoiceStart(int /*i*/, int /*slot*/, int /*layerSlot*/) {}  // layerSlot -1: none
   virtual void VoiceRelease(int /*i*/) {}
   virtual void VoiceStop(int /*i*/) {}

@@ -13,21 +13,23 @@ constexpr int kLastPlayedStep = PATTERN_STEPS - 1;  // 95
 
 // A section entry the file cannot hold is refused, with the reason, rather than stored changed.
 bool EntryFits(int pos, int pattern, int repeat) {
-  const char* why = pos < 0 || pos >= SECTION_ENTRIES     ? "position"
+  const char* why = pos < 0 || pos >= SECTION_ENTRIES         ? "position"
                     : pattern < 0 || pattern >= PATTERN_COUNT ? "pattern"
                     : repeat < 0 || repeat > REPEAT_MAX       ? "repeat"
                                                               : nullptr;
-  if (why) mojo::Print(std::string("section entry refused: ") + why + " out of range (" + std::to_string(pos) + ", " +
-                       std::to_string(pattern) + ", " + std::to_string(repeat) + ")");
+  if (why)
+    mojo::Print(std::string("section entry refused: ") + why + " out of range (" + std::to_string(pos) +
+                ", " + std::to_string(pattern) + ", " + std::to_string(repeat) + ")");
   return !why;
 }
 
 bool BlockFits(int ref, int repeat) {
   const char* why = ref < BLOCK_REF_MIN || ref > BLOCK_REF_MAX ? "reference"
-                    : repeat < 0 || repeat > REPEAT_MAX         ? "repeat"
-                                                                : nullptr;
-  if (why) mojo::Print(std::string("song block refused: ") + why + " out of range (" + std::to_string(ref) + ", " +
-                       std::to_string(repeat) + ")");
+                    : repeat < 0 || repeat > REPEAT_MAX        ? "repeat"
+                                                               : nullptr;
+  if (why)
+    mojo::Print(std::string("song block refused: ") + why + " out of range (" + std::to_string(ref) + ", " +
+                std::to_string(repeat) + ")");
   return !why;
 }
 }  // namespace
@@ -147,7 +149,8 @@ Track& Pattern::MakeTrack(int t) {
   return *Tracks[t];
 }
 
-void Pattern::RecordNote(int track, int step, int octave, int note, double pitch, int velocity, int pan, int length) {
+void Pattern::RecordNote(int track, int step, int octave, int note, double pitch, int velocity, int pan,
+                         int length) {
   if (static_cast<int8_t>(length) <= 0 || track < 0 || track >= PATTERN_TRACKS) return;
   MakeTrack(track).RecordNote(step, octave, note, pitch, velocity, pan, length);
 }
@@ -279,14 +282,16 @@ void SongModel::RemoveAllNotes(int p, int t) {
     for (int step = 0; step < PATTERN_STEPS; ++step) pat->RemoveNote(t, step);
 }
 
-void SongModel::FillNotes(int p, int t, int octave, int note, double pitch, float velocity, float pan, int interval) {
+void SongModel::FillNotes(int p, int t, int octave, int note, double pitch, float velocity, float pan,
+                          int interval) {
   if (p < 0 || p >= PATTERN_COUNT) return;
   Pattern& pat = MakePattern(p);
   interval = static_cast<int8_t>(interval);
   if (interval <= 0) return;
   int v = static_cast<int8_t>(mojo::Trunc(velocity * 127));
   int q = static_cast<int8_t>(mojo::Trunc(pan * 127));
-  for (int step = 0; step <= PATTERN_STEPS; step += interval) pat.RecordNote(t, step, octave, note, pitch, v, q, interval);
+  for (int step = 0; step <= PATTERN_STEPS; step += interval)
+    pat.RecordNote(t, step, octave, note, pitch, v, q, interval);
 }
 
 void SongModel::MoveNotes(int p, int t, uint8_t from) {
@@ -415,7 +420,8 @@ void SongModel::TakeSongFrom(SongModel& other) {
     std::unique_ptr<Pattern>& incoming = other.Patterns[p];
     if (incoming && Patterns[p]) {
       for (int t = 0; t < PATTERN_TRACKS; ++t)
-        if (incoming->Tracks[t] && Patterns[p]->Tracks[t]) incoming->Tracks[t]->Mute = Patterns[p]->Tracks[t]->Mute;
+        if (incoming->Tracks[t] && Patterns[p]->Tracks[t])
+          incoming->Tracks[t]->Mute = Patterns[p]->Tracks[t]->Mute;
     }
     Patterns[p] = std::move(incoming);
   }

@@ -14,7 +14,7 @@ inline constexpr int8_t NOTE_PLAYING = 2;
 inline constexpr int8_t NOTE_OFF = 3;
 inline constexpr int8_t NOTE_ONOFF = 4;
 
-inline constexpr int TRACK_SLOTS = 128;     // stored steps; 0..95 are played
+inline constexpr int TRACK_SLOTS = 128;  // stored steps; 0..95 are played
 inline constexpr int PATTERN_STEPS = 96;
 inline constexpr int PATTERN_TRACKS = 16;
 inline constexpr int PATTERN_COUNT = 256;
@@ -91,8 +91,12 @@ class Section {
   void DeletePattern(int n);
 
   // The entry at Position (entries past the stored eight read as pattern 0, repeat 0).
-  int PositionPattern() const { return Position >= 0 && Position < SECTION_ENTRIES ? EntryPattern[Position] : 0; }
-  int PositionRepeat() const { return Position >= 0 && Position < SECTION_ENTRIES ? EntryRepeat[Position] : 0; }
+  int PositionPattern() const {
+    return Position >= 0 && Position < SECTION_ENTRIES ? EntryPattern[Position] : 0;
+  }
+  int PositionRepeat() const {
+    return Position >= 0 && Position < SECTION_ENTRIES ? EntryRepeat[Position] : 0;
+  }
 };
 
 // The tables of a song and every operation on them that needs no playback state.
@@ -122,7 +126,8 @@ class SongModel {
   static bool ValidBlock(int b) { return b >= 0 && b < BLOCK_COUNT; }
 
   void SongRecord(bool flag) { Recording = flag; }
-  void RecordNote(int p, int t, int step, int octave, int note, double pitch, int velocity, int pan, int length);
+  void RecordNote(int p, int t, int step, int octave, int note, double pitch, int velocity, int pan,
+                  int length);
   void SetNoteVelocity(int p, int t, int step, int v);
   void SetNotePitch(int p, int t, int step, int octave, int note, float pitch);
   void SetNotePan(int p, int t, int step, int pan);

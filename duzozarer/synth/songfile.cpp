@@ -90,9 +90,11 @@ bool ParseSong(mojo::ByteReader& r, SongModel& out) {
       s.EntryPattern[e] = r.I16();
       s.EntryRepeat[e] = r.I8();
     }
-    if (s.Count < -1 || s.Count >= SECTION_ENTRIES) return Refuse("a section counts more entries than it holds");
+    if (s.Count < -1 || s.Count >= SECTION_ENTRIES)
+      return Refuse("a section counts more entries than it holds");
     for (int e = 0; e <= s.Count; ++e)
-      if (s.EntryPattern[e] < 0 || s.EntryPattern[e] >= PATTERN_COUNT) return Refuse("a section names no pattern");
+      if (s.EntryPattern[e] < 0 || s.EntryPattern[e] >= PATTERN_COUNT)
+        return Refuse("a section names no pattern");
     mojo::Print("count:" + std::to_string(s.Count));
   }
   // Every block the writer writes: one naming no pattern or section plays nothing.

@@ -9,7 +9,7 @@
 
 namespace audio {
 
-inline constexpr int TRACK_RECORD_BYTES = TRACK_SLOTS * 27;          // 3456
+inline constexpr int TRACK_RECORD_BYTES = TRACK_SLOTS * 27;           // 3456
 inline constexpr int SECTION_RECORD_BYTES = 2 + SECTION_ENTRIES * 3;  // 26
 inline constexpr int BLOCK_RECORD_BYTES = 3;
 // The largest song file: every pattern with every track. A larger file is refused unread.

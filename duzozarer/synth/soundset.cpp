@@ -72,8 +72,8 @@ std::shared_ptr<mojo::AudioData> VoiceBlock::Buffer() const {
   if (loaded) return loaded;
   const bool stereo = channels == 2;
   const int frames = Frames();
-  auto data = std::make_shared<mojo::AudioData>(frames, stereo ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16,
-                                                44100);
+  auto data = std::make_shared<mojo::AudioData>(
+      frames, stereo ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16, 44100);
   for (int f = 0; f < frames; ++f) {
     if (stereo) {
       data->SetSampleStereo16(f, samples[size_t(2 * f)], 0);
@@ -188,8 +188,8 @@ bool VoiceBlock::ReadAfterName(mojo::Stream& stream, std::string& error) {
   channels = stored == 2 ? 2 : 1;  // any other value reads as mono
   if (!FramesFit(frames, channels, Remaining(stream), error)) return false;
   // Straight into the buffer: the file's 16-bit little-endian frames are its memory.
-  auto data = std::make_shared<mojo::AudioData>(frames, channels == 2 ? mojo::AudioFormat::Stereo16
-                                                                      : mojo::AudioFormat::Mono16, 44100);
+  auto data = std::make_shared<mojo::AudioData>(
+      frames, channels == 2 ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16, 44100);
   const int64_t bytes = int64_t(frames) * channels * 2;
   if (data->Length() != frames || stream.Read(data->Samples(), bytes) != bytes) {
     error = "voice block not read";

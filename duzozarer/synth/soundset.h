@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/bytecursor.h"
 #include "duzozarer/synth/controlblock.h"
 #include "platform/audiodata.h"
+#include "platform/bytecursor.h"
 #include "platform/stream.h"
 
 namespace audio {
@@ -34,8 +34,8 @@ extern std::array<std::string, SOUNDSET_VOICES> _voiceName;
 
 struct VoiceBlock {
   std::string name = std::string(VOICE_NAME_BYTES, ' ');  // 8 bytes, space padded
-  int channels = 1;                                      // 2 stereo, 1 mono
-  std::vector<int16_t> samples;                          // interleaved for stereo
+  int channels = 1;                                       // 2 stereo, 1 mono
+  std::vector<int16_t> samples;                           // interleaved for stereo
   // A block read from a stream keeps its frames here, in the buffer they are played from,
   // and leaves `samples` empty.
   std::shared_ptr<mojo::AudioData> loaded;

@@ -69,4 +69,3 @@ class StateUnlock {
 };
 
 }  // namespace audio
-

@@ -22,7 +22,8 @@ namespace {
 // heard.
 std::unique_ptr<Voice> NewVoice(Synth* synth) {
   auto v = std::make_unique<Voice>(synth);
-  for (int c = 0; c < TORVO_CONTROL_COUNT; ++c) SetTorvoControl(*v, TorvoControl(c), v->controls.code[size_t(c)]);
+  for (int c = 0; c < TORVO_CONTROL_COUNT; ++c)
+    SetTorvoControl(*v, TorvoControl(c), v->controls.code[size_t(c)]);
   return v;
 }
 
@@ -114,8 +115,7 @@ void Synth::CloseAudio() {
 
 void Synth::UpdateAudio() {
   if (output_ == SynthOutput::Clocked) ConsumeClocked();
-  while (FillFragment()) {
-  }
+  while (FillFragment()) {}
 }
 
 // One fragment mixed and queued, unless WRITE_AHEAD samples already are: first the steps
@@ -207,7 +207,8 @@ bool Synth::RaiseMayCome() const {
   if (PatternStep < 0 || PatternStep >= PATTERN_STEPS || !GetPattern(CurrentPattern)) return false;
   const double left = PATTERN_STEPS - 1 - PatternStep;
   const double now = double(mixedFrames_) * 1e6 / FREQUENCY;
-  const double due = std::max(double(NextStepTime) + left * double(StepLength()), now + left * SONG_STEP_MICROS);
+  const double due =
+      std::max(double(NextStepTime) + left * double(StepLength()), now + left * SONG_STEP_MICROS);
   constexpr double kFramesBefore = (RAISE_AHEAD - WRITE_AHEAD) / 2 + FRAGMENT_SIZE;
   return due - now <= kFramesBefore / FREQUENCY * 1e6;
 }
@@ -280,7 +281,8 @@ void Synth::ConsumeClocked() {
     clockedOwedFrames_ -= fragment;
     Ring.Drain(bytes.data(), int(bytes.size()));  // silence on an underrun, as a device plays
     clockedFrames_ += uint64_t(fragment);
-    for (size_t i = 0; i < bytes.size(); i += 2) clockedTail_.push_back(int16_t(bytes[i] | (bytes[i + 1] << 8)));
+    for (size_t i = 0; i < bytes.size(); i += 2)
+      clockedTail_.push_back(int16_t(bytes[i] | (bytes[i + 1] << 8)));
   }
   const size_t keep = size_t(FREQUENCY) * 2;
   while (clockedTail_.size() > keep) clockedTail_.pop_front();
@@ -365,7 +367,9 @@ double Synth::GetVelocity(int voice) const {
 
 std::string Synth::GetPedalName(int i) const { return (i >= 0 && i < 5) ? PedalNames[size_t(i)] : ""; }
 int Synth::GetPedalCount(int i) const { return (i >= 0 && i < 5) ? PedalCounts[size_t(i)] : 0; }
-mojo::Color Synth::GetPedalColor(int i) const { return (i >= 0 && i < 5) ? PedalColors[size_t(i)] : mojo::Color(); }
+mojo::Color Synth::GetPedalColor(int i) const {
+  return (i >= 0 && i < 5) ? PedalColors[size_t(i)] : mojo::Color();
+}
 
 Voice* Synth::GetVoice(int n) const {
   AssertHeld();

@@ -183,7 +183,7 @@ class Synth : public Sequencer {
   bool TorvoControlLoad(int n, mojo::Stream* stream);
 
   // ---- control sets of the numbered voices (synth_torvo.cpp) ----
-#define AUDIO_DECLARE_SET_GET(name) \
+#define AUDIO_DECLARE_SET_GET(name)        \
   void SetTorvo##name(int n, double code); \
   int GetTorvo##name(int n) const;
 #define AUDIO_DECLARE_VAL(name) float GetTorvo##name##Val(int n) const;
@@ -354,18 +354,18 @@ class Synth : public Sequencer {
   void StopProducer();
   SynthOutput output_;
   mutable StateLock stateLock_;
-  std::thread producer_;        // started and joined by the main thread only
+  std::thread producer_;                   // started and joined by the main thread only
   std::atomic<bool> producerLive_{false};  // from before the producer starts until it is joined
-  bool producerFailed_ = false;  // no thread could be started: the timer fills instead
+  bool producerFailed_ = false;            // no thread could be started: the timer fills instead
   double detune_ = 0;
   // Device and clocked outputs: the fill steps the sequencer (when the synthesizer has one)
   // and the controls by the frames it mixes, and the sequencer's clock is that count.
   bool stepsByAudio_ = false;
-  bool songSteps_ = false;       // the numbered-voice synthesizer steps its sequencer
-  int64_t mixedFrames_ = 0;      // frames the fill has mixed
-  int64_t songTicks_ = 0;        // sequencer steps the fill has run
-  int64_t controlTicks_ = 0;     // control steps the fill has run
-  int64_t stepMicros_ = -1;      // the running sequencer step's time, -1 between steps
+  bool songSteps_ = false;    // the numbered-voice synthesizer steps its sequencer
+  int64_t mixedFrames_ = 0;   // frames the fill has mixed
+  int64_t songTicks_ = 0;     // sequencer steps the fill has run
+  int64_t controlTicks_ = 0;  // control steps the fill has run
+  int64_t stepMicros_ = -1;   // the running sequencer step's time, -1 between steps
   // Callbacks for the main thread, each with its step's time and a serial number.
   struct QueuedCall {
     Call call;
@@ -373,16 +373,16 @@ class Synth : public Sequencer {
     uint64_t serial;
   };
   std::vector<QueuedCall> queuedCalls_;
-  uint64_t callsQueued_ = 0;     // serial of the last call queued
-  uint64_t callsAnswered_ = 0;   // serial of the last call the main thread has run
-  int64_t callMicros_ = -1;      // the step time of the queued call running, -1 when none
+  uint64_t callsQueued_ = 0;              // serial of the last call queued
+  uint64_t callsAnswered_ = 0;            // serial of the last call the main thread has run
+  int64_t callMicros_ = -1;               // the step time of the queued call running, -1 when none
   std::condition_variable_any callsRun_;  // the main thread has run queued calls
   std::atomic<uint32_t> lateCalls_{0};
   std::atomic<uint32_t> aheadTarget_{uint32_t(WRITE_AHEAD)};  // the producer's queue target
-  int64_t clockedMicros_ = 0;        // clock time up to which the clocked output has played
-  int64_t clockedOwedFrames_ = 0;    // frames due but not yet taken, below one fragment
+  int64_t clockedMicros_ = 0;      // clock time up to which the clocked output has played
+  int64_t clockedOwedFrames_ = 0;  // frames due but not yet taken, below one fragment
   uint64_t clockedFrames_ = 0;
-  std::deque<int16_t> clockedTail_;  // the last second played, interleaved
+  std::deque<int16_t> clockedTail_;                 // the last second played, interleaved
   std::array<double, 512> mixLeft_{}, mixRight_{};  // the fragment's two sides while the voices mix
   AudioDevice device_;  // declared after Ring: closed (and its thread stopped) before the ring goes
 };

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "duzozarer/sampledata/samplefile_io.h"
 #include "duzozarer/sampledata/sampledata.h"
+#include "duzozarer/sampledata/samplefile_io.h"
 #include "duzozarer/synth/soundset.h"
 #include "duzozarer/synth/synth.h"
 #include "platform/clock.h"
@@ -61,7 +61,9 @@ std::string SetNotSaved() {
 
 }  // namespace
 
-std::string Synth::ReadStr(mojo::Stream& stream, int n) { return n > 0 ? stream.ReadString(n) : std::string(); }
+std::string Synth::ReadStr(mojo::Stream& stream, int n) {
+  return n > 0 ? stream.ReadString(n) : std::string();
+}
 
 void Synth::TorvoControlSave(int n, mojo::Stream* stream) {
   Voice* v = GetVoice(n);
@@ -115,8 +117,8 @@ bool Synth::LoadVCCore(int voice, mojo::Stream* stream) {
     return false;
   }
   LoadedName = block.name;
-  mojo::Print("loadvc #:" + std::to_string(voice) + " name:" + LoadedName + " stereo:" + std::to_string(block.channels) +
-                " length:" + std::to_string(block.Frames()));
+  mojo::Print("loadvc #:" + std::to_string(voice) + " name:" + LoadedName +
+              " stereo:" + std::to_string(block.channels) + " length:" + std::to_string(block.Frames()));
   auto slot = std::make_shared<SampleData>();
   slot->Data = block.Buffer();
   sound[size_t(voice)] = slot;
@@ -191,8 +193,8 @@ bool Synth::ApplySoundSet(SoundSetFile& set, bool withNames) {
     {
       auto hold = Lock();
       LoadedName = block->name;
-      mojo::Print("loadvc #:" + std::to_string(i) + " name:" + LoadedName + " stereo:" + std::to_string(block->channels) +
-                  " length:" + std::to_string(block->Frames()));
+      mojo::Print("loadvc #:" + std::to_string(i) + " name:" + LoadedName + " stereo:" +
+                  std::to_string(block->channels) + " length:" + std::to_string(block->Frames()));
       auto slot = std::make_shared<SampleData>();
       slot->Data = block->Buffer();
       sound[size_t(i)] = slot;

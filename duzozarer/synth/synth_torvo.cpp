@@ -15,20 +15,20 @@ namespace audio {
 
 // ---------------------------------------------------------------- control codes by name
 
-#define AUDIO_DEFINE_SET_GET(name)                                                   \
-  void Synth::SetTorvo##name(int n, double code) {                                   \
+#define AUDIO_DEFINE_SET_GET(name)                                                    \
+  void Synth::SetTorvo##name(int n, double code) {                                    \
     if (Voice* v = GetVoice(n)) audio::SetTorvoControl(*v, TorvoControl::name, code); \
-  }                                                                                  \
-  int Synth::GetTorvo##name(int n) const {                                           \
-    Voice* v = GetVoice(n);                                                          \
-    return v ? v->controls.IntCode(TorvoControl::name) : 0;                          \
+  }                                                                                   \
+  int Synth::GetTorvo##name(int n) const {                                            \
+    Voice* v = GetVoice(n);                                                           \
+    return v ? v->controls.IntCode(TorvoControl::name) : 0;                           \
   }
-#define AUDIO_DEFINE_VAL(name)                                                       \
-  float Synth::GetTorvo##name##Val(int n) const {                                    \
-    Voice* v = GetVoice(n);                                                          \
-    if (!v) return 0;                                                                \
-    float x = ResolveTorvoControl(*v, TorvoControl::name);                           \
-    return IsIntegerTorvoControl(TorvoControl::name) ? x : x * 127.0f;               \
+#define AUDIO_DEFINE_VAL(name)                                         \
+  float Synth::GetTorvo##name##Val(int n) const {                      \
+    Voice* v = GetVoice(n);                                            \
+    if (!v) return 0;                                                  \
+    float x = ResolveTorvoControl(*v, TorvoControl::name);             \
+    return IsIntegerTorvoControl(TorvoControl::name) ? x : x * 127.0f; \
   }
 AUDIO_TORVO_VALUE_CONTROLS(AUDIO_DEFINE_SET_GET)
 AUDIO_TORVO_SWITCH_CONTROLS(AUDIO_DEFINE_SET_GET)
@@ -57,7 +57,9 @@ void Synth::SetTorvoControl(int i, int v) {
   AssertHeld();
   if (i >= 128 && i < CONTROL_VALUE_COUNT) ControlValues[size_t(i)] = std::clamp(v, 0, 127);
 }
-int Synth::GetTorvoControl(int i) const { return i >= 0 && i < CONTROL_VALUE_COUNT ? ControlValues[size_t(i)] : 0; }
+int Synth::GetTorvoControl(int i) const {
+  return i >= 0 && i < CONTROL_VALUE_COUNT ? ControlValues[size_t(i)] : 0;
+}
 
 void Synth::SetTorvoLFOMin(int n, int i, int v) {
   if (Voice* voice = GetVoice(n)) voice->controls.SetLFOMin(i, v);
@@ -319,7 +321,9 @@ int Synth::GetSubvoiceRef(int n, int key) const {
   Voice* v = GetVoice(n);
   return v ? v->GetSubvoiceRef(key) : 0;
 }
-int Synth::GetSubvoiceRef(int n, int key, int s) const { return s >= 0 && s <= 15 ? GetSubvoiceRef(n, key) : 0; }
+int Synth::GetSubvoiceRef(int n, int key, int s) const {
+  return s >= 0 && s <= 15 ? GetSubvoiceRef(n, key) : 0;
+}
 
 // ---------------------------------------------------------------- main-voice modulation
 
@@ -331,7 +335,9 @@ void Synth::SetKontrolInput(int type, int kind, double value) {
 double Synth::GetKontrolInput(int type, int kind) const {
   return Main().modulation.GetKontrolInput(type, kind, Main());
 }
-void Synth::SetFunction(int curve, int point, double value) { Main().modulation.SetFunction(curve, point, value); }
+void Synth::SetFunction(int curve, int point, double value) {
+  Main().modulation.SetFunction(curve, point, value);
+}
 double Synth::GetFunction(int curve, int point) const { return Main().modulation.GetFunction(curve, point); }
 void Synth::SetExt1(double v) { Main().modulation.SetExt(1, v); }
 void Synth::SetExt2(double v) { Main().modulation.SetExt(2, v); }

@@ -29,12 +29,11 @@ struct ControlRow {
   void (*apply)(Voice& v, float x, double code);
 };
 
-#define CACHED(get, set)                                                  \
-  [](const Voice& v) { return float(get); },                              \
-      [](Voice& v, float x, double) {                                     \
-        [[maybe_unused]] double u = ClampD(x, 0, 1);                      \
-        set;                                                              \
-      }
+#define CACHED(get, set)                                                     \
+  [](const Voice& v) { return float(get); }, [](Voice& v, float x, double) { \
+    [[maybe_unused]] double u = ClampD(x, 0, 1);                             \
+    set;                                                                     \
+  }
 #define DRIVES(set) nullptr, [](Voice& v, [[maybe_unused]] float x, [[maybe_unused]] double code) { set; }
 constexpr ControlRow ROWS[] = {
     {C::Volume, Family::Cached, 127, 127, CACHED(v.controls.volumeValue, v.controls.volumeValue = x)},
@@ -78,27 +77,29 @@ static_assert(std::size(ROWS) == size_t(TORVO_CONTROL_COUNT), "one row per contr
 
 // The rows are in enum order, a cached control says where its value is, every switch drives
 // its source, and the header's name lists hold each control once, the switches in their own.
-static_assert([] {
-  int named[TORVO_CONTROL_COUNT] = {};
-#define AUDIO_NAMED_VALUE(name) \
+static_assert(
+    [] {
+      int named[TORVO_CONTROL_COUNT] = {};
+#define AUDIO_NAMED_VALUE(name)                                  \
   if (ROWS[int(C::name)].family == Family::Switch) return false; \
   ++named[int(C::name)];
-#define AUDIO_NAMED_SWITCH(name) \
+#define AUDIO_NAMED_SWITCH(name)                                 \
   if (ROWS[int(C::name)].family != Family::Switch) return false; \
   ++named[int(C::name)];
-  AUDIO_TORVO_VALUE_CONTROLS(AUDIO_NAMED_VALUE)
-  AUDIO_TORVO_SWITCH_CONTROLS(AUDIO_NAMED_SWITCH)
+      AUDIO_TORVO_VALUE_CONTROLS(AUDIO_NAMED_VALUE)
+      AUDIO_TORVO_SWITCH_CONTROLS(AUDIO_NAMED_SWITCH)
 #undef AUDIO_NAMED_VALUE
 #undef AUDIO_NAMED_SWITCH
-  for (int i = 0; i < TORVO_CONTROL_COUNT; ++i) {
-    const ControlRow& r = ROWS[i];
-    if (r.control != C(i) || named[i] != 1) return false;
-    if ((r.family == Family::Cached) != (r.cached != nullptr)) return false;
-    if ((r.family == Family::Cached || r.family == Family::Switch) && !r.apply) return false;
-    if (r.family == Family::Integer && r.apply) return false;
-  }
-  return true;
-}(), "the control rows and the name lists disagree");
+      for (int i = 0; i < TORVO_CONTROL_COUNT; ++i) {
+        const ControlRow& r = ROWS[i];
+        if (r.control != C(i) || named[i] != 1) return false;
+        if ((r.family == Family::Cached) != (r.cached != nullptr)) return false;
+        if ((r.family == Family::Cached || r.family == Family::Switch) && !r.apply) return false;
+        if (r.family == Family::Integer && r.apply) return false;
+      }
+      return true;
+    }(),
+    "the control rows and the name lists disagree");
 
 const ControlRow& RowOf(C c) { return ROWS[size_t(c)]; }
 Family FamilyOf(C c) { return RowOf(c).family; }
@@ -312,7 +313,8 @@ void ApplyControls(Voice& v, const ControlBlock& b) {
     if (b.subRoot[i] >= 1 && b.subRoot[i] <= 96) v.subvoiceRoot[i] = b.subRoot[i] - 64;
   }
   for (int k = 0; k < KEYMAP_KEYS; ++k)
-    if (b.keyMap[size_t(k)] >= 0 && b.keyMap[size_t(k)] <= 16) v.subvoiceRef[size_t(k)] = uint8_t(b.keyMap[size_t(k)]);
+    if (b.keyMap[size_t(k)] >= 0 && b.keyMap[size_t(k)] <= 16)
+      v.subvoiceRef[size_t(k)] = uint8_t(b.keyMap[size_t(k)]);
   for (int i = 0; i < TORVO_BLOCK_CODES; ++i) SetTorvoControl(v, TorvoControl(i), b.codes[size_t(i)]);
   for (int j = 0; j < TORVO_FUNCTIONS; ++j) {
     const ControlBlock::Function& f = b.functions[size_t(j)];

@@ -12,10 +12,37 @@ class Voice;
 // Every control of the set. The first 23, in this order, are the control codes of a control
 // block; the switch controls and the block-only fields follow.
 enum class TorvoControl : int {
-  Volume, Volume2, Ref, Pan, Filter, Enhance, Stereo, Mix, Bitz, Noise, NoiseTune, Boost, Res,
-  Portamento, PortamentoSpeed, Delay, DelayIn, DelayOut, Echo, Feedback, PitchBend, RootNote, Tuning,
+  Volume,
+  Volume2,
+  Ref,
+  Pan,
+  Filter,
+  Enhance,
+  Stereo,
+  Mix,
+  Bitz,
+  Noise,
+  NoiseTune,
+  Boost,
+  Res,
+  Portamento,
+  PortamentoSpeed,
+  Delay,
+  DelayIn,
+  DelayOut,
+  Echo,
+  Feedback,
+  PitchBend,
+  RootNote,
+  Tuning,
   // not among the 23 block codes
-  LoopStart, LoopMix, LoopEnd, StartSegment, BTune, Loop, LoopX,
+  LoopStart,
+  LoopMix,
+  LoopEnd,
+  StartSegment,
+  BTune,
+  Loop,
+  LoopX,
   Count
 };
 inline constexpr int TORVO_BLOCK_CODES = 23;
@@ -25,11 +52,15 @@ inline constexpr int TORVO_CODE_MAX = 255;
 // The controls by name, for the synthesizer's SetTorvoX / GetTorvoX / GetTorvoXVal families
 // (the names made are listed in generatednames.h). Every control is in one list, the switches
 // in the second; torvocontrols.cpp's control rows check both lists at compile time.
-#define AUDIO_TORVO_VALUE_CONTROLS(X)                                                                   \
-  X(Volume) X(Volume2) X(Tuning) X(RootNote) X(Res) X(Ref) X(PortamentoSpeed) X(PitchBend) X(Pan)       \
-  X(Noise) X(NoiseTune) X(Mix) X(LoopStart) X(LoopMix) X(LoopEnd) X(StartSegment) X(Filter) X(Feedback) \
-  X(Enhance) X(Echo) X(Delay) X(DelayOut) X(DelayIn) X(Boost) X(Bitz) X(BTune) X(Stereo)
+// clang-format off
+#define AUDIO_TORVO_VALUE_CONTROLS(X)                                      \
+  X(Volume) X(Volume2) X(Tuning) X(RootNote) X(Res) X(Ref)                 \
+  X(PortamentoSpeed) X(PitchBend) X(Pan) X(Noise) X(NoiseTune) X(Mix)      \
+  X(LoopStart) X(LoopMix) X(LoopEnd) X(StartSegment) X(Filter) X(Feedback) \
+  X(Enhance) X(Echo) X(Delay) X(DelayOut) X(DelayIn) X(Boost)              \
+  X(Bitz) X(BTune) X(Stereo)
 #define AUDIO_TORVO_SWITCH_CONTROLS(X) X(Portamento) X(Loop) X(LoopX)
+// clang-format on
 inline constexpr int TORVO_CONTROL_COUNT = static_cast<int>(TorvoControl::Count);
 inline constexpr int TORVO_LFOS = 9;
 inline constexpr int SWITCH_COUNT = 76;

@@ -83,7 +83,8 @@ void Voice::TorvoStep() {
           engine.segmentCounter[size_t(si)] = 0;
           engine.segmentXfade = 0;
           engine.segment = std::clamp(engine.segment + 1, 0, 31);
-          if (loopOn && engine.loopStart >= 0 && engine.segment > engine.loopEnd) engine.segment = engine.loopStart;
+          if (loopOn && engine.loopStart >= 0 && engine.segment > engine.loopEnd)
+            engine.segment = engine.loopStart;
         }
       }
       double la, ra, lb, rb;
@@ -95,7 +96,8 @@ void Voice::TorvoStep() {
         double t = x / L;
         if (t > 0) {
           double lc, rc;
-          view_.ReadFrameAt(double(mojo::Trunc(double(std::clamp(engine.loopStart - 1, 0, 127)) * L + x)), lc, rc);
+          view_.ReadFrameAt(double(mojo::Trunc(double(std::clamp(engine.loopStart - 1, 0, 127)) * L + x)), lc,
+                            rc);
           l = LerpD(l, lc, t);
           r = LerpD(r, rc, t);
         }

@@ -150,7 +150,9 @@ void Voice::SetTorvoVolumeTable(int i, float v) {
 void Voice::SetTorvoTableCount(int i, int v) {
   if (i >= 0 && i <= 127) engine.tableCount[size_t(i)] = v;
 }
-float Voice::GetTorvoVolumeTable(int i) const { return (i >= 0 && i <= 127) ? engine.volumeTable[size_t(i)] : 0.0f; }
+float Voice::GetTorvoVolumeTable(int i) const {
+  return (i >= 0 && i <= 127) ? engine.volumeTable[size_t(i)] : 0.0f;
+}
 int Voice::GetTorvoTableCount(int i) const { return (i >= 0 && i <= 127) ? engine.tableCount[size_t(i)] : 0; }
 
 }  // namespace audio

@@ -153,10 +153,8 @@ void Voice::Mix(double* buffer, int frames) {
 void Voice::Mix(double* left, double* right, int frames) {
   if (!sample) return;
   frames = std::clamp(frames, 0, 512);
-  if (fadeLeft_ > 0 && playing)
-    MixFading(left, right, frames);
-  else
-    MixFragment(left, right, frames);
+  if (fadeLeft_ > 0 && playing) MixFading(left, right, frames);
+  else MixFragment(left, right, frames);
 }
 
 // The fragment as it would sound, faded out frame by frame on its way into the mix; once the
@@ -197,7 +195,8 @@ void Voice::MixFragment(double* left, double* right, int frames) {
   // The delay and stereo kinds keep their positions below the larger of the length and the
   // position they start from.
   delayUsed_ = std::min(std::max({delayUsed_, delay.delayLength, delay.delayPos + 1}), DELAY_CELLS);
-  stereoUsed_ = std::min(std::max({stereoUsed_, std::abs(delay.stereoOffset), delay.stereoPos + 1}), STEREO_CELLS);
+  stereoUsed_ =
+      std::min(std::max({stereoUsed_, std::abs(delay.stereoOffset), delay.stereoPos + 1}), STEREO_CELLS);
   engine.loopOn = SwitchOn(engine.loopSource);
   engine.loopXOn = SwitchOn(engine.loopXSource);
   double tunedStep = bTuneFactor * pitch;
@@ -251,7 +250,8 @@ int Voice::RunSameSides(int j, double* side, int n) {
   return j;
 }
 
-void Voice::MixBlocks(double* left, double* right, int frames, int split, double tunedStep, const Output& out) {
+void Voice::MixBlocks(double* left, double* right, int frames, int split, double tunedStep,
+                      const Output& out) {
   double L[512], R[512], P[512];
   uint8_t stereo[512];
   int ran = 0;
@@ -310,8 +310,8 @@ namespace {
 // x the volume (kept out where it is 1, which gives every value back as it is), then the pan
 // law: each side x n plus the other side x its weight.
 template <bool UNIT_VOLUME, typename T>
-[[gnu::always_inline]] inline void PanLaw(T& l, T& r, const T& vol, const T& n, const T& wl, const T& wr, T& outL,
-                                          T& outR) {
+[[gnu::always_inline]] inline void PanLaw(T& l, T& r, const T& vol, const T& n, const T& wl, const T& wr,
+                                          T& outL, T& outR) {
   if (!UNIT_VOLUME) {
     l = l * vol;
     r = r * vol;
@@ -346,8 +346,8 @@ template <bool UNIT_VOLUME, typename T>
 
 // MixFrame over frames of the left and right values, two at a time, then one.
 template <bool UNIT_VOLUME>
-void MixFrames(double* left, double* right, const double* L, const double* R, int frames, double vol, double n,
-               double wl, double wr) {
+void MixFrames(double* left, double* right, const double* L, const double* R, int frames, double vol,
+               double n, double wl, double wr) {
   int i = 0;
   const Two vol2 = Both(vol), n2 = Both(n), wl2 = Both(wl), wr2 = Both(wr);
   for (; i + 2 <= frames; i += 2) {
@@ -381,8 +381,8 @@ bool MeterFragment(const double* L, const double* R, int frames, float& meterL, 
 }
 
 template <bool UNIT_VOLUME>
-AUDIO_WIDE_FLAT void MixFramesWide(double* left, double* right, const double* L, const double* R, int frames, double vol,
-                              double n, double wl, double wr) {
+AUDIO_WIDE_FLAT void MixFramesWide(double* left, double* right, const double* L, const double* R, int frames,
+                                   double vol, double n, double wl, double wr) {
   const Four vol4 = Both4(vol), n4 = Both4(n), wl4 = Both4(wl), wr4 = Both4(wr);
   int i = 0;
   for (; i + 4 <= frames; i += 4) {
@@ -397,7 +397,8 @@ AUDIO_WIDE_FLAT void MixFramesWide(double* left, double* right, const double* L,
 
 // MeterFragment with the finite check and the maxima in one pass. Max and the check give the
 // same for a frame seen twice, so a stretch's last four frames are read whole.
-AUDIO_WIDE_FLAT bool MeterFragmentWide(const double* L, const double* R, int frames, float& meterL, float& meterR) {
+AUDIO_WIDE_FLAT bool MeterFragmentWide(const double* L, const double* R, int frames, float& meterL,
+                                       float& meterR) {
   float mL = meterL, mR = meterR;
   Four bad = Both4(0.0);  // x - x is +0 for a finite x, NaN for the rest
   for (int s = 0, e; s < frames; s = e) {
@@ -466,8 +467,7 @@ void Voice::OutputBlock(double* left, double* right, double* L, double* R, int f
   // x 1 gives every value back as it is.
   if (wide)
     (vol == 1.0 ? MixFramesWide<true> : MixFramesWide<false>)(left, right, L, R, frames, vol, n, wl, wr);
-  else
-    (vol == 1.0 ? MixFrames<true> : MixFrames<false>)(left, right, L, R, frames, vol, n, wl, wr);
+  else (vol == 1.0 ? MixFrames<true> : MixFrames<false>)(left, right, L, R, frames, vol, n, wl, wr);
   accL = L[frames - 1];
   accR = R[frames - 1];
   PanLaw<false>(accL, accR, vol, n, wl, wr, outL, outR);
@@ -523,9 +523,11 @@ bool Voice::TailIsIdle() {
     // Looked at once a note, after the tail has wiped the cells in use (a line of length 0
     // or 1 still uses its first cell); only the cells the voice may have written since the
     // lines were last found clear can hold anything.
-    if (tailScanned_ || tailFrames_ < std::max({delay.delayLength, std::abs(delay.stereoOffset), 1})) return false;
+    if (tailScanned_ || tailFrames_ < std::max({delay.delayLength, std::abs(delay.stereoOffset), 1}))
+      return false;
     tailScanned_ = true;
-    linesClear_ = AllZeroBits(delay.delayLineL.data(), delayUsed_) && AllZeroBits(delay.delayLineR.data(), delayUsed_) &&
+    linesClear_ = AllZeroBits(delay.delayLineL.data(), delayUsed_) &&
+                  AllZeroBits(delay.delayLineR.data(), delayUsed_) &&
                   AllZeroBits(delay.stereoLine.data(), stereoUsed_);
     if (linesClear_) delayUsed_ = stereoUsed_ = 0;
   }
@@ -664,7 +666,8 @@ int PlainRun(const PlainHead& h, double* L, double* R, double* P, int i, int fra
     if (x >= 0.0) {
       frame(x);
     } else {
-      L[i] = R[i] = UNIT ? 0.0 : FadeAdd(0.0, SegmentGain(0.0, gain), fade);  // a read outside the sample is 0
+      L[i] = R[i] =
+          UNIT ? 0.0 : FadeAdd(0.0, SegmentGain(0.0, gain), fade);  // a read outside the sample is 0
       prev = x;
       advance();
     }
@@ -694,10 +697,11 @@ void KeepHistory(std::array<double, HISTORY_CELLS>& ring, const double* run, int
 // plain frames with the same arithmetic; any frame that needs more goes through the full step.
 int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, double* P, int frames, double tunedStep) {
   const bool uniform = AllLikeFirst(engine.volumeTable.data(), int(engine.volumeTable.size()));
-  const bool plain = int(engine.torvoMode) == 3 && !engine.loopOn && !view_.busy && uniform && sampleLength > 0 &&
-                     engine.startSegment <= 0 && engine.resonance <= 0;
+  const bool plain = int(engine.torvoMode) == 3 && !engine.loopOn && !view_.busy && uniform &&
+                     sampleLength > 0 && engine.startSegment <= 0 && engine.resonance <= 0;
   const uint8_t stereoByte = view_.stereo ? 1 : 0;
-  const PlainHead head{view_.data, double(sampleLength), double(engine.volumeTable[0]), double(engine.echoFadeGain)};
+  const PlainHead head{view_.data, double(sampleLength), double(engine.volumeTable[0]),
+                       double(engine.echoFadeGain)};
   const double vol = engine.kind34Volume;
   // The runs work on local copies (the arrays could alias the members otherwise).
   double pos = playPos, tuned = tunedPos, prev = engine.prevSegPos;

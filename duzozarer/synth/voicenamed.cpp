@@ -4,7 +4,7 @@
 
 namespace audio {
 
-#define AUDIO_DEFINE_PARAM(prefix, type, name, kind)                                        \
+#define AUDIO_DEFINE_PARAM(prefix, type, name, kind)                                       \
   void Voice::prefix##name(double v) { modulation.SetKontrolInput(type, kind, v, *this); } \
   float Voice::prefix##name() const { return float(modulation.GetKontrolInput(type, kind, *this)); }
 #define AUDIO_DEFINE_ENV1(name, kind) AUDIO_DEFINE_PARAM(Env1, 1, name, kind)
@@ -62,8 +62,12 @@ double Voice::LFO3() { return modulation.LFOValue(3, *this); }
 double Voice::OutNoteOn() const { return modulation.OutNoteOn(*this); }
 double Voice::OutPitch() const { return modulation.OutPitch(*this); }
 double Voice::GetKontrolOutput(int code) { return modulation.GetKontrolOutput(code, *this); }
-void Voice::SetKontrolInput(int type, int kind, double value) { modulation.SetKontrolInput(type, kind, value, *this); }
-double Voice::GetKontrolInput(int type, int kind) const { return modulation.GetKontrolInput(type, kind, *this); }
+void Voice::SetKontrolInput(int type, int kind, double value) {
+  modulation.SetKontrolInput(type, kind, value, *this);
+}
+double Voice::GetKontrolInput(int type, int kind) const {
+  return modulation.GetKontrolInput(type, kind, *this);
+}
 void Voice::SetFunction(int curve, int point, double value) { modulation.SetFunction(curve, point, value); }
 double Voice::GetFunction(int curve, int point) const { return modulation.GetFunction(curve, point); }
 bool Voice::AddWire(int source, int target) { return modulation.AddWire(source, target); }

@@ -95,10 +95,18 @@ AUDIO_WIDE_INLINE Four FourOf(__m256d v) {
 AUDIO_WIDE inline Four Both4(double x) { return FourOf(_mm256_set1_pd(x)); }
 AUDIO_WIDE inline Four Load4(const double* p) { return FourOf(_mm256_loadu_pd(p)); }
 AUDIO_WIDE inline void Store(double* p, const Four& a) { _mm256_storeu_pd(p, Vec(a)); }
-AUDIO_WIDE inline Four operator+(const Four& a, const Four& b) { return FourOf(_mm256_add_pd(Vec(a), Vec(b))); }
-AUDIO_WIDE inline Four operator-(const Four& a, const Four& b) { return FourOf(_mm256_sub_pd(Vec(a), Vec(b))); }
-AUDIO_WIDE inline Four operator*(const Four& a, const Four& b) { return FourOf(_mm256_mul_pd(Vec(a), Vec(b))); }
-AUDIO_WIDE inline Four operator|(const Four& a, const Four& b) { return FourOf(_mm256_or_pd(Vec(a), Vec(b))); }
+AUDIO_WIDE inline Four operator+(const Four& a, const Four& b) {
+  return FourOf(_mm256_add_pd(Vec(a), Vec(b)));
+}
+AUDIO_WIDE inline Four operator-(const Four& a, const Four& b) {
+  return FourOf(_mm256_sub_pd(Vec(a), Vec(b)));
+}
+AUDIO_WIDE inline Four operator*(const Four& a, const Four& b) {
+  return FourOf(_mm256_mul_pd(Vec(a), Vec(b)));
+}
+AUDIO_WIDE inline Four operator|(const Four& a, const Four& b) {
+  return FourOf(_mm256_or_pd(Vec(a), Vec(b)));
+}
 // Lane by lane a > b ? a : b (so of a -0 and a +0, or with a NaN, b).
 AUDIO_WIDE inline Four Max(const Four& a, const Four& b) { return FourOf(_mm256_max_pd(Vec(a), Vec(b))); }
 AUDIO_WIDE inline double LargestLane(const Four& a) {
@@ -110,7 +118,9 @@ AUDIO_WIDE inline bool NoBitSet(const Four& a) {
   const __m256i b = _mm256_castpd_si256(Vec(a));
   return _mm256_testz_si256(b, b) != 0;
 }
-AUDIO_WIDE inline Four LerpD(const Four& a, const Four& b, const Four& t) { return (Both4(1.0) - t) * a + t * b; }
+AUDIO_WIDE inline Four LerpD(const Four& a, const Four& b, const Four& t) {
+  return (Both4(1.0) - t) * a + t * b;
+}
 // Ends a stretch of four-lane code before two-lane code in the same function, which runs at full
 // speed only with the upper halves cleared.
 AUDIO_WIDE_INLINE void LeaveFourLanes() { _mm256_zeroupper(); }
@@ -145,18 +155,18 @@ struct WholeDivisors {
 
   WholeDivisors() = default;
   WholeDivisors(Two y_, Two inverse_) : y(y_), inverse(inverse_), whole(true) {
-    for (double d : {Lane0(y), Lane1(y)}) whole = whole && d >= 1.0 && d < 2147483648.0 && d == double(int64_t(d));
+    for (double d : {Lane0(y), Lane1(y)})
+      whole = whole && d >= 1.0 && d < 2147483648.0 && d == double(int64_t(d));
   }
 };
 
 // The lanes one by one, out of the way of the loops that mostly take both at once.
 [[gnu::noinline]] inline Two FmodWholeByEach(Two x, Two y, Two inverse) {
-  return Pair(FmodWholeBy(Lane0(x), Lane0(y), Lane0(inverse)), FmodWholeBy(Lane1(x), Lane1(y), Lane1(inverse)));
+  return Pair(FmodWholeBy(Lane0(x), Lane0(y), Lane0(inverse)),
+              FmodWholeBy(Lane1(x), Lane1(y), Lane1(inverse)));
 }
 // Whether FmodWholeBy by whole divisors takes x's lanes at once: each from 0 to below 2^31.
-inline bool WholeQuotients(Two x) {
-  return BothSet((x >= Both(0.0)) & (x < Both(2147483648.0)));
-}
+inline bool WholeQuotients(Two x) { return BothSet((x >= Both(0.0)) & (x < Both(2147483648.0))); }
 // The same of Both(x), in one scalar test.
 inline bool WholeQuotients(double x) { return x >= 0.0 && x < 2147483648.0; }
 // FmodWholeBy on lanes: both at once where the divisors are whole and WholeQuotients(x) holds,
@@ -317,7 +327,8 @@ AUDIO_WIDE inline bool OrdinaryValuesWide(const double* a, const double* b, int 
     zeroA = _mm256_or_si256(zeroA, _mm256_cmpeq_epi64(_mm256_castpd_si256(x), negativeZero));
     zeroB = _mm256_or_si256(zeroB, _mm256_cmpeq_epi64(_mm256_castpd_si256(y), negativeZero));
   }
-  const __m256i odd = _mm256_or_si256(_mm256_castpd_si256(_mm256_or_pd(farA, farB)), _mm256_or_si256(zeroA, zeroB));
+  const __m256i odd =
+      _mm256_or_si256(_mm256_castpd_si256(_mm256_or_pd(farA, farB)), _mm256_or_si256(zeroA, zeroB));
   const bool ordinary = _mm256_testz_si256(odd, odd) != 0;
   LeaveFourLanes();
   if (!ordinary) return false;

@@ -131,8 +131,8 @@ class cmi3_sv_index_s {
   uint8_t block_mid = 0;
   uint8_t block_lo = 0;
   uint8_t flags = 0;
-  int64_t start = 0;   // file offset of the mono or left wave
-  int64_t size = 0;    // bytes of that wave; -1 for a rejected slot
+  int64_t start = 0;  // file offset of the mono or left wave
+  int64_t size = 0;   // bytes of that wave; -1 for a rejected slot
   std::string name;
   int64_t rstart = 0;  // file offset of the right wave; -1 when mono
 };
@@ -140,7 +140,10 @@ class cmi3_sv_index_s {
 // Subvoice id block (256 bytes).
 class cmi3_sv_id_s {
  public:
-  cmi3_sv_id_s() : pad1(16, 0), pad2(182, 0) { wave_a_info.fill(0); wave_b_info.fill(0); }
+  cmi3_sv_id_s() : pad1(16, 0), pad2(182, 0) {
+    wave_a_info.fill(0);
+    wave_b_info.fill(0);
+  }
   bool Read(mojo::Stream& stream);
 
   std::vector<int8_t> pad1;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "duzozarer/sampledata/samplefile_io.h"
 #include "duzozarer/sampledata/sampledata.h"
+#include "duzozarer/sampledata/samplefile_io.h"
 #include "duzozarer/vcimport/cmi3format.h"
 #include "platform/strings.h"
 
@@ -82,7 +82,8 @@ bool SampleData::voice3_info(const std::string& path, mojo::Stream* stream, int6
   const int funcs = vc.funcs_size_hi * 256 + vc.funcs_size_lo;
   Print("funcs:    " + Num(funcs / CMI3_FUNC_TABLE_SIZE));
   Print("funcsmax: " + Num(vc.funcs_max));
-  if (funcs > 0) Print("funcoff:  " + Num(CMI3_FUNC_TABLE_OFF) + " (" + Num(CMI3_FUNC_TABLE_SIZE) + " Bytes per table)");
+  if (funcs > 0)
+    Print("funcoff:  " + Num(CMI3_FUNC_TABLE_OFF) + " (" + Num(CMI3_FUNC_TABLE_SIZE) + " Bytes per table)");
 
   std::vector<cmi3_sv_index_s> index(CMI3_SV_INDEX_NR);
   Print(stereo ? "subvoices: sv     start     sampleA    sampleB     size     bit  rate     name"
@@ -142,8 +143,8 @@ bool SampleData::voice3_info(const std::string& path, mojo::Stream* stream, int6
   if (frames > kMaxVoiceFrames) return stop(("Sample " + path + ": voice too large").c_str());
   const int count = int(frames);
   Print(stereo ? "Stereo" : "Mono");
-  auto data = std::make_shared<mojo::AudioData>(count, stereo ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16,
-                                                CMI3_SV_SAMPRATE_DEF);
+  auto data = std::make_shared<mojo::AudioData>(
+      count, stereo ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16, CMI3_SV_SAMPRATE_DEF);
   data->Clear();
 
   // Only the waves are read, each from its place in the file, and no more of each than the

@@ -165,7 +165,8 @@ TEST_F(SoundAssets, TheTitleRevealBeepsToItsEnd) {
     if (st.tone.off) started = false;
     if (st.tone.note != KEEP) note = st.tone.note;
     if (st.tone.start) started = true, played = 0;
-    if (at == reveal && int(float(t - st.from) / REVEAL_ROW_FRAMES) >= REVEAL_ROWS) note = REVEAL_COLOUR_TONE.note;
+    if (at == reveal && int(float(t - st.from) / REVEAL_ROW_FRAMES) >= REVEAL_ROWS)
+      note = REVEAL_COLOUR_TONE.note;
     if (started) played += Ratio(note) / 60;
   }
   ASSERT_TRUE(started) << "the reveal plays no beep";
@@ -174,7 +175,8 @@ TEST_F(SoundAssets, TheTitleRevealBeepsToItsEnd) {
   auto rms = [&](double from) {
     const int first = int(from * kRate), n = int(0.1 * kRate);
     double sum = 0;
-    for (int i = first; i < std::min(first + n, beep.Data->Length()); ++i) sum += std::pow(beep.Data->GetSample(i), 2);
+    for (int i = first; i < std::min(first + n, beep.Data->Length()); ++i)
+      sum += std::pow(beep.Data->GetSample(i), 2);
     return std::sqrt(sum / n);
   };
   EXPECT_GE(rms(played - 0.1), 0.5 * rms(0.05));

@@ -27,9 +27,10 @@ constexpr int64_t TICK_MICROS = 16667;
 
 // The screen colours of the 8-bit machine, normal then bright.
 const mojo::Color FIXTURE_COLOURS[16] = {
-    {0, 0, 0, 1},       {0, 0, 0.8f, 1}, {0.8f, 0, 0, 1}, {0.8f, 0, 0.8f, 1}, {0, 0.8f, 0, 1}, {0, 0.8f, 0.8f, 1},
-    {0.8f, 0.8f, 0, 1}, {0.8f, 0.8f, 0.8f, 1}, {0, 0, 0, 1}, {0, 0, 1, 1},    {1, 0, 0, 1},    {1, 0, 1, 1},
-    {0, 1, 0, 1},       {0, 1, 1, 1},    {1, 1, 0, 1},    {1, 1, 1, 1}};
+    {0, 0, 0, 1},    {0, 0, 0.8f, 1},    {0.8f, 0, 0, 1},    {0.8f, 0, 0.8f, 1},
+    {0, 0.8f, 0, 1}, {0, 0.8f, 0.8f, 1}, {0.8f, 0.8f, 0, 1}, {0.8f, 0.8f, 0.8f, 1},
+    {0, 0, 0, 1},    {0, 0, 1, 1},       {1, 0, 0, 1},       {1, 0, 1, 1},
+    {0, 1, 0, 1},    {0, 1, 1, 1},       {1, 1, 0, 1},       {1, 1, 1, 1}};
 
 // A glyph sheet of 16 x 16 cells, each a solid square of grey level = its code (never 0, so
 // every glyph shows) with a one-pixel dark frame.
@@ -41,7 +42,8 @@ void WriteSheet(const std::string& path, int cell) {
     for (int y = 0; y < cell; ++y)
       for (int x = 0; x < cell; ++x) {
         const bool edge = x == 0 || y == 0 || x == cell - 1 || y == cell - 1;
-        pm.SetPixel(ox + x, oy + y, edge ? mojo::Color(0.05f, 0.05f, 0.05f, 1) : mojo::Color(level, level, level, 1));
+        pm.SetPixel(ox + x, oy + y,
+                    edge ? mojo::Color(0.05f, 0.05f, 0.05f, 1) : mojo::Color(level, level, level, 1));
       }
   }
   pm.Save(path);
@@ -50,7 +52,8 @@ void WriteSheet(const std::string& path, int cell) {
 void WritePicture(const std::string& path, int w, int h) {
   mojo::Pixmap pm(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) pm.SetPixel(x, y, ((x / 8 + y / 8) & 1) ? mojo::Color(1, 1, 1, 1) : mojo::Color(0, 0, 0, 1));
+    for (int x = 0; x < w; ++x)
+      pm.SetPixel(x, y, ((x / 8 + y / 8) & 1) ? mojo::Color(1, 1, 1, 1) : mojo::Color(0, 0, 0, 1));
   pm.Save(path);
 }
 
@@ -119,9 +122,9 @@ std::string WriteFixtureAssets(const std::string& dir, const FixtureAssets& what
   if (wanted("loadtext.png")) WritePicture(dir + "loadtext.png", 256, 16);
   if (wanted("loader.png")) WritePicture(dir + "loader.png", 64, 48);
   if (wanted("spectrum8x8_font.png")) WriteSheet(dir + "spectrum8x8_font.png", 8);
-  for (const char* name : {"spectrum16x16_font.png", "dressing16x16_font.png", "heads16x16_font.png",
-                           "critter16x16_font.png", "mon16x16_font.png", "assets16x16_font.png",
-                           "skulls16x16_font.png", "finish16x16_font.png"})
+  for (const char* name :
+       {"spectrum16x16_font.png", "dressing16x16_font.png", "heads16x16_font.png", "critter16x16_font.png",
+        "mon16x16_font.png", "assets16x16_font.png", "skulls16x16_font.png", "finish16x16_font.png"})
     if (wanted(name)) WriteSheet(dir + name, 16);
   if (wanted("spectrum48.zt5palette")) {
     zindle::ColorPalette palette;
@@ -193,17 +196,14 @@ GameHarness::~GameHarness() {
   audio::sound = {};
   mojo::Keyboard.Reset();
   TestApp().Resume();
-  if (hadHome_)
-    setenv("HOME", oldHome_.c_str(), 1);
-  else
-    unsetenv("HOME");
+  if (hadHome_) setenv("HOME", oldHome_.c_str(), 1);
+  else unsetenv("HOME");
 }
 
 void GameHarness::Tick(int n) {
   for (int i = 0; i < n; ++i) {
     clock_->Advance(TICK_MICROS);
-    while (mojo::TimerQueue::Get().FireDue() > 0) {
-    }
+    while (mojo::TimerQueue::Get().FireDue() > 0) {}
     TestApp().Step(0);
   }
 }
@@ -261,7 +261,8 @@ std::vector<Block> Blocks(const mojo::Canvas& canvas) {
     for (int p = 0; p < op.count; ++p) {
       const size_t first = size_t(op.firstVertex + 4 * p);
       if (first + 3 >= v.size()) break;
-      float x0 = v[first].x, x1 = x0, y0 = v[first].y, y1 = y0, s0 = v[first].s, s1 = s0, t0 = v[first].t, t1 = t0;
+      float x0 = v[first].x, x1 = x0, y0 = v[first].y, y1 = y0, s0 = v[first].s, s1 = s0, t0 = v[first].t,
+            t1 = t0;
       size_t left = first;
       for (size_t i = first; i < first + 4; ++i) {
         if (v[i].x < x0 || (v[i].x == x0 && v[i].y < v[left].y)) left = i;

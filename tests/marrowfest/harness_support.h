@@ -37,8 +37,8 @@ class TestWindow : public my2dApp::MyWindow {
  public:
   using MyWindow::MyWindow;
   void OnRender(mojo::Canvas& canvas) override;
-  bool capture = false;                  // read the window back after each frame
-  std::shared_ptr<mojo::Pixmap> frame;   // the last frame read
+  bool capture = false;                 // read the window back after each frame
+  std::shared_ptr<mojo::Pixmap> frame;  // the last frame read
   int frames = 0;
 };
 
@@ -47,7 +47,7 @@ struct HarnessOptions {
   // Clocked: the device stand-in on the manual clock. Device: SDL's dummy driver, with the
   // synthesizer's producer thread mixing beside the test.
   audio::SynthOutput synthOutput = audio::SynthOutput::Clocked;
-  bool realAssets = false;   // the build's assets folder instead of a fixture set
+  bool realAssets = false;  // the build's assets folder instead of a fixture set
   FixtureAssets fixture;
   uint64_t seed = 1;
   std::string name = "game";  // scratch folder of this harness (HOME and assets)

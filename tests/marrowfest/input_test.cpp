@@ -66,7 +66,8 @@ TEST_F(Input, RedefiningTakesAnyKeyInTurnAndEscapeLeaves) {
   w.SetPage(PAGE_CONTROLS);
   w.OnKeyDown('1');
   EXPECT_EQ(w.Input.RedefineSlot, 0);
-  for (int key : {int('z'), int('o'), int('p'), int('2'), 210}) w.OnKeyDown(key);  // fire's key for up, a digit for down
+  for (int key : {int('z'), int('o'), int('p'), int('2'), 210})
+    w.OnKeyDown(key);  // fire's key for up, a digit for down
   EXPECT_EQ(w.Keys.KeyUp, 'z');
   EXPECT_EQ(w.Keys.KeyLeft, 'o');
   EXPECT_EQ(w.Keys.KeyRight, 'p');
@@ -134,12 +135,13 @@ TEST_F(Input, EveryWindowSizeMapsThePointer) {
       {159, 79, 79, 39, 256, 192},  // smaller than the margins: drawn mirrored
       {0, 0, 0, 0, 128, 96},
       {1, 1, 1, 1, 127, 94},
-      {161, 81, INT_MAX, INT_MIN, INT_MAX, INT_MIN},  // far outside: kept to the int range
+      {161, 81, INT_MAX, INT_MIN, INT_MAX, INT_MIN},        // far outside: kept to the int range
       {856, 640, INT_MIN, INT_MAX, -789879040, 736280128},  // x - 80 would overflow an int
   };
   for (int page : {PAGE_MENU, PAGE_CONTROLS}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << page << ": " << c.width << " x " << c.height << " at " << c.x << ", " << c.y);
+      SCOPED_TRACE(testing::Message()
+                   << page << ": " << c.width << " x " << c.height << " at " << c.x << ", " << c.y);
       w.SetPage(page);
       w.Frame(mojo::Recti(0, 0, c.width, c.height));
       w.Flow.MenuCursor = 2;

@@ -72,18 +72,17 @@ struct Intro : ::testing::Test {
 TEST_F(Intro, StagesOfTheLoadingByTick) {
   struct Case {
     int t;
-    int border;  // KEEP: the stage leaves BorderColor alone
-    int note;    // KEEP: no note set
+    int border;                  // KEEP: the stage leaves BorderColor alone
+    int note;                    // KEEP: no note set
     int at8_8, at40_8, at12_12;  // red at (8, 8), (40, 8), (12, 12); KEEP not checked
   };
   const Case cases[] = {
-      {0, 7, KEEP, 0, 255, KEEP},       // the loader picture
-      {79, 7, KEEP, 0, 255, KEEP},      // still the loader
-      {80, 7, KEEP, 204, 204, 204},     // a plain screen
-      {120, 5, 68, KEEP, KEEP, 255},    // the loading text over the plain screen
-      {150, KEEP, 83, KEEP, KEEP, 255}, // pilot tone, stripes in the border
-      {190, KEEP, 88, KEEP, KEEP, 255},
-      {215, 7, KEEP, 204, 204, 204},    // silence
+      {0, 7, KEEP, 0, 255, KEEP},        // the loader picture
+      {79, 7, KEEP, 0, 255, KEEP},       // still the loader
+      {80, 7, KEEP, 204, 204, 204},      // a plain screen
+      {120, 5, 68, KEEP, KEEP, 255},     // the loading text over the plain screen
+      {150, KEEP, 83, KEEP, KEEP, 255},  // pilot tone, stripes in the border
+      {190, KEEP, 88, KEEP, KEEP, 255}, {215, 7, KEEP, 204, 204, 204},  // silence
       {240, 5, 68, 204, 204, 204},
   };
   for (const Case& c : cases) {
@@ -166,12 +165,12 @@ TEST_F(Intro, TitleRevealInDisplayFileOrderThenColour) {
     int x, y, red;
   };
   const Probe inked[] = {
-      {8, 0, 0},   {0, 0, 204},  // row 0: ink on the bright square, the dark one untouched
-      {0, 8, 0},   {8, 8, 204},  // row 8
-      {8, 56, 204}, {0, 56, 0},  // row 56, the last of the first pass
-      {8, 1, 0},                 // o = 8 is row 1
-      {8, 2, 204}, {0, 9, 204},  // rows 2 and 9 are not reached yet
-      {8, 64, 204},              // nor the second third
+      {8, 0, 0},    {0, 0, 204},  // row 0: ink on the bright square, the dark one untouched
+      {0, 8, 0},    {8, 8, 204},  // row 8
+      {8, 56, 204}, {0, 56, 0},   // row 56, the last of the first pass
+      {8, 1, 0},                  // o = 8 is row 1
+      {8, 2, 204},  {0, 9, 204},  // rows 2 and 9 are not reached yet
+      {8, 64, 204},               // nor the second third
   };
   for (const Probe& p : inked) EXPECT_EQ(Red(*pm, p.x, p.y), p.red) << p.x << "," << p.y;
 
@@ -195,9 +194,7 @@ TEST_F(Intro, TitleRevealInDisplayFileOrderThenColour) {
 // After the picture the window steps through colours 0 to 3, 25 frames each; frame 950 opens
 // the menu with its tune.
 TEST_F(Intro, TitleFadesAndOpensTheMenuAtFrame950) {
-  const struct {
-    int T, colour;
-  } fills[] = {{850, 0}, {874, 0}, {875, 1}, {900, 2}, {949, 3}};
+  const struct { int T, colour; } fills[] = {{850, 0}, {874, 0}, {875, 1}, {900, 2}, {949, 3}};
   for (const auto& f : fills) {
     w.Flow.TitleTicks = f.T;
     w.DrawTitleScreen(window);
@@ -277,8 +274,7 @@ TEST(IntroTone, TheRevealSoundsToItsEndAtThirtySixFramesASecond) {
   constexpr int FRAME_SAMPLES = 44100 / 36;
   auto frame = [&] {
     h.Clock().Advance(1000000 / 36);
-    while (mojo::TimerQueue::Get().FireDue() > 0) {
-    }
+    while (mojo::TimerQueue::Get().FireDue() > 0) {}
     w.DrawIntro1(window);
     for (mojo::Canvas* c : {&window, w.MainCanvas.get(), w.SpriteCanvas.get()}) c->DiscardBatch();
     int peak = 0;

@@ -12,8 +12,8 @@
 
 using namespace my2dApp;
 using marrow_test::GameHarness;
-using marrow_test::Named;
 using marrow_test::MainLayer;
+using marrow_test::Named;
 using marrow_test::ReadLine;
 using marrow_test::Red;
 
@@ -29,7 +29,8 @@ std::vector<std::string> MenuLines(MyWindow& w, const std::vector<std::string>& 
   w.DrawMenu();
   auto pm = MainLayer(w);
   std::vector<std::string> lines;
-  for (size_t i = 0; i < 5; ++i) lines.push_back(pm ? ReadLine(*pm, 40, MENU_ROWS[i], 0.8f, 32, expected[i]) : "?");
+  for (size_t i = 0; i < 5; ++i)
+    lines.push_back(pm ? ReadLine(*pm, 40, MENU_ROWS[i], 0.8f, 32, expected[i]) : "?");
   return lines;
 }
 
@@ -42,11 +43,20 @@ TEST(Menu, LinesByState) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {true, false, false, 2,
+      {true,
+       false,
+       false,
+       2,
        {"1 GFX: SPECTRUM NEXT", "2 SOUND: SPECTRUM NEXT", "3 KEYBOARD SETUP", "", "0 START GAME"}},
-      {true, true, true, 0,
+      {true,
+       true,
+       true,
+       0,
        {"1 GFX: SPECTRUM 48K", "2 SOUND: SPECTRUM 48K", "3 KEYBOARD SETUP", "4 CONTINUE", "0 START GAME"}},
-      {true, false, true, 1,
+      {true,
+       false,
+       true,
+       1,
        {"1 GFX: SPECTRUM NEXT", "2 SOUND: SPECTRUM 128K", "3 KEYBOARD SETUP", "4 CONTINUE", "0 START GAME"}},
       {false, false, false, 2, {"1 GFX: SPECTRUM NEXT", "", "3 KEYBOARD SETUP", "", "0 START GAME"}},
   };
@@ -68,7 +78,7 @@ TEST(Menu, CursorBarAndSlideIn) {
   GameHarness h(Named("menubar"));
   MyWindow& w = h.Game();
   auto hold = w.HoldSynth();  // the test calls the game's methods itself, as its main thread
-  w.Flow.SoundMode = 0;  // the sound line ends before the probe at x = 212
+  w.Flow.SoundMode = 0;       // the sound line ends before the probe at x = 212
   w.SetPage(PAGE_MENU);
   for (int cursor = 0; cursor < 5; ++cursor) {
     w.Flow.MenuCursor = cursor;
@@ -137,8 +147,9 @@ TEST(KeySetup, NamesEveryKey) {
     for (int y : SETUP_ROWS) lines.push_back(ReadLine(*pm, 56, y, 1.0f));
     EXPECT_EQ(lines, c.lines) << c.up;
   }
-  for (auto [x, y, text] : {std::tuple{73, 0, "KEYBOARD SETUP"}, std::tuple{56, 128, "  BACK: ESCAPE"},
-                            std::tuple{40, 148, "PRESS NUMBER, THEN KEY"}, std::tuple{48, 184, "ESCAPE TO GO TO MENU"}})
+  for (auto [x, y, text] :
+       {std::tuple{73, 0, "KEYBOARD SETUP"}, std::tuple{56, 128, "  BACK: ESCAPE"},
+        std::tuple{40, 148, "PRESS NUMBER, THEN KEY"}, std::tuple{48, 184, "ESCAPE TO GO TO MENU"}})
     EXPECT_EQ(ReadLine(*MainLayer(w), x, y, 0.8f, 32, text), text);
 }
 
@@ -158,7 +169,8 @@ TEST(KeySetup, RedefinitionReachesTheSettingsFile) {
   w.DrawControls();
   auto pm = MainLayer(w);
   for (int slot = 0; slot < 5; ++slot)
-    EXPECT_EQ(marrow_test::RGBA(*pm, 212, SETUP_ROWS[slot] + 4), slot == 0 ? 0xcc0000ffu : 0x000000ffu) << slot;
+    EXPECT_EQ(marrow_test::RGBA(*pm, 212, SETUP_ROWS[slot] + 4), slot == 0 ? 0xcc0000ffu : 0x000000ffu)
+        << slot;
 
   for (int key : {int('w'), int('a'), int('d'), int('s'), 13}) h.Press(key);
   EXPECT_EQ(w.Input.RedefineSlot, -1);

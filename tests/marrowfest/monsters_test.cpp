@@ -59,15 +59,15 @@ struct Monsters : ::testing::Test {
 TEST_F(Monsters, TheShotAgainstEachKind) {
   struct Case {
     int kind;
-    double rnd;      // the tumbler's draw
+    double rnd;  // the tumbler's draw
     int kindAfter;
-    bool shotGoesOn; // kinds 3, 4, 5: the shot stays in the monster for a frame
+    bool shotGoesOn;  // kinds 3, 4, 5: the shot stays in the monster for a frame
   };
   const Case cases[] = {
-      {0, 0, 0, false},  {1, 0, 1, false},  {2, 0, 2, false},  {3, 0, 16, true},   {4, 0, 16, true},
-      {5, 0, 16, true},  {6, 0, 6, false},  {7, 0, 7, false},  {8, 0, 8, false},   {9, 0, 0, false},
-      {10, 0, 10, false}, {11, 0, 11, false}, {13, 0, 13, false}, {15, 0.2, 4, false}, {15, 0.7, 3, false},
-      {16, 0, 16, false},
+      {0, 0, 0, false},   {1, 0, 1, false},    {2, 0, 2, false},    {3, 0, 16, true},
+      {4, 0, 16, true},   {5, 0, 16, true},    {6, 0, 6, false},    {7, 0, 7, false},
+      {8, 0, 8, false},   {9, 0, 0, false},    {10, 0, 10, false},  {11, 0, 11, false},
+      {13, 0, 13, false}, {15, 0.2, 4, false}, {15, 0.7, 3, false}, {16, 0, 16, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -84,7 +84,7 @@ TEST_F(Monsters, TheShotAgainstEachKind) {
       EXPECT_EQ(s.ShotSlot, shot);
       EXPECT_EQ(s.SpriteX[shot], 60);  // it neither moved nor ended
       EXPECT_TRUE(particleKinds.empty());
-      w.Game.CheckSkullMove(shot);     // the next frame it meets the harmless kind 16 and ends
+      w.Game.CheckSkullMove(shot);  // the next frame it meets the harmless kind 16 and ends
     }
     EXPECT_EQ(s.ShotSlot, -1);
     EXPECT_EQ(s.SpriteClass[shot], ClassFree);

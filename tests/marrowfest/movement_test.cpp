@@ -56,13 +56,13 @@ TEST_F(Movement, PickupsAndContacts) {
   struct Case {
     const char* what;
     int cls, type;
-    int health;          // before
-    double rnd;          // the one draw the rule makes, if any
-    bool moved;          // CheckMove's result
-    bool taken;          // the sprite is gone
+    int health;  // before
+    double rnd;  // the one draw the rule makes, if any
+    bool moved;  // CheckMove's result
+    bool taken;  // the sprite is gone
     int healthAfter;
     float timeGain;
-    int event;           // -1: unchanged
+    int event;  // -1: unchanged
     int sounds;
   };
   const Case cases[] = {
@@ -93,8 +93,9 @@ TEST_F(Movement, PickupsAndContacts) {
     p.EventCode = -1;
     p.KeyTimer = -1;
     pickups = 0;
-    const int k = g.AddSprite(50, 40, c.cls, c.cls == ClassMonster || c.type == 0 ? g.Defs.DefSmall : g.Defs.DefBlock,
-                              c.type, 0, 0);
+    const int k =
+        g.AddSprite(50, 40, c.cls, c.cls == ClassMonster || c.type == 0 ? g.Defs.DefSmall : g.Defs.DefBlock,
+                    c.type, 0, 0);
     mojo::ScopedRandomScript script({c.rnd});
     const bool moved = g.CheckMove(2, 0, 0);
     EXPECT_EQ(moved, c.moved);
@@ -102,7 +103,9 @@ TEST_F(Movement, PickupsAndContacts) {
     EXPECT_EQ(s.SpriteClass[k] == ClassFree, c.taken);
     EXPECT_EQ(p.Health, c.healthAfter);
     EXPECT_FLOAT_EQ(p.TimeLeft, 1000 + c.timeGain);
-    if (c.event >= 0) { EXPECT_EQ(p.EventCode, c.event); }
+    if (c.event >= 0) {
+      EXPECT_EQ(p.EventCode, c.event);
+    }
     EXPECT_EQ(pickups, c.sounds);
     // Bones, runes and time clear the room's content; the key and loot are not content.
     if (c.cls == ClassPickup && c.taken && c.type != 6 && c.type < 100) {
@@ -116,7 +119,7 @@ TEST_F(Movement, PickupsAndContacts) {
 TEST_F(Movement, TheGateOpensAfterThePushesWithTheKey) {
   g.AddSprite(44, 40, ClassPickup, g.Defs.DefSmall, 6, 0, 0);  // the key, on the way
   const int gate = g.AddSprite(50, 40, ClassFurniture, g.Defs.DefSmall, 0, 0, 0);
-  EXPECT_FALSE(g.CheckMove(2, 0, 0));                           // taken, then the gate refuses
+  EXPECT_FALSE(g.CheckMove(2, 0, 0));  // taken, then the gate refuses
   EXPECT_EQ(p.KeyTimer, 1);
   int pushes = 1;
   while (!g.CheckMove(2, 0, 0) && pushes < 100) ++pushes;
@@ -143,8 +146,7 @@ TEST_F(Movement, LeavingByEachEdgeArrivesOnEvenUnitsAcross) {
       {18, 80, -2, 0, 4, 5, 152, 80},  // 16 + 137 = 153, taken one unit further in
       {19, 80, -2, 0, 4, 5, 154, 80},  // an odd hero: 17 + 137
       {154, 80, 2, 0, 6, 5, 20, 80},   // 156 - 137 = 19, one unit further in
-      {80, 18, 0, -2, 5, 4, 80, 152},
-      {80, 154, 0, 2, 5, 6, 80, 20},
+      {80, 18, 0, -2, 5, 4, 80, 152}, {80, 154, 0, 2, 5, 6, 80, 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -166,7 +168,7 @@ TEST_F(Movement, AHeroOnAnOddUnitDoesNotSlipPastABackWall) {
   Hero(19, 81);
   EXPECT_TRUE(g.CheckMove(-2, 0, 0));  // clear of the wall's box (0..16) at 17
   EXPECT_EQ(s.SpriteX[0], 17);
-  EXPECT_EQ(g.Room.RoomX, 5);          // but no way through it
+  EXPECT_EQ(g.Room.RoomX, 5);  // but no way through it
   EXPECT_FALSE(g.CheckMove(-2, 0, 0));
   Hero(81, 19);
   EXPECT_TRUE(g.CheckMove(0, -2, 0));

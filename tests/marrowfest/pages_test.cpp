@@ -141,8 +141,10 @@ TEST(PageFlow, SoundModeSetsTheTrackMutes) {
     w.SetMutes();
     for (int pattern : {0, 5}) {
       EXPECT_EQ(SynthOf(w)->GetTrackMute(pattern, 1), want[mode][0]) << mode;  // mode 3 keeps mode 2's
-      for (int t = 2; t <= 5; ++t) EXPECT_EQ(SynthOf(w)->GetTrackMute(pattern, t), want[mode][1]) << mode << t;
-      for (int t = 8; t <= 15; ++t) EXPECT_EQ(SynthOf(w)->GetTrackMute(pattern, t), want[mode][2]) << mode << t;
+      for (int t = 2; t <= 5; ++t)
+        EXPECT_EQ(SynthOf(w)->GetTrackMute(pattern, t), want[mode][1]) << mode << t;
+      for (int t = 8; t <= 15; ++t)
+        EXPECT_EQ(SynthOf(w)->GetTrackMute(pattern, t), want[mode][2]) << mode << t;
       for (int t : {0, 6, 7}) EXPECT_EQ(SynthOf(w)->GetTrackMute(pattern, t), 0) << mode << t;
     }
   }

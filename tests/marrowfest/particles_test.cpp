@@ -145,7 +145,8 @@ TEST_F(Particles, MotionDragAndGravity) {
 
   Setup(0.75, 4, 50, 0);
   EXPECT_FLOAT_EQ(p.ParticleGravity, 1.8f);
-  const float y0 = p.ParticleY[0], dy0 = p.ParticleDY[0], size0 = p.ParticleSize[0], grow0 = p.ParticleGrow[0];
+  const float y0 = p.ParticleY[0], dy0 = p.ParticleDY[0], size0 = p.ParticleSize[0],
+              grow0 = p.ParticleGrow[0];
   const float angle0 = p.ParticleAngle[0], spin0 = p.ParticleSpin[0];
   w.DrawParticles(canvas);
   w.DrawParticles(canvas);

@@ -146,10 +146,10 @@ TEST(Playthrough, FromTheTapeToTheWinAndBackToTheMenu) {
   // The pages are read from the lines the game prints; a check that fails on the way shows
   // what was printed with it (Printed), and the capture is closed however the run ends.
   const std::string out = marrow_test::Printed([&] { PlayThrough(o); });
-  const std::vector<int> want = {PAGE_INTRO1,    PAGE_MENU,      PAGE_FADEOUT,   PAGE_INFO,     PAGE_INTRO3,
-                                 PAGE_INTRO2,    PAGE_GAME,      PAGE_GAMEOVER1, PAGE_GAMEOVER, PAGE_MENU,
-                                 PAGE_CONTINUE,  PAGE_GAMEOVER2, PAGE_GAMEOVER,  PAGE_MENU,     PAGE_CONTINUE,
-                                 PAGE_GOTRUNE,   PAGE_GOTRUNE2,  PAGE_GAMEOVER3, PAGE_GAMEOVER4, PAGE_MENU};
+  const std::vector<int> want = {PAGE_INTRO1,   PAGE_MENU,      PAGE_FADEOUT,   PAGE_INFO,      PAGE_INTRO3,
+                                 PAGE_INTRO2,   PAGE_GAME,      PAGE_GAMEOVER1, PAGE_GAMEOVER,  PAGE_MENU,
+                                 PAGE_CONTINUE, PAGE_GAMEOVER2, PAGE_GAMEOVER,  PAGE_MENU,      PAGE_CONTINUE,
+                                 PAGE_GOTRUNE,  PAGE_GOTRUNE2,  PAGE_GAMEOVER3, PAGE_GAMEOVER4, PAGE_MENU};
   EXPECT_EQ(PagesSet(out), want);
   // Every page the run made current is one the page table says the game enters.
   for (int page : PagesSet(out)) {

@@ -68,7 +68,8 @@ struct RealGame : ::testing::Test {
     return true;
   }
   bool Meets(int k, int x, int y) const {
-    return x <= s.SpriteBoxX2[k] && s.SpriteBoxX1[k] <= x + 8 && y <= s.SpriteBoxY2[k] && s.SpriteBoxY1[k] <= y + 8;
+    return x <= s.SpriteBoxX2[k] && s.SpriteBoxX1[k] <= x + 8 && y <= s.SpriteBoxY2[k] &&
+           s.SpriteBoxY1[k] <= y + 8;
   }
   int FindSprite(int cls, int type) const {
     for (int k = 1; k <= s.SpriteLast; ++k)

@@ -34,7 +34,7 @@ struct RoomObjects : ::testing::Test {
     return c;
   }
   const mojo::Texture* Sheet(char s) const {
-    const zindle::ArcadeFont* f = s == 'h' ? w.HeadsFont.get()
+    const zindle::ArcadeFont* f = s == 'h'   ? w.HeadsFont.get()
                                   : s == 'c' ? w.CritterFont.get()
                                   : s == 'm' ? w.MonFont.get()
                                   : s == 'd' ? w.DressingFont.get()
@@ -65,8 +65,11 @@ TEST_F(RoomObjects, EachDrawFormOnTheBatch) {
   const Case cases[] = {
       {"solid exact mirrored", ClassSolid, 1, {{'h', 108, 2, 2, false, true, X, Y + 6, 32, 32, 4}}},
       {"solid in its own colour", ClassSolid, 10, {{'h', 78, 2, 3, false, false, X, Y - 24, 32, 48, 15}}},
-      {"solid of two blocks", ClassSolid, 30,
-       {{'h', 108, 2, 2, false, true, X, Y + 6, 32, 32, 4}, {'h', 40, 1, 2, false, true, X + 8, Y - 24, 16, 32, 4}}},
+      {"solid of two blocks",
+       ClassSolid,
+       30,
+       {{'h', 108, 2, 2, false, true, X, Y + 6, 32, 32, 4},
+        {'h', 40, 1, 2, false, true, X + 8, Y - 24, 16, 32, 4}}},
       {"solid without a row", ClassSolid, 2, {}},
       {"wall: one cell over 32 pixels", ClassWall, 2, {{'s', 116, 1, 2, false, false, X, Y, 32, 32, 15}}},
       {"wall of 15 pixels", ClassWall, 40, {{'c', 162, 1, 3, false, true, X + 4, Y - 20, 15, 48, 1}}},
@@ -74,11 +77,16 @@ TEST_F(RoomObjects, EachDrawFormOnTheBatch) {
       {"furniture at a fixed point", ClassFurniture, 1, {{'c', 181, 4, 2, false, false, 96, 71, 64, 32, 15}}},
       {"furniture shadow only", ClassFurniture, 2, {}},
       {"furniture inset", ClassFurniture, 210, {{'a', 0, 3, 4, true, false, X - 14, Y - 36, 54, 70, 15}}},
-      {"furniture twice", ClassFurniture, 301,
-       {{'m', 192, 2, 2, true, false, X - 1, Y - 2, 32, 32, 15}, {'m', 192, 2, 2, true, false, X - 1, Y - 18, 32, 32, 15}}},
+      {"furniture twice",
+       ClassFurniture,
+       301,
+       {{'m', 192, 2, 2, true, false, X - 1, Y - 2, 32, 32, 15},
+        {'m', 192, 2, 2, true, false, X - 1, Y - 18, 32, 32, 15}}},
       {"furniture mirrored", ClassFurniture, 124, {{'d', 76, 2, 4, false, true, X - 13, Y - 37, 32, 64, 15}}},
       {"a rune on the altar", ClassFurniture, 203, {{'d', 70, 2, 2, false, false, X, Y, 32, 32, 7}}},
-      {"furniture of no row: its definition", ClassFurniture, 999,
+      {"furniture of no row: its definition",
+       ClassFurniture,
+       999,
        {{'8', 128, 4, 4, false, false, X, Y, 32, 32, 4}}},
   };
   for (const Case& c : cases) {

@@ -178,7 +178,8 @@ TEST_F(Scenes, ARuneIsCarriedToTheAltarAndLaid) {
   TakeRune();
   EXPECT_EQ(SynthOf(w)->CurrentSection, 4);
   int longest = 0;
-  for (int i = 0; i <= w.Game.Particles.ParticleCount; ++i) longest = std::max(longest, w.Game.Particles.ParticleLife[i]);
+  for (int i = 0; i <= w.Game.Particles.ParticleCount; ++i)
+    longest = std::max(longest, w.Game.Particles.ParticleLife[i]);
   // The first frame is drawn; the scene ends on the first frame with no particle left.
   EXPECT_EQ(FramesUntil(PAGE_GOTRUNE2), longest + 2);
   EXPECT_LE(longest + 3, 181);

@@ -99,7 +99,8 @@ TEST_F(Screen, CounterDigitsAndTheirRoll) {
   for (const Case& c : cases) {
     p.TimeLeft = c.timeLeft;
     h.Render();
-    for (int k = 0; k < 4; ++k) EXPECT_NEAR(MainCode(206 + 8 * k + 3, 152 + 3), c.glyphs[k], 1) << c.timeLeft << " " << k;
+    for (int k = 0; k < 4; ++k)
+      EXPECT_NEAR(MainCode(206 + 8 * k + 3, 152 + 3), c.glyphs[k], 1) << c.timeLeft << " " << k;
   }
 }
 

@@ -75,7 +75,7 @@ TEST_F(Pass, TheHeroByDirectionWadingAndFiesta) {
     float headY;  // from D, the anchor less the floor height
   };
   const Case cases[] = {
-      {0, false, false, 16, false, 96, -15}, {1, false, false, 16, true, 96, -15},
+      {0, false, false, 16, false, 96, -15},  {1, false, false, 16, true, 96, -15},
       {2, false, false, 64, false, 128, -15}, {3, false, false, 64, true, 128, -15},
       {0, true, false, -1, false, 96, 1},     {3, false, true, 64, true, 192, -15},
       {1, true, true, -1, true, 160, 1},
@@ -117,8 +117,8 @@ TEST_F(Pass, PickupsAndTheirTrailsFade) {
   s.SpriteClass[odd] = ClassFree;
   const int trail = w.AddSprite(40, 40, ClassPickup, w.Game.Defs.DefBlock, 60, 0, 0);
   // Each pass: the mirroring, the lift, then the fade draw.
-  mojo::ScopedRandomScript script({0.9, 0.0, 0.3,  0.1, 0.0, 0.9,  0.9, 0.0, 0.3,  0.9, 0.0, 0.3,
-                                   0.9, 0.0, 0.2,  0.9, 0.0, 0.2});
+  mojo::ScopedRandomScript script(
+      {0.9, 0.0, 0.3, 0.1, 0.0, 0.9, 0.9, 0.0, 0.3, 0.9, 0.0, 0.3, 0.9, 0.0, 0.2, 0.9, 0.0, 0.2});
   const auto b = Run();
   ASSERT_EQ(b.size(), 2u);
   EXPECT_EQ(b[1].glyph, 96);

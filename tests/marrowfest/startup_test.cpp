@@ -56,7 +56,8 @@ TEST(Startup, MissingRequiredAssetIsNamed) {
     GameHarness h(o);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(h.Game().Ready()) << file;
-    EXPECT_NE(out.find("cannot start: missing or unreadable asset " + std::string(file)), std::string::npos) << out;
+    EXPECT_NE(out.find("cannot start: missing or unreadable asset " + std::string(file)), std::string::npos)
+        << out;
     EXPECT_FALSE(h.Game().UpdateTimer) << file;
     h.Tick(2);  // an unready window draws nothing and does not crash
   }
@@ -102,7 +103,8 @@ TEST(Startup, WithoutSoundTheGameRunsSilent) {
       EXPECT_NE(out.find(c.says), std::string::npos) << c.name << out;
     }
     EXPECT_EQ(out.find("Audio Open"), std::string::npos) << c.name;
-    for (int page : {PAGE_MENU, PAGE_INFO, PAGE_FALLING, PAGE_GAMEOVER1, PAGE_PINATA, PAGE_GAME}) w.SetPage(page);
+    for (int page : {PAGE_MENU, PAGE_INFO, PAGE_FALLING, PAGE_GAMEOVER1, PAGE_PINATA, PAGE_GAME})
+      w.SetPage(page);
     h.Tick(2);
   }
 }
@@ -225,7 +227,7 @@ TEST(Startup, ExitLineReportsTheFramesTicksAndSlowestFrame) {
   testing::internal::CaptureStdout();
   marrow_test::TestApp().DispatchWindow(&w, mojo::EventType::WindowClose);
   const std::string out = testing::internal::GetCapturedStdout();
-  const std::string line = "frames: " + mojo::Str(w.Stats.Frames()) + ", ticks: " + mojo::Str(w.Stats.Ticks()) +
-                           ", slowest frame: 10000 ms\n";
+  const std::string line = "frames: " + mojo::Str(w.Stats.Frames()) +
+                           ", ticks: " + mojo::Str(w.Stats.Ticks()) + ", slowest frame: 10000 ms\n";
   EXPECT_NE(out.find("audio underruns: 0\n" + line), std::string::npos) << out;
 }

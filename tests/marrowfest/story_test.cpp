@@ -32,9 +32,10 @@ struct Story : ::testing::Test {
   }
 };
 
-constexpr const char* STORY[] = {"BRAXUL, WAKE UP", "ITS FIESTA TIME", "MY RUNES ARE GONE", "HIT PINATAS, AND",
-                                 "GET MY RUNES",    "AVOID THE BEASTS", "DO IT QUICK",      "DO IT FAST",
-                                 "DO IT NOW",       "IM WATCHING YOU...", "IM WATCHING YOU...", "IM WATCHING YOU..."};
+constexpr const char* STORY[] = {"BRAXUL, WAKE UP",    "ITS FIESTA TIME",    "MY RUNES ARE GONE",
+                                 "HIT PINATAS, AND",   "GET MY RUNES",       "AVOID THE BEASTS",
+                                 "DO IT QUICK",        "DO IT FAST",         "DO IT NOW",
+                                 "IM WATCHING YOU...", "IM WATCHING YOU...", "IM WATCHING YOU..."};
 constexpr int OFFSETS[] = {0, 10, 20, 40, 50, 60, 80, 90, 100, 120, 140, 160};
 
 }  // namespace
@@ -56,7 +57,7 @@ TEST_F(Story, FlashesWhileOpening) {
 TEST_F(Story, SpeakingHeadAndScrollingText) {
   EXPECT_EQ(Red(*At(300), 45, 140), 0);
   auto pm = At(301);
-  EXPECT_EQ(Red(*pm, 45, 140), 142);  // the head block's glyph level, in colour 15
+  EXPECT_EQ(Red(*pm, 45, 140), 142);       // the head block's glyph level, in colour 15
   EXPECT_EQ(pm->PixelPtr(28, 159)[1], 0);  // the eyes in colour 2: no green
 
   for (int t : {340, 500, 640, 900}) {
@@ -114,8 +115,10 @@ TEST_F(Story, LegendNamesTheKeys) {
     int x, y;
     const char* text;
     float red;
-  } texts[] = {{24, 24, "A", 1}, {24, 56, "S", 1},    {112, 24, "W", 1},      {112, 56, "D", 1},
-               {184, 56, "RET", 1}, {72, 0, "MOVE", 0.8f}, {104, 72, "COLLECT", 0.8f}, {64, 184, "ANY KEY TO BEGIN", 0.8f}};
+  } texts[] = {{24, 24, "A", 1},           {24, 56, "S", 1},
+               {112, 24, "W", 1},          {112, 56, "D", 1},
+               {184, 56, "RET", 1},        {72, 0, "MOVE", 0.8f},
+               {104, 72, "COLLECT", 0.8f}, {64, 184, "ANY KEY TO BEGIN", 0.8f}};
   for (const auto& t : texts) EXPECT_EQ(ReadLine(*pm, t.x, t.y, t.red, 32, t.text), t.text) << t.text;
   EXPECT_GT(Red(*marrow_test::SpriteLayer(w), 8, 8), 0);  // the side columns
   h.Press('q');

@@ -33,7 +33,8 @@ constexpr const char* DESKTOP_ENV = "MARROW_TEST_WM_DISPLAY";
 
 // xdotool on the game's window, found by its title.
 bool OnGameWindow(const std::string& command) {
-  const std::string line = "xdotool search --sync --onlyvisible --name '^Marrowfest V' " + command + " >/dev/null";
+  const std::string line =
+      "xdotool search --sync --onlyvisible --name '^Marrowfest V' " + command + " >/dev/null";
   return std::system(line.c_str()) == 0;
 }
 
@@ -50,8 +51,8 @@ void Settle() {
 
 struct Close {
   const char* how;
-  int signal;           // 0: the window manager's close (Alt+F4)
-  bool moveFirst;       // the window manager moves the window before the close
+  int signal;      // 0: the window manager's close (Alt+F4)
+  bool moveFirst;  // the window manager moves the window before the close
 };
 
 [[noreturn]] void StartMoveCloseAndStartAgain(const std::string& display) {
@@ -66,7 +67,7 @@ struct Close {
   mojo::AppInstance& app = marrow_test::TestApp();
 
   const Close closes[] = {
-      {"window manager", 0, false}, {"SIGINT", SIGINT, false}, {"SIGHUP", SIGHUP, true},
+      {"window manager", 0, false}, {"SIGINT", SIGINT, false},   {"SIGHUP", SIGHUP, true},
       {"window manager", 0, false}, {"SIGTERM", SIGTERM, false},
   };
   mojo::Vec2i want(300, 50);
@@ -79,8 +80,9 @@ struct Close {
       Settle();
       const mojo::Vec2i at = window.WindowXY();
       if (at != want)
-        Fail(3, std::string("before the ") + c.how + " close the window is at " + std::to_string(at.x) + ", " +
-                    std::to_string(at.y) + ", left at " + std::to_string(want.x) + ", " + std::to_string(want.y));
+        Fail(3, std::string("before the ") + c.how + " close the window is at " + std::to_string(at.x) +
+                    ", " + std::to_string(at.y) + ", left at " + std::to_string(want.x) + ", " +
+                    std::to_string(want.y));
       if (c.moveFirst) {
         if (!OnGameWindow("windowmove 200 120")) Fail(4, "xdotool windowmove failed");
         TurnUntil([&] { return window.WindowXY() != at; });

@@ -46,7 +46,8 @@ struct World : ::testing::Test {
   std::vector<int> Find(int cls, int kind = -1000) const {
     std::vector<int> out;
     for (int k = 1; k <= g.Sprites.SpriteLast; ++k)
-      if (g.Sprites.SpriteClass[k] == cls && (kind == -1000 || g.Sprites.SpriteType[k] == kind)) out.push_back(k);
+      if (g.Sprites.SpriteClass[k] == cls && (kind == -1000 || g.Sprites.SpriteType[k] == kind))
+        out.push_back(k);
     return out;
   }
   int Count(int cls) const { return int(Find(cls).size()); }
@@ -75,7 +76,8 @@ TEST_F(World, SpriteTableSlotsFlapsAndFullTable) {
   g.Sprites.SpriteClass[flap] = ClassFree;
   EXPECT_EQ(g.AddSprite(76, 71, ClassFurniture, g.Defs.DefFlapLeft, 1, 0, 0), flap);
 
-  while (g.Sprites.SpriteLast < SPRITE_MAX - 1) ASSERT_GE(g.AddSprite(0, 0, ClassDecor, g.Defs.DefSmall, 0, 0, 0), 0);
+  while (g.Sprites.SpriteLast < SPRITE_MAX - 1)
+    ASSERT_GE(g.AddSprite(0, 0, ClassDecor, g.Defs.DefSmall, 0, 0, 0), 0);
   const int before = g.Sprites.MonsterCount;
   EXPECT_EQ(g.AddSprite(0, 0, ClassMonster, g.Defs.DefSmall, 0, 0, 0), -1);
   EXPECT_EQ(g.Sprites.SpriteLast, SPRITE_MAX - 1);
@@ -106,7 +108,8 @@ TEST_F(World, SortPutsTheNearSpriteLater) {
   g.Sprites.SpriteX[0] = g.Sprites.SpriteY[0] = 150;  // the hero far away, out of the test
   g.PlaceSprite(0);
   g.SortSprites();
-  std::vector<int> order(g.Sprites.SpriteOrder.begin(), g.Sprites.SpriteOrder.begin() + g.Sprites.SpriteLast + 1);
+  std::vector<int> order(g.Sprites.SpriteOrder.begin(),
+                         g.Sprites.SpriteOrder.begin() + g.Sprites.SpriteLast + 1);
   auto pos = [&](int s) { return std::find(order.begin(), order.end(), s) - order.begin(); };
   EXPECT_LT(pos(b), pos(a));
   EXPECT_LT(pos(a), pos(far));
@@ -116,38 +119,38 @@ TEST_F(World, SortPutsTheNearSpriteLater) {
 TEST_F(World, TemplateCodesBecomeSpritesAndCells) {
   struct Case {
     int code, colour, i, j;
-    int cls;            // -2: no sprite at the cell
-    int def, kind;      // def -1: DefBlock
+    int cls;        // -2: no sprite at the cell
+    int def, kind;  // def -1: DefBlock
     int dx, dy;
-    int block;          // BlockGrid afterwards
+    int block;  // BlockGrid afterwards
   };
   const int v = 2 * 3;  // the room is (2, 3)
   const Case cases[] = {
       {'A', 2, 3, 1, ClassSolid, -1, 24, 0, 0, 255},
       {'A', 4, 3, 1, ClassWall, -1, (v + 3) % 20, 0, 0, 2},
-      {'B', 2, 3, 1, ClassSolid, -1, 20, 0, 0, 255},                // i + j even
-      {'B', 7, 3, 4, ClassSolid, -1, 12, 0, 0, 255},                // (i + j) mod 4 = 3
+      {'B', 2, 3, 1, ClassSolid, -1, 20, 0, 0, 255},  // i + j even
+      {'B', 7, 3, 4, ClassSolid, -1, 12, 0, 0, 255},  // (i + j) mod 4 = 3
       {'C', 9, 2, 2, ClassWall, -1, 43 + (v + 4) % 3, 0, 0, 2},
       {'F', 15, 4, 4, ClassWall, -1, 0, 0, 0, 2},
-      {'G', 7, 4, 4, -2, 0, 0, 0, 0, 255},                          // void in colour 7
+      {'G', 7, 4, 4, -2, 0, 0, 0, 0, 255},  // void in colour 7
       {'I', 15, 4, 4, -2, 0, 0, 0, 0, 255},
       {'H', 4, 4, 5, ClassWall, -1, (v + 9) % 10 + 23, 0, 0, 2},
       {'K', 4, 4, 5, ClassSolid, -1, 31, 0, 0, 255},
       {'L', 4, 4, 5, ClassSolid, -1, 32, 0, 0, 255},
       {'5', 4, 4, 5, ClassWall, -1, 26, 0, 0, 2},
       {'h', 4, 4, 5, ClassWall, -1, 11, 0, 0, 2},
-      {130, 4, 4, 4, ClassFurniture, 6, 20 + 103, 7, 6, 10},       // DefWide, mark over floor 5
-      {130, 2, 4, 4, ClassFurniture, 6, 10 + 103, 7, 6, 21},       // floor 21 is above 9: no mark
+      {130, 4, 4, 4, ClassFurniture, 6, 20 + 103, 7, 6, 10},  // DefWide, mark over floor 5
+      {130, 2, 4, 4, ClassFurniture, 6, 10 + 103, 7, 6, 21},  // floor 21 is above 9: no mark
       {161, 7, 4, 4, ClassFurniture, 5, 0 + 102, 8, 3, 23},
       {177, 3, 4, 4, ClassFurniture, 5, 211, 6, 4, 5},
-      {172, 4, 4, 4, ClassFurniture, 2, 0, 0, 8, 5},                // the gate
-      {162, 1, 4, 4, -2, 0, 0, 0, 0, 10},                           // bare mark over floor 1
-      {162, 4, 4, 4, -2, 0, 0, 0, 0, 5},                            // floor 5 is above 3
+      {172, 4, 4, 4, ClassFurniture, 2, 0, 0, 8, 5},  // the gate
+      {162, 1, 4, 4, -2, 0, 0, 0, 0, 10},             // bare mark over floor 1
+      {162, 4, 4, 4, -2, 0, 0, 0, 0, 5},              // floor 5 is above 3
       {203, 7, 4, 4, ClassDecor, -1, 1, 0, 0, 23},
       {203, 4, 4, 4, -2, 0, 0, 0, 0, 5},
       {128, 4, 4, 5, -2, 0, 0, 0, 0, 4},
       {0, 4, 4, 5, -2, 0, 0, 0, 0, 255},
-      {169, 4, 4, 5, -2, 0, 0, 0, 0, 4},                            // no hero placement: floor
+      {169, 4, 4, 5, -2, 0, 0, 0, 0, 4},  // no hero placement: floor
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("code " + std::to_string(c.code) + " colour " + std::to_string(c.colour));
@@ -199,15 +202,15 @@ TEST_F(World, HeightRoomsAndHeroStart) {
 
 TEST_F(World, SafeRoomGetsNoLootContentOrMonsters) {
   FloorEverywhere();
-  SetRoom(5, 5, 184, 4);                        // pinata room
-  g.SetMapCode(LAYER_EXTRAS, 5, 5, 140);        // loot kind 100
-  g.SetMapCode(LAYER_CONTENT, 5, 5, 41);        // time bonus kind 11
-  g.SetMapColor(LAYER_CONTENT, 5, 5, 2);        // monster kind 4
+  SetRoom(5, 5, 184, 4);                  // pinata room
+  g.SetMapCode(LAYER_EXTRAS, 5, 5, 140);  // loot kind 100
+  g.SetMapCode(LAYER_CONTENT, 5, 5, 41);  // time bonus kind 11
+  g.SetMapColor(LAYER_CONTENT, 5, 5, 2);  // monster kind 4
   g.Room.RoomUnseen.Fill(true);
 
   g.Room.SafeRoomX = 5, g.Room.SafeRoomY = 5;
   g.CreateMap(5, 5, false);
-  EXPECT_EQ(Find(ClassPickup).size(), 1u);      // the pinata of step 8 only
+  EXPECT_EQ(Find(ClassPickup).size(), 1u);  // the pinata of step 8 only
   EXPECT_EQ(Find(ClassPickup, 7).size(), 1u);
   EXPECT_EQ(Count(ClassMonster), 0);
   EXPECT_TRUE(g.Room.RoomUnseen.Get(5, 5));
@@ -221,17 +224,17 @@ TEST_F(World, SafeRoomGetsNoLootContentOrMonsters) {
   EXPECT_GE(g.Sprites.PinataSlot, 0);
   EXPECT_FALSE(g.Room.RoomUnseen.Get(5, 5));
 
-  g.CreateMap(5, 5, false);                     // the loot shows once per game
+  g.CreateMap(5, 5, false);  // the loot shows once per game
   EXPECT_TRUE(Find(ClassPickup, 100).empty());
   EXPECT_EQ(Find(ClassMonster, 4).size(), 1u);  // monsters come back
 
-  g.SetMapCode(LAYER_CONTENT, 5, 5, 52);        // rune 2
+  g.SetMapCode(LAYER_CONTENT, 5, 5, 52);  // rune 2
   g.CreateMap(5, 5, false);
   const auto rune = Find(ClassPickup, 3);
   ASSERT_EQ(rune.size(), 1u);
   EXPECT_EQ(g.Sprites.SpriteX[rune[0]], 80);
   EXPECT_EQ(g.Sprites.SpriteY[rune[0]], 80);
-  EXPECT_TRUE(Find(ClassPickup, 7).empty());    // the pinata is gone
+  EXPECT_TRUE(Find(ClassPickup, 7).empty());  // the pinata is gone
   EXPECT_EQ(Count(ClassMonster), 0);
 }
 
@@ -242,7 +245,7 @@ TEST_F(World, KeyRoomAltarRunesAndFiesta) {
   g.Progress.KeyTimer = 20;
   g.CreateMap(14, 12, false);
   EXPECT_EQ(Find(ClassPickup, 6).size(), 1u);
-  EXPECT_EQ(g.Progress.KeyTimer, -1.0f);        // entering the key room drops a held key
+  EXPECT_EQ(g.Progress.KeyTimer, -1.0f);  // entering the key room drops a held key
 
   SetRoom(ALTAR_ROOM_X, ALTAR_ROOM_Y, 200, 2);
   g.Progress.RuneOnAltar.fill(-1);
@@ -324,11 +327,11 @@ TEST_F(NewGame, RunesLieInFiveDistinctRoomsThatAreShown) {
 }
 
 TEST_F(NewGame, ContentsAreRolledFromThePristineWorld) {
-  g.SetMapColor(LAYER_CONTENT, 3, 3, 0);       // takes no contents
+  g.SetMapColor(LAYER_CONTENT, 3, 3, 0);  // takes no contents
   g.SetMapCode(LAYER_CONTENT, 3, 3, 77);
   g.SetMapCode(LAYER_EXTRAS, 9, 9, 140);
   g.SetMapColor(LAYER_EXTRAS, 9, 9, 6);
-  g.SetMapCode(LAYER_WORLD, 1, 1, 167);        // a change from the last game
+  g.SetMapCode(LAYER_WORLD, 1, 1, 167);  // a change from the last game
   g.Progress.FiestaRooms = 2;
   g.GameInit(true);
   EXPECT_EQ(g.MapCode(LAYER_WORLD, 1, 1), 100);

@@ -51,7 +51,9 @@ class Walk {
   }
 
   const State& Start() const { return start_; }
-  bool Reached(const State& s) const { return seen_[(size_t(s.room) * SPAN + size_t(s.y)) * SPAN + size_t(s.x)]; }
+  bool Reached(const State& s) const {
+    return seen_[(size_t(s.room) * SPAN + size_t(s.y)) * SPAN + size_t(s.x)];
+  }
   bool Entered(int x, int y) const { return entered_[size_t(RoomOf(x, y))]; }
   bool RuneReached(int x, int y) const { return rune_[size_t(RoomOf(x, y))]; }
 
@@ -160,7 +162,8 @@ TEST(WorldWalk, FromEveryStartRoomEveryRoomAndRuneSpotIsReached) {
       if (g.MapCode(LAYER_WORLD, x, y) != 0) {
         EXPECT_TRUE(first.Entered(x, y)) << "room " << x << " " << y;
       }
-  for (const auto& [x, y] : runeRooms) EXPECT_TRUE(first.RuneReached(x, y)) << "rune spot in " << x << " " << y;
+  for (const auto& [x, y] : runeRooms)
+    EXPECT_TRUE(first.RuneReached(x, y)) << "rune spot in " << x << " " << y;
   // A taken rune clears its room's content: put them back, so every walk sees one world.
   for (const auto& [x, y] : runeRooms) g.SetMapCode(LAYER_CONTENT, x, y, 50);
 

@@ -37,8 +37,8 @@ TEST(AudioData, FloatSamplesClampAndTruncate) {
     float v;
     uint8_t b;
     int16_t s;
-  } cases[] = {{0.0f, 128, 0},        {1.0f, 255, 32767},     {-1.0f, 0, -32768},   {2.0f, 255, 32767},
-               {-3.0f, 0, -32768},    {0.5f, 192, 16384},     {-0.00002f, 127, 0},  {0.999f, 255, 32735}};
+  } cases[] = {{0.0f, 128, 0},     {1.0f, 255, 32767}, {-1.0f, 0, -32768},  {2.0f, 255, 32767},
+               {-3.0f, 0, -32768}, {0.5f, 192, 16384}, {-0.00002f, 127, 0}, {0.999f, 255, 32735}};
   for (const auto& c : cases) {
     m8.SetSample(1, c.v);
     m16.SetSample(1, c.v);
@@ -96,7 +96,9 @@ TEST(AudioData, ClearZeroesEveryByte) {
 
 TEST(AudioData, CopiesKeepEverySample) {
   AudioData src(256, AudioFormat::Stereo8, 22050);
-  for (int i = 0; i < 256; ++i) src.SetSampleStereo8(i, static_cast<uint8_t>(i), 0), src.SetSampleStereo8(i, static_cast<uint8_t>(255 - i), 1);
+  for (int i = 0; i < 256; ++i)
+    src.SetSampleStereo8(i, static_cast<uint8_t>(i), 0),
+        src.SetSampleStereo8(i, static_cast<uint8_t>(255 - i), 1);
   src.Loop(true);
   src.Path("/s/a.wav");
   AudioData copy(src);

@@ -34,7 +34,9 @@ TEST(Colors, TableCoversEveryGroupOnce) {
   for (const auto& n : names) {
     int g = 7;
     for (int i = 0; i < 7; ++i)
-      if (n.starts_with(prefixes[i]) && n.size() > std::string(prefixes[i]).size() && isupper(n[std::string(prefixes[i]).size()])) g = i;
+      if (n.starts_with(prefixes[i]) && n.size() > std::string(prefixes[i]).size() &&
+          isupper(n[std::string(prefixes[i]).size()]))
+        g = i;
     ++perGroup[g];
   }
   const int expected[8] = {25, 16, 29, 16, 45, 24, 19, 35};
@@ -64,8 +66,9 @@ TEST(Colors, ChannelBytesSaturate) {
   struct Case {
     float v;
     uint8_t byte;
-  } cases[] = {{0.0f, 0},   {0.5f, 128}, {1.0f, 255}, {0.499f / 255.0f, 0}, {-0.25f, 0}, {1e30f, 255},
-               {-1e30f, 0}, {inf, 255},  {-inf, 0},   {nan, 0}};
+  } cases[] = {{0.0f, 0},   {0.5f, 128},  {1.0f, 255}, {0.499f / 255.0f, 0},
+               {-0.25f, 0}, {1e30f, 255}, {-1e30f, 0}, {inf, 255},
+               {-inf, 0},   {nan, 0}};
   for (const Case& c : cases) EXPECT_EQ(ChannelByte(c.v), c.byte) << c.v;
   EXPECT_EQ(Color(nan, 1e30f, -inf, 0.5f).ToARGB(), 0x8000FF00u);
 }

@@ -2,8 +2,8 @@
 
 #include <climits>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
+#include <functional>
 
 #include "platform/databuffer.h"
 #include "platform/filesystem.h"
@@ -72,7 +72,8 @@ TEST(DataBuffer, FilesPastEachLimitAreRefusedUnread) {
     bool loaded = true;
     kept = {1, 2, 3};
     int64_t read = 0;
-    std::string out = marrow_test::Printed([&] { read = marrow_test::BytesRead([&] { loaded = c.load(path); }); });
+    std::string out =
+        marrow_test::Printed([&] { read = marrow_test::BytesRead([&] { loaded = c.load(path); }); });
     EXPECT_FALSE(loaded) << c.what;
     EXPECT_LT(read, 1 << 16) << c.what;
     EXPECT_EQ(kept.size(), 3u) << c.what;
@@ -81,7 +82,9 @@ TEST(DataBuffer, FilesPastEachLimitAreRefusedUnread) {
         << c.what;
     ASSERT_TRUE(marrow_test::MakeSparseFile(path, std::min<int64_t>(c.limit, 1000), "x"));
     EXPECT_TRUE(c.load(path)) << c.what;
-    if (c.limit == 1000) { EXPECT_EQ(kept.size(), 1000u) << c.what; }
+    if (c.limit == 1000) {
+      EXPECT_EQ(kept.size(), 1000u) << c.what;
+    }
   }
   // What has no size to ask is read only up to the limit.
   std::vector<uint8_t> zeros;

@@ -22,11 +22,14 @@ class ScopedHome {
  public:
   explicit ScopedHome(const char* value) {
     if (const char* old = std::getenv("HOME")) old_ = old, had_ = true;
-    if (value) setenv("HOME", value, 1); else unsetenv("HOME");
+    if (value) setenv("HOME", value, 1);
+    else unsetenv("HOME");
   }
   ~ScopedHome() {
-    if (had_) setenv("HOME", old_.c_str(), 1); else unsetenv("HOME");
+    if (had_) setenv("HOME", old_.c_str(), 1);
+    else unsetenv("HOME");
   }
+
  private:
   std::string old_;
   bool had_ = false;
@@ -68,7 +71,8 @@ TEST(FileSystem, UserFoldersFollowHome) {
   const std::string base = ScratchDir() + "homes/";
   std::filesystem::remove_all(base);
   const std::string a = base + "a";
-  const std::string cafe = base + "caf\xC3\xA9";  // the OS gives UTF-8; the program holds one byte a character
+  const std::string cafe =
+      base + "caf\xC3\xA9";  // the OS gives UTF-8; the program holds one byte a character
   std::filesystem::create_directories(a);
   std::filesystem::create_directories(cafe);
   {
@@ -88,7 +92,8 @@ TEST(FileSystem, UserFoldersFollowHome) {
   const std::string file = base + "plain";
   ASSERT_TRUE(SaveString("x", file));
   const std::string missing = base + "missing/home";
-  for (const char* value : {static_cast<const char*>(nullptr), "", "a", "homes/a", missing.c_str(), file.c_str()}) {
+  for (const char* value :
+       {static_cast<const char*>(nullptr), "", "a", "homes/a", missing.c_str(), file.c_str()}) {
     SCOPED_TRACE(value ? value : "(unset)");
     ScopedHome home(value);
     EXPECT_EQ(UserDir(), AccountHome());
@@ -104,7 +109,7 @@ TEST(FileSystem, NoHomeGivesNoFolders) {
   std::string said = marrow_test::AsUser(54321, [&]() -> std::string {
     for (const char* value : {static_cast<const char*>(nullptr), "relative", "/no/such/home"}) {
       ScopedHome home(value);
-      const std::string folders[] = {UserDir(),     DataDir(),      PicturesDir(),    MoviesDir(),
+      const std::string folders[] = {UserDir(),      DataDir(),      PicturesDir(),    MoviesDir(),
                                      DownloadsDir(), DocumentsDir(), ApplicationsDir()};
       for (const std::string& f : folders)
         if (!f.empty()) return std::string("HOME ") + (value ? value : "(unset)") + " gave " + f;
@@ -163,7 +168,7 @@ TEST(FileSystem, ListedNamesOpenAgainWhateverTheirBytes) {
   std::filesystem::remove_all(dir);
   ASSERT_TRUE(CreateDir(dir));
   const std::string japanese = "\xE9\x9F\xB3\xE6\xA5\xBD.rs";  // made by the OS, in UTF-8
-  const std::string raw = "raw\xFF\xFE.wav";                     // no valid UTF-8 at all
+  const std::string raw = "raw\xFF\xFE.wav";                   // no valid UTF-8 at all
   for (const std::string& os : {japanese, raw}) std::ofstream(dir + os, std::ios::binary) << os;
 
   const std::vector<std::string> listed = LoadDir(dir);

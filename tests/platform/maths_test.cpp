@@ -56,8 +56,8 @@ TEST(Maths, PointInTriangleAndQuad) {
     float x, y;
     bool inside;
   } cases[] = {
-      {1, 1, true},  {0, 0, true},    {10, 0, true},  {5, 5, true},   {5, 0, true},
-      {0, 5, true},  {6, 6, false},   {-1, 0, false}, {11, 0, false}, {5, -0.01f, false},
+      {1, 1, true}, {0, 0, true},  {10, 0, true},  {5, 5, true},   {5, 0, true},
+      {0, 5, true}, {6, 6, false}, {-1, 0, false}, {11, 0, false}, {5, -0.01f, false},
   };
   for (const auto* t : {ccw, cw})
     for (const auto& c : cases)

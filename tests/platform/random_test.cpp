@@ -54,15 +54,15 @@ TEST(Random, ScriptedSourceDrivesEveryFormThenFallsBack) {
     EXPECT_EQ(Rnd(100), 25.0);
     EXPECT_EQ(Rnd(10, 20), 15.0);
     EXPECT_EQ(RndInt(5), 4);
-    EXPECT_EQ(Rnd(), 0.0);   // clamped up
-    EXPECT_LT(Rnd(), 1.0);   // clamped below 1
+    EXPECT_EQ(Rnd(), 0.0);  // clamped up
+    EXPECT_LT(Rnd(), 1.0);  // clamped below 1
     EXPECT_EQ(script.Remaining(), 0u);
     {
       ScopedRandomScript inner({0.1});
       EXPECT_EQ(Rnd(10), 1.0);
     }
     script.Push({0.75});
-    EXPECT_EQ(Rnd(4), 3.0);  // the outer script is back
+    EXPECT_EQ(Rnd(4), 3.0);       // the outer script is back
     EXPECT_EQ(Rnd(), firstFree);  // used up: the seeded generator, untouched so far
     EXPECT_EQ(script.Used(), 7u);
   }

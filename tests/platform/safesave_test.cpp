@@ -31,7 +31,8 @@ using marrow_test::Printed;
 TEST(SafeSave, WholeOrNothingUnderFaults) {
   std::string dir = marrow_test::SaveScratchDir("safesave-faults");
   const std::string text(10000, 'x');
-  marrow_test::ExpectWholeOrNothing(dir, "text.bin", [&](const std::string& p) { return SaveString(text, p); });
+  marrow_test::ExpectWholeOrNothing(dir, "text.bin",
+                                    [&](const std::string& p) { return SaveString(text, p); });
 }
 
 TEST(SafeSave, FailureSaysWhichFileAndWhy) {
@@ -259,7 +260,7 @@ TEST(SafeSave, TemporaryFilesOfDeadSavesAreRemoved) {
   ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
   const std::string gone = std::to_string(dead);
   const std::vector<std::string> kept = {
-      ".a.txt.save-1-0",                                  // a live process's
+      ".a.txt.save-1-0",                                   // a live process's
       ".a.txt.save-" + std::to_string(::getpid()) + "-9",  // ours, perhaps another thread's
       ".b.txt.save-" + gone + "-0",                        // another file's
       ".a.txt.save-" + gone + "-x",                        // not a name a save gives

@@ -101,7 +101,7 @@ TEST(FileStream, ModesAndTheOpenedPath) {
   EXPECT_EQ(gStreamFilePath, "before");
   EXPECT_EQ(FileStream::Open(path, "r"), nullptr);  // missing file
   EXPECT_EQ(gStreamFilePath, "");
-  EXPECT_EQ(FileStream::Open(path, "rw"), nullptr);  // "rw" does not create
+  EXPECT_EQ(FileStream::Open(path, "rw"), nullptr);         // "rw" does not create
   EXPECT_EQ(FileStream::Open(ScratchDir(), "r"), nullptr);  // a folder is not a file
 
   {

@@ -14,7 +14,9 @@ TEST(Strings, CharacterCodesTakeBytesAsSigned) {
   EXPECT_EQ(Asc("\x80", 0), 0xFF80);
   EXPECT_EQ(Asc("\x7F", 0), 0x7F);
   EXPECT_EQ(Code("\xC1", 0), 0xC1);
-  EXPECT_EQ(Val("\xFF" "x"), 0xFFFF);
+  EXPECT_EQ(Val("\xFF"
+                "x"),
+            0xFFFF);
   // Outside the text there is no character: 0 rather than a read past the end.
   EXPECT_EQ(Asc("A", 1), 0);
   EXPECT_EQ(Asc("A", -1), 0);
@@ -28,12 +30,27 @@ TEST(Strings, LeadingNumbers) {
     int i;
     double d;
   } cases[] = {
-      {"42", 42, 42},         {"42abc", 42, 42},     {"-17x", -17, -17},  {"+5", 5, 5},
-      {"abc", 0, 0},          {"", 0, 0},            {" 7", 0, 0},        {"-", 0, 0},
-      {"3.75kg", 3, 3.75},    {".5", 0, 0.5},        {"1e3", 1, 1000},    {"2e", 2, 2},
-      {"0x1F", 0, 0},         {"inf", 0, 0},         {"nan", 0, 0},       {"-0.25", 0, -0.25},
-      {"99999999999", 2147483647, 99999999999.0},   {"-99999999999", -2147483647 - 1, -99999999999.0},
-      {"1e400", 1, HUGE_VAL},  {"-2e999x", -2, -HUGE_VAL},  {"1e-400", 1, 0.0},
+      {"42", 42, 42},
+      {"42abc", 42, 42},
+      {"-17x", -17, -17},
+      {"+5", 5, 5},
+      {"abc", 0, 0},
+      {"", 0, 0},
+      {" 7", 0, 0},
+      {"-", 0, 0},
+      {"3.75kg", 3, 3.75},
+      {".5", 0, 0.5},
+      {"1e3", 1, 1000},
+      {"2e", 2, 2},
+      {"0x1F", 0, 0},
+      {"inf", 0, 0},
+      {"nan", 0, 0},
+      {"-0.25", 0, -0.25},
+      {"99999999999", 2147483647, 99999999999.0},
+      {"-99999999999", -2147483647 - 1, -99999999999.0},
+      {"1e400", 1, HUGE_VAL},
+      {"-2e999x", -2, -HUGE_VAL},
+      {"1e-400", 1, 0.0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ToInt(c.text), c.i) << c.text;
@@ -94,9 +111,9 @@ TEST(Strings, CaseFindSplit) {
 TEST(Strings, Latin1AndUtf8) {
   EXPECT_EQ(Latin1ToUtf8("caf\xE9"), "caf\xC3\xA9");
   EXPECT_EQ(Utf8ToLatin1("caf\xC3\xA9"), "caf\xE9");
-  EXPECT_EQ(Utf8ToLatin1("\xE2\x82\xAC"), "?");      // the euro sign has no Latin-1 byte
-  EXPECT_EQ(Utf8ToLatin1("a\xC3"), "a?");           // cut-off sequence
-  EXPECT_EQ(Utf8ToLatin1("\xC0\x80"), "??");        // overlong form
+  EXPECT_EQ(Utf8ToLatin1("\xE2\x82\xAC"), "?");  // the euro sign has no Latin-1 byte
+  EXPECT_EQ(Utf8ToLatin1("a\xC3"), "a?");        // cut-off sequence
+  EXPECT_EQ(Utf8ToLatin1("\xC0\x80"), "??");     // overlong form
   std::string all;
   for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
   EXPECT_EQ(Utf8ToLatin1(Latin1ToUtf8(all)), all);
@@ -108,12 +125,12 @@ TEST(Strings, OsTextRoundTripsEveryName) {
   struct Case {
     std::string os, text;
   } cases[] = {
-      {"caf\xC3\xA9.wav", "caf\xE9.wav"},                          // Latin-1 stays one byte
-      {"\xE6\x97\xA5\xE6\x9C\xAC.rs", "\x7Fu65E5\x7Fu672C.rs"},    // Japanese
-      {"\xF0\x9F\x8E\xB5", "\x7FU01F3B5"},                         // beyond the 16-bit plane
-      {"a\xFF\xC3", "a\x7FxFF\x7FxC3"},                            // bytes that are not UTF-8
-      {"\xC0\x80", "\x7FxC0\x7Fx80"},                              // an overlong form is raw bytes
-      {"del\x7F", "del\x7Fu007F"},                                 // the escape character itself
+      {"caf\xC3\xA9.wav", "caf\xE9.wav"},                        // Latin-1 stays one byte
+      {"\xE6\x97\xA5\xE6\x9C\xAC.rs", "\x7Fu65E5\x7Fu672C.rs"},  // Japanese
+      {"\xF0\x9F\x8E\xB5", "\x7FU01F3B5"},                       // beyond the 16-bit plane
+      {"a\xFF\xC3", "a\x7FxFF\x7FxC3"},                          // bytes that are not UTF-8
+      {"\xC0\x80", "\x7FxC0\x7Fx80"},                            // an overlong form is raw bytes
+      {"del\x7F", "del\x7Fu007F"},                               // the escape character itself
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FromOsText(c.os), c.text) << c.os;
@@ -131,6 +148,7 @@ TEST(Strings, OsTextRoundTripsEveryName) {
     }
   }
   // A DEL that starts no escape as written is an ordinary character.
-  for (const char* text : {"\x7F", "\x7Fu00E9", "\x7Fu65e5", "\x7FuD800", "\x7Fx41", "\x7FU00FFFF", "\x7Fu65E"})
+  for (const char* text :
+       {"\x7F", "\x7Fu00E9", "\x7Fu65e5", "\x7FuD800", "\x7Fx41", "\x7FU00FFFF", "\x7Fu65E"})
     EXPECT_EQ(ToOsText(text), Latin1ToUtf8(text)) << text;
 }

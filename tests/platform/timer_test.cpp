@@ -52,9 +52,9 @@ TEST(Timer, BacklogIsBoundedAndKeepsThePhase) {
     int fires;
   };
   const Case cases[] = {
-      {60, 10000000, 15},   // a 10 s pause: 250 ms worth, not 600 ticks
+      {60, 10000000, 15},  // a 10 s pause: 250 ms worth, not 600 ticks
       {500, 10000000, 125},
-      {1, 3000000, 1},      // a period longer than the bound still fires once
+      {1, 3000000, 1},  // a period longer than the bound still fires once
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.hz << " Hz, " << c.late << " us");

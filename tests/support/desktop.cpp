@@ -109,7 +109,8 @@ Desktop::Desktop(bool windowManager) {
   }
   close(ready[1]);
   bool up = false;  // it may say other things first
-  for (std::string line = "-"; manager_ > 0 && !up && !line.empty();) up = (line = ReadLine(ready[0])) == "ready";
+  for (std::string line = "-"; manager_ > 0 && !up && !line.empty();)
+    up = (line = ReadLine(ready[0])) == "ready";
   close(ready[0]);
   if (!up) why_ = "openbox did not start";
 }

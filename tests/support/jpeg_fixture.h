@@ -1,8 +1,8 @@
 // Small JPEG files made in memory for tests and fuzz seeds: a width x height RGB picture
 // whose pixel (x, y) is (x * 255 / width, y * 255 / height, 128), baseline or progressive.
 #pragma once
-#include <cstdio>
 #include <jpeglib.h>
+#include <cstdio>
 
 #include <cstdlib>
 #include <string>

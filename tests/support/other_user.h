@@ -45,7 +45,8 @@ inline std::string AsUser(unsigned id, const std::function<std::string()>& f) {
   ::close(pipeFds[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) said += " (the child ended with status " + std::to_string(status) + ")";
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    said += " (the child ended with status " + std::to_string(status) + ")";
   return said;
 }
 

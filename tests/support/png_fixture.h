@@ -16,11 +16,11 @@ struct PngLayout {
   int colorType = PNG_COLOR_TYPE_RGB_ALPHA;  // PNG_COLOR_TYPE_*
   int depth = 8;                             // bits per sample
   bool interlaced = false;
-  double gamma = 0;                          // a gAMA chunk with this file gamma when above 0
-  bool srgb = false;                         // an sRGB chunk
-  std::vector<png_color> palette;            // PLTE
-  std::vector<png_byte> paletteAlpha;        // tRNS of a palette picture
-  bool keyed = false;                        // tRNS of a grey or RGB picture: `key` is transparent
+  double gamma = 0;                    // a gAMA chunk with this file gamma when above 0
+  bool srgb = false;                   // an sRGB chunk
+  std::vector<png_color> palette;      // PLTE
+  std::vector<png_byte> paletteAlpha;  // tRNS of a palette picture
+  bool keyed = false;                  // tRNS of a grey or RGB picture: `key` is transparent
   png_color_16 key{};
 };
 
@@ -37,7 +37,8 @@ inline int PngChannels(int colorType) {
 
 // sample(x, y, channel) gives each stored sample (a palette index for palette pictures), in
 // the file's depth. Empty when libpng refuses the layout.
-inline std::string MakePng(const PngLayout& layout, const std::function<unsigned(int x, int y, int c)>& sample) {
+inline std::string MakePng(const PngLayout& layout,
+                           const std::function<unsigned(int x, int y, int c)>& sample) {
   struct Job {
     std::string out;
     std::vector<std::vector<png_byte>> rows;
@@ -58,9 +59,9 @@ inline std::string MakePng(const PngLayout& layout, const std::function<unsigned
         static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), n);
       },
       [](png_structp) {});
-  png_set_IHDR(job->png, job->info, png_uint_32(layout.width), png_uint_32(layout.height), layout.depth, layout.colorType,
-               layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(job->png, job->info, png_uint_32(layout.width), png_uint_32(layout.height), layout.depth,
+               layout.colorType, layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (!layout.palette.empty())
     png_set_PLTE(job->png, job->info, layout.palette.data(), int(layout.palette.size()));
   if (!layout.paletteAlpha.empty())

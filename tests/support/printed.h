@@ -16,7 +16,8 @@ inline std::string Printed(const std::function<void()>& f) {
   auto failures = [test] {
     int n = 0;
     if (test)
-      for (int i = 0; i < test->result()->total_part_count(); ++i) n += test->result()->GetTestPartResult(i).failed();
+      for (int i = 0; i < test->result()->total_part_count(); ++i)
+        n += test->result()->GetTestPartResult(i).failed();
     return n;
   };
   const int before = failures();

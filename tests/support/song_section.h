@@ -16,7 +16,8 @@ constexpr int SECTION_FRAGMENT = 512;
 inline void StartSixteenTrackSection(audio::Synth& synth) {
   synth.SongRecord(true);
   for (int t = 0; t < 16; ++t)
-    for (int step = 0; step < 96; step += 6) synth.RecordNote(0, t, (step + t) % 96, 3 + t % 3, t % 12, 1.0, 100, 64, 5);
+    for (int step = 0; step < 96; step += 6)
+      synth.RecordNote(0, t, (step + t) % 96, 3 + t % 3, t % 12, 1.0, 100, 64, 5);
   synth.SectionOverwrite(0, 0, 0, 1);
   synth.SongBPM(62);
   synth.SetSectionPos(0);

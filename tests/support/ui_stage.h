@@ -39,7 +39,8 @@ struct UiStage {
   // A wheel turns at the pointer, so the pointer moves to (x, y) first; a leave takes the
   // pointer out of the window. Naming the page itself expects nothing of where the event
   // goes.
-  void Mouse(mojo::View& v, int type, int x, int y, int button = mojo::MouseButton::Left, mojo::Vec2i wheel = {});
+  void Mouse(mojo::View& v, int type, int x, int y, int button = mojo::MouseButton::Left,
+             mojo::Vec2i wheel = {});
   void Move(mojo::View& v, int x, int y) { Mouse(v, mojo::EventType::MouseMove, x, y); }
   void Press(mojo::View& v, int x, int y, int button = mojo::MouseButton::Left) {
     Mouse(v, mojo::EventType::MouseDown, x, y, button);

@@ -66,7 +66,8 @@ class PlainEnvironment {
   do held.push_back(std::malloc(16));
   while ((reinterpret_cast<uintptr_t>(held.back()) & 0xfff) != 0xff0 && held.size() < held.capacity());
   const long* block = touch();
-  if ((reinterpret_cast<uintptr_t>(block) & 0xfff) != 0x10) Quit(4, "the probe's block is not 16 bytes into a page");
+  if ((reinterpret_cast<uintptr_t>(block) & 0xfff) != 0x10)
+    Quit(4, "the probe's block is not 16 bytes into a page");
   // The block, reached only through the thread's own table, is no leak either.
   const int leaks = __lsan_do_recoverable_leak_check();
   for (void* p : held) std::free(p);

@@ -76,32 +76,54 @@ TEST_F(FontFixture, TwelveShapesCornerOrderAndTexCoords) {
     std::array<float, 8> corners;  // the screen corners of source TL, TR, BR, BL
   };
   const Case cases[] = {
-      {"upright square", [](Canvas& c, const ArcadeFont& f) { f.DrawCharPure(c, 17, 10, 20, 8, 0.5f); }, true,
+      {"upright square",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawCharPure(c, 17, 10, 20, 8, 0.5f); },
+       true,
        {14, 20, 22, 20, 18, 28, 10, 28}},
-      {"mirrored square", [](Canvas& c, const ArcadeFont& f) { f.DrawCharRPure(c, 17, 10, 20, 8, 0.5f); }, true,
+      {"mirrored square",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawCharRPure(c, 17, 10, 20, 8, 0.5f); },
+       true,
        {22, 20, 14, 20, 10, 28, 18, 28}},
-      {"flipped square", [](Canvas& c, const ArcadeFont& f) { f.DrawCharIPure(c, 17, 10, 20, 8, 0.5f); }, true,
+      {"flipped square",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawCharIPure(c, 17, 10, 20, 8, 0.5f); },
+       true,
        {10, 28, 18, 28, 22, 20, 14, 20}},
-      {"half-turned square", [](Canvas& c, const ArcadeFont& f) { f.DrawChar180(c, 17, 10, 20, 8, 0.5f); }, false,
+      {"half-turned square",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawChar180(c, 17, 10, 20, 8, 0.5f); },
+       false,
        {18, 28, 10, 28, 14, 20, 22, 20}},
-      {"square, top on the left", [](Canvas& c, const ArcadeFont& f) { f.DrawChar90(c, 17, 10, 20, 8, 0.5f); },
-       false, {10, 28, 14, 20, 22, 20, 18, 28}},
-      {"square, top on the right", [](Canvas& c, const ArcadeFont& f) { f.DrawChar270(c, 17, 10, 20, 8, 0.5f); },
-       false, {22, 20, 18, 28, 10, 28, 14, 20}},
+      {"square, top on the left",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawChar90(c, 17, 10, 20, 8, 0.5f); },
+       false,
+       {10, 28, 14, 20, 22, 20, 18, 28}},
+      {"square, top on the right",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawChar270(c, 17, 10, 20, 8, 0.5f); },
+       false,
+       {22, 20, 18, 28, 10, 28, 14, 20}},
       {"upright rectangle",
-       [](Canvas& c, const ArcadeFont& f) { f.DrawCharPureSizeWH(c, 17, 10.0f, 20.0f, 16.0f, 8.0f); }, true,
+       [](Canvas& c, const ArcadeFont& f) { f.DrawCharPureSizeWH(c, 17, 10.0f, 20.0f, 16.0f, 8.0f); },
+       true,
        {10, 20, 26, 20, 26, 28, 10, 28}},
-      {"mirrored rectangle", [](Canvas& c, const ArcadeFont& f) { f.DrawCharRPureSizeWH(c, 17, 1, 1, 10, 20, 16, 8); },
-       true, {26, 20, 10, 20, 10, 28, 26, 28}},
+      {"mirrored rectangle",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawCharRPureSizeWH(c, 17, 1, 1, 10, 20, 16, 8); },
+       true,
+       {26, 20, 10, 20, 10, 28, 26, 28}},
       {"flipped rectangle",
-       [](Canvas& c, const ArcadeFont& f) { f.DrawCharVPureSizeWH(c, 17, 10.0f, 20.0f, 16.0f, 8.0f); }, true,
+       [](Canvas& c, const ArcadeFont& f) { f.DrawCharVPureSizeWH(c, 17, 10.0f, 20.0f, 16.0f, 8.0f); },
+       true,
        {10, 28, 26, 28, 26, 20, 10, 20}},
-      {"rectangle, top on the right", [](Canvas& c, const ArcadeFont& f) { f.DrawChar90SizeWH(c, 17, 1, 1, 10, 20, 16, 8); },
-       false, {26, 20, 26, 28, 10, 28, 10, 20}},
-      {"half-turned rectangle", [](Canvas& c, const ArcadeFont& f) { f.DrawChar180SizeWH(c, 17, 1, 1, 10, 20, 16, 8); },
-       false, {26, 28, 10, 28, 10, 20, 26, 20}},
-      {"rectangle, top on the left", [](Canvas& c, const ArcadeFont& f) { f.DrawChar270SizeWH(c, 17, 1, 1, 10, 20, 16, 8); },
-       false, {10, 28, 10, 20, 26, 20, 26, 28}},
+      {"rectangle, top on the right",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawChar90SizeWH(c, 17, 1, 1, 10, 20, 16, 8); },
+       false,
+       {26, 20, 26, 28, 10, 28, 10, 20}},
+      {"half-turned rectangle",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawChar180SizeWH(c, 17, 1, 1, 10, 20, 16, 8); },
+       false,
+       {26, 28, 10, 28, 10, 20, 26, 20}},
+      {"rectangle, top on the left",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawChar270SizeWH(c, 17, 1, 1, 10, 20, 16, 8); },
+       false,
+       {10, 28, 10, 20, 26, 20, 26, 28}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,36 +146,66 @@ TEST_F(FontFixture, TwelveShapesCornerOrderAndTexCoords) {
 TEST_F(FontFixture, SourceAndTexCoordsOfEveryGlyphOperation) {
   // Glyph 17 alone is (8, 8)-(16, 16); the 2 x 3 block from it is (8, 8)-(24, 32).
   using Fn = std::function<void(Canvas&, const ArcadeFont&)>;
-  struct Case { const char* name; Fn draw; bool pure; bool block; };
+  struct Case {
+    const char* name;
+    Fn draw;
+    bool pure;
+    bool block;
+  };
   const Case cases[] = {
       {"DrawChar", [](Canvas& c, const ArcadeFont& f) { f.DrawChar(c, 17, 0, 0, 8, 0); }, false, false},
       {"DrawCharR", [](Canvas& c, const ArcadeFont& f) { f.DrawCharR(c, 17, 0, 0, 8, 0); }, false, false},
       {"DrawCharI", [](Canvas& c, const ArcadeFont& f) { f.DrawCharI(c, 17, 0, 0, 8, 0); }, false, false},
       {"DrawCharIR", [](Canvas& c, const ArcadeFont& f) { f.DrawCharIR(c, 17, 0, 0, 8, 0); }, false, false},
-      {"DrawCharSize", [](Canvas& c, const ArcadeFont& f) { f.DrawCharSize(c, 17, 2, 3, 0, 0, 8, 0); }, false, true},
-      {"DrawCharPureSize", [](Canvas& c, const ArcadeFont& f) { f.DrawCharPureSize(c, 17, 2, 3, 0, 0, 8, 0); }, true, true},
-      {"DrawCharRSize", [](Canvas& c, const ArcadeFont& f) { f.DrawCharRSize(c, 17, 2, 3, 0, 0, 8, 0); }, false, true},
-      {"DrawCharRPureSize", [](Canvas& c, const ArcadeFont& f) { f.DrawCharRPureSize(c, 17, 2, 3, 0, 0, 8, 0); }, true, true},
-      {"DrawCharISize", [](Canvas& c, const ArcadeFont& f) { f.DrawCharISize(c, 17, 2, 3, 0, 0, 8, 0); }, false, true},
-      {"DrawCharIRSize", [](Canvas& c, const ArcadeFont& f) { f.DrawCharIRSize(c, 17, 2, 3, 0, 0, 8, 0); }, false, true},
-      {"DrawChar180Size", [](Canvas& c, const ArcadeFont& f) { f.DrawChar180Size(c, 17, 2, 3, 0, 0, 8, 0); }, false, true},
-      {"DrawChar90Size", [](Canvas& c, const ArcadeFont& f) { f.DrawChar90Size(c, 17, 2, 3, 0, 0, 8, 0); }, false, true},
-      {"DrawChar270Size", [](Canvas& c, const ArcadeFont& f) { f.DrawChar270Size(c, 17, 2, 3, 0, 0, 8, 0); }, false, true},
-      {"DrawCharSizeWH", [](Canvas& c, const ArcadeFont& f) { f.DrawCharSizeWH(c, 17, 0.0f, 0.0f, 8.0f, 8.0f); }, false, false},
-      {"DrawCharSizeWH block", [](Canvas& c, const ArcadeFont& f) { f.DrawCharSizeWH(c, 17, 2, 3, 0, 0, 8, 8); }, false, true},
-      {"DrawCharPureSizeWH block", [](Canvas& c, const ArcadeFont& f) { f.DrawCharPureSizeWH(c, 17, 2, 3, 0, 0, 8, 8); }, true, true},
-      {"DrawCharRSizeWH", [](Canvas& c, const ArcadeFont& f) { f.DrawCharRSizeWH(c, 17, 0.0f, 0.0f, 8.0f, 8.0f); }, false, false},
-      {"DrawCharRSizeWH block", [](Canvas& c, const ArcadeFont& f) { f.DrawCharRSizeWH(c, 17, 2, 3, 0, 0, 8, 8); }, false, true},
+      {"DrawCharSize", [](Canvas& c, const ArcadeFont& f) { f.DrawCharSize(c, 17, 2, 3, 0, 0, 8, 0); }, false,
+       true},
+      {"DrawCharPureSize",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawCharPureSize(c, 17, 2, 3, 0, 0, 8, 0); }, true, true},
+      {"DrawCharRSize", [](Canvas& c, const ArcadeFont& f) { f.DrawCharRSize(c, 17, 2, 3, 0, 0, 8, 0); },
+       false, true},
+      {"DrawCharRPureSize",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawCharRPureSize(c, 17, 2, 3, 0, 0, 8, 0); }, true, true},
+      {"DrawCharISize", [](Canvas& c, const ArcadeFont& f) { f.DrawCharISize(c, 17, 2, 3, 0, 0, 8, 0); },
+       false, true},
+      {"DrawCharIRSize", [](Canvas& c, const ArcadeFont& f) { f.DrawCharIRSize(c, 17, 2, 3, 0, 0, 8, 0); },
+       false, true},
+      {"DrawChar180Size", [](Canvas& c, const ArcadeFont& f) { f.DrawChar180Size(c, 17, 2, 3, 0, 0, 8, 0); },
+       false, true},
+      {"DrawChar90Size", [](Canvas& c, const ArcadeFont& f) { f.DrawChar90Size(c, 17, 2, 3, 0, 0, 8, 0); },
+       false, true},
+      {"DrawChar270Size", [](Canvas& c, const ArcadeFont& f) { f.DrawChar270Size(c, 17, 2, 3, 0, 0, 8, 0); },
+       false, true},
+      {"DrawCharSizeWH",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawCharSizeWH(c, 17, 0.0f, 0.0f, 8.0f, 8.0f); }, false, false},
+      {"DrawCharSizeWH block",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawCharSizeWH(c, 17, 2, 3, 0, 0, 8, 8); }, false, true},
+      {"DrawCharPureSizeWH block",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawCharPureSizeWH(c, 17, 2, 3, 0, 0, 8, 8); }, true, true},
+      {"DrawCharRSizeWH",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawCharRSizeWH(c, 17, 0.0f, 0.0f, 8.0f, 8.0f); }, false,
+       false},
+      {"DrawCharRSizeWH block",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawCharRSizeWH(c, 17, 2, 3, 0, 0, 8, 8); }, false, true},
       // the single-glyph form keeps the inset
-      {"DrawCharRPureSizeWH", [](Canvas& c, const ArcadeFont& f) { f.DrawCharRPureSizeWH(c, 17, 0.0f, 0.0f, 8.0f, 8.0f); }, false, false},
-      {"DrawCharVPureSizeWH block", [](Canvas& c, const ArcadeFont& f) { f.DrawCharVPureSizeWH(c, 17, 2, 3, 0, 0, 8, 8); }, true, true},
+      {"DrawCharRPureSizeWH",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawCharRPureSizeWH(c, 17, 0.0f, 0.0f, 8.0f, 8.0f); }, false,
+       false},
+      {"DrawCharVPureSizeWH block",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawCharVPureSizeWH(c, 17, 2, 3, 0, 0, 8, 8); }, true, true},
       {"DrawCharWH", [](Canvas& c, const ArcadeFont& f) { f.DrawCharWH(c, 17, 0, 0, 8, 8); }, false, false},
       {"DrawCharRWH", [](Canvas& c, const ArcadeFont& f) { f.DrawCharRWH(c, 17, 0, 0, 8, 8); }, false, false},
-      {"DrawCharQuad", [](Canvas& c, const ArcadeFont& f) { f.DrawCharQuad(c, 17, 0, 0, 8, 0, 8, 8, 0, 8); }, false, false},
-      {"DrawCharRQuad", [](Canvas& c, const ArcadeFont& f) { f.DrawCharRQuad(c, 17, 0, 0, 8, 0, 8, 8, 0, 8); }, false, false},
-      {"DrawCharQuadSize", [](Canvas& c, const ArcadeFont& f) { f.DrawCharQuadSize(c, 17, 2, 3, 0, 0, 8, 0, 8, 8, 0, 8); }, false, true},
-      {"DrawCharSizeRot", [](Canvas& c, const ArcadeFont& f) { f.DrawCharSizeRot(c, 17, 2, 3, 4, 4, 8, 0); }, false, true},
-      {"DrawCharSizeWHOffset", [](Canvas& c, const ArcadeFont& f) { f.DrawCharSizeWHOffset(c, 17, 2, 3, 8, 8, 0, 0, 0, 0, 0); }, false, true},
+      {"DrawCharQuad", [](Canvas& c, const ArcadeFont& f) { f.DrawCharQuad(c, 17, 0, 0, 8, 0, 8, 8, 0, 8); },
+       false, false},
+      {"DrawCharRQuad",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawCharRQuad(c, 17, 0, 0, 8, 0, 8, 8, 0, 8); }, false, false},
+      {"DrawCharQuadSize",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawCharQuadSize(c, 17, 2, 3, 0, 0, 8, 0, 8, 8, 0, 8); }, false,
+       true},
+      {"DrawCharSizeRot", [](Canvas& c, const ArcadeFont& f) { f.DrawCharSizeRot(c, 17, 2, 3, 4, 4, 8, 0); },
+       false, true},
+      {"DrawCharSizeWHOffset",
+       [](Canvas& c, const ArcadeFont& f) { f.DrawCharSizeWHOffset(c, 17, 2, 3, 8, 8, 0, 0, 0, 0, 0); },
+       false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,7 +214,8 @@ TEST_F(FontFixture, SourceAndTexCoordsOfEveryGlyphOperation) {
     const auto q = Quads();
     ASSERT_EQ(q.size(), 1u);
     const auto src = Source(q[0], c.pure);
-    const std::array<float, 4> want = c.block ? std::array<float, 4>{8, 8, 24, 32} : std::array<float, 4>{8, 8, 16, 16};
+    const std::array<float, 4> want =
+        c.block ? std::array<float, 4>{8, 8, 24, 32} : std::array<float, 4>{8, 8, 16, 16};
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(src[i], want[i], 1e-4) << i;
   }
   // A fractional block and an animation frame.
@@ -207,10 +260,14 @@ TEST_F(FontFixture, GlyphCodesOutsideTheSheetDrawNothing) {
 TEST_F(FontFixture, SkewBlocksAndTurns) {
   font.DrawChar(canvas, 0, 0, 0, 8, 0.5f);
   auto q = Quads();
-  EXPECT_EQ((std::vector<float>{q[0].x[0], q[0].x[1], q[0].x[2], q[0].x[3]}), (std::vector<float>{4, 12, 8, 0}));
+  EXPECT_EQ((std::vector<float>{q[0].x[0], q[0].x[1], q[0].x[2], q[0].x[3]}),
+            (std::vector<float>{4, 12, 8, 0}));
 
   // Bold: a second quad Int(size / 10) to the right.
-  struct Bold { float size; float shift; };
+  struct Bold {
+    float size;
+    float shift;
+  };
   for (Bold b : {Bold{8, 0}, Bold{16, 1}, Bold{32, 3}}) {
     canvas.DiscardBatch();
     font.DrawCharBold(canvas, 1, 10, 0, b.size, 0);
@@ -266,7 +323,8 @@ TEST_F(FontFixture, TextRowsStartAndStep) {
   EXPECT_EQ(startsOf([&] { font.DrawTextLeft(canvas, "AB", 100, 0, 8, 1, 0); }), (V{84, 92}));
   EXPECT_EQ(startsOf([&] { font.DrawTextCentered(canvas, "ABC", 100, 0, 8, 1, 0); }), (V{88, 96, 104}));
   EXPECT_EQ(startsOf([&] { font.DrawTextCentered(canvas, "ABCDE", 100, 0, 5, 1, 0); })[0], 88);
-  EXPECT_EQ(startsOf([&] { font.DrawTextCenteredBold(canvas, "ABC", 100, 0, 8, 1, 0); }), (V{88, 88, 96, 96, 104, 104}));
+  EXPECT_EQ(startsOf([&] { font.DrawTextCenteredBold(canvas, "ABC", 100, 0, 8, 1, 0); }),
+            (V{88, 88, 96, 96, 104, 104}));
   EXPECT_EQ(startsOf([&] { font.DrawTextCenteredBold(canvas, "ABCDE", 100, 0, 5, 1, 0); })[0], 87.5f);
   EXPECT_EQ(startsOf([&] { font.DrawTextCenteredBlock(canvas, "A", 100, 0, 8, 1, 0); }), (V{96, 96, 96, 96}));
   EXPECT_EQ(startsOf([&] { font.DrawTextWH(canvas, "AB", 0, 0, 6, 8, 2); }), (V{0, 12}));

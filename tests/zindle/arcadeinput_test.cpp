@@ -13,11 +13,11 @@ using namespace zindle;
 
 TEST(KeyNames, TableAndRange) {
   const std::pair<int, const char*> named[] = {
-      {8, "Back"},    {20, "Caps Lk"},  {27, "Esc"},     {32, "Space"},   {44, ","},      {48, "0"},
-      {57, "9"},      {97, "A"},        {122, "Z"},     {127, "Del"},    {12, "Del"},    {19, "Pause"},
-      {200, "Pause"}, {186, "F1"},      {197, "F12"},   {204, "nop"},    {207, "Right"}, {208, "Left"},
-      {209, "Down"},  {210, "Up"},      {217, "pad1"},  {225, "pad9"},   {226, "pad0"},  {231, "padEquals"},
-      {235, "F16"},   {238, "F19"},     {352, "LCtrl"}, {359, "RCmd"},
+      {8, "Back"},    {20, "Caps Lk"}, {27, "Esc"},    {32, "Space"}, {44, ","},      {48, "0"},
+      {57, "9"},      {97, "A"},       {122, "Z"},     {127, "Del"},  {12, "Del"},    {19, "Pause"},
+      {200, "Pause"}, {186, "F1"},     {197, "F12"},   {204, "nop"},  {207, "Right"}, {208, "Left"},
+      {209, "Down"},  {210, "Up"},     {217, "pad1"},  {225, "pad9"}, {226, "pad0"},  {231, "padEquals"},
+      {235, "F16"},   {238, "F19"},    {352, "LCtrl"}, {359, "RCmd"},
   };
   for (auto [code, name] : named) EXPECT_EQ(GetKeyString(code), name) << code;
   for (int code : {-1, 0, 65, 90, 128, 232, 239, 351, 360, 100000}) EXPECT_EQ(GetKeyString(code), "") << code;
@@ -29,10 +29,11 @@ TEST(KeyNames, TableAndRange) {
 TEST(KeyNames, NameThePlatformsKeyCodes) {
   // The game shows its bindings (platform key codes) by name.
   const std::pair<int, const char*> keys[] = {
-      {mojo::Key::Left, "Left"},   {mojo::Key::Right, "Right"}, {mojo::Key::Up, "Up"},
-      {mojo::Key::Down, "Down"},   {mojo::Key::Space, "Space"}, {mojo::Key::Escape, "Esc"},
-      {mojo::Key::F1, "F1"},       {mojo::Key::End, "KeyEnd"},  {mojo::Key::RightGui, "RCmd"},
-      {mojo::KeyCodeFromSdl('q', 20), "Q"},
+      {mojo::Key::Left, "Left"},     {mojo::Key::Right, "Right"},
+      {mojo::Key::Up, "Up"},         {mojo::Key::Down, "Down"},
+      {mojo::Key::Space, "Space"},   {mojo::Key::Escape, "Esc"},
+      {mojo::Key::F1, "F1"},         {mojo::Key::End, "KeyEnd"},
+      {mojo::Key::RightGui, "RCmd"}, {mojo::KeyCodeFromSdl('q', 20), "Q"},
   };
   for (auto [code, name] : keys) EXPECT_EQ(GetKeyString(code), name) << code;
 }
@@ -167,7 +168,7 @@ TEST(Joysticks, DevicesComeAndGo) {
   EXPECT_EQ(changes, 1);
   EXPECT_TRUE(gone->closed);
   EXPECT_FALSE(j.Open(2));
-  EXPECT_EQ(j.CurrentDevice, 2);  // kept until Current is called...
+  EXPECT_EQ(j.CurrentDevice, 2);        // kept until Current is called...
   EXPECT_FALSE(j.GetJoyKey(0, false));  // ...but it answers nothing
   j.Current(2);
   EXPECT_EQ(j.CurrentDevice, -1);

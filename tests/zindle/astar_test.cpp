@@ -51,11 +51,11 @@ TEST(PathFinder, ClimbDropAndThreshold) {
     bool found;
   };
   const Case cases[] = {
-      {{0, 1}, 0, true},    // climb one
-      {{0, 2}, 0, false},   // climb two
-      {{5, 2}, 0, true},    // drop three
-      {{5, 1}, 0, false},   // drop four
-      {{5, 5}, 6, false},   // goal below the threshold
+      {{0, 1}, 0, true},      // climb one
+      {{0, 2}, 0, false},     // climb two
+      {{5, 2}, 0, true},      // drop three
+      {{5, 1}, 0, false},     // drop four
+      {{5, 5}, 6, false},     // goal below the threshold
       {{5, 4, 5}, 5, false},  // the only way runs below the threshold
       {{5, 5, 5}, 5, true},
       {{INT_MIN, INT_MAX}, INT_MIN, false},  // extreme heights must not wrap into a small step
@@ -112,8 +112,16 @@ TEST(PathFinder, BadRequestsLeaveThePathEmpty) {
     int sx, sy, gx, gy;
   };
   const Case cases[] = {
-      {1, 1, 1, 1},  {-1, 0, 2, 2}, {0, -1, 2, 2},     {0, 0, -1, 2},      {0, 0, 2, -1},
-      {4, 0, 2, 2},  {0, 3, 2, 2},  {0, 0, 4, 2},      {0, 0, 2, 3},       {INT_MIN, 0, 2, 2},
+      {1, 1, 1, 1},
+      {-1, 0, 2, 2},
+      {0, -1, 2, 2},
+      {0, 0, -1, 2},
+      {0, 0, 2, -1},
+      {4, 0, 2, 2},
+      {0, 3, 2, 2},
+      {0, 0, 4, 2},
+      {0, 0, 2, 3},
+      {INT_MIN, 0, 2, 2},
       {0, 0, INT_MAX, INT_MAX},
   };
   for (const auto& c : cases) {

@@ -21,8 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kGlyphA = "char id=65   x=10    y=20    width=8     height=12    xoffset=1     yoffset=2     "
-                      "xadvance=9     page=0  chnl=15";
+const char* kGlyphA =
+    "char id=65   x=10    y=20    width=8     height=12    xoffset=1     yoffset=2     "
+    "xadvance=9     page=0  chnl=15";
 
 }  // namespace
 
@@ -35,13 +36,16 @@ TEST(BitmapFont, GetStringTakesValueToNextBlank) {
 
 TEST(BitmapFont, ReadsLinesByKind) {
   BitmapFont f;
-  f.ReadDescription(std::string("info face=\"Pixel Sans\" Size=16 bold=0\r\n") +
-                        "common lineHeight=14 base=11 scaleW=128 scaleH=64 pages=1 packed=0\n"
-                        "page id=0 file=\"pix.png\"\n"
-                        "chars count=2\n" + kGlyphA + "\n"
-                        "char id=66 x=0 y=0 width=5 height=15 xoffset=0 yoffset=0 xadvance=6 page=0 letter=\"B\"\r\n"
-                        "kernings count=1\nkerning first=65 second=66 amount=-1\n",
-                    false);
+  f.ReadDescription(
+      std::string("info face=\"Pixel Sans\" Size=16 bold=0\r\n") +
+          "common lineHeight=14 base=11 scaleW=128 scaleH=64 pages=1 packed=0\n"
+          "page id=0 file=\"pix.png\"\n"
+          "chars count=2\n" +
+          kGlyphA +
+          "\n"
+          "char id=66 x=0 y=0 width=5 height=15 xoffset=0 yoffset=0 xadvance=6 page=0 letter=\"B\"\r\n"
+          "kernings count=1\nkerning first=65 second=66 amount=-1\n",
+      false);
   EXPECT_EQ(f.Size, 16);
   EXPECT_EQ(f.FaceName, "Pixel Sans");
   EXPECT_EQ(f.LineHeight, 14);
@@ -94,8 +98,15 @@ TEST(BitmapFont, PageLinesNeedASlot) {
 }
 
 TEST(BitmapFont, GarbageAndTruncatedTextReadWithoutHarm) {
-  const std::string cases[] = {"", "\n\n\n", "char id=", "char id=65 x=", "char id=-99999999999999 height=99999999999",
-                               "page id", "common pages=", "info face=\"unclosed", std::string("char id=1\0x=2", 13)};
+  const std::string cases[] = {"",
+                               "\n\n\n",
+                               "char id=",
+                               "char id=65 x=",
+                               "char id=-99999999999999 height=99999999999",
+                               "page id",
+                               "common pages=",
+                               "info face=\"unclosed",
+                               std::string("char id=1\0x=2", 13)};
   for (const std::string& c : cases) {
     BitmapFont f;
     f.ReadDescription(c, false);
@@ -136,7 +147,8 @@ TEST(BitmapFont, LoadsFilesBesideEachOther) {
   fs::path dir = marrow_test::ScratchDir("bitmapfont_test");
   std::string base = (dir / "tiny").string();
   std::ofstream(base + ".fnt", std::ios::binary)
-      << "common lineHeight=10 pages=1\npage id=0 file=\"no_such_page.png\"\n" << kGlyphA << "\n";
+      << "common lineHeight=10 pages=1\npage id=0 file=\"no_such_page.png\"\n"
+      << kGlyphA << "\n";
   mojo::Pixmap pm(16, 16);
   ASSERT_TRUE(pm.Save(base + ".png"));
 
@@ -161,7 +173,8 @@ TEST(BitmapFont, LoadsFilesBesideEachOther) {
 
 TEST(BitmapFont, HugeAdvancesAndScalesSaturate) {
   BitmapFont f;
-  f.ReadDescription("char id=65 xadvance=2147483647 height=2147483647\nchar id=66 xadvance=-2147483648\n", false);
+  f.ReadDescription("char id=65 xadvance=2147483647 height=2147483647\nchar id=66 xadvance=-2147483648\n",
+                    false);
   EXPECT_EQ(f.TextWidth("A", 1), 2147483647);
   EXPECT_EQ(f.TextWidth("AAAA", 1e30f), 2147483647);
   EXPECT_EQ(f.TextWidth("BB", 1), -2147483647 - 1);
@@ -191,8 +204,8 @@ TEST(BitmapFont, DescriptionsPastTheLargestAreRefusedAndTheFontKept) {
     ASSERT_TRUE(marrow_test::MakeSparseFile(dir + "big.fnt", c.size, glyphB)) << c.what;
     bool loaded = !c.loads;
     int64_t read = 0;
-    const std::string out =
-        marrow_test::Printed([&] { read = marrow_test::BytesRead([&] { loaded = f.LoadFont(dir + "big"); }); });
+    const std::string out = marrow_test::Printed(
+        [&] { read = marrow_test::BytesRead([&] { loaded = f.LoadFont(dir + "big"); }); });
     EXPECT_EQ(loaded, c.loads) << c.what << "\n" << out;
     // The largest description is read once; a larger one not at all.
     EXPECT_LT(read, (c.loads ? c.size : 0) + (1 << 16)) << c.what;

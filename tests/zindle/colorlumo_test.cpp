@@ -14,7 +14,9 @@ using zindle::ColorTags;
 
 namespace {
 
-std::string Scratch(const std::string& name) { return marrow_test::ScratchDir("colorlumo_test") + "/" + name; }
+std::string Scratch(const std::string& name) {
+  return marrow_test::ScratchDir("colorlumo_test") + "/" + name;
+}
 
 std::string Header(uint32_t last, uint32_t kind2 = 8873) {
   return std::string("zt5lumo", 8) + LE32(last) + LE32(9947) + LE32(kind2);
@@ -35,7 +37,9 @@ Rgb Shade(const ColorTags& t, int tag, int shade) {
   return {t.ShadeRed[tag][shade], t.ShadeGreen[tag][shade], t.ShadeBlue[tag][shade]};
 }
 bool operator==(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
-std::ostream& operator<<(std::ostream& o, Rgb c) { return o << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+std::ostream& operator<<(std::ostream& o, Rgb c) {
+  return o << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 }  // namespace
 
@@ -55,8 +59,9 @@ TEST(ColorTags, FileRoundTrip) {
   grey.Clear();
   EXPECT_EQ(grey.Path, "");
   ASSERT_TRUE(grey.Save(Scratch("grey.ZT5Lumo")));  // the extension in any case is kept
-  EXPECT_EQ(marrow_test::ReadScratch(Scratch("grey.ZT5Lumo")),
-            Header(0) + marrow_test::Bytes({30, 30, 30, 80, 80, 80, 130, 130, 130, 180, 180, 180, 230, 230, 230}));
+  EXPECT_EQ(
+      marrow_test::ReadScratch(Scratch("grey.ZT5Lumo")),
+      Header(0) + marrow_test::Bytes({30, 30, 30, 80, 80, 80, 130, 130, 130, 180, 180, 180, 230, 230, 230}));
 
   // Unused shades are written too and read back as used; Save leaves Path alone.
   ColorTags t;
@@ -80,7 +85,8 @@ TEST(ColorTags, FileRoundTrip) {
 // refused by the save with the old file kept.
 TEST(ColorTags, WhatTheStoreHoldsLoadsBackAsItIs) {
   ColorTags full;
-  for (int t = 0; t < 257; ++t) full.AddTag(0, 0, 0, 255, 255, 255, uint8_t(t), 0, 255, 1, 2, 3, 254, 253, 252);
+  for (int t = 0; t < 257; ++t)
+    full.AddTag(0, 0, 0, 255, 255, 255, uint8_t(t), 0, 255, 1, 2, 3, 254, 253, 252);
   EXPECT_EQ(full.LastTag, 255) << "a 257th tag is not added";
   EXPECT_FALSE(full.AddTagColor(256, 1, 1, 1));
   EXPECT_FALSE(full.AddTagColor(-1, 0, 1, 1, 1));
@@ -101,8 +107,8 @@ TEST(ColorTags, WhatTheStoreHoldsLoadsBackAsItIs) {
   for (int last : {256, -2}) {
     ColorTags t;
     t.LastTag = last;
-    marrow_test::ExpectRefusedAndKept(dir, "past.zt5lumo", [&](const std::string& p) { return t.Save(p); },
-                                      "outside -1..255");
+    marrow_test::ExpectRefusedAndKept(
+        dir, "past.zt5lumo", [&](const std::string& p) { return t.Save(p); }, "outside -1..255");
   }
 }
 
@@ -118,9 +124,11 @@ TEST(ColorTags, DamagedFilesLeaveTheStore) {
   const Case cases[] = {
       {"second kind wrong", Header(0, 8874) + records, false, true, 1},
       {"header cut inside the kinds", Header(0).substr(0, 14), false, true, 1},
-      {"records cut after 25 bytes", (Header(2) + records + records + records).substr(0, 25), false, false, 1},
+      {"records cut after 25 bytes", (Header(2) + records + records + records).substr(0, 25), false, false,
+       1},
       {"last index 300", Header(300) + records, true, true, -1},
-      {"another header text", std::string("zt5lumox", 8) + LE32(0) + LE32(9947) + LE32(8873) + records, false, false, 1},
+      {"another header text", std::string("zt5lumox", 8) + LE32(0) + LE32(9947) + LE32(8873) + records, false,
+       false, 1},
       {"empty file", "", false, false, 1},
   };
   for (const Case& c : cases) {
@@ -237,7 +245,8 @@ TEST(ColorTags, FilledFromPalettes) {
     rgb.insert(rgb.end(), {v, v, v});
   }
   ColorTags t;
-  const std::string path = marrow_test::WriteScratch("colorlumo_test", "twelve.zt5palette", PaletteFile(rgb, 12, 1));
+  const std::string path =
+      marrow_test::WriteScratch("colorlumo_test", "twelve.zt5palette", PaletteFile(rgb, 12, 1));
   t.LoadPalette(path);
   EXPECT_EQ(t.Path, path);
   EXPECT_EQ(t.LastTag, 1);
@@ -268,7 +277,8 @@ TEST(ColorTags, FilledFromPalettes) {
 
   // JASC-PAL text; an unreadable palette changes nothing.
   ColorTags j;
-  j.LoadPal(marrow_test::WriteScratch("colorlumo_test", "p.pal", "JASC-PAL\r\n0100\r\n2\r\n255 0 0\r\n0 0 255\r\n"));
+  j.LoadPal(marrow_test::WriteScratch("colorlumo_test", "p.pal",
+                                      "JASC-PAL\r\n0100\r\n2\r\n255 0 0\r\n0 0 255\r\n"));
   EXPECT_EQ(j.LastTag, 0);
   EXPECT_EQ(Shade(j, 0, 1), (Rgb{0, 0, 255}));
   EXPECT_FALSE(j.ShadeUsed[0][2]);

@@ -10,8 +10,8 @@
 
 #include "platform/stream.h"
 #include "support/bytes.h"
-#include "support/save_checks.h"
 #include "support/printed.h"
+#include "support/save_checks.h"
 #include "support/scratch.h"
 #include "support/sparse_file.h"
 #include "zindle/colorpalette.h"
@@ -28,7 +28,8 @@ using marrow_test::LEF32;
 fs::path Scratch(const std::string& name) { return fs::path(marrow_test::ScratchDir("palette_test")) / name; }
 
 // A zt5palette file: header, count, grid and the given colours (r, g, b, a floats).
-std::string PaletteFile(uint32_t count, uint32_t w, uint32_t h, const std::vector<std::array<float, 4>>& colours) {
+std::string PaletteFile(uint32_t count, uint32_t w, uint32_t h,
+                        const std::vector<std::array<float, 4>>& colours) {
   std::string s("zt5palette", 11);
   s += LE32(count) + LE32(w) + LE32(h);
   for (const auto& c : colours) s += LEF32(c[0]) + LEF32(c[1]) + LEF32(c[2]) + LEF32(c[3]);
@@ -120,16 +121,21 @@ TEST(ColorPalette, WhatTheSettersTakeLoadsBackAsItIs) {
     bool refused;
   } cases[] = {
       {"lowest", 1, 1, 1, 1, [](ColorPalette& p) { p.SetRGBA(1, 0, 0, 0, 0); }, 0u, false},
-      {"highest", 32, 32, 32, 32, [](ColorPalette& p) { p.SetRGBA(1, 255, 255, 255, 255); }, 0xFFFFFFFFu, false},
+      {"highest", 32, 32, 32, 32, [](ColorPalette& p) { p.SetRGBA(1, 255, 255, 255, 255); }, 0xFFFFFFFFu,
+       false},
       {"grid past", 0, 33, 1, 32, [](ColorPalette& p) { p.SetRGBA(1, Color(0, 0, 0)); }, 0xFF000000u, false},
-      {"components 0 and 1", 16, 2, 16, 2, [](ColorPalette& p) { p.SetRGBA(1, Color(1, 0, 1)); }, 0xFFFF00FFu, false},
+      {"components 0 and 1", 16, 2, 16, 2, [](ColorPalette& p) { p.SetRGBA(1, Color(1, 0, 1)); }, 0xFFFF00FFu,
+       false},
       {"a byte truncated", 2, 1, 2, 1, [](ColorPalette& p) { p.SetRGBA(1, Color(1.003f, -0.003f, 0.5f)); },
        0xFF7F00FFu, false},
       {"value -1", 2, 1, 2, 1, [](ColorPalette& p) { p.SetRGBA(1, -1, 0, 0, 255); }, 0x01020304u, true},
       {"value 256", 2, 1, 2, 1, [](ColorPalette& p) { p.SetRGBA(1, 0, 0, 0, 256); }, 0x01020304u, true},
-      {"component 1.01", 2, 1, 2, 1, [](ColorPalette& p) { p.SetRGBA(1, Color(1.01f, 0, 0)); }, 0x01020304u, true},
-      {"component -0.01", 2, 1, 2, 1, [](ColorPalette& p) { p.SetRGBA(1, Color(0, -0.01f, 0)); }, 0x01020304u, true},
-      {"component NaN", 2, 1, 2, 1, [](ColorPalette& p) { p.SetRGBA(1, Color(0, 0, NAN)); }, 0x01020304u, true},
+      {"component 1.01", 2, 1, 2, 1, [](ColorPalette& p) { p.SetRGBA(1, Color(1.01f, 0, 0)); }, 0x01020304u,
+       true},
+      {"component -0.01", 2, 1, 2, 1, [](ColorPalette& p) { p.SetRGBA(1, Color(0, -0.01f, 0)); }, 0x01020304u,
+       true},
+      {"component NaN", 2, 1, 2, 1, [](ColorPalette& p) { p.SetRGBA(1, Color(0, 0, NAN)); }, 0x01020304u,
+       true},
   };
   const std::string path = Scratch("limits.zt5palette").string();
   for (const Case& c : cases) {
@@ -152,14 +158,16 @@ TEST(ColorPalette, WhatTheSettersTakeLoadsBackAsItIs) {
     ASSERT_TRUE(saved && loaded);
     EXPECT_EQ(back.gridX, p.gridX);
     EXPECT_EQ(back.gridY, p.gridY);
-    for (int i = 0; i < std::min(256, p.gridX * p.gridY); ++i) ASSERT_EQ(back.colors[size_t(i)], p.colors[size_t(i)]) << i;
+    for (int i = 0; i < std::min(256, p.gridX * p.gridY); ++i)
+      ASSERT_EQ(back.colors[size_t(i)], p.colors[size_t(i)]) << i;
   }
   // The grid fields past what the reader takes are refused by the save, the old file kept.
   for (auto [x, y] : {std::pair{0, 4}, std::pair{4, 33}}) {
     ColorPalette p;
     p.gridX = x, p.gridY = y;
-    marrow_test::ExpectRefusedAndKept(marrow_test::SaveScratchDir("palette-refused"), "grid.zt5palette",
-                                      [&](const std::string& f) { return p.SavePalette(f); }, "outside 1..32");
+    marrow_test::ExpectRefusedAndKept(
+        marrow_test::SaveScratchDir("palette-refused"), "grid.zt5palette",
+        [&](const std::string& f) { return p.SavePalette(f); }, "outside 1..32");
   }
   ColorPalette n;
   int index = 0;
@@ -170,7 +178,10 @@ TEST(ColorPalette, WhatTheSettersTakeLoadsBackAsItIs) {
 
 TEST(ColorPalette, BadPaletteFilesFailAndChangeNothing) {
   const std::vector<std::array<float, 4>> one = {{1, 0, 0, 1}};
-  struct Case { const char* name; std::string bytes; };
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
   const Case cases[] = {
       {"wrong header", std::string("zt5palettx", 11) + PaletteFile(1, 1, 1, one).substr(11)},
       {"header without zero", "zt5palette1" + PaletteFile(1, 1, 1, one).substr(11)},
@@ -200,19 +211,25 @@ TEST(ColorPalette, BadPaletteFilesFailAndChangeNothing) {
   }
   ColorPalette p;
   bool loadedV = true;
-  const std::string cant = marrow_test::Printed([&] { loadedV = p.LoadVPalette(Scratch("missing.zt5palette").string()); });
+  const std::string cant =
+      marrow_test::Printed([&] { loadedV = p.LoadVPalette(Scratch("missing.zt5palette").string()); });
   EXPECT_FALSE(loadedV);
   EXPECT_EQ(cant, "Cant Load " + Scratch("missing.zt5palette").string() + "\n");
 }
 
 TEST(ColorPalette, JascPalText) {
   const std::string body = "JASC-PAL\r\n0100\r\n2\r\n255 0 0\r\n0 255 0";
-  struct Case { const char* name; std::string text; uint32_t entry1; };
+  struct Case {
+    const char* name;
+    std::string text;
+    uint32_t entry1;
+  };
   const Case cases[] = {
       {"final line end", body + "\r\n", 0xFF00FF00u},
       {"no final line end: the last value is not used", body, 0u},
       {"a zero byte ends the text", body + std::string(1, '\0') + "\n", 0u},
-      {"values wrap to their byte", "JASC-PAL\n0100\n2\n1 2 3\n-1 300 99999999999\n", 0xFF000000u | 255u | 44u << 8 | 0xFFu << 16},
+      {"values wrap to their byte", "JASC-PAL\n0100\n2\n1 2 3\n-1 300 99999999999\n",
+       0xFF000000u | 255u | 44u << 8 | 0xFFu << 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -241,7 +258,11 @@ TEST(ColorPalette, JascPalText) {
 
 TEST(ColorPalette, LumoStepOver) {
   const std::string head = std::string("zt5lumo", 8);
-  struct Case { const char* name; std::string bytes; bool result; };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool result;
+  };
   const Case cases[] = {
       {"count 2: three records", head + LE32(2) + LE32(9947) + LE32(8873) + std::string(45, 'x'), true},
       {"one byte short", head + LE32(2) + LE32(9947) + LE32(8873) + std::string(44, 'x'), false},
@@ -269,8 +290,8 @@ TEST(ColorPalette, NearestAndNewColours) {
   for (int i = 1; i <= 10; ++i) p.SetRGBA(i, Color(0.1f * i, 0, 0));
   p.SetRGBA(9, p.GetRGBA(5));
   const Color q = p.GetRGBA(5);
-  EXPECT_EQ(p.FindNearestColor(q, 0.01f), 5);  // lowest of two exact matches
-  EXPECT_EQ(p.FindNearestColor(q, 0.0f), 0);   // the bound is strict
+  EXPECT_EQ(p.FindNearestColor(q, 0.01f), 5);                 // lowest of two exact matches
+  EXPECT_EQ(p.FindNearestColor(q, 0.0f), 0);                  // the bound is strict
   EXPECT_EQ(p.FindNearestColor(Color(0, 0, 0, 0), 1.0f), 0);  // transparent: entry 0
 
   // a grey query weighs the distance by half

@@ -14,8 +14,8 @@
 #include "platform/stream.h"
 #include "support/batch.h"
 #include "support/bytes.h"
-#include "support/save_checks.h"
 #include "support/printed.h"
+#include "support/save_checks.h"
 #include "support/scratch.h"
 #include "support/sparse_file.h"
 #include "zindle/arcadefont.h"
@@ -53,7 +53,9 @@ std::string MapFile(const std::vector<std::pair<int, int>>& sizes, const CellFn&
 }
 
 // Glyph and colour that name their cell, so that misplaced cells show.
-std::pair<int, int> Named(int layer, int x, int y) { return {(x + y * 3 + layer) & 255, 1 + ((x + layer) % 200)}; }
+std::pair<int, int> Named(int layer, int x, int y) {
+  return {(x + y * 3 + layer) & 255, 1 + ((x + layer) % 200)};
+}
 
 std::string WriteMap(const std::string& name, const std::string& bytes) {
   return marrow_test::WriteScratch("fontmap_test", name, bytes);
@@ -62,7 +64,8 @@ std::string WriteMap(const std::string& name, const std::string& bytes) {
 struct MapFixture : ::testing::Test {
   std::shared_ptr<Image> target = std::make_shared<Image>(256, 192, TextureFlags::Dynamic);
   Canvas canvas{target};
-  std::shared_ptr<ArcadeFont> font = std::make_shared<ArcadeFont>(std::make_shared<Image>(128, 128, TextureFlags::None));
+  std::shared_ptr<ArcadeFont> font =
+      std::make_shared<ArcadeFont>(std::make_shared<Image>(128, 128, TextureFlags::None));
   std::shared_ptr<ColorPalette> palette = std::make_shared<ColorPalette>();
   FontMap map{font, palette};
 
@@ -75,7 +78,11 @@ struct MapFixture : ::testing::Test {
     return map.Read(s, "test");
   }
   // Top-left corner and glyph of every quad drawn.
-  struct Cell { float x, y; int glyph; uint32_t colour; };
+  struct Cell {
+    float x, y;
+    int glyph;
+    uint32_t colour;
+  };
   std::vector<Cell> Cells() const {
     std::vector<Cell> out;
     for (const marrow_test::Quad& q : marrow_test::Quads(canvas)) {
@@ -144,7 +151,10 @@ TEST_F(MapFixture, FileEdgeCases) {
 
 TEST_F(MapFixture, FilesThatDoNotFitAreRefusedAndTheMapKeepsWhatItHad) {
   const std::string good = MapFile({{2, 2}}, Named);
-  struct Case { const char* name; std::string bytes; };
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
   const Case cases[] = {
       {"wrong magic", LE32(-9998) + good.substr(4)},
       {"no layer count", LE32(-9999)},
@@ -172,7 +182,10 @@ TEST_F(MapFixture, FilesThatDoNotFitAreRefusedAndTheMapKeepsWhatItHad) {
 
 // The writer is the reader's inverse: what Read took in comes out byte for byte.
 TEST_F(MapFixture, WriteGivesBackTheFileItWasReadFrom) {
-  struct Case { const char* name; std::string bytes; };
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
   const Case cases[] = {
       {"three layers", MapFile({{4, 3}, {2, 5}, {1, 1}}, Named)},
       {"a full 128 x 128 layer", MapFile({{128, 128}, {30, 30}}, Named)},
@@ -290,11 +303,15 @@ TEST_F(MapFixture, SaveTakesOnlyWhatLoadsBackAsItIs) {
     set(*m);
     return m;
   };
-  struct Kept { const char* name; Set set; } kept[] = {
+  struct Kept {
+    const char* name;
+    Set set;
+  } kept[] = {
       {"lowest values", [](FontMap& m) { m.Glyph(1, 3, 3) = 0, m.Color(1, 3, 3) = 0; }},
       {"highest values", [](FontMap& m) { m.Glyph(1, 3, 3) = 255, m.Color(1, 3, 3) = 255; }},
       {"one cell", [](FontMap& m) { m.LayerWidth[1] = m.LayerHeight[1] = 1, m.Glyph(1, 0, 0) = 7; }},
-      {"the whole grid", [](FontMap& m) { m.LayerWidth[1] = m.LayerHeight[1] = 128, m.Color(1, 127, 127) = 9; }},
+      {"the whole grid",
+       [](FontMap& m) { m.LayerWidth[1] = m.LayerHeight[1] = 128, m.Color(1, 127, 127) = 9; }},
       {"past the grid", [](FontMap& m) { m.LayerWidth[0] = 130, m.Color(0, 127, 3) = 9; }},
       {"no cells", [](FontMap& m) { m.LayerWidth[1] = 0, m.LayerHeight[1] = -5; }},
       {"the least size", [](FontMap& m) { m.LayerWidth[1] = INT32_MIN + 1; }},
@@ -316,21 +333,29 @@ TEST_F(MapFixture, SaveTakesOnlyWhatLoadsBackAsItIs) {
     EXPECT_EQ(back.LayerWidth, m->LayerWidth);
     EXPECT_EQ(back.LayerHeight, m->LayerHeight);
   }
-  struct Refused { const char* name; std::string file; Set set; const char* why; } refused[] = {
+  struct Refused {
+    const char* name;
+    std::string file;
+    Set set;
+    const char* why;
+  } refused[] = {
       {"glyph -1", "m.zt5map", [](FontMap& m) { m.Glyph(1, 3, 3) = -1; }, "is outside 0..255"},
       {"glyph 256", "m.zt5map", [](FontMap& m) { m.Glyph(1, 3, 3) = 256; }, "is outside 0..255"},
       {"colour -1", "m.zt5map", [](FontMap& m) { m.Color(0, 0, 0) = -1; }, "is outside 0..255"},
       {"colour 256", "m.zt5map", [](FontMap& m) { m.Color(0, 0, 0) = 256; }, "is outside 0..255"},
       {"past the size", "m.zt5map", [](FontMap& m) { m.Glyph(1, 4, 0) = 1; }, "past the layer's size"},
-      {"past layer 31", "m.zt5map", [](FontMap& m) { m.NewGrids(33), m.Color(32, 0, 0) = 1; }, "past layer 31"},
-      {"a size no record holds", "m.zt5map", [](FontMap& m) { m.LayerHeight[0] = INT32_MIN; }, "no record holds"},
+      {"past layer 31", "m.zt5map", [](FontMap& m) { m.NewGrids(33), m.Color(32, 0, 0) = 1; },
+       "past layer 31"},
+      {"a size no record holds", "m.zt5map", [](FontMap& m) { m.LayerHeight[0] = INT32_MIN; },
+       "no record holds"},
       {"no extension", "world", [](FontMap&) {}, "ends in .zt5map"},
       {"another extension", "world.map", [](FontMap&) {}, "ends in .zt5map"},
   };
   for (const Refused& c : refused) {
     SCOPED_TRACE(c.name);
     const auto m = fresh(c.set);
-    marrow_test::ExpectRefusedAndKept(dir, c.file, [&](const std::string& p) { return m->Save(p); }, c.why);
+    marrow_test::ExpectRefusedAndKept(
+        dir, c.file, [&](const std::string& p) { return m->Save(p); }, c.why);
   }
 }
 
@@ -354,7 +379,8 @@ TEST_F(MapFixture, LoadMessagesAndExtension) {
   EXPECT_EQ(other.Layers(), 0);
   testing::internal::CaptureStdout();
   other.Load(path + "-missing.zt5map");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "loading...\nXX " + path + "-missing.zt5map not opened\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "loading...\nXX " + path + "-missing.zt5map not opened\n");
 }
 
 TEST_F(MapFixture, GridHelpers) {
@@ -411,7 +437,7 @@ TEST_F(MapFixture, WholeLayerRenderPlacesCellsAndSkipsEmptyOnes) {
   EXPECT_EQ(cells[0].y, 50);
   EXPECT_EQ(cells[1].x, 116);  // row 0, column 2
   EXPECT_EQ(cells[1].glyph, 2);
-  EXPECT_EQ(cells[2].y, 58);   // row 1
+  EXPECT_EQ(cells[2].y, 58);  // row 1
   EXPECT_EQ(cells[2].glyph, 16);
   // the palette colour of the cell's index plus the offset (premultiplied by opaque alpha)
   EXPECT_EQ((cells[1].colour >> 16) & 0xFF, uint32_t(12 + 2));
@@ -463,9 +489,14 @@ TEST_F(MapFixture, WholeLayerRenderPlacesCellsAndSkipsEmptyOnes) {
 }
 
 TEST_F(MapFixture, PercentAnimationAndReplacement) {
-  ASSERT_TRUE(Read(MapFile({{2, 2}}, [](int, int x, int y) { return std::pair<int, int>{10 + x + 2 * y, 5}; })));
+  ASSERT_TRUE(Read(MapFile({{2, 2}}, [](int, int x, int y) {
+    return std::pair<int, int>{10 + x + 2 * y, 5};
+  })));
   map.SetDivRes(8, 8, 256, 192);
-  struct P { float fraction; size_t drawn; };
+  struct P {
+    float fraction;
+    size_t drawn;
+  };
   for (P p : {P{0, 0}, P{0.5f, 2}, P{0.51f, 3}, P{1, 4}}) {
     canvas.DiscardBatch();
     map.RenderPercent(canvas, 0, 0, 0, p.fraction);
@@ -501,7 +532,9 @@ TEST_F(MapFixture, PercentAnimationAndReplacement) {
 }
 
 TEST_F(MapFixture, WindowsAndMirroredWindows) {
-  ASSERT_TRUE(Read(MapFile({{130, 3}}, [](int, int x, int y) { return std::pair<int, int>{(x + y) & 255, x == 1 ? 0 : 3}; })));
+  ASSERT_TRUE(Read(MapFile({{130, 3}}, [](int, int x, int y) {
+    return std::pair<int, int>{(x + y) & 255, x == 1 ? 0 : 3};
+  })));
   map.SetDivRes(8, 8, 256, 192);
   map.RenderAtXYWH(canvas, 0, 10, 20, 0, 1, 3, 2, 0);
   auto cells = Cells();
@@ -555,7 +588,7 @@ TEST_F(MapFixture, WindowsAndMirroredWindows) {
 TEST_F(MapFixture, HugeSparseMapFilesAreReadOnlyAsFarAsTheMapHolds) {
   const std::string path = marrow_test::ScratchDir("fontmap_test") + "/huge.zt5map";
   const std::string head = LE32(-9999) + LE32(1) + LE32(65535) + LE32(32767);  // 65536 x 32768 cells
-  const int64_t whole = 16 + int64_t(65536) * 32768 * 4;                          // 8 GiB
+  const int64_t whole = 16 + int64_t(65536) * 32768 * 4;                       // 8 GiB
   ASSERT_TRUE(Read(MapFile({{3, 3}, {3, 3}}, Named)));
   ASSERT_TRUE(marrow_test::MakeSparseFile(path, whole - 1, head));
   int64_t read = 0;

@@ -41,18 +41,34 @@ TEST(UXIni, UntypedTextBecomesTheTypeFirstAskedFor) {
 }
 
 TEST(UXIni, ValueConversions) {
-  struct Case { const char* text; int asInt; float asFloat; int asBool; };  // asBool -1: default
+  struct Case {
+    const char* text;
+    int asInt;
+    float asFloat;
+    int asBool;
+  };  // asBool -1: default
   const Case cases[] = {
-      {"-640", -640, -640.0f, -1}, {"12abc", 12, 12.0f, -1}, {"True", 99, 99.0f, 1},
-      {"FALSE", 99, 99.0f, 0},     {"1", 1, 1.0f, -1},       {"+5", 99, 99.0f, -1},
-      {"abc", 99, 99.0f, -1},      {"2.5", 2, 2.5f, -1},     {"1e-05", 1, 1e-05f, -1},
+      {"-640", -640, -640.0f, -1},
+      {"12abc", 12, 12.0f, -1},
+      {"True", 99, 99.0f, 1},
+      {"FALSE", 99, 99.0f, 0},
+      {"1", 1, 1.0f, -1},
+      {"+5", 99, 99.0f, -1},
+      {"abc", 99, 99.0f, -1},
+      {"2.5", 2, 2.5f, -1},
+      {"1e-05", 1, 1e-05f, -1},
       {"-", 99, 99.0f, -1},
       // Numbers no Int holds are refused rather than wrapped into another number.
-      {"2147483647", 2147483647, 2147483647.0f, -1}, {"-2147483648", -2147483647 - 1, -2147483648.0f, -1},
-      {"2147483648", 99, 2147483648.0f, -1},        {"-2147483649", 99, -2147483649.0f, -1},
-      {"99999999999", 99, 99999999999.0f, -1},      {"123456789012345678901234567890x", 99, 1.2345679e29f, -1},
+      {"2147483647", 2147483647, 2147483647.0f, -1},
+      {"-2147483648", -2147483647 - 1, -2147483648.0f, -1},
+      {"2147483648", 99, 2147483648.0f, -1},
+      {"-2147483649", 99, -2147483649.0f, -1},
+      {"99999999999", 99, 99999999999.0f, -1},
+      {"123456789012345678901234567890x", 99, 1.2345679e29f, -1},
       // Nor floats past the largest, which Save could not write back; tiny ones are 0.
-      {"1e39", 1, 99.0f, -1}, {"-1e39", -1, 99.0f, -1}, {"1e-50", 1, 0.0f, -1},
+      {"1e39", 1, 99.0f, -1},
+      {"-1e39", -1, 99.0f, -1},
+      {"1e-50", 1, 0.0f, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -156,7 +172,8 @@ TEST(UXIni, PathRuleAndMissingFolders) {
   // a folder that cannot be made: the save says so and reports failure
   marrow_test::WriteScratch("ini_test/prefs_home", "plainfile", "x");
   bool saved = true;
-  const std::string said = marrow_test::Printed([&] { saved = ini.Save((dir / "plainfile/prefs").string()); });
+  const std::string said =
+      marrow_test::Printed([&] { saved = ini.Save((dir / "plainfile/prefs").string()); });
   EXPECT_FALSE(saved);
   EXPECT_NE(said.find("Cant save"), std::string::npos) << said;
 }
@@ -206,8 +223,9 @@ TEST(UXIni, LongSettingsLoadBackAndTooLongOnesAreNotSaved) {
   EXPECT_EQ(back.GetInt("Paths", "after", 0), 42);
 
   ini.SetString("Paths", "long", std::string(size_t(UXIni::MAX_FILE_BYTES), 'p'));
-  marrow_test::ExpectRefusedAndKept(marrow_test::SaveScratchDir("ini_toolong"), "set.ini",
-                                    [&](const std::string& p) { return ini.Save(p); }, "at most 16777216");
+  marrow_test::ExpectRefusedAndKept(
+      marrow_test::SaveScratchDir("ini_toolong"), "set.ini",
+      [&](const std::string& p) { return ini.Save(p); }, "at most 16777216");
 }
 
 TEST(UXIni, OversizedAndCrowdedFilesAreHandledOnce) {
@@ -219,7 +237,8 @@ TEST(UXIni, OversizedAndCrowdedFilesAreHandledOnce) {
   ASSERT_TRUE(marrow_test::MakeSparseFile(big, UXIni::MAX_FILE_BYTES + 1, "[A]\rk=1\r"));
   bool loaded = true;
   int64_t read = 0;
-  std::string said = marrow_test::Printed([&] { read = marrow_test::BytesRead([&] { loaded = ini.Load(big); }); });
+  std::string said =
+      marrow_test::Printed([&] { read = marrow_test::BytesRead([&] { loaded = ini.Load(big); }); });
   EXPECT_FALSE(loaded);
   EXPECT_LT(read, 1 << 16);
   EXPECT_NE(said.find("too large"), std::string::npos) << said;
@@ -264,8 +283,9 @@ TEST(UXIni, SaveRefusesWhatWouldNotReadBack) {
     ini.SetInt("Keys", "Left", 208);
     c.set(ini);
     EXPECT_NE(ini.CannotSave(), "");
-    marrow_test::ExpectRefusedAndKept(dir, "set.ini", [&](const std::string& p) { return ini.Save(p); },
-                                      "Cant save " + dir + "set.ini: " + c.why);
+    marrow_test::ExpectRefusedAndKept(
+        dir, "set.ini", [&](const std::string& p) { return ini.Save(p); },
+        "Cant save " + dir + "set.ini: " + c.why);
   }
   // A name no typed value uses is not written, so it stands in no one's way.
   UXIni ini;

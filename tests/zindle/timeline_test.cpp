@@ -13,21 +13,25 @@
 using namespace zindle;
 
 TEST(TimelineOutput, CurvesAtChosenPoints) {
-  struct Case { int kind; float pos, current, want; };
+  struct Case {
+    int kind;
+    float pos, current, want;
+  };
   const Case cases[] = {
-      {TIMELINE_RAMPUP, 1.7f, 0, 1},       {TIMELINE_RAMPUP, -3, 0, 0},
-      {TIMELINE_MID, 0.5f, 0, 0},          {TIMELINE_CURRENT, 0.3f, 0.42f, 0.42f},
-      {TIMELINE_INOUT, 0.5f, 0, 1},        {TIMELINE_HALTIN, 0.5f, 0, 0},
-      {TIMELINE_INHALT, 0.5f, 0, 1},       {99, 0.5f, 0, 0},
+      {TIMELINE_RAMPUP, 1.7f, 0, 1},        {TIMELINE_RAMPUP, -3, 0, 0},
+      {TIMELINE_MID, 0.5f, 0, 0},           {TIMELINE_CURRENT, 0.3f, 0.42f, 0.42f},
+      {TIMELINE_INOUT, 0.5f, 0, 1},         {TIMELINE_HALTIN, 0.5f, 0, 0},
+      {TIMELINE_INHALT, 0.5f, 0, 1},        {99, 0.5f, 0, 0},
       {TIMELINE_RAMPDOWN, 0.25f, 0, 0.75f}, {TIMELINE_EASEIN, 0, 0, 0},
-      {TIMELINE_EASEIN, 1, 0, 1},          {TIMELINE_EASEINOUT, 0.5f, 0, 1},
-      {TIMELINE_JUMPUPDOWN, 0.5f, 0, 1},   {TIMELINE_FALLDOWN, 0, 0, 1},
-      {TIMELINE_FALLDOWN, 1, 0, 0},        {TIMELINE_HALTOUT, 0.75f, 0, 0.5f},
-      {TIMELINE_OUTHALT, 0.75f, 0, 0},     {TIMELINE_COS, 1, 0, -1},
-      {TIMELINE_SIN, 0.25f, 0, 1},         {TIMELINE_MAX, 0.1f, 0, 1},
+      {TIMELINE_EASEIN, 1, 0, 1},           {TIMELINE_EASEINOUT, 0.5f, 0, 1},
+      {TIMELINE_JUMPUPDOWN, 0.5f, 0, 1},    {TIMELINE_FALLDOWN, 0, 0, 1},
+      {TIMELINE_FALLDOWN, 1, 0, 0},         {TIMELINE_HALTOUT, 0.75f, 0, 0.5f},
+      {TIMELINE_OUTHALT, 0.75f, 0, 0},      {TIMELINE_COS, 1, 0, -1},
+      {TIMELINE_SIN, 0.25f, 0, 1},          {TIMELINE_MAX, 0.1f, 0, 1},
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(GetTimelineOutput(c.kind, c.pos, c.current), c.want, 1e-6) << "kind " << c.kind << " at " << c.pos;
+    EXPECT_NEAR(GetTimelineOutput(c.kind, c.pos, c.current), c.want, 1e-6)
+        << "kind " << c.kind << " at " << c.pos;
 }
 
 TEST(Timeline, ForwardRunReadsTableAndFinishesOnce) {
@@ -125,7 +129,7 @@ TEST(Timeline, TriggerMarksAndFiring) {
 TEST(Timeline, MergeLaysShorterOverLonger) {
   Timeline a("", false, {}, TIMELINE_MAX, 1000), b("", false, {}, TIMELINE_RAMPUP, 3000), m;
   m.Merge(a, b);
-  for (int k = 0; k <= 33; ++k) EXPECT_FLOAT_EQ(m.Table[k], 1.0f) << k;          // 1 + x clamped
+  for (int k = 0; k <= 33; ++k) EXPECT_FLOAT_EQ(m.Table[k], 1.0f) << k;  // 1 + x clamped
   for (int k = 34; k <= 100; ++k) EXPECT_FLOAT_EQ(m.Table[k], b.Table[k]) << k;
 
   Timeline half("", false, {}, TIMELINE_RAMPUP, 2000), quick("", false, {}, TIMELINE_RAMPUP, 1000);

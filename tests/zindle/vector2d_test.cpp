@@ -94,8 +94,8 @@ TEST(Vector2dRecordTest, RoundTripAndFilledByte) {
   Vector2d shape(pts, 6, true);
   mojo::MemoryStream out;
   shape.Save(out);
-  const std::string bytes = std::string(1, '\1') + LE32(6) + LEF32(0.5f) + LEF32(-0.25f) + LEF32(1) + LEF32(1) +
-                            LEF32(-1) + LEF32(0.1f);
+  const std::string bytes = std::string(1, '\1') + LE32(6) + LEF32(0.5f) + LEF32(-0.25f) + LEF32(1) +
+                            LEF32(1) + LEF32(-1) + LEF32(0.1f);
   ASSERT_EQ(out.Length(), int64_t(bytes.size()));
 
   mojo::MemoryStream in(bytes);
@@ -114,8 +114,7 @@ TEST(Vector2dRecordTest, RoundTripAndFilledByte) {
 
 TEST(Vector2dRecordTest, BadCountsAreRefusedAndLeaveTheShape) {
   const std::string cases[] = {
-      std::string(1, '\1') + LE32(-1),
-      std::string(1, '\1') + LE32(1 << 30),
+      std::string(1, '\1') + LE32(-1), std::string(1, '\1') + LE32(1 << 30),
       std::string(1, '\1') + LE32(3) + LEF32(1) + LEF32(2),  // one Float short
       std::string(1, '\1') + LE16(2),                        // the count cut
   };

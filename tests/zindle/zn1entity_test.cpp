@@ -13,8 +13,8 @@
 #include "zindle/zn1entity.h"
 
 using namespace mojo;
-using zindle::Vector2dShapes;
 using zindle::Vector2d;
+using zindle::Vector2dShapes;
 using zindle::Vector2dZn1Entity;
 
 namespace {
@@ -239,11 +239,7 @@ TEST_F(Zn1CanvasTest, DamagedShapesReadOnlyWhatTheyHold) {
     std::vector<float> xy;
     int floatCount, segments;
   } cases[] = {
-      {{0, 0, 1, 0}, 40, 19},
-      {{0, 0, 1, 0, 1}, 5, 2},
-      {{0, 0, 1, 0, 1, 1}, 6, 50},
-      {{}, 0, -1},
-      {{}, -4, 3},
+      {{0, 0, 1, 0}, 40, 19}, {{0, 0, 1, 0, 1}, 5, 2}, {{0, 0, 1, 0, 1, 1}, 6, 50}, {{}, 0, -1}, {{}, -4, 3},
   };
   for (auto& c : cases) {
     auto shape = std::make_unique<Vector2d>();

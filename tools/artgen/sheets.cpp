@@ -9,7 +9,7 @@
 namespace artgen {
 
 const SheetSpec SHEETS[] = {
-    {"glyphs8.txt", "spectrum8x8_font.png", 128},  {"glyphs16.txt", "spectrum16x16_font.png", 256},
+    {"glyphs8.txt", "spectrum8x8_font.png", 128},    {"glyphs16.txt", "spectrum16x16_font.png", 256},
     {"dressing.txt", "dressing16x16_font.png", 256}, {"heads.txt", "heads16x16_font.png", 256},
     {"critter.txt", "critter16x16_font.png", 256},   {"mon.txt", "mon16x16_font.png", 256},
     {"assets.txt", "assets16x16_font.png", 256},     {"skulls.txt", "skulls16x16_font.png", 256},
@@ -84,7 +84,10 @@ const Piece PIECES[] = {
        DrawFlap(p, IntOption(c, "x0", 0), IntOption(c, "y0", 0), IntOption(c, "x1", 0), IntOption(c, "y1", 0),
                 IntOption(c, "lx", 0), IntOption(c, "ly", 0));
      }},
-    {"plate", [](Picture& p, const Command& c) { DrawPlate(p, IntOption(c, "rim", 0) != 0, IntOption(c, "h", p.Height())); }},
+    {"plate",
+     [](Picture& p, const Command& c) {
+       DrawPlate(p, IntOption(c, "rim", 0) != 0, IntOption(c, "h", p.Height()));
+     }},
     {"blob",  // a stand-in creature: a round body with two eyes, outlined
      [](Picture& p, const Command& c) {
        const int w = IntOption(c, "w", p.Width() - 8), h = IntOption(c, "h", p.Height() - 8);

@@ -28,7 +28,7 @@ struct Layer {
   double vib = 0, vibRate = 5, vibDelay = 0;  // vibrato depth in semitones
   double amp = 1, start = 0, dur = -1;        // dur < 0: until the recipe's length
   double attack = 0.002, decay = 0, sustain = 1, fade = 0, release = 0.01;
-  double fadeTo = 0;  // the fade stops at this level and holds it
+  double fadeTo = 0;                                        // the fade stops at this level and holds it
   double lowpass = 0, lowpass2 = 0, q = 0.7, highpass = 0;  // Hz; 0 = off
   int bits = 0;                                             // quantise to 2^bits levels; 0 = off
   int seed = 1;

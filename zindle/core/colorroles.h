@@ -8,10 +8,10 @@
 namespace zindle {
 
 struct UXColorRoles {
-  mojo::Color accent;   // selections, press highlights, slider thumbs, the caret, checked tints
-  mojo::Color hover;    // what the pointer is over
-  mojo::Color face;     // a button's face
-  mojo::Color text;     // captions and labels
+  mojo::Color accent;       // selections, press highlights, slider thumbs, the caret, checked tints
+  mojo::Color hover;        // what the pointer is over
+  mojo::Color face;         // a button's face
+  mojo::Color text;         // captions and labels
   float hoverAlpha;         // share of the alpha a highlight that is only hovered draws at
   float focusAlpha;         // share of the alpha of the focus frame
   float disabledAlpha;      // share of the alpha a disabled widget draws at

@@ -97,7 +97,8 @@ constexpr std::array<DockRow, 20> kDockRows{{
      [](Dock& d) {
        auto& a = d.a;
        const bool sub = a.SL > a.FL || a.SR < a.FR;
-       Box(d, a.SL > 0 ? d.x0 + a.SL : d.x0 + a.FL, sub ? d.y0 + a.SB - d.PH : d.y0 + a.FB - d.PH, d.PW, d.PH);
+       Box(d, a.SL > 0 ? d.x0 + a.SL : d.x0 + a.FL, sub ? d.y0 + a.SB - d.PH : d.y0 + a.FB - d.PH, d.PW,
+           d.PH);
        if (sub) {
          a.SB = a.FB;
        } else {
@@ -311,8 +312,8 @@ void UXControl::OnRecalcLayout(int x0, int y0, int right, int bottom, float page
     case LayoutMode::None: R = mojo::Recti(x0, y0, right, bottom); break;
     case LayoutMode::Grid: ScaledRect(R, x0, y0, GridX, GridY, GridWidth, GridHeight, cellW, cellH); break;
     case LayoutMode::Percent:
-      ScaledRect(R, x0, y0, float(PixelX), float(PixelY), float(PixelWidth), float(PixelHeight), PercentScaleX,
-                 PercentScaleY);
+      ScaledRect(R, x0, y0, float(PixelX), float(PixelY), float(PixelWidth), float(PixelHeight),
+                 PercentScaleX, PercentScaleY);
       break;
     case LayoutMode::Pixel:
       R.minX = x0 + PixelX;

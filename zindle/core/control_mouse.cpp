@@ -27,8 +27,8 @@ UXControl::MouseScope::~MouseScope() {
     control_.RequestRender();
 }
 
-void UXControl::WheelZoom(const mojo::MouseEvent& event, float zoom, const std::function<void(float)>& setZoom,
-                          const Callback& zoomChanged) {
+void UXControl::WheelZoom(const mojo::MouseEvent& event, float zoom,
+                          const std::function<void(float)>& setZoom, const Callback& zoomChanged) {
   if (event.Wheel().y == 0) return;
   setZoom(zoom - 0.01f * float(event.Wheel().y));
   if (zoomChanged) zoomChanged();

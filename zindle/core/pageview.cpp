@@ -310,7 +310,8 @@ bool UXPageView::ToPressHolder(mojo::MouseEvent& event) {
   // A new press, a release this page never saw, or a holder that no longer takes the
   // mouse: the ordinary routing goes on from the hot control, which is still the holder.
   if (!held || (event.Type() == mojo::EventType::MouseDown && left) ||
-      (!release && !mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) || !held->Visible() || !held->Enabled()) {
+      (!release && !mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) || !held->Visible() ||
+      !held->Enabled()) {
     pressHolder_ = nullptr;
     return false;
   }

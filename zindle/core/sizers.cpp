@@ -36,9 +36,7 @@ void SizerMouse(UXControl& c, int& dragStart, bool vertical, mojo::MouseEvent& e
       }
       c.Hover = c.MouseOver();
       break;
-    case mojo::EventType::MouseLeave:
-      c.MouseHeld = false;
-      break;
+    case mojo::EventType::MouseLeave: c.MouseHeld = false; break;
     default: break;
   }
 }

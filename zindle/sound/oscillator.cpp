@@ -47,10 +47,12 @@ bool SampleBank::GetStereo(int slot) const {
 
 // --- Oscillator -----------------------------------------------------------------------
 
-Oscillator::Oscillator(SampleBank* bank, int kind, int sizeIndex) { CreateWave(bank, kind, sizeIndex, 64, 0, 0, 0); }
+Oscillator::Oscillator(SampleBank* bank, int kind, int sizeIndex) {
+  CreateWave(bank, kind, sizeIndex, 64, 0, 0, 0);
+}
 
-void Oscillator::CreateWave(SampleBank* bank, int kind, int sizeIndex, int stepLength, int stepHeight, int smoothing,
-                            int noise) {
+void Oscillator::CreateWave(SampleBank* bank, int kind, int sizeIndex, int stepLength, int stepHeight,
+                            int smoothing, int noise) {
   if (kind == KIND_SAMPLE) {
     CreateSampleWaveform(bank, "");
     return;
@@ -66,7 +68,8 @@ void Oscillator::CreateWave(SampleBank* bank, int kind, int sizeIndex, int stepL
   std::vector<uint8_t> d =
       kind >= 0 && kind <= 4
           ? mojo::Sound::MakeWave(kind, sizeIndex, stepLength, stepHeight, smoothing, noise)
-          : mojo::Sound::ShapeWave(std::vector<uint8_t>(size_t(n), 0), stepLength, stepHeight, smoothing, noise);
+          : mojo::Sound::ShapeWave(std::vector<uint8_t>(size_t(n), 0), stepLength, stepHeight, smoothing,
+                                   noise);
   AudioData data(n, AudioFormat::Mono8, 44100, d.data());
   Sound = std::make_shared<mojo::Sound>(data);
   float step = float(n - 1) / 255.0f;
@@ -107,7 +110,9 @@ void Oscillator::CreateWaveform(const AudioData& data) {
   }
 }
 
-float Oscillator::GetSample(const AudioData& data, int index) { return mojo::Sound::GetSampleMono8(data, index); }
+float Oscillator::GetSample(const AudioData& data, int index) {
+  return mojo::Sound::GetSampleMono8(data, index);
+}
 
 float Oscillator::GetSample(const AudioData& data, int channel, int other, int index) {
   (void)other;

@@ -29,7 +29,8 @@ constexpr size_t MIN_RECORD = 2, MIN_ENTRY = 8;
 
 }  // namespace
 
-void SoundBank::Add(int slot, int8_t colour, int8_t kind, int8_t w1, int8_t w2, int8_t w3, int8_t w4, int8_t w5) {
+void SoundBank::Add(int slot, int8_t colour, int8_t kind, int8_t w1, int8_t w2, int8_t w3, int8_t w4,
+                    int8_t w5) {
   if (!Valid(slot)) return;
   size_t s = size_t(slot);
   Used[s] = true;
@@ -96,7 +97,9 @@ void SoundBank::SetPath(int slot, const std::string& path, bool flag1, bool flag
   PathFlag2[size_t(slot)] = flag2;
 }
 
-std::string SoundBank::GetPath(int slot) const { return Valid(slot) ? SamplePath[size_t(slot)] : std::string(); }
+std::string SoundBank::GetPath(int slot) const {
+  return Valid(slot) ? SamplePath[size_t(slot)] : std::string();
+}
 
 bool SoundBank::Load(const std::string& path) {
   auto stream = mojo::Stream::Open(path, "r");
@@ -115,7 +118,8 @@ bool SoundBank::Load(const std::string& path) {
     RequestRender();
     return false;
   }
-  bytes += stream->ReadString(int(std::min<int64_t>(stream->Length() - stream->Position(), MAX_FILE_BYTES - 4)));
+  bytes +=
+      stream->ReadString(int(std::min<int64_t>(stream->Length() - stream->Position(), MAX_FILE_BYTES - 4)));
   stream->Close();
   mojo::ByteReader in(bytes);
   in.I32();
@@ -231,17 +235,17 @@ bool SoundBank::Save(const SampleBank* sampleBank, const std::string& path) {
     };
     for (size_t s = 0; s < SLOTS; ++s) {
       if (!Used[s]) continue;
-      for (int8_t b : {int8_t(s), int8_t(2), ColorCode[s], Kind[s], WaveParam1[s], WaveParam2[s], WaveParam3[s],
-                       WaveParam4[s]})
+      for (int8_t b : {int8_t(s), int8_t(2), ColorCode[s], Kind[s], WaveParam1[s], WaveParam2[s],
+                       WaveParam3[s], WaveParam4[s]})
         out.WriteByte(b);
       if (Kind[s] >= 5) {
         out.WriteByte(int8_t(SampleIndex[s]));
         out.WriteByte(PathFlag1[s] ? 1 : 0);
         out.WriteByte(PathFlag2[s] ? 1 : 0);
       }
-      for (int8_t b : {ChipFX1[s], ChipFX2[s], ChipFX3[s], PitchEnv1[s], PitchEnv2[s], PitchEnv3[s], PanEnv1[s],
-                       PanEnv2[s], PanEnv3[s], Attack[s], Decay[s], SustainLevel[s], SustainLength[s], Release[s],
-                       VolumeEnv1[s], VolumeEnv2[s], Portamento[s]})
+      for (int8_t b : {ChipFX1[s], ChipFX2[s], ChipFX3[s], PitchEnv1[s], PitchEnv2[s], PitchEnv3[s],
+                       PanEnv1[s], PanEnv2[s], PanEnv3[s], Attack[s], Decay[s], SustainLevel[s],
+                       SustainLength[s], Release[s], VolumeEnv1[s], VolumeEnv2[s], Portamento[s]})
         out.WriteByte(b);
       graph(PitchGraphUsed[s], PitchGraph[s]);
       graph(PanGraphUsed[s], PanGraph[s]);

@@ -56,7 +56,8 @@ class SoundBank {
   void Bin(int slot);
   void SetColor(int slot, int8_t code);
   void SetChipFX(int slot, int8_t a, int8_t b, int8_t c);
-  void SetADSSR(int slot, int8_t attack, int8_t decay, int8_t sustainLevel, int8_t sustainLength, int8_t release);
+  void SetADSSR(int slot, int8_t attack, int8_t decay, int8_t sustainLevel, int8_t sustainLength,
+                int8_t release);
   void SetPortamento(int slot, int8_t value);
   // The graph setters copy 100 points when used is true.
   void SetPitchEnv(int slot, int8_t a, int8_t b, int8_t c, bool used, const float* graph);

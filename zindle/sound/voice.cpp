@@ -14,7 +14,6 @@ float _notes[9][12] = {};
 
 namespace {
 
-
 constexpr float RISE[10] = {1.005f, 1.01f, 1.02f, 1.04f, 1.06f, 1.08f, 1.12f, 1.16f, 1.32f, 1.64f};
 constexpr float FALL[10] = {0.995f, 0.99f, 0.98f, 0.96f, 0.94f, 0.92f, 0.88f, 0.84f, 0.78f, 0.46f};
 
@@ -137,7 +136,8 @@ void Voice::Update(int now) {
   int r = PortamentoTime - NoteTime;
   float offset = r > 0 ? -float(r) * PortamentoStep : 0.0f;
   if (PitchGraph)
-    offset += PitchGraph->Points[size_t(GraphPoint(NoteTime, PitchGraph->Length()))] * BaseRate * PitchGraph->Scale();
+    offset += PitchGraph->Points[size_t(GraphPoint(NoteTime, PitchGraph->Length()))] * BaseRate *
+              PitchGraph->Scale();
   if (PanGraph) {
     float p = PanGraph->Points[size_t(GraphPoint(NoteTime, PanGraph->Length()))] * PanGraph->Scale() + Pan;
     Channel->Pan(std::clamp(p, -1.0f, 1.0f));

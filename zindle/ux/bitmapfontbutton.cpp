@@ -28,7 +28,8 @@ void UXBitmapFontButton::SetIcon(std::shared_ptr<ArcadeFont> f, int number) {
 }
 
 UXBitmapFontButton::UXBitmapFontButton(std::shared_ptr<ArcadeFont> captionFont, const std::string& caption,
-                                       std::shared_ptr<ArcadeFont> f, int number, int iconWidth, int iconHeight) {
+                                       std::shared_ptr<ArcadeFont> f, int number, int iconWidth,
+                                       int iconHeight) {
   Defaults();
   if (!f) return;  // keeps the plain button's caption and design text
   iconNumber = number, IconWidth = iconWidth, IconHeight = iconHeight;
@@ -40,7 +41,8 @@ UXBitmapFontButton::UXBitmapFontButton(std::shared_ptr<ArcadeFont> captionFont, 
   DesignColor(Color::UIPurple);
 }
 
-UXBitmapFontButton::UXBitmapFontButton(std::shared_ptr<ArcadeFont> f, int number, int iconWidth, int iconHeight) {
+UXBitmapFontButton::UXBitmapFontButton(std::shared_ptr<ArcadeFont> f, int number, int iconWidth,
+                                       int iconHeight) {
   Defaults();
   if (!f) return;
   iconNumber = number, IconWidth = iconWidth, IconHeight = iconHeight;
@@ -60,7 +62,8 @@ UXBitmapFontButton::UXBitmapFontButton(int number, std::shared_ptr<ArcadeFont> f
   SetIcon(std::move(f), number);
 }
 
-UXBitmapFontButton::UXBitmapFontButton(const std::string& caption, int number, std::shared_ptr<ArcadeFont> f) {
+UXBitmapFontButton::UXBitmapFontButton(const std::string& caption, int number,
+                                       std::shared_ptr<ArcadeFont> f) {
   Defaults();
   DesignText("BitmapFont CheckButton");
   DesignColor(Color::UIPurple);
@@ -96,7 +99,8 @@ void UXBitmapFontButton::DrawBlock(mojo::Canvas& canvas, int glyph, int captionY
   if (CaptionFont) {
     canvas.Color(textColor);
     const float cs = float(InnerHeight) * 0.15f * fontScale;
-    CaptionFont->DrawTextCentered(canvas, text, int(FrameWidth * 0.5f + float(FrameX)), captionY, cs, 1.0f, 0);
+    CaptionFont->DrawTextCentered(canvas, text, int(FrameWidth * 0.5f + float(FrameX)), captionY, cs, 1.0f,
+                                  0);
   }
 }
 
@@ -144,7 +148,9 @@ void UXBitmapFontButton::OnRender(mojo::Canvas& canvas) {
   const int cy = int(FrameHeight * 0.5f + float(FrameY) - 4);
   const bool filtering = canvas.TextureFilteringEnabled();
   canvas.TextureFilteringEnabled(false);
-  const auto fillInner = [&] { canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight)); };
+  const auto fillInner = [&] {
+    canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
+  };
   int ty = FrameY;
   // Draws the icon (and the aligned caption for a single glyph).
   const auto icon = [&] {

@@ -40,7 +40,9 @@ class UXBitmapFontButton : public UXButton {
   std::shared_ptr<ArcadeFont> Font() const { return font; }
   // Kept within 0..MAX_FONT_SCALE (NaN counts as 0): a caption glyph has a size the glyph
   // font's centring can place.
-  void FontScale(float scale) { fontScale = std::isnan(scale) ? 0.0f : mojo::Clamp(scale, 0.0f, MAX_FONT_SCALE); }
+  void FontScale(float scale) {
+    fontScale = std::isnan(scale) ? 0.0f : mojo::Clamp(scale, 0.0f, MAX_FONT_SCALE);
+  }
   void BGNumber(int glyph) { bgNumber = glyph; }
   void IconNumber(int glyph) { iconNumber = glyph; }
   void OverNumber(int glyph) { overNumber = glyph; }

@@ -43,10 +43,11 @@ void UXBitmapFontCheckButton::DrawGlyph(mojo::Canvas& canvas) {
   canvas.TextureFilteringEnabled(false);
   if (fit) {
     const int m = IH >= IW - 5 ? IW - 5 : IH - 5;
-    font->DrawChar(canvas, iconNumber, float(FrameX) + float(IW - m) * 0.5f, float(FrameY) + float(IH - m) * 0.5f,
-                   float(m - 3), 0);
+    font->DrawChar(canvas, iconNumber, float(FrameX) + float(IW - m) * 0.5f,
+                   float(FrameY) + float(IH - m) * 0.5f, float(m - 3), 0);
   } else {
-    font->DrawChar(canvas, iconNumber, float(FrameX) + float(IW - IH + 5) * 0.5f, float(FrameY + 2), float(IH - 5), 0);
+    font->DrawChar(canvas, iconNumber, float(FrameX) + float(IW - IH + 5) * 0.5f, float(FrameY + 2),
+                   float(IH - 5), 0);
   }
   canvas.TextureFilteringEnabled(filtering);
 }

@@ -28,10 +28,8 @@ void UXBitmapFontPanel::OnRender(mojo::Canvas& canvas) {
   if (Font) {
     const float x = float(FrameX) + 2.5f, y = float(FrameY) + 2.5f;
     const float w = float(InnerWidth - 5), h = float(InnerHeight - 5);
-    if (verticalFlip)
-      Font->DrawCharVPureSizeWH(canvas, Glyph, CellsW, CellsH, x, y, w, h);
-    else
-      Font->DrawCharPureSizeWH(canvas, Glyph, CellsW, CellsH, x, y, w, h);
+    if (verticalFlip) Font->DrawCharVPureSizeWH(canvas, Glyph, CellsW, CellsH, x, y, w, h);
+    else Font->DrawCharPureSizeWH(canvas, Glyph, CellsW, CellsH, x, y, w, h);
   }
   DrawPanelEdges(canvas, *this, edges);
 }

@@ -2,9 +2,9 @@
 
 #include "platform/canvas.h"
 #include "platform/maths.h"
+#include "zindle/arcadefont.h"
 #include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
-#include "zindle/arcadefont.h"
 
 namespace zindle {
 

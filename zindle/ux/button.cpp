@@ -50,11 +50,11 @@ void UXButton::DrawHighlight(mojo::Canvas& canvas) {
 void UXButton::DrawChecked(mojo::Canvas& canvas) {
   if (!selected) return;
   const float a = ParentAlpha();
-    canvas.Alpha(a * UXRoles().checkedAlpha);
-    canvas.Color(SelectColor());
-    canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
-    canvas.Alpha(a);
-    DrawFrame(canvas, bx, by, InnerWidth, InnerHeight, 3);
+  canvas.Alpha(a * UXRoles().checkedAlpha);
+  canvas.Color(SelectColor());
+  canvas.DrawRect(float(bx), float(by), float(InnerWidth), float(InnerHeight));
+  canvas.Alpha(a);
+  DrawFrame(canvas, bx, by, InnerWidth, InnerHeight, 3);
 }
 
 void UXButton::OnRender(mojo::Canvas& canvas) {
@@ -78,7 +78,8 @@ void UXButton::OnDrawButton(mojo::Canvas& canvas) {
   const Color bg = BGColor(), fg = FGColor();
   if (bg != Color::None) {
     canvas.Color(bg);
-    if (bgImage) canvas.DrawRect(float(bx), float(by), float(ControlWidth), float(ControlHeight), bgImage.get());
+    if (bgImage)
+      canvas.DrawRect(float(bx), float(by), float(ControlWidth), float(ControlHeight), bgImage.get());
     else canvas.DrawRect(0, 0, float(ControlWidth), float(ControlHeight));
   } else if (bgImage) {
     canvas.Color(Color::White);

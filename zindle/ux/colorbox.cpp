@@ -33,7 +33,9 @@ void UXColorBox::OnRender(mojo::Canvas& canvas) {
   // Only the pairs of squares that meet the clip: a huge box costs what it shows.
   const mojo::Rectf seen = VisibleRect(canvas);
   const int pair = 2 * SQUARE;
-  const auto first = [&](float edge, int origin) { return mojo::Max(0, mojo::Trunc((edge - float(origin)) / float(pair))); };
+  const auto first = [&](float edge, int origin) {
+    return mojo::Max(0, mojo::Trunc((edge - float(origin)) / float(pair)));
+  };
   for (int j = first(seen.minY, by); pair * j < InnerHeight && float(by + pair * j) < seen.maxY; ++j) {
     for (int i = first(seen.minX, bx); pair * i < InnerWidth && float(bx + pair * i) < seen.maxX; ++i) {
       const int x = bx + 2 * SQUARE * i, y = by + 2 * SQUARE * j;

@@ -18,10 +18,10 @@ namespace {
 // A function, not a table at namespace scope: the named colours are made in another file.
 const std::array<Color, 20>& DefaultColors() {
   static const std::array<Color, 20> colors = {
-    Color::PicoBlack, Color::PicoOrange, Color::PicoRed,   Color::Red,      Color::PicoBlue,
-    Color::PicoGreen, Color::PicoBrown,  Color::PicoPurple, Color::PicoMaroon, Color::VicPurple,
-    Color::PicoPink,  Color::PicoDirt,   Color::PicoWhite, Color::PicoLime, Color::PicoSkin,
-    Color::PicoYellow, Color::PicoCyan,  Color::ExSand,    Color::PicoSilver, Color::VicSea,
+      Color::PicoBlack,  Color::PicoOrange, Color::PicoRed,    Color::Red,        Color::PicoBlue,
+      Color::PicoGreen,  Color::PicoBrown,  Color::PicoPurple, Color::PicoMaroon, Color::VicPurple,
+      Color::PicoPink,   Color::PicoDirt,   Color::PicoWhite,  Color::PicoLime,   Color::PicoSkin,
+      Color::PicoYellow, Color::PicoCyan,   Color::ExSand,     Color::PicoSilver, Color::VicSea,
   };
   return colors;
 }
@@ -174,8 +174,8 @@ bool UXColorGrid::ReadPalette(mojo::Stream& s) {
   return true;
 }
 
-void UXColorGrid::OnRenderCell(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row, int selX,
-                               int selY, int cell) {
+void UXColorGrid::OnRenderCell(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row,
+                               int selX, int selY, int cell) {
   (void)column, (void)row, (void)selX, (void)selY;
   if (cell < 0 || cell >= COLORS) return;
   const float fx = float(x), fy = float(y), fw = float(w), fh = float(h);

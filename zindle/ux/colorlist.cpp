@@ -307,7 +307,8 @@ void UXColorList::OnRenderItem(mojo::Canvas& canvas, int row, int y, int width) 
     canvas.Color(Color::White);
     if (fgImage) {
       canvas.DrawImageIcon(fgImage.get(), 13, float(y - 8), HeaderIcon, IconCount, 0.0f);
-      canvas.DrawImageIcon(fgImage.get(), -4, float(y - 8), Opened[e] ? OpenIcon : ClosedIcon, IconCount, 0.0f);
+      canvas.DrawImageIcon(fgImage.get(), -4, float(y - 8), Opened[e] ? OpenIcon : ClosedIcon, IconCount,
+                           0.0f);
     }
     DrawTextBold(canvas, Names[e], 45, y);
     return;

@@ -202,7 +202,8 @@ void ColorTags::LoadPal(const std::string& file) {
 bool ColorTags::Save(const std::string& file) const {
   std::string path = file;
   const size_t n = std::strlen(LUMO_EXTENSION);
-  if (path.size() < n || mojo::ToLower(path.substr(path.size() - n)) != LUMO_EXTENSION) path += LUMO_EXTENSION;
+  if (path.size() < n || mojo::ToLower(path.substr(path.size() - n)) != LUMO_EXTENSION)
+    path += LUMO_EXTENSION;
   // The store holds tags 0..255 and the reader -1..255; past them the records would be read
   // from outside the table.
   if (LastTag < -1 || LastTag > TAGS - 1) {

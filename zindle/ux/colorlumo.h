@@ -17,7 +17,9 @@
 #include "platform/types.h"
 #include "zindle/colorpalette.h"
 
-namespace mojo { class Stream; }
+namespace mojo {
+class Stream;
+}
 
 namespace zindle {
 

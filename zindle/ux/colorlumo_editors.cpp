@@ -158,7 +158,8 @@ void UXColorTags::DrawTagSel(mojo::Canvas& canvas, int t, float x, float y, floa
   (void)t;
   canvas.Color(UXRoles().accent);
   canvas.Alpha(ParentAlpha());
-  for (int s = 0; s < ColorTags::SHADES; ++s) canvas.DrawCircle(x + float(s) * step, y + radius, 1.3f * radius);
+  for (int s = 0; s < ColorTags::SHADES; ++s)
+    canvas.DrawCircle(x + float(s) * step, y + radius, 1.3f * radius);
 }
 
 UXColorTags::Lines UXColorTags::LayLines() {

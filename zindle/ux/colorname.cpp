@@ -65,7 +65,8 @@ void UXColorRamp::Col(const Color& color) {
 }
 
 Color UXColorRamp::GetColor(float r, float g, float b, float d) {
-  return {mojo::Clamp(r + d, 0.0f, 1.0f), mojo::Clamp(g + d, 0.0f, 1.0f), mojo::Clamp(b + d, 0.0f, 1.0f), 1.0f};
+  return {mojo::Clamp(r + d, 0.0f, 1.0f), mojo::Clamp(g + d, 0.0f, 1.0f), mojo::Clamp(b + d, 0.0f, 1.0f),
+          1.0f};
 }
 
 std::string UXColorRamp::GetColorFloat(mojo::Canvas& canvas, const Color& color) {
@@ -80,8 +81,8 @@ Color UXColorRamp::CellColor(int cell) const {
 
 Color UXColorRamp::RampColor() { return CellColor(Value()); }
 
-void UXColorRamp::OnRenderCell(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row, int selX,
-                               int selY, int cell) {
+void UXColorRamp::OnRenderCell(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row,
+                               int selX, int selY, int cell) {
   (void)column, (void)row, (void)selX, (void)selY;
   if (cell < 0 || cell >= RAMP) return;
   const float ty = float(y + (h - 16) * 0.5);

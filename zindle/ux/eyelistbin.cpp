@@ -25,10 +25,10 @@ UXEyeList::UXEyeList() {
 
 void UXEyeList::Init() {
   static const std::array<Color, COLORS> kSwatches = {
-      Color::PicoBlack,  Color::PicoOrange, Color::PicoRed,  Color::Red,       Color::PicoBlue,
+      Color::PicoBlack,  Color::PicoOrange, Color::PicoRed,    Color::Red,        Color::PicoBlue,
       Color::PicoGreen,  Color::PicoBrown,  Color::PicoPurple, Color::PicoMaroon, Color::VicPurple,
-      Color::PicoPink,   Color::PicoDirt,   Color::PicoWhite, Color::PicoLime,  Color::PicoSkin,
-      Color::PicoYellow, Color::PicoCyan,   Color::ExSand,   Color::PicoSilver, Color::VicSea,
+      Color::PicoPink,   Color::PicoDirt,   Color::PicoWhite,  Color::PicoLime,   Color::PicoSkin,
+      Color::PicoYellow, Color::PicoCyan,   Color::ExSand,     Color::PicoSilver, Color::VicSea,
   };
   Colors = kSwatches;
   Names.fill("Layer");
@@ -278,7 +278,8 @@ void UXEyeListView::SetMouseXY(int x, int y) {
   const int64_t content = int64_t(l.HeaderHeight()) + (int64_t(n) + 1) * ih + l.FooterHeight();
   l.LastRowWidth = n >= 0 && content <= PageHeight ? ControlWidth : ControlWidth - scrollWidth;
   // The bottom of the last row by the scroll the press finds its row with.
-  l.RowsBottom = int(mojo::Clamp<int64_t>(l.HeaderHeight() - ScrollY + (int64_t(n) + 1) * ih, INT_MIN, INT_MAX));
+  l.RowsBottom =
+      int(mojo::Clamp<int64_t>(l.HeaderHeight() - ScrollY + (int64_t(n) + 1) * ih, INT_MIN, INT_MAX));
   // The scroller's own selection (which the keys move) follows the list's, which an eye
   // click puts back and a bin may move.
   itemSelected = mojo::Max(l.ItemSelected(), 0);
@@ -286,7 +287,8 @@ void UXEyeListView::SetMouseXY(int x, int y) {
 
 void UXEyeListView::OnKeyEvent(mojo::KeyEvent& event) {
   const int type = event.Type(), key = event.Key();
-  const bool arrow = Enabled() && isActive && (type == mojo::EventType::KeyDown || type == mojo::EventType::KeyRepeat) &&
+  const bool arrow = Enabled() && isActive &&
+                     (type == mojo::EventType::KeyDown || type == mojo::EventType::KeyRepeat) &&
                      (key == mojo::Key::Up || key == mojo::Key::Down);
   itemSelected = mojo::Max(EyeList->ItemSelected(), 0);
   UXVerticalScroller::OnKeyEvent(event);

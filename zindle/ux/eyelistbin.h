@@ -36,11 +36,11 @@ class UXEyeList : public UXList {
 
   UXEyeList();
 
-  Callback LayerSelected;   // a row was picked (also after a move up or down)
-  Callback LayerMovedUp;    // the picked row was swapped with the one above
-  Callback LayerMovedDown;  // the picked row was swapped with the one below
-  Callback EyeToggled;      // a row's eye flag was flipped
-  Callback LayerBinned;     // a row and its layer were removed
+  Callback LayerSelected;              // a row was picked (also after a move up or down)
+  Callback LayerMovedUp;               // the picked row was swapped with the one above
+  Callback LayerMovedDown;             // the picked row was swapped with the one below
+  Callback EyeToggled;                 // a row's eye flag was flipped
+  Callback LayerBinned;                // a row and its layer were removed
   std::shared_ptr<UXTileMap> TileMap;  // shared: a program may replace the map it shows
   std::array<mojo::Color, COLORS> Colors{};
   std::array<bool, ROWS> Eyes{};

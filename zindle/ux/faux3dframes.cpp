@@ -34,8 +34,8 @@ void MoveQuad(SliceQuad& q, float dx, float dy) {
 }
 
 // Black, from alpha 0.5 down by 0.05 a slice, each slice moved diagonally by the offset.
-void StackShadow(mojo::Canvas& canvas, const UXControl& c, const mojo::ImageSlice& s, SliceQuad q, float offset,
-                 int frame) {
+void StackShadow(mojo::Canvas& canvas, const UXControl& c, const mojo::ImageSlice& s, SliceQuad q,
+                 float offset, int frame) {
   canvas.Color(mojo::Color::Black);
   float a = 0.5f;
   for (int i = 0; i <= s.LastSlice; ++i) {
@@ -168,10 +168,8 @@ void UXFaux3dFrame::OnMouseEvent(mojo::MouseEvent& event) {
       const int dy = MouseY - AnchorY;
       if ((dy > 0 && MouseY < LastMouseY) || (dy < 0 && MouseY > LastMouseY)) AnchorY = MouseY;
       const int dx = mojo::Clamp(MouseX - AnchorX, -80, 80);
-      if ((dx > 0 && MouseX < LastMouseX) || (dx < 0 && MouseX > LastMouseX))
-        AnchorX = MouseX;
-      else
-        Core.ModifyAngle(mojo::Trunc(-dx * 0.05));
+      if ((dx > 0 && MouseX < LastMouseX) || (dx < 0 && MouseX > LastMouseX)) AnchorX = MouseX;
+      else Core.ModifyAngle(mojo::Trunc(-dx * 0.05));
       break;
     }
     case mojo::EventType::MouseWheel:

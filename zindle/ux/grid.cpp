@@ -323,7 +323,8 @@ void UXBaseGrid::OnKeyEvent(mojo::KeyEvent& event) {
   }
 }
 
-void UXBaseGrid::OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& t, int align) {
+void UXBaseGrid::OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& t,
+                            int align) {
   DrawText(canvas, x, y, w, h, t, align, mojo::Font::Default());
 }
 

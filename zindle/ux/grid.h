@@ -88,8 +88,8 @@ class UXBaseGrid : public UXBaseButton {
     (void)canvas, (void)x, (void)y, (void)w, (void)h, (void)column, (void)row, (void)selX, (void)selY,
         (void)cell;
   }
-  virtual void OnRenderCell(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row,
-                            int selX, int selY, int cell) {
+  virtual void OnRenderCell(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row, int selX,
+                            int selY, int cell) {
     (void)canvas, (void)x, (void)y, (void)w, (void)h, (void)column, (void)row, (void)selX, (void)selY,
         (void)cell;
   }

@@ -42,7 +42,8 @@ void UXHorizontal::Range(int n) {
     return;
   }
   const int64_t end = RangeMin + span;
-  const int64_t c = mojo::Clamp<int64_t>(n, std::min<int64_t>(RangeMin, end), std::max<int64_t>(RangeMin, end));
+  const int64_t c =
+      mojo::Clamp<int64_t>(n, std::min<int64_t>(RangeMin, end), std::max<int64_t>(RangeMin, end));
   Position = mojo::Clamp(1.0f - float(c - RangeMin) / float(span), 0.0f, 1.0f);
 }
 

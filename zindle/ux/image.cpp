@@ -109,7 +109,10 @@ void UXImageViewer::OnMouseEvent(mojo::MouseEvent& event) {
         RequestRender();
       }
       break;
-    case mojo::EventType::MouseWheel: WheelZoom(event, zoom, [this](float v) { Zoom(v); }, ZoomChanged); break;
+    case mojo::EventType::MouseWheel:
+      WheelZoom(
+          event, zoom, [this](float v) { Zoom(v); }, ZoomChanged);
+      break;
     default: break;
   }
   // The picture may have moved under the pointer as well as the pointer over it.

@@ -50,7 +50,8 @@ UXPictureButton::UXPictureButton(const std::string& design, const std::string& c
   UXControl::FrameInset(20);
 }
 
-UXImageButton::UXImageButton(std::shared_ptr<mojo::Image> picture) : UXPictureButton("Image Button", std::move(picture)) {}
+UXImageButton::UXImageButton(std::shared_ptr<mojo::Image> picture)
+    : UXPictureButton("Image Button", std::move(picture)) {}
 
 UXImageButton::UXImageButton(const std::string& caption) : UXPictureButton("Image Button", caption) {}
 

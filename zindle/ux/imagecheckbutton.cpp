@@ -12,7 +12,8 @@ using mojo::Color;
 UXImageCheckButton::UXImageCheckButton(std::shared_ptr<mojo::Image> picture)
     : UXPictureButton("Image CheckButton", std::move(picture)) {}
 
-UXImageCheckButton::UXImageCheckButton(const std::string& caption) : UXPictureButton("Image CheckButton", caption) {}
+UXImageCheckButton::UXImageCheckButton(const std::string& caption)
+    : UXPictureButton("Image CheckButton", caption) {}
 
 UXImageCheckButton::UXImageCheckButton() : UXImageCheckButton(std::string("IMAGECHECK")) {}
 

@@ -40,8 +40,8 @@ void UXImageGrid::SetIconRef(int cell, int iconIndex) {
   if (cell >= 0 && cell < REFS) IconRefs[size_t(cell)] = iconIndex;
 }
 
-void UXImageGrid::OnRenderCell(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row, int selX,
-                               int selY, int cell) {
+void UXImageGrid::OnRenderCell(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row,
+                               int selX, int selY, int cell) {
   (void)h, (void)column, (void)row, (void)selX, (void)selY;
   if (!icon || cell < 0 || cell >= REFS) return;
   canvas.TextureFilteringEnabled(false);

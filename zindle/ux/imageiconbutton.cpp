@@ -46,8 +46,7 @@ void DrawIconButton(UXImageButton& b, mojo::Canvas& canvas, const IconSheet& she
       canvas.DrawRect(float(b.bx) + float(IW - S) * 0.5f, float(b.by + e), float(S), float(S), pic);
     else if (has(ALIGN_RIGHT))
       canvas.DrawRect(float(b.bx + IW - S - e), float(b.by + e), float(S), float(S), pic);
-    else
-      canvas.DrawRect(float(b.bx + e), float(b.by + e), float(S), float(S), pic);
+    else canvas.DrawRect(float(b.bx + e), float(b.by + e), float(S), float(S), pic);
   }
   if (sheet.icon && sheet.iconCount > 0) {
     mojo::Image* strip = sheet.icon.get();
@@ -59,8 +58,8 @@ void DrawIconButton(UXImageButton& b, mojo::Canvas& canvas, const IconSheet& she
       canvas.DrawImageIcon(strip, float(b.FrameX), float(b.FrameY + 2), number, count, 0.0f);
     } else {
       const int m = fitNoMargin ? std::min(IW, IH) : (IH < IW - 5 ? IH - 5 : IW - 5);
-      canvas.DrawImageIconSize(strip, float(b.FrameX) + float(IW - m) * 0.5f, float(b.FrameY) + float(IH - m) * 0.5f,
-                               m - 3, m - 3, number, count);
+      canvas.DrawImageIconSize(strip, float(b.FrameX) + float(IW - m) * 0.5f,
+                               float(b.FrameY) + float(IH - m) * 0.5f, m - 3, m - 3, number, count);
     }
     canvas.TextureFilteringEnabled(filtering);
   }
@@ -82,7 +81,8 @@ UXImageIconButton::UXImageIconButton(const std::string& caption) {
   text = caption;
 }
 
-UXImageIconButton::UXImageIconButton(const std::string& caption, int number, std::shared_ptr<mojo::Image> strip)
+UXImageIconButton::UXImageIconButton(const std::string& caption, int number,
+                                     std::shared_ptr<mojo::Image> strip)
     : UXImageIconButton(caption) {
   sheet.Take(number, std::move(strip));
 }

@@ -22,8 +22,8 @@ void UXImageIconDuoButton::Defaults() {
 
 UXImageIconDuoButton::UXImageIconDuoButton() { Defaults(); }
 
-UXImageIconDuoButton::UXImageIconDuoButton(const std::string& caption, const std::string& rightText, int number,
-                                           int rightNumber, std::shared_ptr<mojo::Image> sheet) {
+UXImageIconDuoButton::UXImageIconDuoButton(const std::string& caption, const std::string& rightText,
+                                           int number, int rightNumber, std::shared_ptr<mojo::Image> sheet) {
   Defaults();
   OnInit();
   DesignText("ImageIcon DuoButton");
@@ -57,8 +57,8 @@ void UXImageIconDuoButton::OnRender(mojo::Canvas& canvas) {
   const bool filtering = canvas.TextureFilteringEnabled();
   canvas.TextureFilteringEnabled(false);
   // A caption only moves its half's icon to the half's left edge; no caption is drawn.
-  canvas.DrawImageIconSize(icon.get(), text.empty() ? float(bx) + d : float(bx), top + 2, InnerHeight, InnerHeight,
-                           iconNumber, iconCount);
+  canvas.DrawImageIconSize(icon.get(), text.empty() ? float(bx) + d : float(bx), top + 2, InnerHeight,
+                           InnerHeight, iconNumber, iconCount);
   canvas.DrawImageIconSize(icon.get(), RightText.empty() ? rx + d : rx, top + 2, InnerHeight, InnerHeight,
                            RightIconNumber, iconCount);
   canvas.TextureFilteringEnabled(filtering);
@@ -92,8 +92,7 @@ void UXImageIconDuoButton::OnMouseEvent(mojo::MouseEvent& event) {
         Hover = false;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   mouse.Changed(OverRight != oldRight);
 }

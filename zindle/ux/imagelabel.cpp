@@ -9,7 +9,8 @@ namespace zindle {
 namespace {
 // Unset colour and no picture: nothing. A picture alone is drawn untinted; a colour tints
 // the picture or fills the rectangle.
-void Layer(mojo::Canvas& canvas, float x, float y, float w, float h, const mojo::Color& color, mojo::Image* image) {
+void Layer(mojo::Canvas& canvas, float x, float y, float w, float h, const mojo::Color& color,
+           mojo::Image* image) {
   const bool unset = color == mojo::Color::None;
   if (unset && !image) return;
   canvas.Color(unset ? mojo::Color::White : color);

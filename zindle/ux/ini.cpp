@@ -25,7 +25,10 @@ namespace {
 bool ParseInt(const std::string& text, int& out, bool& tooLarge) {
   size_t i = 0;
   bool negative = false;
-  if (i < text.size() && text[i] == '-') { negative = true; ++i; }
+  if (i < text.size() && text[i] == '-') {
+    negative = true;
+    ++i;
+  }
   constexpr int64_t LIMIT = int64_t(1) << 31;
   int64_t value = 0;  // stops growing past the limit
   size_t digits = 0;
@@ -253,7 +256,9 @@ void UXIni::LoadText(const std::string& text) {
       // An empty value is kept too, so that an empty text reads back as written.
       Set(section, keyPart, valuePart);
     }
-    line.clear(); keyPart.clear(); valuePart.clear();
+    line.clear();
+    keyPart.clear();
+    valuePart.clear();
     isSection = seenEquals = false;
   };
   // An editor may start the file with a UTF-8 byte-order mark, which would otherwise be
@@ -261,7 +266,10 @@ void UXIni::LoadText(const std::string& text) {
   const std::string_view BOM = "\xEF\xBB\xBF";
   const size_t from = std::string_view(text).starts_with(BOM) ? BOM.size() : 0;
   for (unsigned char c : std::string_view(text).substr(from)) {
-    if (c < 32) { endLine(); continue; }
+    if (c < 32) {
+      endLine();
+      continue;
+    }
     if (line.empty() && c == '[') isSection = true;
     else if (!seenEquals && c == '=') seenEquals = true;
     else if (!seenEquals) keyPart += char(c);
@@ -269,7 +277,8 @@ void UXIni::LoadText(const std::string& text) {
     line += char(c);
   }
   endLine();  // a last line without a line end counts too
-  if (refusedNames_ > 0) mojo::Print("ini: no room for " + mojo::Str(refusedNames_) + " section and key names");
+  if (refusedNames_ > 0)
+    mojo::Print("ini: no room for " + mojo::Str(refusedNames_) + " section and key names");
   refusedNames_ = -1;
 }
 

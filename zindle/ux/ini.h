@@ -19,7 +19,7 @@ class UXIni {
   static constexpr uint8_t KIND_FLOAT = 2;
   static constexpr uint8_t KIND_BOOL = 3;
   static constexpr uint8_t KIND_STRING = 4;
-  static constexpr int NAMES = 32;                             // section names, and key names
+  static constexpr int NAMES = 32;  // section names, and key names
   // The most a settings file holds: Save refuses settings whose text is longer (the old
   // file kept), and Load refuses a larger file unread.
   static constexpr int64_t MAX_FILE_BYTES = int64_t(1) << 24;
@@ -63,8 +63,8 @@ class UXIni {
   int SetKeyPos(const std::string& section, const std::string& key);
   // Slot of a section and key, or -1 when either is unknown.
   int GetKeyPos(const std::string& section, const std::string& key) const;
-  int AddSection(const std::string& name);  // index * 32, or -1 when the table is full
-  int AddKey(const std::string& name);      // index, or -1 when the table is full
+  int AddSection(const std::string& name);        // index * 32, or -1 when the table is full
+  int AddKey(const std::string& name);            // index, or -1 when the table is full
   int GetSection(const std::string& name) const;  // index * 32, or -1
   int GetKey(const std::string& name) const;      // index, or -1
 

@@ -20,7 +20,8 @@ class UXLabel : public UXControl {
 
   void OnRender(mojo::Canvas& canvas) override;
   void OnInit() override;
-  void OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& text, int align) override;
+  void OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& text,
+                  int align) override;
 
  protected:
   // The caption in TextColor inside the frame; as the buttons do, the height passed on is

@@ -23,8 +23,8 @@ class UXList {
 
   std::function<void(int)> ItemDropped;  // a drag ended over this row (not the selected one)
   int ListWidth = 0;                     // width of the row area, set by the scroller
-  int itemOver = -1;   // footer button: -1 pointer elsewhere, 0 over the footer, 1 pressed
-  int count = -1;      // index of the last row
+  int itemOver = -1;                     // footer button: -1 pointer elsewhere, 0 over the footer, 1 pressed
+  int count = -1;                        // index of the last row
   int itemSelected = 0;
   int FooterTop = -1;  // set by the scroller whenever it draws a footer
   int FooterBottom = -1;
@@ -38,7 +38,9 @@ class UXList {
   virtual void OnRenderSelectedItem(mojo::Canvas& canvas, int index, int y, int width);
   virtual void OnRenderNone(mojo::Canvas& canvas, int width);
   virtual void OnRenderItem(mojo::Canvas& canvas, int index, int y, int width);
-  virtual void OnRenderInsertAt(mojo::Canvas& canvas, int y, int width) { (void)canvas, (void)y, (void)width; }
+  virtual void OnRenderInsertAt(mojo::Canvas& canvas, int y, int width) {
+    (void)canvas, (void)y, (void)width;
+  }
   virtual void OnRenderHeader(mojo::Canvas& canvas, int width);
   virtual void OnRenderFooter(mojo::Canvas& canvas, int y, int width) { (void)canvas, (void)y, (void)width; }
   virtual void OnPreMouseClicked(int x) { (void)x; }

@@ -47,8 +47,8 @@ bool DrawText(Grid& g, mojo::Canvas& canvas, int x, int y, int w, int h, int L) 
 }
 
 // A square icon on the smaller side of one column, centred in the cell's first column.
-bool DrawIcon(Grid& g, mojo::Canvas& canvas, const std::shared_ptr<mojo::Image>& sheet, int count, int x, int y,
-              int L) {
+bool DrawIcon(Grid& g, mojo::Canvas& canvas, const std::shared_ptr<mojo::Image>& sheet, int count, int x,
+              int y, int L) {
   if (!sheet) return false;
   canvas.TextureFilteringEnabled(false);
   canvas.Color(Color::White);
@@ -93,12 +93,12 @@ bool DrawMixed(Grid& g, mojo::Canvas& canvas, int x, int y, int w, int h, int) {
 
 // One row per kind, in the order of the kind values.
 constexpr CellKind CELL_KINDS[] = {
-    {Grid::GRID_NONE, 0, DrawNothing},         {Grid::GRID_NUMBER, 'n', DrawNumber},
-    {Grid::GRID_TEXT, 't', DrawText},          {Grid::GRID_IMAGE, 'i', DrawImage},
-    {Grid::GRID_COLOR, 'c', DrawColor},        {Grid::GRID_COLORNONE, 0, DrawColorNone},
-    {Grid::GRID_COLORRED, 'r', DrawPrimary},   {Grid::GRID_COLORGREEN, 'g', DrawPrimary},
-    {Grid::GRID_COLORBLUE, 'b', DrawPrimary},  {Grid::GRID_COLORWHITE, 'w', DrawColor},
-    {Grid::GRID_COLORSAT, 's', DrawColor},     {Grid::GRID_COLORRGB, 0, DrawMixed},
+    {Grid::GRID_NONE, 0, DrawNothing},        {Grid::GRID_NUMBER, 'n', DrawNumber},
+    {Grid::GRID_TEXT, 't', DrawText},         {Grid::GRID_IMAGE, 'i', DrawImage},
+    {Grid::GRID_COLOR, 'c', DrawColor},       {Grid::GRID_COLORNONE, 0, DrawColorNone},
+    {Grid::GRID_COLORRED, 'r', DrawPrimary},  {Grid::GRID_COLORGREEN, 'g', DrawPrimary},
+    {Grid::GRID_COLORBLUE, 'b', DrawPrimary}, {Grid::GRID_COLORWHITE, 'w', DrawColor},
+    {Grid::GRID_COLORSAT, 's', DrawColor},    {Grid::GRID_COLORRGB, 0, DrawMixed},
     {Grid::GRID_IMAGE2, 0, DrawImage2},
 };
 static_assert(std::size(CELL_KINDS) == Grid::GRID_KINDS);
@@ -266,8 +266,8 @@ bool UXMultiGrid::DrawKind(mojo::Canvas& canvas, int x, int y, int w, int h, int
   return CELL_KINDS[kind].draw(*this, canvas, x, y, w, h, L);
 }
 
-void UXMultiGrid::OnRenderCell(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row, int selX,
-                               int selY, int cell) {
+void UXMultiGrid::OnRenderCell(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row,
+                               int selX, int selY, int cell) {
   (void)column, (void)row, (void)selX, (void)selY;
   const float a = ParentAlpha();
   canvas.Alpha(GetEnabled(cell) ? a : a * 0.4f);

@@ -19,8 +19,8 @@ UXNumberGrid::UXNumberGrid(int gx, int gy, int start) : UXNumberGrid() {
   GridStart(start);
 }
 
-void UXNumberGrid::OnRenderCell(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row, int selX,
-                                int selY, int cell) {
+void UXNumberGrid::OnRenderCell(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row,
+                                int selX, int selY, int cell) {
   (void)column, (void)row, (void)selX, (void)selY;
   DrawNumberCell(*this, canvas, x, y, w, h, cell + gridStart);
 }

@@ -17,7 +17,7 @@ class UXNumberGrid : public UXBaseGrid {
   UXNumberGrid(int gx, int gy);
   UXNumberGrid(int gx, int gy, int start);
 
-  int gridStart = 0;  // the number in cell 0
+  int gridStart = 0;                  // the number in cell 0
   std::shared_ptr<mojo::Image> icon;  // kept for the owner; not drawn
 
   void Init() {}

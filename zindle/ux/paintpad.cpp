@@ -126,7 +126,8 @@ void UXPaintPad::Interact(int x, int y, int kind) {
     std::copy(turned, turned + 8, q);
   }
   if (brush) {
-    pc.DrawQuadImageIcon(q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7], brush.get(), brushNumber, BRUSH_ICONS);
+    pc.DrawQuadImageIcon(q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7], brush.get(), brushNumber,
+                         BRUSH_ICONS);
   } else {
     for (int i = 0; i < 4; ++i) {
       const int j = (i + 1) % 4;
@@ -158,7 +159,8 @@ void UXPaintPad::ProfileColors() {
       int hit = 0;
       for (int k = 1; k <= n && hit == 0; ++k) {
         const Color& c = colour[size_t(k)];
-        if (std::fabs(c.r - p.r) < 0.1f && std::fabs(c.g - p.g) < 0.1f && std::fabs(c.b - p.b) < 0.1f) hit = k;
+        if (std::fabs(c.r - p.r) < 0.1f && std::fabs(c.g - p.g) < 0.1f && std::fabs(c.b - p.b) < 0.1f)
+          hit = k;
       }
       if (hit > 0) {
         ++count[size_t(hit)];
@@ -210,8 +212,9 @@ bool UXPaintPad::SheetFits(int w, int h) {
   return false;
 }
 
-std::unique_ptr<mojo::Canvas> UXPaintPad::BeginSheet(std::shared_ptr<mojo::Image>& image, mojo::Image* thumbnail,
-                                                     int w, int h, float pictureW, float pictureH) {
+std::unique_ptr<mojo::Canvas> UXPaintPad::BeginSheet(std::shared_ptr<mojo::Image>& image,
+                                                     mojo::Image* thumbnail, int w, int h, float pictureW,
+                                                     float pictureH) {
   image = std::make_shared<mojo::Image>(w, h, mojo::TextureFlags::Filter | mojo::TextureFlags::Mipmap);
   auto cv = std::make_unique<mojo::Canvas>(image);
   cv->Color(Color::PicoBlack);
@@ -314,7 +317,8 @@ void UXPaintPad::OnRender(mojo::Canvas& canvas) {
 }
 
 bool UXPaintPad::PickConditions() const {
-  return !brushActive || mojo::Keyboard.KeyDown(mojo::Key::LeftAlt) || mojo::Keyboard.KeyDown(mojo::Key::RightAlt);
+  return !brushActive || mojo::Keyboard.KeyDown(mojo::Key::LeftAlt) ||
+         mojo::Keyboard.KeyDown(mojo::Key::RightAlt);
 }
 
 // The pad asks for its own renders; a press makes an inactive pad active.
@@ -357,8 +361,7 @@ void UXPaintPad::OnMouseEvent(mojo::MouseEvent& event) {
       RequestRender();
       break;
     case mojo::EventType::MouseLeave: RequestRender(); break;
-    default:
-      break;
+    default: break;
   }
   event.Eat();
 }

@@ -42,7 +42,7 @@ class UXPaintPad : public UXControl {
   mojo::Color HoverColor = mojo::Color::PicoBlack;
   int PointerX = 0, PointerY = 0;  // relative to the control's top-left corner
   mojo::Color clearColor = mojo::Color::White;
-  int ProfileCount = 0;  // -1 when the last profile found no pixel
+  int ProfileCount = 0;                    // -1 when the last profile found no pixel
   std::array<mojo::Color, 256> Profile{};  // most frequent first from entry 1 on
   std::shared_ptr<mojo::Image> brush;      // 16 icons side by side; null strokes outlines
   int brushSize = 8;                       // half-size in pixels

@@ -16,9 +16,7 @@ namespace zindle {
 
 namespace {
 // Command with a letter or arrow: either Cmd key, or Control where the desktop keeps Cmd.
-bool CommandHeld(int modifiers) {
-  return (modifiers & (mojo::Modifier::Gui | mojo::Modifier::Control)) != 0;
-}
+bool CommandHeld(int modifiers) { return (modifiers & (mojo::Modifier::Gui | mojo::Modifier::Control)) != 0; }
 
 }  // namespace
 
@@ -33,7 +31,9 @@ void UXVerticalScroller::ItemSelected(int index) {
   itemSelected = mojo::Clamp(index, 0, list->Count());
 }
 
-void UXVerticalScroller::ScrollWidth(int width) { scrollWidth = int(mojo::Clamp<int64_t>(width, 0, FAR_PIXELS)); }
+void UXVerticalScroller::ScrollWidth(int width) {
+  scrollWidth = int(mojo::Clamp<int64_t>(width, 0, FAR_PIXELS));
+}
 
 void UXVerticalScroller::RemoveItem() {
   if (!list) return;
@@ -159,8 +159,10 @@ void UXVerticalScroller::OnRender(mojo::Canvas& canvas) {
   const int64_t top = rowsTop_;
   const mojo::Rectf seen = VisibleRect(canvas);
   const double ihd = double(ih);
-  const int first = int(std::clamp(std::floor((double(seen.minY) - double(top)) / ihd) - 1.0, 0.0, double(n) + 1));
-  const int last = int(std::clamp(std::floor((double(seen.maxY) - double(top)) / ihd) + 1.0, -1.0, double(n)));
+  const int first =
+      int(std::clamp(std::floor((double(seen.minY) - double(top)) / ihd) - 1.0, 0.0, double(n) + 1));
+  const int last =
+      int(std::clamp(std::floor((double(seen.maxY) - double(top)) / ihd) + 1.0, -1.0, double(n)));
   const int stored = l.itemSelected;
   auto rowY = [&](int i) { return RowY(i); };
   const bool storedAway = stored >= 0 && stored <= n && (stored < first || stored > last);

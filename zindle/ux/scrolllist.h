@@ -26,7 +26,7 @@ class UXVerticalScroller : public UXControl {
 
   Callback FooterClicked;  // a release after the list's footer button was pressed
   std::shared_ptr<UXList> list;
-  int itemSelected = -1;  // the scroller's own selection, moved by keys and presses
+  int itemSelected = -1;   // the scroller's own selection, moved by keys and presses
   bool canReorder = true;  // footer button tracking and drop targets
   int InsertAt = -1;       // drop target row, cleared at every mouse event
   int RowWidth = 0;
@@ -73,9 +73,9 @@ class UXVerticalScroller : public UXControl {
   void FollowList();
   // Sets the list's selection and notes it as the scroller's doing.
   void SelectInList(UXList& l, int row);
-  int listSeen_ = 0;       // the list's stored selection as the scroller last set or saw it
-  int64_t rowsTop_ = 0;    // y of row 0 in the last layout
-  int rowsWidth_ = 0;      // width of the row area in the last layout
+  int listSeen_ = 0;     // the list's stored selection as the scroller last set or saw it
+  int64_t rowsTop_ = 0;  // y of row 0 in the last layout
+  int rowsWidth_ = 0;    // width of the row area in the last layout
   void Press(UXList& l);
   void Move(UXList& l);
   // Content pixels per thumb pixel while dragging.

@@ -5,8 +5,8 @@
 
 namespace zindle {
 
-void UXSelectGrid::OnRenderCell(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row, int selX,
-                                int selY, int cell) {
+void UXSelectGrid::OnRenderCell(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row,
+                                int selX, int selY, int cell) {
   (void)selX, (void)selY, (void)cell;
   const float a = ParentAlpha();
   canvas.Color(SelectColor());

@@ -11,8 +11,8 @@ namespace Tonequirk {
 namespace {
 
 const std::array<mojo::Color, 10> SLOT_COLORS = {
-    mojo::Color::PicoBlack, mojo::Color::PicoOrange, mojo::Color::PicoRed,    mojo::Color::Red,
-    mojo::Color::PicoBlue,  mojo::Color::PicoGreen,  mojo::Color::PicoBrown,  mojo::Color::PicoPurple,
+    mojo::Color::PicoBlack,  mojo::Color::PicoOrange, mojo::Color::PicoRed,   mojo::Color::Red,
+    mojo::Color::PicoBlue,   mojo::Color::PicoGreen,  mojo::Color::PicoBrown, mojo::Color::PicoPurple,
     mojo::Color::PicoMaroon, mojo::Color::VicPurple};
 static_assert(SLOT_COLORS.size() == 10);
 
@@ -29,7 +29,8 @@ UXSoundGrid::UXSoundGrid(int gridX, int gridY) : UXSoundGrid() {
   GridY(gridY);
 }
 
-UXSoundGrid::UXSoundGrid(int gridX, int gridY, std::shared_ptr<mojo::Image> icons, int iconCount, int iconIndex)
+UXSoundGrid::UXSoundGrid(int gridX, int gridY, std::shared_ptr<mojo::Image> icons, int iconCount,
+                         int iconIndex)
     : UXSoundGrid() {
   OnInit();
   DesignText("SoundGrid");
@@ -50,15 +51,15 @@ void UXSoundGrid::Bin() {
   if (Slot() >= 0) Bank.Used[size_t(Slot())] = false;
 }
 
-void UXSoundGrid::OnRenderCellDown(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row, int selX,
-                                   int selY, int cell) {
+void UXSoundGrid::OnRenderCellDown(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row,
+                                   int selX, int selY, int cell) {
   // The base gives the hovered physical cell; a wide cell shows the slot of its first one.
   if (cell >= 0 && cell < MAX_CELLS) cell = PhysicalStart[size_t(cell)];
   OnRenderCell(canvas, x, y, w, h, column, row, selX, selY, cell);
 }
 
-void UXSoundGrid::OnRenderCell(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row, int selX,
-                               int selY, int cell) {
+void UXSoundGrid::OnRenderCell(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row,
+                               int selX, int selY, int cell) {
   (void)column, (void)row, (void)selX, (void)selY;
   if (cell < 0 || cell >= SoundBank::SLOTS) return;
   size_t n = size_t(cell);

@@ -30,7 +30,9 @@ class UXSoundGrid : public zindle::UXBaseGrid {
   void SetColor(int8_t code) { Bank.SetColor(Slot(), code); }
   void SetPortamento(int8_t value) { Bank.SetPortamento(Slot(), value); }
   void SetPath(const std::string& path, bool flag1, bool flag2);
-  void SetVolumeEnv(int8_t a, int8_t b, bool used, const float* graph) { Bank.SetVolumeEnv(Slot(), a, b, used, graph); }
+  void SetVolumeEnv(int8_t a, int8_t b, bool used, const float* graph) {
+    Bank.SetVolumeEnv(Slot(), a, b, used, graph);
+  }
   void SetPitchEnv(int8_t a, int8_t b, int8_t c, bool used, const float* graph) {
     Bank.SetPitchEnv(Slot(), a, b, c, used, graph);
   }
@@ -47,8 +49,8 @@ class UXSoundGrid : public zindle::UXBaseGrid {
   void BinAll() { Bank.Used.fill(false); }
   void UseIcons(bool flag) { useIcons = flag; }
 
-  void OnRenderCellDown(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row, int selX, int selY,
-                        int cell) override;
+  void OnRenderCellDown(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row, int selX,
+                        int selY, int cell) override;
   void OnRenderCell(mojo::Canvas& canvas, int x, int y, int w, int h, int column, int row, int selX, int selY,
                     int cell) override;
 

@@ -17,11 +17,11 @@ struct ModeRow {
   bool message;
 };
 constexpr ModeRow kModes[] = {
-    {{0.1f, 0.3f, 0.6f, 1.0f}, "", true},               // normal
-    {{0.7f, 0.3f, 0.0f, 1.0f}, "Debug   ", true},       // debug
-    {{0.1f, 0.5f, 0.1f, 1.0f}, "Running   ", false},    // running
-    {{0.1f, 0.1f, 0.6f, 1.0f}, "Building   ", true},    // building
-    {{0.4f, 0.0f, 0.0f, 1.0f}, "", true},               // error
+    {{0.1f, 0.3f, 0.6f, 1.0f}, "", true},             // normal
+    {{0.7f, 0.3f, 0.0f, 1.0f}, "Debug   ", true},     // debug
+    {{0.1f, 0.5f, 0.1f, 1.0f}, "Running   ", false},  // running
+    {{0.1f, 0.1f, 0.6f, 1.0f}, "Building   ", true},  // building
+    {{0.4f, 0.0f, 0.0f, 1.0f}, "", true},             // error
 };
 static_assert(sizeof(kModes) / sizeof(kModes[0]) == STATUSBAR_ERROR + 1);
 constexpr mojo::Color kProgressColor{0.1f, 0.5f, 0.1f, 1.0f};
@@ -84,11 +84,10 @@ void UXStatusBar::OnMouseEvent(mojo::MouseEvent& event) {
   if (fire) fire();
 }
 
-void UXStatusBar::OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& t, int align) {
-  if (bold)
-    DrawTextBold(canvas, x, y, w, h, t, align, textFont);
-  else
-    DrawText(canvas, x, y, w, h, t, align, textFont);
+void UXStatusBar::OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& t,
+                             int align) {
+  if (bold) DrawTextBold(canvas, x, y, w, h, t, align, textFont);
+  else DrawText(canvas, x, y, w, h, t, align, textFont);
 }
 
 }  // namespace zindle

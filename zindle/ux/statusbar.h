@@ -45,7 +45,8 @@ class UXStatusBar : public UXControl {
   // Presses only, split at the field area by the x within the bar.
   void OnMouseEvent(mojo::MouseEvent& event) override;
   void OnInit() override;
-  void OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& text, int align) override;
+  void OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& text,
+                  int align) override;
 };
 
 }  // namespace zindle

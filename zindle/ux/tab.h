@@ -21,9 +21,9 @@ class UXTab : public UXControl {
   int TabValues[MAX_TABS + 1];         // the owner's; the strip never reads them
   mojo::Color backColor{0.15f, 0.15f, 0.15f, 1.0f};
   mojo::Color tabColor{0.25f, 0.25f, 0.25f, 1.0f};
-  int TabCount = 0;  // the highest index in use
-  int tabSelected = 0;  // 0 none
-  int HoverTab = 0;  // under the pointer at the last mouse event; -1 none
+  int TabCount = 0;       // the highest index in use
+  int tabSelected = 0;    // 0 none
+  int HoverTab = 0;       // under the pointer at the last mouse event; -1 none
   bool AddHover = false;  // the pointer is on the add button (shown) and the strip hovered
   bool showAddTab = false;
 

@@ -37,7 +37,6 @@ void WrapText(mojo::Canvas& canvas, const mojo::Font& font, TextPen& pen, const 
 
 class UXText : public UXControl {
  public:
-
   UXText();  // a sample text
   explicit UXText(const std::string& text);
   UXText(const std::string& text, int align);
@@ -57,7 +56,8 @@ class UXText : public UXControl {
   void OnRender(mojo::Canvas& canvas) override;
   void OnKeyEvent(mojo::KeyEvent& event) override;
   void OnInit() override;
-  void OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& text, int align) override;
+  void OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& text,
+                  int align) override;
   void OnDrawGrid(mojo::Canvas& canvas, int x, int y, int w, int h) override;
   void OnDrawFocus(mojo::Canvas& canvas) override;
 };

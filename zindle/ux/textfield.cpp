@@ -44,13 +44,16 @@ std::shared_ptr<mojo::Font> FieldFontFor(int size) {
 // may (the keypad, a letter of another layout, numbered 128 + scancode), so the selection
 // stays for the character to replace.
 constexpr auto kNoTextKeys = std::to_array<int>({
-    mojo::Key::Tab,         mojo::Key::Escape,     mojo::Key::CapsLock, mojo::Key::F1,       mojo::Key::F2,
-    mojo::Key::F3,          mojo::Key::F4,         mojo::Key::F5,       mojo::Key::F6,       mojo::Key::F7,
-    mojo::Key::F8,          mojo::Key::F9,         mojo::Key::F10,      mojo::Key::F11,      mojo::Key::F12,
-    mojo::Key::PrintScreen, mojo::Key::ScrollLock, mojo::Key::Pause,    mojo::Key::Insert,   mojo::Key::PageUp,
-    mojo::Key::PageDown,    mojo::Key::Down,       mojo::Key::Up,       mojo::Key::KeypadEnter,
+    mojo::Key::Tab,        mojo::Key::Escape, mojo::Key::CapsLock, mojo::Key::F1,
+    mojo::Key::F2,         mojo::Key::F3,     mojo::Key::F4,       mojo::Key::F5,
+    mojo::Key::F6,         mojo::Key::F7,     mojo::Key::F8,       mojo::Key::F9,
+    mojo::Key::F10,        mojo::Key::F11,    mojo::Key::F12,      mojo::Key::PrintScreen,
+    mojo::Key::ScrollLock, mojo::Key::Pause,  mojo::Key::Insert,   mojo::Key::PageUp,
+    mojo::Key::PageDown,   mojo::Key::Down,   mojo::Key::Up,       mojo::Key::KeypadEnter,
 });
-bool BringsNoText(int key) { return std::find(kNoTextKeys.begin(), kNoTextKeys.end(), key) != kNoTextKeys.end(); }
+bool BringsNoText(int key) {
+  return std::find(kNoTextKeys.begin(), kNoTextKeys.end(), key) != kNoTextKeys.end();
+}
 
 }  // namespace
 
@@ -146,9 +149,11 @@ void UXTextField::OnRender(mojo::Canvas& canvas) {
     if (!blink_ || blink_->Cancelled())
       blink_ = std::make_unique<mojo::Timer>(2000.0 / CARET_BLINK_MS, [this] { Blink(); });
     Cursor = mojo::Clamp(Cursor, 0, int(FieldText.size()));
-    DrawEditTextOn(canvas, x, by - 5, InnerWidth, InnerHeight + 10, text, Cursor, SelectionAnchor, textColor, face);
+    DrawEditTextOn(canvas, x, by - 5, InnerWidth, InnerHeight + 10, text, Cursor, SelectionAnchor, textColor,
+                   face);
   } else {
-    DrawEditTextOff(canvas, x, by - 5, InnerWidth, InnerHeight + 10, text, Cursor, SelectionAnchor, textColor, face);
+    DrawEditTextOff(canvas, x, by - 5, InnerWidth, InnerHeight + 10, text, Cursor, SelectionAnchor, textColor,
+                    face);
   }
 }
 
@@ -156,7 +161,8 @@ const std::string& UXTextField::ShownPart(const std::shared_ptr<mojo::Font>& fon
   ShownText& s = shown_;
   const size_t n = s.text.size();
   const bool same = s.font == font && s.startX == startX && s.right == right &&
-                    (s.whole ? FieldText.size() == n : FieldText.size() > n) && FieldText.compare(0, n, s.text) == 0;
+                    (s.whole ? FieldText.size() == n : FieldText.size() > n) &&
+                    FieldText.compare(0, n, s.text) == 0;
   if (!same) {
     s.font = font;
     s.startX = startX;

@@ -17,7 +17,7 @@
 namespace mojo {
 class Font;
 class Timer;
-}
+}  // namespace mojo
 
 namespace zindle {
 
@@ -25,7 +25,7 @@ class UXTextField : public UXControl {
  public:
   static constexpr const char* FONT_PATH = "asset::robotomono-regular.ttf";
 
-  UXTextField();                               // caption "Label"
+  UXTextField();                                     // caption "Label"
   explicit UXTextField(const std::string& caption);  // the caption is not the edited text
   ~UXTextField() override;
 
@@ -62,7 +62,7 @@ class UXTextField : public UXControl {
   // it shows whatever its characters' widths. Worked out again only when the
   // face, the text's start or the clip's right edge changes, or the shown characters do.
   struct ShownText {
-    std::string text;  // the characters measured
+    std::string text;    // the characters measured
     bool whole = false;  // they are all of FieldText
     std::shared_ptr<mojo::Font> font;
     int startX = INT_MIN;  // none yet

@@ -46,8 +46,12 @@ void UXTileMap::Init(std::shared_ptr<ArcadeFont> font, std::shared_ptr<ArcadeFon
 void UXTileMap::XRes(int w) { LayerXRes[size_t(CurrentLayer)] = Clamp(w, 4, 127); }
 void UXTileMap::YRes(int h) { LayerYRes[size_t(CurrentLayer)] = Clamp(h, 4, 127); }
 
-int UXTileMap::GetXRes(int layer) const { return layer >= 0 && layer < LAYERS ? LayerXRes[size_t(layer)] : 0; }
-int UXTileMap::GetYRes(int layer) const { return layer >= 0 && layer < LAYERS ? LayerYRes[size_t(layer)] : 0; }
+int UXTileMap::GetXRes(int layer) const {
+  return layer >= 0 && layer < LAYERS ? LayerXRes[size_t(layer)] : 0;
+}
+int UXTileMap::GetYRes(int layer) const {
+  return layer >= 0 && layer < LAYERS ? LayerYRes[size_t(layer)] : 0;
+}
 
 void UXTileMap::Value(int v) { value = Clamp(v, 0, 255); }
 void UXTileMap::ColRef(int c) { colRef = Clamp(c, 0, 255); }
@@ -197,7 +201,8 @@ std::string UXTileMap::Unsaveable(int top) const {
       for (int y = 0; y < h; ++y)
         if (!MapValueKept(Char(i, x, y)) || !MapValueKept(Colour(i, x, y)))
           return layer + " cell " + std::to_string(x) + " " + std::to_string(y) + " holds glyph " +
-                 std::to_string(Char(i, x, y)) + " colour " + std::to_string(Colour(i, x, y)) + ", outside 0..255";
+                 std::to_string(Char(i, x, y)) + " colour " + std::to_string(Colour(i, x, y)) +
+                 ", outside 0..255";
   }
   return "";
 }

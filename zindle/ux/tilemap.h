@@ -211,7 +211,9 @@ class UXTileMap : public UXControl {
   // drags the tool when the cell changes. Cells under a pixel leave the hover as it was.
   void HoverAt(bool drag);
   // MouseX, MouseY lie in the inner rectangle (its edges included).
-  bool InInner() const { return MouseX >= bx && MouseX <= bx + InnerWidth && MouseY >= by && MouseY <= by + InnerHeight; }
+  bool InInner() const {
+    return MouseX >= bx && MouseX <= bx + InnerWidth && MouseY >= by && MouseY <= by + InnerHeight;
+  }
   // A load, a reset or a binned layer: the undo snapshot and the block a move would stamp
   // belong to what was there before.
   void ForgetEdits();

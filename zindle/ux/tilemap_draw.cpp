@@ -148,7 +148,8 @@ void UXTileMap::DrawSelection(mojo::Canvas& canvas, int64_t cw, int64_t ch) cons
   const ArcadeFont* font = Font();
   if (cw < 1 || ch < 1 || !font) return;
   canvas.Alpha(0.5f);
-  const int64_t lastRow = Far((int64_t(SelectY1) - offsetY) * ch), lastCol = Far((int64_t(SelectX1) - offsetX) * cw);
+  const int64_t lastRow = Far((int64_t(SelectY1) - offsetY) * ch),
+                lastCol = Far((int64_t(SelectX1) - offsetX) * cw);
   // The block the release will stamp: the store from where the selection was made.
   int sj = SelectY0 - MovedY;
   for (int64_t py = y; py <= lastRow; py += ch, ++sj) {
@@ -156,8 +157,8 @@ void UXTileMap::DrawSelection(mojo::Canvas& canvas, int64_t cw, int64_t ch) cons
     for (int64_t px = x; px <= lastCol; px += cw, ++sk) {
       if (!InGrid(sk, sj) || StoreColors[size_t(sk)][size_t(sj)] <= 0) continue;
       CellColour(canvas, StoreColors[size_t(sk)][size_t(sj)]);
-      font->DrawCharSizeWH(canvas, StoreChars[size_t(sk)][size_t(sj)], float(px + dx), float(py + dy), CellWidth,
-                           CellHeight);
+      font->DrawCharSizeWH(canvas, StoreChars[size_t(sk)][size_t(sj)], float(px + dx), float(py + dy),
+                           CellWidth, CellHeight);
     }
   }
 }
@@ -177,7 +178,8 @@ void UXTileMap::DrawCursor(mojo::Canvas& canvas, int64_t cw, int64_t ch) const {
   canvas.Alpha(1);
   CellColour(canvas, colRef);
   const ArcadeFont* font = Font();
-  if (value <= 255 && font) font->DrawCharSizeWH(canvas, value, float(x), float(cy), CellWidth * size, CellHeight * size);
+  if (value <= 255 && font)
+    font->DrawCharSizeWH(canvas, value, float(x), float(cy), CellWidth * size, CellHeight * size);
 }
 
 }  // namespace zindle

@@ -64,7 +64,8 @@ void UXTileMap::Interact(int cellX, int cellY) {
   using ToolFn = void (UXTileMap::*)(int, int);
   // By tool constant; the text and move tools do nothing at a cell.
   static constexpr std::array<ToolFn, 7> kTools = {
-      nullptr, &UXTileMap::SelectTo, &UXTileMap::Pencil, &UXTileMap::Brush, &UXTileMap::Dropper, nullptr, nullptr,
+      nullptr, &UXTileMap::SelectTo, &UXTileMap::Pencil, &UXTileMap::Brush, &UXTileMap::Dropper, nullptr,
+      nullptr,
   };
   static_assert(kTools.size() == TOOL_MOVE + 1);
   if (tool >= kTools.size() || !kTools[tool]) return;

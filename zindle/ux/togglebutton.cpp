@@ -52,7 +52,8 @@ void UXToggleButton::OnRender(mojo::Canvas& canvas) {
     // No room left of a knob that nearly fills the box, or inside a small knob: no track.
     const int trackW = boxW - knob - 4, trackH = knob - 8;
     canvas.Color(FGColor());
-    if (trackW > 0 && trackH > 0) canvas.DrawRect(float(boxX + 4), float(knobY + 4), float(trackW), float(trackH));
+    if (trackW > 0 && trackH > 0)
+      canvas.DrawRect(float(boxX + 4), float(knobY + 4), float(trackW), float(trackH));
   }
 }
 

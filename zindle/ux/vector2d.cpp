@@ -28,7 +28,8 @@ BoxFit FitBox(int x0, int y0, int x1, int y1) {
 
 Vector2d::Vector2d(std::span<const float> points, int count, bool filled) {
   const size_t n = std::min(points.size(), static_cast<size_t>(std::max(count, 0)));
-  Points = std::make_shared<std::vector<float>>(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(n));
+  Points =
+      std::make_shared<std::vector<float>>(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(n));
   Count = count;
   Segments = SegmentsWhenBuilt(count);
   Filled = filled;
@@ -118,7 +119,8 @@ void Vector2d::DrawFilled(mojo::Canvas& canvas, int x0, int y0, int x1, int y1) 
 
 void Vector2d::Save(mojo::Stream& stream) const {
   // The record carries what the array holds, so a damaged count cannot claim more.
-  const int n = Points ? static_cast<int>(std::min(Points->size(), static_cast<size_t>(std::max(Count, 0)))) : 0;
+  const int n =
+      Points ? static_cast<int>(std::min(Points->size(), static_cast<size_t>(std::max(Count, 0)))) : 0;
   stream.WriteUByte(Filled ? 1 : 0);
   stream.WriteInt(n);
   for (int i = 0; i < n; ++i) stream.WriteFloat((*Points)[static_cast<size_t>(i)]);

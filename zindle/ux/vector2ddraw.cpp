@@ -21,7 +21,8 @@ using mojo::Color;
 namespace {
 
 // The label beside the pointer, by status.
-constexpr std::array<const char*, 4> kStatusLabels = {"Start Line", "", "Select Points", "Move selected Points"};
+constexpr std::array<const char*, 4> kStatusLabels = {"Start Line", "", "Select Points",
+                                                      "Move selected Points"};
 static_assert(kStatusLabels.size() == size_t(VectorStatus::Move) + 1);
 
 // One sweep of grid lines from the centre outwards (dir +1 or -1): line k (from 0 rightwards
@@ -52,7 +53,8 @@ struct GridSweep {
     const double k0 = dir > 0 ? (a - centre) / step : (centre - b) / step;
     const double k1 = dir > 0 ? (b - centre) / step : (centre - a) / step;
     const double first = double(First()), last = double(Last());
-    return {int64_t(std::clamp(std::floor(k0) - 1, first, last)), int64_t(std::clamp(std::ceil(k1) + 1, first, last))};
+    return {int64_t(std::clamp(std::floor(k0) - 1, first, last)),
+            int64_t(std::clamp(std::ceil(k1) + 1, first, last))};
   }
 
   // Line k's position, summed from line k0's as a run from k0 sums it.
@@ -153,7 +155,8 @@ void UXVector2dDraw::Undo() {
 }
 
 void UXVector2dDraw::SelectAll() {
-  const bool all = std::all_of(PointSelected.begin(), PointSelected.begin() + PointCount, [](bool b) { return b; });
+  const bool all =
+      std::all_of(PointSelected.begin(), PointSelected.begin() + PointCount, [](bool b) { return b; });
   std::fill(PointSelected.begin(), PointSelected.begin() + PointCount, !all);
   RequestRender();
 }
@@ -223,7 +226,8 @@ bool UXVector2dDraw::DropGrabIfLetGo() {
 }
 
 void UXVector2dDraw::StartDrag() {
-  drag_ = GrabPage || (Status != VectorStatus::Select && Status != VectorStatus::Move) ? VectorStatus::Draw : Status;
+  drag_ = GrabPage || (Status != VectorStatus::Select && Status != VectorStatus::Move) ? VectorStatus::Draw
+                                                                                       : Status;
   dragMoved_ = false;
   if (drag_ == VectorStatus::Draw) return;
   if (drag_ == VectorStatus::Move) Backup = Points;
@@ -318,7 +322,8 @@ void UXVector2dDraw::OnMouseEvent(mojo::MouseEvent& event) {
       }
       break;
     case mojo::EventType::MouseWheel:
-      WheelZoom(event, zoom, [this](float v) { Zoom(v); }, ZoomChanged);
+      WheelZoom(
+          event, zoom, [this](float v) { Zoom(v); }, ZoomChanged);
       UpdateCursor();
       if (MouseHeld) FollowDrag();
       break;
@@ -370,7 +375,8 @@ void UXVector2dDraw::RenderGrid(mojo::Canvas& canvas, float pa) {
   const bool upright = m.iy == 0 && m.jx == 0 && m.ix > 0 && m.jy > 0;
   auto sight = [&](int from, int to, int origin, float t, float scale, float page) {
     if (!upright) return std::pair<double, double>(0, double(page) + 1);
-    return std::pair<double, double>((double(from) - origin - t) / scale - 1, (double(to) - origin - t) / scale + 1);
+    return std::pair<double, double>((double(from) - origin - t) / scale - 1,
+                                     (double(to) - origin - t) / scale + 1);
   };
   const auto [x0, x1] = sight(clip.minX, clip.maxX, view.minX, m.tx, m.ix, static_cast<float>(PageWidth));
   const auto [y0, y1] = sight(clip.minY, clip.maxY, view.minY, m.ty, m.jy, static_cast<float>(PageHeight));
@@ -386,8 +392,10 @@ void UXVector2dDraw::UpdateCursor() {
   const double cx = double(PanX) + HalfWidth, cy = double(PanY) + HalfHeight;
   const float pw = static_cast<float>(PageWidth), ph = static_cast<float>(PageHeight);
   SnapX = SnapY = 0;
-  for (int dir : {1, -1}) GridSweep{cx, step, pw, dir, PointerX, 0, -1, double(pw) + 1}.Locate(CursorX, SnapX);
-  for (int dir : {1, -1}) GridSweep{cy, step, ph, dir, PointerY, 0, -1, double(ph) + 1}.Locate(CursorY, SnapY);
+  for (int dir : {1, -1})
+    GridSweep{cx, step, pw, dir, PointerX, 0, -1, double(pw) + 1}.Locate(CursorX, SnapX);
+  for (int dir : {1, -1})
+    GridSweep{cy, step, ph, dir, PointerY, 0, -1, double(ph) + 1}.Locate(CursorY, SnapY);
 }
 
 void UXVector2dDraw::RenderGuides(mojo::Canvas& canvas) {
@@ -401,8 +409,8 @@ void UXVector2dDraw::RenderGuides(mojo::Canvas& canvas) {
     const std::vector<float>& p = *shape->Points;
     const int n = static_cast<int>(std::min(p.size(), static_cast<size_t>(std::max(shape->Count, 0))) / 2);
     for (int i = 1; i < n; ++i)
-      canvas.DrawLine(ScreenX(p[size_t(i - 1) * 2]), ScreenY(p[size_t(i - 1) * 2 + 1]), ScreenX(p[size_t(i) * 2]),
-                      ScreenY(p[size_t(i) * 2 + 1]));
+      canvas.DrawLine(ScreenX(p[size_t(i - 1) * 2]), ScreenY(p[size_t(i - 1) * 2 + 1]),
+                      ScreenX(p[size_t(i) * 2]), ScreenY(p[size_t(i) * 2 + 1]));
   }
 }
 
@@ -422,7 +430,8 @@ void UXVector2dDraw::OnRender(mojo::Canvas& canvas) {
 
   canvas.Alpha(pa * 0.7f);
   canvas.Color(Color::QevSky);
-  const float ax = static_cast<float>(double(PanX) + HalfWidth), ay = static_cast<float>(double(PanY) + HalfHeight);
+  const float ax = static_cast<float>(double(PanX) + HalfWidth),
+              ay = static_cast<float>(double(PanY) + HalfHeight);
   canvas.DrawLine(ax, 0, ax, h);
   canvas.DrawLine(0, ay, w, ay);
   RenderGrid(canvas, pa);
@@ -469,7 +478,9 @@ void UXVector2dDraw::OnRender(mojo::Canvas& canvas) {
 
   canvas.Color(Color::LightGrey);
   canvas.Alpha(0.7f);
-  const char* label = MovingPage ? "Moving Page" : GrabbingPage() ? "Grab Page" : kStatusLabels[size_t(Status)];
+  const char* label = MovingPage       ? "Moving Page"
+                      : GrabbingPage() ? "Grab Page"
+                                       : kStatusLabels[size_t(Status)];
   if (*label) canvas.DrawText(label, PointerX + 8, PointerY + 8);
   canvas.Alpha(pa);
 }

@@ -23,19 +23,21 @@ namespace {
 
 // The list is no view; it asks the application as a view would.
 void RequestListRender() {
-  if (mojo::App)
-    mojo::App->RequestRender();
-  else
-    mojo::AppInstance::CountRenderRequest();
+  if (mojo::App) mojo::App->RequestRender();
+  else mojo::AppInstance::CountRenderRequest();
 }
 
-std::shared_ptr<mojo::Font> DefaultFont() { return mojo::App ? mojo::App->DefaultFont() : mojo::Font::Default(); }
+std::shared_ptr<mojo::Font> DefaultFont() {
+  return mojo::App ? mojo::App->DefaultFont() : mojo::Font::Default();
+}
 
 }  // namespace
 
 UXVector2dList::UXVector2dList() { ItemHeight(40); }
 
-UXVector2dList::UXVector2dList(std::shared_ptr<mojo::Image> icons) : Icons(std::move(icons)) { ItemHeight(40); }
+UXVector2dList::UXVector2dList(std::shared_ptr<mojo::Image> icons) : Icons(std::move(icons)) {
+  ItemHeight(40);
+}
 
 int UXVector2dList::LastRow() const { return std::min(Count(), MAX_SHAPES - 1); }
 

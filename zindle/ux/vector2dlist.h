@@ -64,12 +64,12 @@ class UXVector2dList : public UXList, public Vector2dShapes {
   int HeaderHeight() override { return 0; }
   int FooterHeight() override { return 40; }
 
-  Callback ShapeSelected;    // a click in a row's body
-  Callback EndIconClicked;   // a click on a row's end icon
-  Callback FlagToggled;      // a click on a row's flag icon flipped the flag
+  Callback ShapeSelected;   // a click in a row's body
+  Callback EndIconClicked;  // a click on a row's end icon
+  Callback FlagToggled;     // a click on a row's flag icon flipped the flag
   std::shared_ptr<mojo::Image> Icons;
-  int ShownShape = -1;      // the row last drawn as the selected one
-  int PressSelection = 0;   // the selection before a press in the flag zone; -1 otherwise
+  int ShownShape = -1;     // the row last drawn as the selected one
+  int PressSelection = 0;  // the selection before a press in the flag zone; -1 otherwise
   mojo::Color RowColor{0.1f, 0.3f, 0.6f, 1.0f};
 
  private:

@@ -24,7 +24,8 @@ void Vector2dShapes::WriteShapes(mojo::Stream& stream, int last) const {
 }
 
 std::string Vector2dShapes::Unsaveable(int last) const {
-  if (last >= MAX_SHAPES) return std::to_string(last + 1) + " rows, past the " + std::to_string(MAX_SHAPES) + " a file holds";
+  if (last >= MAX_SHAPES)
+    return std::to_string(last + 1) + " rows, past the " + std::to_string(MAX_SHAPES) + " a file holds";
   for (int i = 0; i <= last; ++i) {
     const Vector2d* shape = Shape(i);
     if (!shape) continue;

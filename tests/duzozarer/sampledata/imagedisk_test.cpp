@@ -107,8 +107,9 @@ TEST(ImageDisk, LoadReadsCatalogueAndWritesSectorDump) {
   EXPECT_FALSE(CMIFileStructure[2]);
 
   EXPECT_EQ(FileSize(raw), 77 * 26 * 128);
-  for (const char* line : {"Required cylinders: 77\n", "Required heads    : 1\n", "Total sectors     : 2002\n",
-                           "bytes written     : 256256\n", "Data rate         :\n 500kbps\nEst. maximum track: 5623 bytes\n"})
+  for (const char* line :
+       {"Required cylinders: 77\n", "Required heads    : 1\n", "Total sectors     : 2002\n",
+        "bytes written     : 256256\n", "Data rate         :\n 500kbps\nEst. maximum track: 5623 bytes\n"})
     EXPECT_NE(out.find(line), std::string::npos) << line;
   EXPECT_EQ(out.find("300kbps"), std::string::npos);
 
@@ -194,17 +195,28 @@ TEST(ImageDisk, ConvertHandlesRecordKindsMapsAndStops) {
     std::vector<std::string> lines;
   };
   std::vector<Case> cases = {
-      {"mode 6", Bytes("\x06\x00\x00\x00\x00", 5), 0,
-       {"Bad MODE value\n", "Required cylinders: 1\nRequired heads    : 1\nTotal sectors     : 0\nbytes written     : 0\n"
-                            "Data rate         :\nEst. maximum track: 0 bytes\n"}},
-      {"fill and empty records", Track(3, 2, 0, 2, {{1, 2, "\xE5"}, {2, 0, ""}}), 512,
-       {"Sector size= 512  Disk size= 1279  Number of Sectors= 2\n", "bytes written     : 512\n", " 500kbps\n"}},
-      {"both maps", Track(2, 0, 0xC1, 0, {{1, 1, Bytes(128, 'a')}}), 128,
-       {"Head= 193\nprocess Cylinder Head\nprocess Head map\nposition= ", "Required heads    : 2\n", " 250kbps\n"}},
+      {"mode 6",
+       Bytes("\x06\x00\x00\x00\x00", 5),
+       0,
+       {"Bad MODE value\n",
+        "Required cylinders: 1\nRequired heads    : 1\nTotal sectors     : 0\nbytes written     : 0\n"
+        "Data rate         :\nEst. maximum track: 0 bytes\n"}},
+      {"fill and empty records",
+       Track(3, 2, 0, 2, {{1, 2, "\xE5"}, {2, 0, ""}}),
+       512,
+       {"Sector size= 512  Disk size= 1279  Number of Sectors= 2\n", "bytes written     : 512\n",
+        " 500kbps\n"}},
+      {"both maps",
+       Track(2, 0, 0xC1, 0, {{1, 1, Bytes(128, 'a')}}),
+       128,
+       {"Head= 193\nprocess Cylinder Head\nprocess Head map\nposition= ", "Required heads    : 2\n",
+        " 250kbps\n"}},
       {"size code 7", Bytes("\x00\x00\x00\x01\x07\x01\x01", 7), 0, {"Bad Ssize value\n"}},
       {"cut in header", Bytes("\x00\x00\x00\x01", 4), 0, {"EOF on #Sectors\n", "Total sectors     : 0\n"}},
-      {"cut in data", Track(0, 0, 0, 0, {{1, 1, Bytes(128, 'a')}, {2, 1, Bytes(128, 'b')}}).substr(0, 7 + 129 + 1 + 50),
-       128 + 50, {"bytes written     : 178\n"}},
+      {"cut in data",
+       Track(0, 0, 0, 0, {{1, 1, Bytes(128, 'a')}, {2, 1, Bytes(128, 'b')}}).substr(0, 7 + 129 + 1 + 50),
+       128 + 50,
+       {"bytes written     : 178\n"}},
       {"huge counts", Bytes("\x05\xFF\xFF\xFF\x06", 5) + Bytes(255, '\x01'), 0, {"Sector size= 8192"}},
   };
   for (const Case& c : cases) {
@@ -215,7 +227,8 @@ TEST(ImageDisk, ConvertHandlesRecordKindsMapsAndStops) {
     EXPECT_TRUE(ok) << c.what;
     EXPECT_NE(out.find("header\nIMD 1.17"), std::string::npos) << c.what;
     EXPECT_EQ(FileSize(path.substr(0, path.size() - 4) + ".raw"), c.rawBytes) << c.what;
-    for (const std::string& line : c.lines) EXPECT_NE(out.find(line), std::string::npos) << c.what << ": " << line;
+    for (const std::string& line : c.lines)
+      EXPECT_NE(out.find(line), std::string::npos) << c.what << ": " << line;
   }
   bool answer = true;
   std::string out = Printed([&] { answer = ConvertIMDToBinary("/nonexistent/x.imd"); });
@@ -237,7 +250,8 @@ TEST(ImageDisk, BadImagesAreReportedAndKeepWhatWasRead) {
       {"size code 1", Track(0, 1, 0, 1, {{1, 1, Bytes(256, 'a')}}), "Binary Error b1 <> $00\n"},
       {"type 3", Track(0, 1, 0, 0, {{1, 3, Bytes(128, 'a')}}), "Binary Read Error\n"},
       {"cut sector", Track(0, 1, 0, 0, {{1, 1, Bytes(128, 'a')}}).substr(0, 17), "Binary Read Error\n"},
-      {"too many sectors", Bytes("\x00\x01\x00\x65\x00", 5) + Bytes(101, '\x01'), "Binary Error too many sectors\n"},
+      {"too many sectors", Bytes("\x00\x01\x00\x65\x00", 5) + Bytes(101, '\x01'),
+       "Binary Error too many sectors\n"},
   };
   for (const Case& c : bad) {
     CMIRamDisk.fill(9);
@@ -264,7 +278,8 @@ TEST(ImageDisk, BadImagesAreReportedAndKeepWhatWasRead) {
   EXPECT_EQ(CMIRamDisk[0], 9);
 
   // A sector numbered 0 is passed over, not written before the disk's start.
-  std::string path = ImdPath("odd.imd", Header() + Track(0, 0, 0, 0, {{0, 1, Bytes(128, 'z')}, {255, 2, "y"}}));
+  std::string path =
+      ImdPath("odd.imd", Header() + Track(0, 0, 0, 0, {{0, 1, Bytes(128, 'z')}, {255, 2, "y"}}));
   EXPECT_TRUE(xConvertIMDToBinary(path));
   EXPECT_EQ(CMIRamDisk[0], 9);
 }
@@ -331,7 +346,12 @@ TEST(ImageDisk, HugeImagesAnswerAtOnce) {
     std::function<bool()> run;
     bool result;
   } cases[] = {
-      {"catalogue", [&] { LoadIMD(huge); return false; }, false},
+      {"catalogue",
+       [&] {
+         LoadIMD(huge);
+         return false;
+       },
+       false},
       {"sector dump", [&] { return ConvertIMDToBinary(huge); }, false},
       {"RAM disk", [&] { return xConvertIMDToBinary(huge); }, false},
   };
@@ -352,12 +372,14 @@ TEST(ImageDisk, HugeImagesAnswerAtOnce) {
   std::string out;
   bool result = false;
   const int64_t most = (int64_t(18) << 20);  // the image and its header reads, not the gigabytes
-  EXPECT_LT(marrow_test::BytesRead([&] { out = Printed([&] { result = ConvertIMDToBinary(largest); }); }), most);
+  EXPECT_LT(marrow_test::BytesRead([&] { out = Printed([&] { result = ConvertIMDToBinary(largest); }); }),
+            most);
   EXPECT_TRUE(result);
   EXPECT_NE(out.find("More tracks than a disk has"), std::string::npos);
   EXPECT_NE(out.find("Required cylinders: 1\n"), std::string::npos);
   EXPECT_EQ(FileSize(dir + "largest.raw"), 0);
-  EXPECT_LT(marrow_test::BytesRead([&] { out = Printed([&] { result = xConvertIMDToBinary(largest); }); }), most);
+  EXPECT_LT(marrow_test::BytesRead([&] { out = Printed([&] { result = xConvertIMDToBinary(largest); }); }),
+            most);
   EXPECT_FALSE(result);
   EXPECT_NE(out.find("More tracks than a disk has"), std::string::npos) << out;
   EXPECT_LT(marrow_test::BytesRead([&] { out = Printed([&] { LoadIMD(largest); }); }), most);

@@ -40,9 +40,15 @@ TEST(RawSample, WordFormatsTakeTheirOffsetsAndCounts) {
     int frames;  // -1: nothing loaded
   };
   const Case cases[] = {
-      {"a.akai", 1000, 0, 500},      {"a.krz", 849 + 2000, 849, 1000}, {"a.t01", 150000, 110592, 19704},
-      {"a.usr", 258, 0, 128},        {"a.usr", 100, 0, 0},             {"b.usr", 3, 0, -1},
-      {"a.ebl", 306 + 10, 306, 5},   {"a.eb2", 29000 + 8, 29000, 4},   {"a.iso", 1 + 9, 1, 4},
+      {"a.akai", 1000, 0, 500},
+      {"a.krz", 849 + 2000, 849, 1000},
+      {"a.t01", 150000, 110592, 19704},
+      {"a.usr", 258, 0, 128},
+      {"a.usr", 100, 0, 0},
+      {"b.usr", 3, 0, -1},
+      {"a.ebl", 306 + 10, 306, 5},
+      {"a.eb2", 29000 + 8, 29000, 4},
+      {"a.iso", 1 + 9, 1, 4},
       {"a.akai", 3, 0, -1},
   };
   for (const Case& c : cases) {

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "duzozarer/sampledata/samplefile_io.h"
 #include "duzozarer/sampledata/sampledata.h"
+#include "duzozarer/sampledata/samplefile_io.h"
 #include "platform/stream.h"
-#include "support/save_checks.h"
 #include "support/bytes.h"
 #include "support/printed.h"
+#include "support/save_checks.h"
 #include "support/scratch.h"
 #include "support/sparse_file.h"
 
@@ -127,15 +127,19 @@ std::string Chunk(const std::string& id, const std::string& body) {
 
 std::string Extensible(int channels, int bits, int subFormat) {
   int align = channels * bits / 8;
-  std::string guid = LE16(subFormat) + std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
-  return Chunk("fmt ", LE16(0xFFFE) + LE16(channels) + LE32(44100) + LE32(44100 * align) + LE16(align) + LE16(bits) +
-                           LE16(22) + LE16(bits) + LE32(channels == 2 ? 3 : 4) + guid);
+  std::string guid =
+      LE16(subFormat) + std::string("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+  return Chunk("fmt ", LE16(0xFFFE) + LE16(channels) + LE32(44100) + LE32(44100 * align) + LE16(align) +
+                           LE16(bits) + LE16(22) + LE16(bits) + LE32(channels == 2 ? 3 : 4) + guid);
 }
 
-std::string Riff(const std::string& chunks) { return "RIFF" + LE32(int64_t(chunks.size()) + 4) + "WAVE" + chunks; }
+std::string Riff(const std::string& chunks) {
+  return "RIFF" + LE32(int64_t(chunks.size()) + 4) + "WAVE" + chunks;
+}
 
 TEST(SampleFiles, WavWalkPrintsChunkIdsAndReadsTwentyFourBit) {
-  std::string list = "LIST" + LE32(4 + 8 + 4 + 8 + 4) + "INFO" + "INAM" + LE32(4) + "abcd" + "ISFT" + LE32(4) + "efgh";
+  std::string list =
+      "LIST" + LE32(4 + 8 + 4 + 8 + 4) + "INFO" + "INAM" + LE32(4) + "abcd" + "ISFT" + LE32(4) + "efgh";
   std::string path = Write("walk.wav", Wav(1, 16, LE16(1000) + LE16(-1000), list));
   SampleData s;
   bool answer = false;
@@ -171,25 +175,29 @@ TEST(SampleFiles, WavFollowsTheRiffRules) {
     int frames, hertz;
     int16_t first, last;
   } cases[] = {
-      {"odd16.wav", Riff(Chunk("fmt ", Wav(1, 16, "").substr(20, 16)) + odd + Chunk("data", LE16(7) + LE16(-7))), 2,
-       44100, 7, -7},
+      {"odd16.wav",
+       Riff(Chunk("fmt ", Wav(1, 16, "").substr(20, 16)) + odd + Chunk("data", LE16(7) + LE16(-7))), 2, 44100,
+       7, -7},
       // the same chunks from a writer that leaves the pad bytes out
       {"unpadded16.wav",
-       Riff(Chunk("fmt ", Wav(1, 16, "").substr(20, 16)) + "JUNK" + LE32(3) + "abc" + "LIST" + LE32(4 + 8 + 5) +
-            "INFOICMT" + LE32(5) + "hello" + Chunk("data", LE16(7) + LE16(-7))),
+       Riff(Chunk("fmt ", Wav(1, 16, "").substr(20, 16)) + "JUNK" + LE32(3) + "abc" + "LIST" +
+            LE32(4 + 8 + 5) + "INFOICMT" + LE32(5) + "hello" + Chunk("data", LE16(7) + LE16(-7))),
        2, 44100, 7, -7},
       {"zero16.wav", Wav(1, 16, LE16(3) + LE16(4) + LE16(5), "", 0), 3, 44100, 3, 5},
       {"zero8.wav", Wav(1, 8, std::string("\x80\xFF\x00", 3), "", 0), 3, 44100, 0, -32768},
-      {"ext24.wav", Riff(Extensible(1, 24, 1) + odd + Chunk("data", std::string("\x00\x00\x40\x00\x00\xC0", 6))), 2,
-       44100, 16384, -16383},
-      {"ext32.wav", Riff(Extensible(1, 32, 1) + Chunk("data", LE32(0x12345678) + LE32(-65536 * 3))), 2, 44100, 0x1234,
-       -2},
+      {"ext24.wav",
+       Riff(Extensible(1, 24, 1) + odd + Chunk("data", std::string("\x00\x00\x40\x00\x00\xC0", 6))), 2, 44100,
+       16384, -16383},
+      {"ext32.wav", Riff(Extensible(1, 32, 1) + Chunk("data", LE32(0x12345678) + LE32(-65536 * 3))), 2, 44100,
+       0x1234, -2},
       {"float.wav", Riff(Extensible(1, 32, 3) + Chunk("data", floats)), 2, 44100, 16384, -8192},
       {"plainfloat.wav",
-       Riff(Chunk("fmt ", LE16(3) + LE16(1) + LE32(44100) + LE32(176400) + LE16(4) + LE16(32)) + Chunk("data", floats)),
+       Riff(Chunk("fmt ", LE16(3) + LE16(1) + LE32(44100) + LE32(176400) + LE16(4) + LE16(32)) +
+            Chunk("data", floats)),
        2, 44100, 16384, -8192},
-      {"rate8k.wav", Riff(Chunk("fmt ", LE16(1) + LE16(1) + LE32(8000) + LE32(16000) + LE16(2) + LE16(16)) +
-                          Chunk("data", LE16(1) + LE16(2))),
+      {"rate8k.wav",
+       Riff(Chunk("fmt ", LE16(1) + LE16(1) + LE32(8000) + LE32(16000) + LE16(2) + LE16(16)) +
+            Chunk("data", LE16(1) + LE16(2))),
        2, 8000, 1, 2},
   };
   for (const Case& c : cases) {
@@ -211,11 +219,12 @@ TEST(SampleFiles, WavFollowsTheRiffRules) {
     SampleData s;
     s.Load(Write("odd.wav", cases[0].file));
   });
-  EXPECT_EQ(out, "readwav RIFF\nID = WAVE\nID = FMT \nID = JUNK\nID = LIST\nID = INFO\nID = ICMT\nID = DATA\n");
+  EXPECT_EQ(out,
+            "readwav RIFF\nID = WAVE\nID = FMT \nID = JUNK\nID = LIST\nID = INFO\nID = ICMT\nID = DATA\n");
 }
 
-std::string Aiff(const std::string& form, const std::string& comm, const std::string& before, const std::string& data,
-                 int offset = 0) {
+std::string Aiff(const std::string& form, const std::string& comm, const std::string& before,
+                 const std::string& data, int offset = 0) {
   auto chunk = [](const std::string& id, const std::string& body) {
     return id + BE32(int64_t(body.size())) + body + (body.size() % 2 ? std::string(1, '\0') : "");
   };
@@ -225,8 +234,8 @@ std::string Aiff(const std::string& form, const std::string& comm, const std::st
 }
 
 std::string Comm(int channels, int frames, int bits, const std::string& compression = "") {
-  return BE16(channels) + BE32(frames) + BE16(bits) + std::string("\x40\x0E\xAC\x44", 4) + std::string(6, '\0') +
-         compression;
+  return BE16(channels) + BE32(frames) + BE16(bits) + std::string("\x40\x0E\xAC\x44", 4) +
+         std::string(6, '\0') + compression;
 }
 
 TEST(SampleFiles, AiffAndAifcKeepTheirSampleValues) {
@@ -271,10 +280,10 @@ TEST(SampleFiles, AiffAndAifcKeepTheirSampleValues) {
 
 // An 8SVX file whose BODY follows a VHDR and an odd-sized, padded ANNO chunk.
 std::string Svx(const std::string& body, const std::string& extra = "") {
-  std::string vhdr = "VHDR" + BE32(20) + BE32(int64_t(body.size())) + BE32(0) + BE32(0) + BE16(8363) + '\x01' +
-                     '\x00' + BE32(0x10000);
-  std::string chunks = "8SVX" + vhdr + "ANNO" + BE32(3) + "abc" + '\0' + extra + "BODY" + BE32(int64_t(body.size())) +
-                       body;
+  std::string vhdr = "VHDR" + BE32(20) + BE32(int64_t(body.size())) + BE32(0) + BE32(0) + BE16(8363) +
+                     '\x01' + '\x00' + BE32(0x10000);
+  std::string chunks =
+      "8SVX" + vhdr + "ANNO" + BE32(3) + "abc" + '\0' + extra + "BODY" + BE32(int64_t(body.size())) + body;
   return "FORM" + BE32(int64_t(chunks.size())) + chunks;
 }
 
@@ -311,7 +320,8 @@ TEST(SampleFiles, IffFindsBodyAndReadsSignedData) {
   const struct {
     int byte, sample;
   } edges[] = {{0x00, -32767}, {0x01, -32511}, {0x7F, -255}, {0x80, 0}, {0x81, 256}, {0xFF, 32512}};
-  for (const auto& e : edges) EXPECT_EQ(r.Data->GetSampleMono16(20000 + e.byte), e.sample) << "byte " << e.byte;
+  for (const auto& e : edges)
+    EXPECT_EQ(r.Data->GetSampleMono16(20000 + e.byte), e.sample) << "byte " << e.byte;
   for (int b = 1; b < 256; ++b)
     EXPECT_LT(r.Data->GetSampleMono16(20000 + b - 1), r.Data->GetSampleMono16(20000 + b)) << "byte " << b;
 
@@ -366,7 +376,8 @@ TEST(SampleFiles, VoiceFiles) {
   for (int i = 0; i < 8192; ++i) raw += LE16(i == 1 ? 0x8000 : i);
   SampleData r;
   bool answer = false;
-  EXPECT_NE(Printed([&] { answer = r.Load(Write("raw.vc", raw)); }).find("load as 16bit rev"), std::string::npos);
+  EXPECT_NE(Printed([&] { answer = r.Load(Write("raw.vc", raw)); }).find("load as 16bit rev"),
+            std::string::npos);
   EXPECT_TRUE(answer);
   ASSERT_EQ(r.Data->Length(), 8192);
   EXPECT_EQ(r.Data->GetSampleMono16(1), -32767);
@@ -374,8 +385,9 @@ TEST(SampleFiles, VoiceFiles) {
 
   // .vcd: below 20000 bytes 8-bit flipped and smoothed, from 20000 up 16-bit words.
   SampleData small, large;
-  EXPECT_NE(Printed([&] { small.Load(Write("a.vcd", std::string(19999, '\x10'))); }).find("Load as 8bit flipped"),
-            std::string::npos);
+  EXPECT_NE(
+      Printed([&] { small.Load(Write("a.vcd", std::string(19999, '\x10'))); }).find("Load as 8bit flipped"),
+      std::string::npos);
   ASSERT_TRUE(small.Data);
   EXPECT_EQ(small.Data->Length(), 19999);
   EXPECT_NE(Printed([&] { large.Load(Write("b.vcd", std::string(20000, '\x10'))); }).find("load as 16bit"),
@@ -494,12 +506,15 @@ TEST(SampleFiles, TheLongestSampleIsMeasuredByItsOwnChannels) {
     int channels;
     bool fits;
   } cases[] = {
-      {(int64_t(1) << 30) - 1, 1, true}, {int64_t(1) << 30, 1, false},
-      {(int64_t(1) << 29) - 1, 2, true}, {int64_t(1) << 29, 2, false},
+      {(int64_t(1) << 30) - 1, 1, true},
+      {int64_t(1) << 30, 1, false},
+      {(int64_t(1) << 29) - 1, 2, true},
+      {int64_t(1) << 29, 2, false},
   };
   for (const Case& c : cases) {
     bool fits = !c.fits;
-    const std::string said = Printed([&] { fits = audio::samplefile::FitsBuffer("long.wav", c.frames, c.channels); });
+    const std::string said =
+        Printed([&] { fits = audio::samplefile::FitsBuffer("long.wav", c.frames, c.channels); });
     EXPECT_EQ(fits, c.fits) << c.frames << " frames of " << c.channels;
     EXPECT_EQ(said, c.fits ? "" : "Sample long.wav too long (" + std::to_string(c.frames) + " frames)\n");
   }
@@ -536,11 +551,13 @@ TEST(SampleFiles, HugeFilesAnswerAtOnce) {
       {"most-a-chunk-holds.iff", "", 0xFFFFFF, 16 + 0xFFFFFF},
       {"one-byte-more.iff", "", 7, 16 + 0x1000000},
       {"body-past-any-buffer.8svx", "FORM" + BE32(0xFFFFFFF0u) + "8SVXBODY" + BE32(0x7FFFFFF0u), 7},
-      {"stereo-body.8svx", "FORM" + BE32(0xFFFFFFF0u) + "8SVXCHAN" + BE32(4) + BE32(6) + "BODY" + BE32(0xFFFFFFF0u), 7},
+      {"stereo-body.8svx",
+       "FORM" + BE32(0xFFFFFFF0u) + "8SVXCHAN" + BE32(4) + BE32(6) + "BODY" + BE32(0xFFFFFFF0u), 7},
       {"body-past-any-buffer.16sv", "FORM" + BE32(0xFFFFFFF0u) + "16SVBODY" + BE32(0xFFFFFFF0u), 7},
       {"past-2^24-frames.vc", tkvc + LE32((1 << 24) + 1), (1 << 24) + 1},
       {"longer-than-the-file.vc", tkvc + LE32((1 << 30) - 1), 7},
-      {"larger-than-a-buffer.vc", "TKVC" + std::string("big     ") + char(2) + LE32(1 << 29), 7, int64_t(3) << 30},
+      {"larger-than-a-buffer.vc", "TKVC" + std::string("big     ") + char(2) + LE32(1 << 29), 7,
+       int64_t(3) << 30},
       {"series-three.vc", cmi, 1 << 23},
       // Past what a buffer of the file's channels holds: mono 2^30 frames, stereo 2^29.
       {"mono-past-a-buffer.wav", Wav(1, 16, "", "", 0), 7, (int64_t(2) << 30) + (1 << 20)},

@@ -47,7 +47,8 @@ void ExpectSameAsSox(const std::string& path, int channels, int tolerance) {
     }
   }
   // Not silence, and not a copy shifted by some frames.
-  EXPECT_GT(std::abs(channels == 2 ? s.Data->GetSampleStereo16(frames / 3, 0) : s.Data->GetSampleMono16(frames / 3)),
+  EXPECT_GT(std::abs(channels == 2 ? s.Data->GetSampleStereo16(frames / 3, 0)
+                                   : s.Data->GetSampleMono16(frames / 3)),
             100);
 }
 
@@ -74,7 +75,7 @@ TEST(SoxFiles, WavAtEveryWidthReadsAsSoxDecodesIt) {
       {"u8s.wav", "-b 8", 2, 0},
       {"s16.wav", "-b 16", 1, 0},
       {"s16s.wav", "-b 16", 2, 0},
-      {"s24ext.wav", "-b 24", 1, 1},            // sox writes the extensible header past 16 bits
+      {"s24ext.wav", "-b 24", 1, 1},  // sox writes the extensible header past 16 bits
       {"s24exts.wav", "-b 24", 2, 1},
       {"s24plain.wav", "-t wavpcm -b 24", 2, 1},
       {"s32ext.wav", "-b 32", 2, 1},
@@ -84,14 +85,16 @@ TEST(SoxFiles, WavAtEveryWidthReadsAsSoxDecodesIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = Dir() + "/" + c.name;
-    ASSERT_TRUE(Sox("-n -r 44100 -c " + std::to_string(c.channels) + " " + c.format + " \"" + path + "\" " + kTones));
+    ASSERT_TRUE(
+        Sox("-n -r 44100 -c " + std::to_string(c.channels) + " " + c.format + " \"" + path + "\" " + kTones));
     ExpectSameAsSox(path, c.channels, c.tolerance);
   }
   // The same with an odd-sized LIST chunk before the data.
   for (const Case& c : {cases[3], cases[4]}) {
     SCOPED_TRACE(c.name);
-    const std::string odd = marrow_test::WriteScratch("soxfiles", std::string("list-") + c.name,
-                                                      WithOddList(marrow_test::ReadScratch(Dir() + "/" + c.name)));
+    const std::string odd =
+        marrow_test::WriteScratch("soxfiles", std::string("list-") + c.name,
+                                  WithOddList(marrow_test::ReadScratch(Dir() + "/" + c.name)));
     ExpectSameAsSox(odd, c.channels, c.tolerance);
   }
 }
@@ -117,7 +120,8 @@ TEST(SoxFiles, AiffAifcAndEightSvxReadAsSoxDecodesThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = Dir() + "/" + c.name;
-    ASSERT_TRUE(Sox("-n -r 44100 -c " + std::to_string(c.channels) + " " + c.format + " \"" + path + "\" " + c.tones));
+    ASSERT_TRUE(Sox("-n -r 44100 -c " + std::to_string(c.channels) + " " + c.format + " \"" + path + "\" " +
+                    c.tones));
     ExpectSameAsSox(path, c.channels, c.tolerance);
   }
 }

@@ -179,7 +179,8 @@ TEST(AudioDevice, DummyDriverRunsTheCallbackAndDrainsTheRing) {
   EXPECT_EQ(synth.AudioSpec.samples, 512);
   EXPECT_EQ(synth.AudioSpec.channels, 2);
   auto start = std::chrono::steady_clock::now();
-  while (synth.Ring.ReadCount.load() < 4096 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+  while (synth.Ring.ReadCount.load() < 4096 &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
     synth.UpdateAudio();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -197,8 +198,7 @@ TEST(Synth, ClockedOutputDrainsByTheClockAndKeepsTheLastSecond) {
   // 0.5 s of clock in 2 ms steps, firing the timers as the run loop would.
   for (int i = 0; i < 250; ++i) {
     clock->Advance(2000);
-    while (mojo::TimerQueue::Get().FireDue() > 0) {
-    }
+    while (mojo::TimerQueue::Get().FireDue() > 0) {}
   }
   EXPECT_EQ(synth.ClockedFrames(), 22050u / 512u * 512u);
   EXPECT_EQ(synth.Underruns(), 0u);
@@ -222,7 +222,7 @@ TEST(Synth, ClockedOutputDrainsByTheClockAndKeepsTheLastSecond) {
 TEST(Synth, ConstructorsBuildWhatTheyName) {
   _voiceName[3] = "old";
   Synth full(2, SynthOutput::None);
-  EXPECT_EQ(_voiceName[3], "");  // a new synthesizer starts without sound-set names
+  EXPECT_EQ(_voiceName[3], "");         // a new synthesizer starts without sound-set names
   EXPECT_EQ(full.GetChainLength(), 5);  // the last cell of seven
   EXPECT_TRUE(full.SongTimer);
 

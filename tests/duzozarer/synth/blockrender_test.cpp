@@ -99,8 +99,9 @@ TEST(BlockRendering, MatchesFrameByFrameBitForBit) {
     std::vector<double> frameByFrame = RenderWith(s, false, 5000 + uint64_t(round));
     std::vector<double> blocks = RenderWith(s, true, 5000 + uint64_t(round));
     long at = audio_test::FirstBitDifference(frameByFrame, blocks);
-    ASSERT_EQ(at, -1) << "round " << round << " value " << at << " chain " << testing::PrintToString(s.chain) << ": "
-                      << frameByFrame[size_t(at)] << " frame by frame, " << blocks[size_t(at)] << " kind by kind";
+    ASSERT_EQ(at, -1) << "round " << round << " value " << at << " chain " << testing::PrintToString(s.chain)
+                      << ": " << frameByFrame[size_t(at)] << " frame by frame, " << blocks[size_t(at)]
+                      << " kind by kind";
   }
 }
 

@@ -73,7 +73,8 @@ TEST_P(ChainSweep, NoPairOfKindsHoldsTheOutputAtFullScale) {
             if (++failures <= 20)
               ADD_FAILURE() << a << " " << Voice::GetFXName(a) << " then " << b << " " << Voice::GetFXName(b)
                             << ", input " << input << " at " << value << ": "
-                            << (runs.finite ? "held for " + std::to_string(runs.longest) + " frames" : "not finite");
+                            << (runs.finite ? "held for " + std::to_string(runs.longest) + " frames"
+                                            : "not finite");
           }
         }
       }

@@ -31,9 +31,20 @@ struct Fragment {
 
 double Special(std::mt19937_64& rng) {
   constexpr double inf = std::numeric_limits<double>::infinity();
-  const double specials[] = {0.0,  -0.0,   std::numeric_limits<double>::denorm_min(), -4.9e-320, 2.2e-308,
-                             inf,  -inf,   std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
-                             1e300, -1e300, 1.0, -1.0, 0.5};
+  const double specials[] = {0.0,
+                             -0.0,
+                             std::numeric_limits<double>::denorm_min(),
+                             -4.9e-320,
+                             2.2e-308,
+                             inf,
+                             -inf,
+                             std::numeric_limits<double>::quiet_NaN(),
+                             -std::numeric_limits<double>::quiet_NaN(),
+                             1e300,
+                             -1e300,
+                             1.0,
+                             -1.0,
+                             0.5};
   return specials[rng() % std::size(specials)];
 }
 
@@ -67,8 +78,8 @@ enum class Form { Frames, Fragment, SameSides };
 
 // A voice set up alike for every form: the sample bound, the kinds' inputs from `inputs` (0, 1
 // or random per input), its lines filled by a fragment of frame steps.
-void Prepare(Voice& v, const std::vector<int>& kinds, int inputs, const std::shared_ptr<mojo::AudioData>& sample,
-             uint64_t seed, bool sameSides) {
+void Prepare(Voice& v, const std::vector<int>& kinds, int inputs,
+             const std::shared_ptr<mojo::AudioData>& sample, uint64_t seed, bool sameSides) {
   mojo::SeedRnd(seed);
   v.NoteOn(sample, nullptr);
   double l[1] = {0}, r[1] = {0};
@@ -91,8 +102,9 @@ void Prepare(Voice& v, const std::vector<int>& kinds, int inputs, const std::sha
 
 // Runs the kinds (one, or two that run as one form) over the fragments in the given form and
 // returns every value they gave.
-std::vector<double> RunForm(const std::vector<int>& kinds, int inputs, const std::shared_ptr<mojo::AudioData>& sample,
-                        uint64_t seed, bool sameSides, Form form) {
+std::vector<double> RunForm(const std::vector<int>& kinds, int inputs,
+                            const std::shared_ptr<mojo::AudioData>& sample, uint64_t seed, bool sameSides,
+                            Form form) {
   Voice v(nullptr);
   while (v.chainEnd >= 0) v.RemoveChain(0);
   for (size_t c = 0; c < kinds.size(); ++c) v.InsertFXIntoChain(kinds[c], int(c));
@@ -132,7 +144,8 @@ std::vector<double> RunForm(const std::vector<int>& kinds, int inputs, const std
 std::string Where(long i) {
   for (int f = 0; f < int(std::size(FRAGMENTS)); ++f) {
     const long n = FRAGMENTS[f];
-    if (i < 2 * n) return "fragment " + std::to_string(f) + (i < n ? " left " : " right ") + std::to_string(i % n);
+    if (i < 2 * n)
+      return "fragment " + std::to_string(f) + (i < n ? " left " : " right ") + std::to_string(i % n);
     i -= 2 * n;
   }
   return "past the end";
@@ -164,9 +177,9 @@ class FragmentForms : public testing::TestWithParam<bool> {
         // swap the operands), and no NaN reaches the mix (the output stage zeroes it and scrubs
         // the state).
         long at = audio_test::FirstBitDifference(frames, other, true);
-        EXPECT_EQ(at, -1) << "kinds " << testing::PrintToString(kinds) << " inputs " << inputs << " sample " << s
-                          << ": " << Where(at) << " frame form " << frames[size_t(at)] << " fragment form "
-                          << other[size_t(at)];
+        EXPECT_EQ(at, -1) << "kinds " << testing::PrintToString(kinds) << " inputs " << inputs << " sample "
+                          << s << ": " << Where(at) << " frame form " << frames[size_t(at)]
+                          << " fragment form " << other[size_t(at)];
         if (at != -1) return compared;
       }
     EXPECT_GT(compared, 0) << "the form declined every run";

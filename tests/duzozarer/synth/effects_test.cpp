@@ -28,9 +28,9 @@ TEST(LevelKinds, BitsCrunchDistortDriveBitCrush) {
   EXPECT_DOUBLE_EQ(v.accR, -3.0 / 65535);
   v.Grunge(0.5);  // 12766 steps
   Step(v, 1, 0.3, -0.3);
-  EXPECT_DOUBLE_EQ(v.accL, 12766.0 / 65535);  // 19660 - 19660 mod 12766
+  EXPECT_DOUBLE_EQ(v.accL, 12766.0 / 65535);   // 19660 - 19660 mod 12766
   EXPECT_DOUBLE_EQ(v.accR, -12766.0 / 65535);  // the remainder keeps n's sign
-  Step(v, 1, 1e300, -1e300);  // a runaway value saturates instead of overflowing
+  Step(v, 1, 1e300, -1e300);                   // a runaway value saturates instead of overflowing
   EXPECT_TRUE(std::isfinite(v.accL));
 
   v.BitCrush(1.0);  // period 16: every frame
@@ -205,7 +205,7 @@ TEST(FilterKinds, ShaperFilterCombButterLowpass) {
   EXPECT_EQ(a.accR, h.accR);
 
   Voice c(nullptr);
-  c.Comb(1.0);  // rate 1/2000 per microsecond
+  c.Comb(1.0);        // rate 1/2000 per microsecond
   c.CombAmount(0.8);  // floor 0.2
   c.elapsedTime = 1000;
   Step(c, 14, 0.5, -0.5);
@@ -285,7 +285,7 @@ TEST(Oscillators, NoisePulseSawTriOrganFm) {
 
   mojo::SeedRnd(7);
   Voice n(nullptr);
-  n.NoiseDepth(1.0);  // hold 257
+  n.NoiseDepth(1.0);   // hold 257
   n.NoiseStereo(0.0);  // the right repeats the left
   n.frameCounter = 0;
   Step(n, 0, 0.0, 0.0);

@@ -29,9 +29,9 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
 
 TEST(GeneratedNames, TheListsHoldEveryNameTheMacrosMake) {
   std::vector<std::string> modulation, voiceTorvo, synthTorvo, synthVal;
-#define PARAM(prefix, name)                                                \
-  (void)static_cast<void (Voice::*)(double)>(&Voice::prefix##name);        \
-  (void)static_cast<float (Voice::*)() const>(&Voice::prefix##name);       \
+#define PARAM(prefix, name)                                          \
+  (void)static_cast<void (Voice::*)(double)>(&Voice::prefix##name);  \
+  (void)static_cast<float (Voice::*)() const>(&Voice::prefix##name); \
   modulation.push_back("Voice::" #prefix #name);
 #define ENV(name, kind) PARAM(Env1, name) PARAM(Env2, name) PARAM(Env3, name)
 #define LFO(name, kind) PARAM(LFO1, name) PARAM(LFO2, name) PARAM(LFO3, name)
@@ -44,7 +44,7 @@ TEST(GeneratedNames, TheListsHoldEveryNameTheMacrosMake) {
   (void)static_cast<int (Synth::*)(int) const>(&Synth::GetTorvo##name);    \
   synthTorvo.push_back("Synth::SetTorvo" #name);                           \
   synthTorvo.push_back("Synth::GetTorvo" #name);
-#define VAL(name)                                                          \
+#define VAL(name)                                                              \
   (void)static_cast<float (Synth::*)(int) const>(&Synth::GetTorvo##name##Val); \
   synthVal.push_back("Synth::GetTorvo" #name "Val");
   AUDIO_TORVO_VALUE_CONTROLS(TORVO)

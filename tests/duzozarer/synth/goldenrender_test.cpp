@@ -57,7 +57,8 @@ uint64_t Render(int kind, int setup) {
     v.InsertFXIntoChain(kind, 2);
   }
   for (int input = 1; input <= Voice::GetFXInputCount(kind); ++input)
-    if (kind != FX_TORVO_IIZ && kind != FX_OUTPUT) v.SetFXInput(kind, input, std::fmod(0.23 + 0.37 * input + 0.011 * kind, 1.0));
+    if (kind != FX_TORVO_IIZ && kind != FX_OUTPUT)
+      v.SetFXInput(kind, input, std::fmod(0.23 + 0.37 * input + 0.011 * kind, 1.0));
   if (kind == FX_OUTPUT) v.SetFXInput(FX_OUTPUT, 3, 0.8);
   SetTorvoControl(v, TorvoControl::Feedback, (setup & 2) ? 40 : 0);
   SetTorvoControl(v, TorvoControl::Delay, 30);
@@ -125,7 +126,8 @@ TEST(GoldenRender, EveryKindRendersAsPinned) {
   for (int kind = 0; kind < FX_KINDS; ++kind) {
     Digest d;
     for (int s : setups) d.Add(double(Render(kind, s) >> 11));
-    if (std::getenv("MARROW_GOLDEN_PRINT")) printf("      0x%016llxull,  // %s\n", (unsigned long long)d.h, FXInfo(kind)->name);
+    if (std::getenv("MARROW_GOLDEN_PRINT"))
+      printf("      0x%016llxull,  // %s\n", (unsigned long long)d.h, FXInfo(kind)->name);
     EXPECT_EQ(d.h, pinned[kind]) << "kind " << kind << " " << FXInfo(kind)->name << " renders differently";
   }
 }

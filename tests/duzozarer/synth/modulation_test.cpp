@@ -129,7 +129,7 @@ TEST(Modulation, Wires) {
   Modulation& m = v.modulation;
   for (int i = 0; i < WIRE_MAX; ++i) EXPECT_TRUE(m.AddWire(91, 10 + i));
   EXPECT_FALSE(m.AddWire(91, 1));  // full: refused
-  m.RemoveWire(WIRE_MAX + 3, v);    // past the end: nothing
+  m.RemoveWire(WIRE_MAX + 3, v);   // past the end: nothing
   EXPECT_EQ(m.wireLast, WIRE_MAX - 1);
   m.RemoveWire(0, v);
   EXPECT_EQ(m.wireTarget[0], 11);
@@ -219,6 +219,7 @@ TEST(Modulation, EveryInputReadsBackItsOwnValue) {
     m.SetKontrolInput(in.type, in.kind, in.want, v);
     for (size_t j = 0; j <= i; ++j)
       EXPECT_EQ(m.GetKontrolInput(inputs[j].type, inputs[j].kind, v), inputs[j].want)
-          << "after setting " << in.type << "/" << in.kind << ", input " << inputs[j].type << "/" << inputs[j].kind;
+          << "after setting " << in.type << "/" << in.kind << ", input " << inputs[j].type << "/"
+          << inputs[j].kind;
   }
 }

@@ -88,8 +88,8 @@ TEST(Producer, KeepsTheDeviceFedWhileTheMainThreadSleeps) {
   const uint32_t written = synth->Ring.WriteCount.load();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_GE(synth->Ring.WriteCount.load() - written, 10u * 1024u);
-  EXPECT_GE(synth->Ring.Queued(), 2048u);  // never more than one device buffer short
-  EXPECT_LT(synth->Ring.Queued(), 4096u);  // and never beyond the write-ahead's bound
+  EXPECT_GE(synth->Ring.Queued(), 2048u);                // never more than one device buffer short
+  EXPECT_LT(synth->Ring.Queued(), 4096u);                // and never beyond the write-ahead's bound
   EXPECT_EQ(synth->Ring.WriteCount.load() % 1024u, 0u);  // whole fragments only
   // Going away with the producer running joins it.
 }
@@ -98,7 +98,8 @@ TEST(Producer, MixesBesideAMainThreadThatPlaysAndStepsTheSequencer) {
   auto owned = DeviceSynth();
   if (!owned) GTEST_SKIP() << "no audio device";
   Synth& synth = *owned;
-  for (int i = 0; i < 4; ++i) sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(3000, 220.0 * (i + 1), 6000));
+  for (int i = 0; i < 4; ++i)
+    sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(3000, 220.0 * (i + 1), 6000));
   int sectionSteps = 0;
   {
     auto hold = synth.Lock();
@@ -160,7 +161,8 @@ TEST(Producer, MixesBesideAMainThreadThatPlaysAndStepsTheSequencer) {
 // rarely the main thread turns (it only runs the queued section callbacks).
 TEST(Producer, StepsTheSongByTheAudioItMixesAsTheMainThreadsFillDoes) {
   mojo::ScopedManualClock manual(1000000);  // held still: the envelopes read it
-  for (int i = 0; i < 4; ++i) sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(900, 330.0 * (i + 1), 9000));
+  for (int i = 0; i < 4; ++i)
+    sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(900, 330.0 * (i + 1), 9000));
   constexpr size_t kSamples = 100 * 1024;  // 100 fragments: about five passes of the pattern
 
   std::vector<double> offline;
@@ -225,7 +227,8 @@ constexpr uint32_t TurnSamples(int ms) { return uint32_t(ms * 882 / 10); }
 void RecordThreePatterns(Synth& synth) {
   synth.SongRecord(true);
   for (int p = 0; p < 3; ++p)
-    for (int step = p == 2 ? 12 : 0; step < 96; step += 24) synth.RecordNote(p, p, step, 3, p * 2, 1.0, 100, 64, 2);
+    for (int step = p == 2 ? 12 : 0; step < 96; step += 24)
+      synth.RecordNote(p, p, step, 3, p * 2, 1.0, 100, 64, 2);
   synth.SongSpeed(300);
   synth.SectionOverwrite(0, 0, 0, 1);
   synth.SectionOverwrite(0, 1, 1, 1);
@@ -244,8 +247,8 @@ struct HandlerCase {
 };
 
 std::string SongState(const Synth& s) {
-  std::string state = std::string(s.Playing ? "playing" : "stopped") + " section " + std::to_string(s.CurrentSection) +
-                      " pattern " + std::to_string(s.CurrentPattern);
+  std::string state = std::string(s.Playing ? "playing" : "stopped") + " section " +
+                      std::to_string(s.CurrentSection) + " pattern " + std::to_string(s.CurrentPattern);
   return s.Playing ? state : state + " at step " + std::to_string(s.PatternStep);
 }
 
@@ -308,8 +311,9 @@ std::vector<double> RenderInline(const HandlerCase& c, size_t samples, int& call
 
 // The same beside a producer, the main thread running the queued callbacks once a turn.
 // Empty without a device.
-std::vector<double> RenderBesideProducer(const HandlerCase& c, size_t samples, uint32_t turn, mojo::ManualClock& clock,
-                                         int& calls, uint32_t& late, std::string& after) {
+std::vector<double> RenderBesideProducer(const HandlerCase& c, size_t samples, uint32_t turn,
+                                         mojo::ManualClock& clock, int& calls, uint32_t& late,
+                                         std::string& after) {
   std::vector<double> out;
   auto owned = DeviceSynth();
   if (!owned) return out;
@@ -350,7 +354,8 @@ std::vector<double> RenderBesideProducer(const HandlerCase& c, size_t samples, u
 // frames a second).
 TEST(Producer, AHandlersStopOrSwitchComesBeforeTheOldSongsNextStep) {
   mojo::ScopedManualClock manual(1000000);  // held still: the envelopes read it
-  for (int i = 0; i < 3; ++i) sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(900, 330.0 * (i + 1), 9000));
+  for (int i = 0; i < 3; ++i)
+    sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(900, 330.0 * (i + 1), 9000));
   constexpr size_t kSamples = 56 * 1024;  // about two and a half patterns
   for (const HandlerCase& c : HANDLER_CASES) {
     SCOPED_TRACE(c.name);
@@ -364,7 +369,8 @@ TEST(Producer, AHandlersStopOrSwitchComesBeforeTheOldSongsNextStep) {
       SCOPED_TRACE(testing::Message() << "turns of " << ms << " ms");
       int calls = 0;
       uint32_t late = 0;
-      const std::vector<double> produced = RenderBesideProducer(c, kSamples, TurnSamples(ms), *manual, calls, late, after);
+      const std::vector<double> produced =
+          RenderBesideProducer(c, kSamples, TurnSamples(ms), *manual, calls, late, after);
       if (produced.empty()) GTEST_SKIP() << "no audio device";
       ASSERT_GE(produced.size(), kSamples);
       size_t differ = 0;
@@ -396,7 +402,8 @@ TEST(Producer, LoadsAndSavesFromACallbackOrWhilePlayingLetItMixOn) {
     ASSERT_TRUE(saved);
     for (auto& s : sound) s.reset();
   }
-  for (int i = 0; i < 3; ++i) sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(900, 330.0 * (i + 1), 9000));
+  for (int i = 0; i < 3; ++i)
+    sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(900, 330.0 * (i + 1), 9000));
   auto owned = DeviceSynth();
   if (!owned) GTEST_SKIP() << "no audio device";
   Synth& synth = *owned;
@@ -458,7 +465,8 @@ TEST(Producer, LoadsAndSavesFromACallbackOrWhilePlayingLetItMixOn) {
       ASSERT_TRUE(sound[size_t(i)] && sound[size_t(i)]->Data) << i;
       const mojo::AudioData& d = *sound[size_t(i)]->Data;
       ASSERT_EQ(d.Length(), setData[size_t(i)]->Length()) << i;
-      for (int f = 0; f < d.Length(); ++f) ASSERT_EQ(d.GetSample(f), setData[size_t(i)]->GetSample(f)) << i << " " << f;
+      for (int f = 0; f < d.Length(); ++f)
+        ASSERT_EQ(d.GetSample(f), setData[size_t(i)]->GetSample(f)) << i << " " << f;
     }
     for (int p = 0; p < 3; ++p) EXPECT_TRUE(offline.PatternExists(p)) << p;
     EXPECT_EQ(offline.GetSectionCount(0), 1);
@@ -474,7 +482,8 @@ TEST(Producer, MixesOnThroughTheLoadOfASoundSet) {
   const std::string path = marrow_test::SaveScratchDir("producer-load") + "set.in";
   {
     Synth offline(16, SynthOutput::None);
-    for (int i = 0; i < kVoices; ++i) sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(500, 200.0 * (i + 1), 5000));
+    for (int i = 0; i < kVoices; ++i)
+      sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(500, 200.0 * (i + 1), 5000));
     ASSERT_TRUE(offline.SaveIN(path));
     for (auto& s : sound) s.reset();
   }

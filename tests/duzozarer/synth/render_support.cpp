@@ -19,13 +19,11 @@ std::shared_ptr<mojo::AudioData> MakeSine(int frames, double hz, double peak) {
 
 std::shared_ptr<mojo::AudioData> MakeSamples(const std::vector<int>& values, bool stereo) {
   int frames = int(values.size()) / (stereo ? 2 : 1);
-  auto d = std::make_shared<mojo::AudioData>(frames, stereo ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16,
-                                             44100);
+  auto d = std::make_shared<mojo::AudioData>(
+      frames, stereo ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16, 44100);
   for (size_t i = 0; i < values.size(); ++i) {
-    if (stereo)
-      d->SetSampleStereo16(int(i / 2), int16_t(values[i]), int(i % 2));
-    else
-      d->SetSampleMono16(int(i), int16_t(values[i]));
+    if (stereo) d->SetSampleStereo16(int(i / 2), int16_t(values[i]), int(i % 2));
+    else d->SetSampleMono16(int(i), int16_t(values[i]));
   }
   return d;
 }

@@ -72,15 +72,18 @@ TEST(Render, EightBitSamplesPlayAsTheySave) {
     const bool stereo = format == mojo::AudioFormat::Stereo8;
     const int frames = 3000;
     auto eight = std::make_shared<mojo::AudioData>(frames, format, 44100);
-    auto wide = std::make_shared<mojo::AudioData>(frames, stereo ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16, 44100);
+    auto wide = std::make_shared<mojo::AudioData>(
+        frames, stereo ? mojo::AudioFormat::Stereo16 : mojo::AudioFormat::Mono16, 44100);
     for (int i = 0; i < frames; ++i)
       for (int c = 0; c < (stereo ? 2 : 1); ++c) {
         const uint8_t b = uint8_t(128 + std::lround(100 * std::sin(i * (0.05 + 0.04 * c))));
         stereo ? eight->SetSampleStereo8(i, b, c) : eight->SetSampleMono8(i, b);
-        stereo ? wide->SetSampleStereo16(i, int16_t((b - 128) * 256), c) : wide->SetSampleMono16(i, int16_t((b - 128) * 256));
+        stereo ? wide->SetSampleStereo16(i, int16_t((b - 128) * 256), c)
+               : wide->SetSampleMono16(i, int16_t((b - 128) * 256));
       }
     for (bool mainVoice : {true, false}) {
-      SCOPED_TRACE(testing::Message() << (stereo ? "stereo" : "mono") << (mainVoice ? " main voice" : " voice 2"));
+      SCOPED_TRACE(testing::Message()
+                   << (stereo ? "stereo" : "mono") << (mainVoice ? " main voice" : " voice 2"));
       auto play = [&](std::shared_ptr<mojo::AudioData> data) {
         mojo::ScopedManualClock clock;
         Synth synth(3, SynthOutput::None);

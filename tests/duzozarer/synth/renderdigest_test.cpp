@@ -70,10 +70,8 @@ std::shared_ptr<mojo::AudioData> TestSample(int kind) {
 template <typename To>
 void AddVoice(To& d, const Voice& v) {
   auto add = [&d](double x) {
-    if constexpr (std::is_same_v<To, Digest>)
-      d.Add(x);
-    else
-      d.push_back(x);
+    if constexpr (std::is_same_v<To, Digest>) d.Add(x);
+    else d.push_back(x);
   };
   for (double x : {double(v.meterL), double(v.meterR), v.accL, v.accR, v.outL, v.outR,
                    double(v.positionIndicator), v.playPos, double(v.playing)})
@@ -90,7 +88,7 @@ constexpr int RELEASE_AT = 8;
 
 struct RenderSetup {
   int voices = 1;
-  std::vector<int> chain;  // empty: the voice's default chain
+  std::vector<int> chain;                     // empty: the voice's default chain
   std::vector<std::array<double, 3>> inputs;  // kind, input, value
   std::vector<std::pair<TorvoControl, double>> controls;
   int sample = 0;
@@ -199,7 +197,8 @@ void ExpectDigest(const char* group, const std::vector<RenderSetup>& setups, uin
     all.Add(h);
   }
   if (Printing()) std::printf("%s all %llu\n", group, (unsigned long long)all.h);
-  if (all.h != pinned) ADD_FAILURE() << group << " digest " << all.h << ", pinned " << pinned << "; " << FirstDeparture(setups);
+  if (all.h != pinned)
+    ADD_FAILURE() << group << " digest " << all.h << ", pinned " << pinned << "; " << FirstDeparture(setups);
 }
 
 // The chain with the most work per frame: the 62-tap filter, the lowpass with enhance, tan,
@@ -221,11 +220,12 @@ INSTANTIATE_TEST_SUITE_P(Lanes, RenderDigest, testing::Values(true, false),
 
 TEST_P(RenderDigest, ControlsVaried) {
   using C = TorvoControl;
-  const C controls[] = {C::Volume, C::Volume2, C::Pan, C::Filter, C::Enhance, C::Stereo, C::Mix,
-                        C::Bitz, C::Noise, C::NoiseTune, C::Boost, C::Res, C::Portamento,
-                        C::PortamentoSpeed, C::Delay, C::DelayIn, C::DelayOut, C::Echo, C::Feedback,
-                        C::PitchBend, C::RootNote, C::Tuning, C::LoopStart, C::LoopMix, C::LoopEnd,
-                        C::StartSegment, C::BTune, C::Loop, C::LoopX};
+  const C controls[] = {
+      C::Volume, C::Volume2,   C::Pan,       C::Filter,  C::Enhance,      C::Stereo,     C::Mix,
+      C::Bitz,   C::Noise,     C::NoiseTune, C::Boost,   C::Res,          C::Portamento, C::PortamentoSpeed,
+      C::Delay,  C::DelayIn,   C::DelayOut,  C::Echo,    C::Feedback,     C::PitchBend,  C::RootNote,
+      C::Tuning, C::LoopStart, C::LoopMix,   C::LoopEnd, C::StartSegment, C::BTune,      C::Loop,
+      C::LoopX};
   std::mt19937_64 rng(2024);
   std::vector<RenderSetup> setups;
   for (int round = 0; round < 48; ++round) {
@@ -240,16 +240,12 @@ TEST_P(RenderDigest, ControlsVaried) {
       uint64_t r = rng() % 8;
       if (r < 3) continue;  // left as it is
       double code;
-      if (c == C::Portamento || c == C::Loop || c == C::LoopX)
-        code = double(rng() % 8);
-      else if (c == C::Volume || c == C::Volume2)
-        code = double(40 + rng() % 88);  // audible
-      else if (c == C::Bitz)
-        code = double(rng() % 12);  // coarser steps quantise the whole signal to 0
+      if (c == C::Portamento || c == C::Loop || c == C::LoopX) code = double(rng() % 8);
+      else if (c == C::Volume || c == C::Volume2) code = double(40 + rng() % 88);  // audible
+      else if (c == C::Bitz) code = double(rng() % 12);  // coarser steps quantise the whole signal to 0
       else if (r == 7 && c != C::Echo)
         code = double(128 + rng() % 86);  // a routed code: switches, functions, velocity, LFOs
-      else
-        code = double(rng() % 128);
+      else code = double(rng() % 128);
       s.controls.push_back({c, code});
     }
     for (int sw = 0; sw < 8; ++sw) s.switches.push_back({sw, int(rng() % 2)});
@@ -274,7 +270,8 @@ TEST_P(RenderDigest, EveryKindAloneAndInTheDefaultChain) {
       }
       if (kind != 34 && kind != 25)
         for (int input = 1; input <= Voice::GetFXInputCount(kind); ++input)
-          s.inputs.push_back({double(kind), double(input), std::fmod(0.31 + 0.29 * input + 0.017 * kind * (variant + 1), 1.0)});
+          s.inputs.push_back({double(kind), double(input),
+                              std::fmod(0.31 + 0.29 * input + 0.017 * kind * (variant + 1), 1.0)});
       if (kind == 25) s.inputs.push_back({25, 3, 0.7});
       s.controls = {{TorvoControl::Feedback, variant == 3 ? 50.0 : 0.0},
                     {TorvoControl::Delay, 20.0 + variant},
@@ -298,8 +295,8 @@ TEST_P(RenderDigest, HeaviestChainAtCutoffsAndResonances) {
       s.seed = 700 + uint64_t(n++);
       s.sample = sample;
       s.chain = HEAVIEST;
-      s.inputs = {{10, 2, p[0]}, {10, 1, p[1]}, {10, 3, 0.5}, {32, 1, 0.5}, {32, 2, 0.5},
-                  {29, 3, 0.5}, {24, 1, 0.2}, {14, 1, 0.5}};
+      s.inputs = {{10, 2, p[0]}, {10, 1, p[1]}, {10, 3, 0.5}, {32, 1, 0.5},
+                  {32, 2, 0.5},  {29, 3, 0.5},  {24, 1, 0.2}, {14, 1, 0.5}};
       s.controls = {{TorvoControl::Filter, 64}, {TorvoControl::Enhance, 64}};
       setups.push_back(s);
     }
@@ -339,8 +336,8 @@ TEST_P(RenderDigest, RunawayValuesAreScrubbed) {
     s.chain = variant < 2   ? std::vector<int>{34, 13, 13, 13, 4, 5}
               : variant < 4 ? std::vector<int>{34, 9, 9, 29, 32}
                             : std::vector<int>{34, 10, 1, 4, 5};
-    s.inputs = {{13, 1, 1.0}, {9, 1, 0.02}, {29, 1, 1.0}, {29, 2, 1.0}, {29, 3, 1.0}, {32, 1, 0.4},
-                {10, 2, 0.5}, {10, 3, -1e6}};
+    s.inputs = {{13, 1, 1.0}, {9, 1, 0.02}, {29, 1, 1.0}, {29, 2, 1.0},
+                {29, 3, 1.0}, {32, 1, 0.4}, {10, 2, 0.5}, {10, 3, -1e6}};
     s.controls = {{TorvoControl::Feedback, variant < 4 ? 127.0 : 0.0}, {TorvoControl::Delay, 10}};
     s.frameByFrame = variant == 3;
     setups.push_back(s);
@@ -370,7 +367,8 @@ TEST(FmodWhole, WholeRemaindersAreFmodsBitForBit) {
   std::mt19937_64 rng(7);
   for (int k = 0; k < 200000; ++k) {
     double y = double(1 + rng() % (k % 2 ? 300 : 200000));
-    double x = std::ldexp(double(rng() >> 11), -int(rng() % 40)) + (k % 7 == 0 ? y * double(rng() % 1000) : 0.0);
+    double x =
+        std::ldexp(double(rng() >> 11), -int(rng() % 40)) + (k % 7 == 0 ? y * double(rng() % 1000) : 0.0);
     double a = FmodWhole(x, y), b = std::fmod(x, y), c = FmodWholeBy(x, y, 1.0 / y);
     ASSERT_EQ(std::memcmp(&a, &b, 8), 0) << x << " " << y;
     ASSERT_EQ(std::memcmp(&c, &b, 8), 0) << x << " " << y;

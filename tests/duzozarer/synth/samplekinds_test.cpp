@@ -61,7 +61,8 @@ TEST(SampleKinds, ForwardPlayerReadsBothChannelsAndJumpsToTheLoopRestart) {
 
   Voice& m = Prepare(synth, {11}, MakeSamples(Ramp(8, 100), false));
   m.LoopLength(0.5);  // span 4, restart at 4, no cross-fade
-  EXPECT_EQ(Frames(m, 14), (std::vector<int>{0, 100, 200, 300, 400, 500, 600, 700, 0, 500, 600, 700, 0, 500}));
+  EXPECT_EQ(Frames(m, 14),
+            (std::vector<int>{0, 100, 200, 300, 400, 500, 600, 700, 0, 500, 600, 700, 0, 500}));
   EXPECT_NEAR(m.accR, m.accL, 1e-15);  // mono: the same on both sides
 }
 

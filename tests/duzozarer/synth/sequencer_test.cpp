@@ -146,7 +146,7 @@ TEST(Sequencer, SongBlocksPlaySectionsAndPatterns) {
   s.SongPosition(0);
   s.BlockOverwrite(1003, 2);  // section 3, twice
   s.BlockOverwrite(7, 1);
-  s.BlockOverwrite(7, 0);     // no repeats: the song has ended
+  s.BlockOverwrite(7, 0);  // no repeats: the song has ended
   s.SongPosition(0);
   int sectionSteps = 0, ends = 0;
   s.OnSectionStep = [&] { ++sectionSteps; };
@@ -184,7 +184,7 @@ TEST(Sequencer, MutedTrackSetsNotesAndStillReleases) {
   mojo::ScopedManualClock clock;
   RecordingSequencer s;
   s.SongRecord(true);
-  s.RecordNote(0, 1, 0, 4, 0, 1.0, 100, 64, 4);  // steps 0..3 on track 1
+  s.RecordNote(0, 1, 0, 4, 0, 1.0, 100, 64, 4);   // steps 0..3 on track 1
   s.RecordNote(0, 1, 10, 4, 2, 1.0, 100, 64, 1);  // one-step note at 10
   s.SongTrackMute(1, 1);
   s.PatternPlay(true);

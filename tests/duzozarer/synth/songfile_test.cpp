@@ -147,23 +147,43 @@ TEST(SongFile, EverySettableFieldLoadsBackAsSet) {
     std::function<void(SongModel&)> set;
     bool taken;
   };
-  auto block = [](int ref, int repeat) { return [=](SongModel& m) { m.SongPosition(7), m.BlockOverwrite(ref, repeat); }; };
-  auto inserted = [](int ref, int repeat) { return [=](SongModel& m) { m.SongPosition(7), m.BlockInsert(ref, repeat); }; };
-  auto entry = [](int pos, int pattern, int repeat) { return [=](SongModel& m) { m.SectionOverwrite(3, pos, pattern, repeat); }; };
-  auto entryIn = [](int pos, int pattern, int repeat) { return [=](SongModel& m) { m.SectionInsert(3, pos, pattern, repeat); }; };
+  auto block = [](int ref, int repeat) {
+    return [=](SongModel& m) { m.SongPosition(7), m.BlockOverwrite(ref, repeat); };
+  };
+  auto inserted = [](int ref, int repeat) {
+    return [=](SongModel& m) { m.SongPosition(7), m.BlockInsert(ref, repeat); };
+  };
+  auto entry = [](int pos, int pattern, int repeat) {
+    return [=](SongModel& m) { m.SectionOverwrite(3, pos, pattern, repeat); };
+  };
+  auto entryIn = [](int pos, int pattern, int repeat) {
+    return [=](SongModel& m) { m.SectionInsert(3, pos, pattern, repeat); };
+  };
   const Case cases[] = {
-      {"block ref lowest", block(-32768, 1), true},     {"block ref highest", block(32767, 1), true},
-      {"block naming no pattern", block(999, 2), true}, {"block naming section 26", block(1026, 2), true},
-      {"block ref below", block(-32769, 1), false},     {"block ref above", block(32768, 1), false},
-      {"block repeat 0", block(0, 0), true},            {"block repeat 127", block(0, 127), true},
-      {"block repeat -1", block(0, -1), false},         {"block repeat 128", block(0, 128), false},
-      {"block repeat 200", block(0, 200), false},       {"inserted block repeat 127", inserted(5, 127), true},
-      {"inserted block repeat 128", inserted(5, 128), false}, {"inserted block ref above", inserted(40000, 1), false},
-      {"entry at 7", entry(7, 255, 127), true},         {"entry at 8", entry(8, 1, 1), false},
-      {"entry at -1", entry(-1, 1, 1), false},          {"entry pattern 256", entry(0, 256, 1), false},
-      {"entry pattern -1", entry(0, -1, 1), false},     {"entry repeat 0", entry(0, 0, 0), true},
-      {"entry repeat 128", entry(0, 1, 128), false},    {"entry repeat -1", entry(0, 1, -1), false},
-      {"inserted entry repeat 127", entryIn(0, 9, 127), true}, {"inserted entry repeat 128", entryIn(0, 9, 128), false},
+      {"block ref lowest", block(-32768, 1), true},
+      {"block ref highest", block(32767, 1), true},
+      {"block naming no pattern", block(999, 2), true},
+      {"block naming section 26", block(1026, 2), true},
+      {"block ref below", block(-32769, 1), false},
+      {"block ref above", block(32768, 1), false},
+      {"block repeat 0", block(0, 0), true},
+      {"block repeat 127", block(0, 127), true},
+      {"block repeat -1", block(0, -1), false},
+      {"block repeat 128", block(0, 128), false},
+      {"block repeat 200", block(0, 200), false},
+      {"inserted block repeat 127", inserted(5, 127), true},
+      {"inserted block repeat 128", inserted(5, 128), false},
+      {"inserted block ref above", inserted(40000, 1), false},
+      {"entry at 7", entry(7, 255, 127), true},
+      {"entry at 8", entry(8, 1, 1), false},
+      {"entry at -1", entry(-1, 1, 1), false},
+      {"entry pattern 256", entry(0, 256, 1), false},
+      {"entry pattern -1", entry(0, -1, 1), false},
+      {"entry repeat 0", entry(0, 0, 0), true},
+      {"entry repeat 128", entry(0, 1, 128), false},
+      {"entry repeat -1", entry(0, 1, -1), false},
+      {"inserted entry repeat 127", entryIn(0, 9, 127), true},
+      {"inserted entry repeat 128", entryIn(0, 9, 128), false},
   };
   for (const Case& c : cases) {
     SongModel m;
@@ -173,7 +193,9 @@ TEST(SongFile, EverySettableFieldLoadsBackAsSet) {
     const std::string said = marrow_test::Printed([&] { c.set(m); });
     EXPECT_EQ(said.find("refused") == std::string::npos, c.taken) << c.what << ": " << said;
     const std::string saved = Save(m);
-    if (!c.taken) { EXPECT_EQ(saved, before) << c.what; }
+    if (!c.taken) {
+      EXPECT_EQ(saved, before) << c.what;
+    }
     SongModel back;
     bool loaded = false;
     marrow_test::Printed([&] { loaded = Load(back, saved); });

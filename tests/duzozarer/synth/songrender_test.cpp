@@ -129,8 +129,7 @@ TEST(SongRender, TheSynthesizersTimersStepTheSequencer) {
   bool started = false;
   for (int ms = 0; ms < 500 && !started; ++ms) {
     clock->AdvanceMillis(1);
-    while (mojo::TimerQueue::Get().FireDue() > 0) {
-    }
+    while (mojo::TimerQueue::Get().FireDue() > 0) {}
     started = synth.Voices[4]->playing;
     if (started) {
       // Step 2 falls at 253340 + 2 x 40395 us; the 200 Hz timer is at most 5 ms late.

@@ -59,7 +59,7 @@ TEST(ControlBlock, LayoutAndRoundTrip) {
   EXPECT_EQ(bytes.substr(0, 4), "TKCO");
   EXPECT_EQ(uint8_t(bytes[4]), 5);
   EXPECT_EQ(uint8_t(bytes[5]), b.mode + 1);
-  EXPECT_EQ(uint8_t(bytes[157]), b.codes[0]);  // the 23 codes start after the key map
+  EXPECT_EQ(uint8_t(bytes[157]), b.codes[0]);        // the 23 codes start after the key map
   EXPECT_EQ(uint8_t(bytes[180 + 4]), uint8_t(-99));  // tracking of function 0, signed
   mojo::ByteReader r(bytes);
   ControlBlock back;
@@ -113,17 +113,25 @@ TEST(VoiceBlock, ReadingOddBlocks) {
   };
   const std::string head = "TKVCname1234";
   Case cases[] = {
-      {"junk before the tag, and a false start", "xxTKTKVname1234" + std::string("\x02\x01\x00\x00\x00\x01\x00\x02\x00", 9) , false, 0, 0},
-      {"junk and partial tags skipped", "T\x01TKVTKVCname1234" + std::string("\x02\x01\x00\x00\x00\x01\x00\x02\x00", 9), true, 2, 1},
-      {"channels byte 3 reads as mono", head + std::string("\x03\x02\x00\x00\x00\x05\x00\x06\x00", 9), true, 1, 2},
+      {"junk before the tag, and a false start",
+       "xxTKTKVname1234" + std::string("\x02\x01\x00\x00\x00\x01\x00\x02\x00", 9), false, 0, 0},
+      {"junk and partial tags skipped",
+       "T\x01TKVTKVCname1234" + std::string("\x02\x01\x00\x00\x00\x01\x00\x02\x00", 9), true, 2, 1},
+      {"channels byte 3 reads as mono", head + std::string("\x03\x02\x00\x00\x00\x05\x00\x06\x00", 9), true,
+       1, 2},
       {"no frames", head + std::string("\x01\x00\x00\x00\x00", 5), true, 1, 0},
       {"negative frame count", head + std::string("\x01\xFF\xFF\xFF\xFF", 5), false, 0, 0},
-      {"more frames than the block holds", head + std::string("\x02\x03\x00\x00\x00\x01\x00\x02\x00", 9), false, 0, 0},
+      {"more frames than the block holds", head + std::string("\x02\x03\x00\x00\x00\x01\x00\x02\x00", 9),
+       false, 0, 0},
       {"huge frame count", head + std::string("\x01\xFF\xFF\xFF\x7F", 5), false, 0, 0},
       {"no tag at all", std::string(100, 'K'), false, 0, 0},
       {"cut in the name", "TKVCnam", false, 0, 0},
-      {"the most junk before a tag", std::string(VOICE_BLOCK_MAX_SKIP, 'K') + head + std::string("\x01\x01\x00\x00\x00\x05\x00", 7), true, 1, 1},
-      {"one byte more", std::string(VOICE_BLOCK_MAX_SKIP + 1, 'K') + head + std::string("\x01\x01\x00\x00\x00\x05\x00", 7), false, 0, 0},
+      {"the most junk before a tag",
+       std::string(VOICE_BLOCK_MAX_SKIP, 'K') + head + std::string("\x01\x01\x00\x00\x00\x05\x00", 7), true,
+       1, 1},
+      {"one byte more",
+       std::string(VOICE_BLOCK_MAX_SKIP + 1, 'K') + head + std::string("\x01\x01\x00\x00\x00\x05\x00", 7),
+       false, 0, 0},
   };
   // From memory and from a stream the same bytes read the same.
   for (const Case& c : cases) {
@@ -154,7 +162,7 @@ TEST(SoundSetFile, RoundTripAndRefusals) {
   stereo.channels = 2;
   stereo.samples = {100, -100, 200, -200, 32767, -32768};
   VoiceBlock mono;
-  mono.name = "TTTTTTTT";  // a name of tag letters does not confuse the reader
+  mono.name = "TTTTTTTT";           // a name of tag letters does not confuse the reader
   mono.samples = {0x5654, 0x4B54};  // the bytes "TKVT" inside the samples, too
   set.voices[2] = stereo;
   set.voices[15] = mono;

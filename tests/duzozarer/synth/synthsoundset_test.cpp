@@ -72,8 +72,8 @@ TEST_F(SetFixture, BadSetsAreRefusedAndTheLoadedSetKept) {
   const std::string good = SaveSet();
   auto keep = sound[3];
   synth.SetTorvoPan(3, 90);
-  const std::string cases[] = {good.substr(0, 5000), good.substr(0, 16 * 4833 + 10), good.substr(0, good.size() - 1),
-                               "TKCX" + good.substr(4)};
+  const std::string cases[] = {good.substr(0, 5000), good.substr(0, 16 * 4833 + 10),
+                               good.substr(0, good.size() - 1), "TKCX" + good.substr(4)};
   for (const std::string& bad : cases) {
     mojo::MemoryStream in(bad);
     EXPECT_FALSE(synth.LoadIN(in));
@@ -88,7 +88,8 @@ TEST_F(SetFixture, BadSetsAreRefusedAndTheLoadedSetKept) {
   ASSERT_TRUE(marrow_test::MakeSparseFile(big, int64_t(1) << 32, "TKCX"));
   bool loaded = true;
   std::string said;
-  const int64_t read = marrow_test::BytesRead([&] { said = marrow_test::Printed([&] { loaded = synth.LoadIN(big); }); });
+  const int64_t read =
+      marrow_test::BytesRead([&] { said = marrow_test::Printed([&] { loaded = synth.LoadIN(big); }); });
   EXPECT_FALSE(loaded);
   EXPECT_LT(read, 1 << 16);
   EXPECT_NE(said.find("Not a valid .co file; the sound set is kept"), std::string::npos) << said;
@@ -115,8 +116,10 @@ TEST_F(SetFixture, HugeFilesReadOnlyTheBlocksTheyCount) {
     int frames;        // of voice 3 after the load
   } cases[] = {
       {"a set, then zeros", good, 2 * GiB, true, "", 3},
-      {"a block larger than a sample buffer", head + block(2, 1 << 29), 3 * GiB, false, "larger than a sample buffer holds", 1},
-      {"a block longer than the file", head + block(1, (1 << 30) - 1), 2 * GiB, false, "holds fewer frames than it counts", 1},
+      {"a block larger than a sample buffer", head + block(2, 1 << 29), 3 * GiB, false,
+       "larger than a sample buffer holds", 1},
+      {"a block longer than the file", head + block(1, (1 << 30) - 1), 2 * GiB, false,
+       "holds fewer frames than it counts", 1},
       {"a negative count", head + block(1, -1), 2 * GiB, false, "frame count out of range", 1},
       {"no block where one is counted", head, 2 * GiB, false, "no voice block", 1},
       {"zeros after the first tag", "TKCO", 2 * GiB, false, "the sound set is kept", 1},
@@ -127,7 +130,8 @@ TEST_F(SetFixture, HugeFilesReadOnlyTheBlocksTheyCount) {
     sound[3] = std::make_shared<SampleData>(MakeSamples({1}, false));
     bool loaded = false;
     std::string said;
-    const int64_t read = marrow_test::BytesRead([&] { said = marrow_test::Printed([&] { loaded = synth.LoadIN(path); }); });
+    const int64_t read =
+        marrow_test::BytesRead([&] { said = marrow_test::Printed([&] { loaded = synth.LoadIN(path); }); });
     EXPECT_EQ(loaded, c.loads) << c.name << ": " << said;
     EXPECT_NE(said.find(c.said), std::string::npos) << c.name << ": " << said;
     // The counted blocks, and no more than one look for a tag past them.
@@ -183,9 +187,10 @@ TEST_F(SetFixture, LongSamplesLoadBackAndTooLongOnesAreNotSaved) {
   sound[9] = std::make_shared<SampleData>();
   sound[9]->Data = std::make_shared<mojo::AudioData>(1 << 30, mojo::AudioFormat::Mono8, 44100, &one);
   ASSERT_EQ(sound[9]->Data->Length(), 1 << 30);
-  marrow_test::ExpectRefusedAndKept(marrow_test::SaveScratchDir("synth-toolong"), "set.in",
-                                    [&](const std::string& p) { return synth.SaveIN(p); },
-                                    "voice 9 holds 1073741824 frames, more than a voice block holds");
+  marrow_test::ExpectRefusedAndKept(
+      marrow_test::SaveScratchDir("synth-toolong"), "set.in",
+      [&](const std::string& p) { return synth.SaveIN(p); },
+      "voice 9 holds 1073741824 frames, more than a voice block holds");
   mojo::MemoryStream none;
   const std::string refused = marrow_test::Printed([&] {
     synth.SaveVCCore(9, "long", &none);
@@ -200,32 +205,38 @@ TEST_F(SetFixture, LongSamplesLoadBackAndTooLongOnesAreNotSaved) {
 // 8-bit samples (as an 8-bit WAV loads) become the 16-bit values they equal.
 TEST_F(SetFixture, EverySampleFormatLoadsBackThroughBothSavers) {
   using F = mojo::AudioFormat;
-  using SetRaw = void (*)(mojo::AudioData& d, int frame, int channel, int value);
+  using SetRaw = void (*)(mojo::AudioData & d, int frame, int channel, int value);
   struct Format {
     F format;
     SetRaw set;
     std::vector<int> raw;  // bytes or shorts, interleaved for stereo
   } formats[] = {
-      {F::Mono8, [](mojo::AudioData& d, int f, int, int v) { d.SetSampleMono8(f, uint8_t(v)); },
+      {F::Mono8,
+       [](mojo::AudioData& d, int f, int, int v) { d.SetSampleMono8(f, uint8_t(v)); },
        {0, 1, 127, 128, 129, 254, 255}},
-      {F::Stereo8, [](mojo::AudioData& d, int f, int c, int v) { d.SetSampleStereo8(f, uint8_t(v), c); },
+      {F::Stereo8,
+       [](mojo::AudioData& d, int f, int c, int v) { d.SetSampleStereo8(f, uint8_t(v), c); },
        {0, 255, 128, 1, 127, 129, 255, 0}},
-      {F::Mono16, [](mojo::AudioData& d, int f, int, int v) { d.SetSampleMono16(f, int16_t(v)); },
+      {F::Mono16,
+       [](mojo::AudioData& d, int f, int, int v) { d.SetSampleMono16(f, int16_t(v)); },
        {-32768, -1, 0, 1, 32767, 12345}},
-      {F::Stereo16, [](mojo::AudioData& d, int f, int c, int v) { d.SetSampleStereo16(f, int16_t(v), c); },
+      {F::Stereo16,
+       [](mojo::AudioData& d, int f, int c, int v) { d.SetSampleStereo16(f, int16_t(v), c); },
        {-32768, 32767, 0, -1, 1, -12345, 300, -300}},
   };
   struct Saver {
     const char* name;
     std::function<bool(Synth&, int)> roundTrip;  // saves slot v and loads it back into slot v
   } savers[] = {
-      {"sound set", [](Synth& s, int v) {
+      {"sound set",
+       [](Synth& s, int v) {
          const std::string path = marrow_test::SaveScratchDir("synth-formats") + "set.in";
          if (!s.SaveIN(path)) return false;
          sound[size_t(v)].reset();
          return s.LoadIN(path);
        }},
-      {"voice block", [](Synth& s, int v) {
+      {"voice block",
+       [](Synth& s, int v) {
          mojo::MemoryStream vc;
          s.SaveVCCore(v, "fmt", &vc);
          sound[size_t(v)].reset();
@@ -251,16 +262,18 @@ TEST_F(SetFixture, EverySampleFormatLoadsBackThroughBothSavers) {
       ASSERT_EQ(back.Length(), frames) << what;
       for (int fr = 0; fr < frames; ++fr)
         for (int c = 0; c < (stereo ? 2 : 1); ++c)
-          EXPECT_EQ(back.GetSample(fr, c), data->GetSample(fr, c)) << what << ", frame " << fr << " channel " << c;
+          EXPECT_EQ(back.GetSample(fr, c), data->GetSample(fr, c))
+              << what << ", frame " << fr << " channel " << c;
     }
   }
 
   // A buffer of no format is no block: refused with a message, the old file kept.
   sound[4] = std::make_shared<SampleData>();
   sound[4]->Data = std::make_shared<mojo::AudioData>(3, F::Unknown, 44100);
-  marrow_test::ExpectRefusedAndKept(marrow_test::SaveScratchDir("synth-noformat"), "set.in",
-                                    [&](const std::string& p) { return synth.SaveIN(p); },
-                                    "voice 4 holds samples of no format a voice block holds");
+  marrow_test::ExpectRefusedAndKept(
+      marrow_test::SaveScratchDir("synth-noformat"), "set.in",
+      [&](const std::string& p) { return synth.SaveIN(p); },
+      "voice 4 holds samples of no format a voice block holds");
   mojo::MemoryStream none;
   const std::string refused = marrow_test::Printed([&] { synth.SaveVCCore(4, "none", &none); });
   EXPECT_EQ(none.Length(), 0);
@@ -312,35 +325,54 @@ TEST_F(SetFixture, EveryBlockFieldLoadsBackAsItsSetterStoredIt) {
   const std::vector<Limit> codes = {{0, 0}, {255, 255}, {256, 255}, {-1, 0}, {1e9, 255}};
   const std::vector<Limit> switches = {{0, 0}, {76, 76}, {77, 76}, {-1, 0}};
   const std::vector<Limit> lfo = {{0, 0}, {127, 127}, {128, 127}, {-1, 0}};
-#define CODE_ROW(name) \
-  {#name, [](Synth& s, int n, double v) { s.SetTorvo##name(n, v); }, [](const Synth& s, int n) { return double(s.GetTorvo##name(n)); }, codes},
-#define SWITCH_ROW(name) \
-  {#name, [](Synth& s, int n, double v) { s.SetTorvo##name(n, v); }, [](const Synth& s, int n) { return double(s.GetTorvo##name(n)); }, switches},
+#define CODE_ROW(name)                                               \
+  {#name, [](Synth& s, int n, double v) { s.SetTorvo##name(n, v); }, \
+   [](const Synth& s, int n) { return double(s.GetTorvo##name(n)); }, codes},
+#define SWITCH_ROW(name)                                             \
+  {#name, [](Synth& s, int n, double v) { s.SetTorvo##name(n, v); }, \
+   [](const Synth& s, int n) { return double(s.GetTorvo##name(n)); }, switches},
   const std::vector<Row> rows = {
-      AUDIO_TORVO_VALUE_CONTROLS(CODE_ROW) AUDIO_TORVO_SWITCH_CONTROLS(SWITCH_ROW)
-      {"mode", [](Synth& s, int n, double v) { s.SetTorvoMode(n, v); }, [](const Synth& s, int n) { return double(s.GetTorvoMode(n)); },
-       {{1, 0}, {5, 4}, {0, 0}, {6, 4}}},
-      {"subvoice start", [](Synth& s, int n, double v) { s.SetSubvoiceStart(n, 3, int(v)); },
-       [](const Synth& s, int n) { return double(s.GetSubvoiceStart(n, 3)); }, {{0, 0}, {127, 127}, {128, {}}, {-1, {}}}},
-      {"subvoice end", [](Synth& s, int n, double v) { s.SetSubvoiceEnd(n, 3, int(v)); },
-       [](const Synth& s, int n) { return double(s.GetSubvoiceEnd(n, 3)); }, {{0, 0}, {127, 127}, {128, {}}, {-1, {}}}},
-      {"subvoice root", [](Synth& s, int n, double v) { s.SetSubvoiceRoot(n, 3, int(v)); },
-       [](const Synth& s, int n) { return double(s.GetSubvoiceRoot(n, 3)); }, {{1, 1}, {96, 96}, {0, {}}, {97, {}}}},
-      {"key map", [](Synth& s, int n, double v) { s.SetSubvoiceRef(n, 40, int(v)); },
-       [](const Synth& s, int n) { return double(s.GetSubvoiceRef(n, 40)); }, {{0, 0}, {16, 16}, {17, {}}, {-1, {}}}},
+      AUDIO_TORVO_VALUE_CONTROLS(CODE_ROW) AUDIO_TORVO_SWITCH_CONTROLS(SWITCH_ROW){
+          "mode",
+          [](Synth& s, int n, double v) { s.SetTorvoMode(n, v); },
+          [](const Synth& s, int n) { return double(s.GetTorvoMode(n)); },
+          {{1, 0}, {5, 4}, {0, 0}, {6, 4}}},
+      {"subvoice start",
+       [](Synth& s, int n, double v) { s.SetSubvoiceStart(n, 3, int(v)); },
+       [](const Synth& s, int n) { return double(s.GetSubvoiceStart(n, 3)); },
+       {{0, 0}, {127, 127}, {128, {}}, {-1, {}}}},
+      {"subvoice end",
+       [](Synth& s, int n, double v) { s.SetSubvoiceEnd(n, 3, int(v)); },
+       [](const Synth& s, int n) { return double(s.GetSubvoiceEnd(n, 3)); },
+       {{0, 0}, {127, 127}, {128, {}}, {-1, {}}}},
+      {"subvoice root",
+       [](Synth& s, int n, double v) { s.SetSubvoiceRoot(n, 3, int(v)); },
+       [](const Synth& s, int n) { return double(s.GetSubvoiceRoot(n, 3)); },
+       {{1, 1}, {96, 96}, {0, {}}, {97, {}}}},
+      {"key map",
+       [](Synth& s, int n, double v) { s.SetSubvoiceRef(n, 40, int(v)); },
+       [](const Synth& s, int n) { return double(s.GetSubvoiceRef(n, 40)); },
+       {{0, 0}, {16, 16}, {17, {}}, {-1, {}}}},
       {"LFO minimum", [](Synth& s, int n, double v) { s.SetTorvoLFOMin(n, 2, int(v)); },
        [](const Synth& s, int n) { return double(s.GetTorvoLFOMin(n, 2)); }, lfo},
       {"LFO maximum", [](Synth& s, int n, double v) { s.SetTorvoLFOMax(n, 2, int(v)); },
        [](const Synth& s, int n) { return double(s.GetTorvoLFOMax(n, 2)); }, lfo},
       {"LFO speed", [](Synth& s, int n, double v) { s.SetTorvoLFOSpeed(n, 2, int(v)); },
        [](const Synth& s, int n) { return double(s.GetTorvoLFOSpeed(n, 2)); }, lfo},
-      {"function input", [](Synth& s, int n, double v) { s.SetTorvoFunction(n, 5), s.SetTorvoFunctionInput(n, int(v)); },
-       [](const Synth& s, int n) { return const_cast<Synth&>(s).SetTorvoFunction(n, 5), double(s.GetTorvoFunctionInput(n)); },
+      {"function input",
+       [](Synth& s, int n, double v) { s.SetTorvoFunction(n, 5), s.SetTorvoFunctionInput(n, int(v)); },
+       [](const Synth& s, int n) {
+         return const_cast<Synth&>(s).SetTorvoFunction(n, 5), double(s.GetTorvoFunctionInput(n));
+       },
        {{0, 0}, {17, 17}, {18, 17}, {-1, 0}}},
-      {"function tracking", [](Synth& s, int n, double v) { s.SetTorvoFunction(n, 5), s.SetTorvoFunctionTracking(n, int(v)); },
-       [](const Synth& s, int n) { return const_cast<Synth&>(s).SetTorvoFunction(n, 5), double(s.GetTorvoFunctionTracking(n)); },
+      {"function tracking",
+       [](Synth& s, int n, double v) { s.SetTorvoFunction(n, 5), s.SetTorvoFunctionTracking(n, int(v)); },
+       [](const Synth& s, int n) {
+         return const_cast<Synth&>(s).SetTorvoFunction(n, 5), double(s.GetTorvoFunctionTracking(n));
+       },
        {{-99, -99}, {99, 99}, {-100, -99}, {100, 99}}},
-      {"function point", [](Synth& s, int n, double v) { s.SetTorvoFOutput(n, 5, 7, float(v)); },
+      {"function point",
+       [](Synth& s, int n, double v) { s.SetTorvoFOutput(n, 5, 7, float(v)); },
        [](const Synth& s, int n) { return double(s.GetTorvoFOutput(n, 5, 7)); },
        {{big, big}, {-big, -big}, {std::numeric_limits<double>::infinity(), {}}, {std::nan(""), {}}}},
   };
@@ -435,7 +467,8 @@ TEST(FreshAndLoaded, VoicesPlaySampleForSampleAsTheyWereHeard) {
     {
       mojo::ScopedManualClock clock(1000);
       Synth fresh(16, SynthOutput::None);
-      for (int n = 0; n < 3; ++n) sound[size_t(n)] = std::make_shared<SampleData>(MakeSine(44100, 200 + 90 * n, 12000));
+      for (int n = 0; n < 3; ++n)
+        sound[size_t(n)] = std::make_shared<SampleData>(MakeSine(44100, 200 + 90 * n, 12000));
       c.design(fresh);
       mojo::MemoryStream out;
       fresh.SaveIN(out);

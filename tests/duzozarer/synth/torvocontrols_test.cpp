@@ -77,14 +77,12 @@ TEST(TorvoControls, EveryControlResolvesItsOwnCode) {
     const auto c = TorvoControl(i);
     const int code = 20 + 3 * i;  // a code of its own, a fixed value
     SetTorvoControl(v, c, code);
-    if (isSwitch[i])
-      want[size_t(i)] = float(std::min(code, 76));  // a switch number
-    else if (IsIntegerTorvoControl(c))
-      want[size_t(i)] = float(code);
-    else
-      want[size_t(i)] = float(code) / 127.0f;
+    if (isSwitch[i]) want[size_t(i)] = float(std::min(code, 76));  // a switch number
+    else if (IsIntegerTorvoControl(c)) want[size_t(i)] = float(code);
+    else want[size_t(i)] = float(code) / 127.0f;
     for (int j = 0; j <= i; ++j)
-      EXPECT_FLOAT_EQ(ResolveTorvoControl(v, TorvoControl(j)), want[size_t(j)]) << "after control " << i << ", control " << j;
+      EXPECT_FLOAT_EQ(ResolveTorvoControl(v, TorvoControl(j)), want[size_t(j)])
+          << "after control " << i << ", control " << j;
   }
 }
 

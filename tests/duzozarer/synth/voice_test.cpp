@@ -128,7 +128,7 @@ TEST(Voice, NotesClampAndPortamentoGlidesExactlyOntoTheTarget) {
   v.ModPitch(0.5);  // the bend centred (its code 63 is a hair low)
   v.Note(53);
   v.NoteOn(MakeSine(44100, 100, 1000), nullptr);
-  SetTorvoControl(v, TorvoControl::Portamento, 1);  // always on
+  SetTorvoControl(v, TorvoControl::Portamento, 1);         // always on
   SetTorvoControl(v, TorvoControl::PortamentoSpeed, 127);  // 0.101 a buffer
   double buffer[1024];
   v.Mix(buffer, 512);
@@ -185,7 +185,8 @@ TEST(Voice, NoChainOrInputLetsNaNOrInfinityOut) {
     Voice& v = *synth.Voices[size_t(round % 2)];
     while (v.chainEnd >= 0) v.RemoveChain(0);
     int cells = 1 + mojo::RndInt(10);
-    for (int c = 0; c < cells; ++c) v.InsertFXIntoChain(mojo::RndInt(FX_KINDS + 1), c);  // and one kind past the catalogue
+    for (int c = 0; c < cells; ++c)
+      v.InsertFXIntoChain(mojo::RndInt(FX_KINDS + 1), c);  // and one kind past the catalogue
     for (int k = 0; k < 12; ++k) {
       int kind = mojo::RndInt(FX_KINDS);
       double value = mojo::Rnd(-3.0, 4.0);

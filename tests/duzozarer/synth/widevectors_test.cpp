@@ -24,8 +24,8 @@ bool SameBitsOrNaNs(double a, double b) { return SameBits(a, b) || (std::isnan(a
 std::vector<double> Specials() {
   const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
   const double tiny = std::numeric_limits<double>::denorm_min();
-  return {0.0, -0.0, tiny, -tiny, 1e-310, inf, -inf, nan, -nan, 1e300, -1e300, 1.0, -1.0, 0.5, 3.0, 2147483647.0,
-          2147483648.0, 4.5e9, 1e16};
+  return {0.0,    -0.0, tiny, -tiny, 1e-310, inf,          -inf,         nan,   -nan, 1e300,
+          -1e300, 1.0,  -1.0, 0.5,   3.0,    2147483647.0, 2147483648.0, 4.5e9, 1e16};
 }
 
 // The specials, then random values: fractions, positions in a sample, whole periods and large ones.
@@ -55,9 +55,10 @@ TEST(Lanes, FmodWholeByMatchesItsScalarTwin) {
       ASSERT_TRUE(SameBits(Lane0(r), FmodWholeBy(x0, y0, 1.0 / y0))) << x0 << " mod " << y0;
       ASSERT_TRUE(SameBits(Lane1(r), FmodWholeBy(x1, y1, 1.0 / y1))) << x1 << " mod " << y1;
       quick += x0 >= 0 && x0 < 2147483648.0 && x1 >= 0 && x1 < 2147483648.0 && y0 >= 1 && y1 >= 1 &&
-               y0 < 2147483648.0 && y1 < 2147483648.0 && y0 == double(int64_t(y0)) && y1 == double(int64_t(y1));
+               y0 < 2147483648.0 && y1 < 2147483648.0 && y0 == double(int64_t(y0)) &&
+               y1 == double(int64_t(y1));
     }
-  EXPECT_GT(quick, 5000);   // the two-lane road itself was taken, not only the scalar one
+  EXPECT_GT(quick, 5000);  // the two-lane road itself was taken, not only the scalar one
 }
 
 // The one-value test stands for both lanes of Both(x): -0, 2^31, NaN and the rest agree.
@@ -102,7 +103,8 @@ TEST(Lanes, ReadInsideMatchesItsScalarTwin) {
   for (size_t i = 0; i < at.size(); ++i)
     for (size_t j = 0; j < at.size(); j += 2) {
       double v0 = 9, v1 = 9;
-      const bool in0 = ReadInside(data.data(), 64.0, at[i], v0), in1 = ReadInside(data.data(), 64.0, at[j], v1);
+      const bool in0 = ReadInside(data.data(), 64.0, at[i], v0),
+                 in1 = ReadInside(data.data(), 64.0, at[j], v1);
       Two two = Pair(9, 9);
       ASSERT_EQ(ReadInside(data.data(), 64.0, Pair(at[i], at[j]), two), in0 && in1) << at[i] << ", " << at[j];
       if (in0 && in1) {
@@ -123,16 +125,19 @@ AUDIO_WIDE void ClampFour(const double* in, double* out) { Store(out, ClampUnitS
 TEST(Lanes, ClampUnitSingleMatchesItsScalarTwin) {
   std::mt19937_64 rng(17);
   std::vector<double> v = Values(rng);
-  for (double x : {0.99999999, 1.00000001, -1.0000000001, -0.9999999999, 3.4e38, 3.5e38, -3.5e38, 1e-46, -1e-46})
+  for (double x :
+       {0.99999999, 1.00000001, -1.0000000001, -0.9999999999, 3.4e38, 3.5e38, -3.5e38, 1e-46, -1e-46})
     v.push_back(x);
   for (size_t i = 0; i + 4 <= v.size(); ++i) {
     const Two two = ClampUnitSingle(Pair(v[i], v[i + 1]));
-    ASSERT_TRUE(SameBits(Lane0(two), ClampUnitSingle(v[i])) && SameBits(Lane1(two), ClampUnitSingle(v[i + 1])))
+    ASSERT_TRUE(SameBits(Lane0(two), ClampUnitSingle(v[i])) &&
+                SameBits(Lane1(two), ClampUnitSingle(v[i + 1])))
         << v[i] << ", " << v[i + 1];
     if (!WideVectors()) continue;
     double four[4];
     ClampFour(&v[i], four);
-    for (int k = 0; k < 4; ++k) ASSERT_TRUE(SameBits(four[k], ClampUnitSingle(v[i + size_t(k)]))) << v[i + size_t(k)];
+    for (int k = 0; k < 4; ++k)
+      ASSERT_TRUE(SameBits(four[k], ClampUnitSingle(v[i + size_t(k)]))) << v[i + size_t(k)];
   }
   EXPECT_TRUE(SameBits(ClampUnitSingle(-0.0), -0.0));
   EXPECT_EQ(ClampUnitSingle(3.5e38), 1.0);
@@ -190,12 +195,16 @@ double TwoLaneOrdinary(double* a, double* b, int n) {
 
 const ArrayRow ARRAY_HELPERS[] = {
     {"AllFinite", false,
-     [](double* a, double*, int n) { return double(std::all_of(a, a + n, [](double x) { return std::isfinite(x); })); },
+     [](double* a, double*, int n) {
+       return double(std::all_of(a, a + n, [](double x) { return std::isfinite(x); }));
+     },
      [](double* a, double*, int n) { return double(AllFinite(a, n)); },
      [](double* a, double*, int n) { return double(n >= 4 ? FiniteFour(a, n) : AllFinite(a, n)); }},
     {"MaxOf", true, [](double* a, double*, int n) { return n > 0 ? TwinMax(a, n) : 0.0; },
      [](double* a, double*, int n) { return n > 0 ? MaxOf(a, n) + 0.0 : 0.0; },
-     [](double* a, double*, int n) { return n >= 4 ? LargestFour(a, n) + 0.0 : n > 0 ? MaxOf(a, n) + 0.0 : 0.0; }},
+     [](double* a, double*, int n) {
+       return n >= 4 ? LargestFour(a, n) + 0.0 : n > 0 ? MaxOf(a, n) + 0.0 : 0.0;
+     }},
     {"ScaleBy", false,
      [](double* a, double* b, int n) {
        for (int i = 0; i < n; ++i) a[i] *= b[0];
@@ -267,7 +276,8 @@ std::vector<std::pair<std::vector<double>, std::vector<double>>> ArrayCases() {
     }
     for (int k = 0; k < 40; ++k) {
       std::vector<double> a(static_cast<size_t>(n)), b(static_cast<size_t>(n));
-      for (int i = 0; i < n; ++i) a[size_t(i)] = values[rng() % values.size()], b[size_t(i)] = values[rng() % values.size()];
+      for (int i = 0; i < n; ++i)
+        a[size_t(i)] = values[rng() % values.size()], b[size_t(i)] = values[rng() % values.size()];
       cases.push_back({a, b});
     }
   }
@@ -283,7 +293,8 @@ TEST(Lanes, ArrayHelpersMatchTheirScalarTwins) {
     int yes = 0, no = 0;
     for (const auto& [a, b] : cases) {
       const int n = int(a.size());
-      if (row.finiteOnly && !std::all_of(a.begin(), a.end(), [](double x) { return std::isfinite(x); })) continue;
+      if (row.finiteOnly && !std::all_of(a.begin(), a.end(), [](double x) { return std::isfinite(x); }))
+        continue;
       std::vector<double> ta = a, tb = b;
       ta.push_back(0), tb.push_back(0);  // b[0] is read at n 0 too
       const double want = row.twin(ta.data(), tb.data(), n);
@@ -294,8 +305,10 @@ TEST(Lanes, ArrayHelpersMatchTheirScalarTwins) {
         fa.push_back(0), fb.push_back(0);
         ASSERT_TRUE(SameBits(form(fa.data(), fb.data(), n), want)) << row.name << " over " << n << " values";
         for (int i = 0; i < n; ++i)
-          ASSERT_TRUE(SameBitsOrNaNs(fa[size_t(i)], ta[size_t(i)]) && SameBitsOrNaNs(fb[size_t(i)], tb[size_t(i)]))
-              << row.name << " over " << n << " values, at " << i << ": " << a[size_t(i)] << ", " << b[size_t(i)];
+          ASSERT_TRUE(SameBitsOrNaNs(fa[size_t(i)], ta[size_t(i)]) &&
+                      SameBitsOrNaNs(fb[size_t(i)], tb[size_t(i)]))
+              << row.name << " over " << n << " values, at " << i << ": " << a[size_t(i)] << ", "
+              << b[size_t(i)];
       }
     }
     EXPECT_GT(yes + no, 10000) << row.name;

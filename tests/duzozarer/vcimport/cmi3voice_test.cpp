@@ -17,7 +17,9 @@ using Bytes = std::string;
 
 using marrow_test::Printed;
 
-std::string TmpPath(const std::string& name, const Bytes& bytes) { return marrow_test::WriteScratch("vcimport", name, bytes); }
+std::string TmpPath(const std::string& name, const Bytes& bytes) {
+  return marrow_test::WriteScratch("vcimport", name, bytes);
+}
 
 // A voice file of `size` bytes: version 3.0, the given mode, no mpcmds.
 Bytes Voice(size_t size, int mode) {
@@ -66,16 +68,20 @@ Import ImportFile(const std::string& name, const Bytes& file) {
 TEST(Cmi3Voice, MonoVoiceGathersItsSubvoice) {
   Bytes f = Voice(20000, 0);
   Entry(f, 1, 20);
-  SubvoiceId(f, 20, 0x1000, 0, false, false, "Pi\x01" "ano\xC8 1");
+  SubvoiceId(f, 20, 0x1000, 0, false, false,
+             "Pi\x01"
+             "ano\xC8 1");
   f.replace(7424, 6, Bytes("\x80\x00\xFF\xFF\x7F\xFF", 6));
   f[7424 + 4094] = 0x12;
   f[7424 + 4095] = 0x34;
   f[11520] = 0x55;  // past the wave: not gathered
   Import r = ImportFile("mono.vc", f);
   ASSERT_TRUE(r.ok);
-  EXPECT_NE(r.out.find("CMI Series III voice file\nversion:  3 0\nmode:     MONO\nfuncs:    0\nfuncsmax: 0\n"),
-            std::string::npos);
-  EXPECT_NE(r.out.find("m name: Piano 1  start: 7424   size: 4096   end: 11520\n"), std::string::npos) << r.out;
+  EXPECT_NE(
+      r.out.find("CMI Series III voice file\nversion:  3 0\nmode:     MONO\nfuncs:    0\nfuncsmax: 0\n"),
+      std::string::npos);
+  EXPECT_NE(r.out.find("m name: Piano 1  start: 7424   size: 4096   end: 11520\n"), std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find("Total bytes of all samples is: 4096\n\nMono\nm INSERT READ DATA HERE 1\n7424\n"),
             std::string::npos);
   EXPECT_EQ(r.out.find("IGNORE REST"), std::string::npos);

@@ -11,8 +11,8 @@
 #include "platform/notes.h"
 #include "platform/random.h"
 #include "platform/sound.h"
-#include "support/printed.h"
 #include "support/bytes.h"
+#include "support/printed.h"
 #include "support/scratch.h"
 
 using mojo::Sound;
@@ -41,7 +41,8 @@ TEST(WaveSound, ShapesAndShaping) {
   EXPECT_EQ(tri[64], 255);
   EXPECT_EQ(tri[192], 0);
   EXPECT_EQ(Sound::MakeWave(mojo::WAVE_SAW, 0, 0, 0, 0, 0).size(), 2048u);
-  EXPECT_EQ(Sound::MakeWave(mojo::WAVE_SAW, 9, 0, 0, 0, 0).size(), 128u);  // a size index out of range is clamped
+  EXPECT_EQ(Sound::MakeWave(mojo::WAVE_SAW, 9, 0, 0, 0, 0).size(),
+            128u);  // a size index out of range is clamped
 
   // Steps of 100 every 64 samples add 0, 100, 200 and 300 mod 256 = 44 to the quarters.
   std::vector<uint8_t> base = Sound::MakeWave(mojo::WAVE_SAW, 3, 0, 0, 0, 0);
@@ -147,8 +148,8 @@ TEST(LoadALBuffer, ConvertsEightBitAndPrintsItsLines) {
       {2, 16, mojo::AudioFormat::Stereo16, "Loading... PATH\nStereo\n16 bit\nlength 1000  7\n"},
   };
   for (const Case& c : cases) {
-    std::string path = WavPath("t" + std::to_string(c.channels) + std::to_string(c.bits) + ".wav", c.channels,
-                               c.bits, 1000);
+    std::string path =
+        WavPath("t" + std::to_string(c.channels) + std::to_string(c.bits) + ".wav", c.channels, c.bits, 1000);
     testing::internal::CaptureStdout();
     auto d = mojo::LoadALBuffer(path);
     std::string out = testing::internal::GetCapturedStdout();
@@ -187,7 +188,7 @@ TEST(SoundDraw, PreviewLinesOnTheRecordedBatch) {
   Sound stereo(st);
   stereo.Draw(canvas, 0, 0, 256, 100, false);
   ASSERT_EQ(canvas.Vertices().size(), 2u * (3 + 255));  // centre, two lanes, 255 segments
-  EXPECT_FLOAT_EQ(canvas.Vertices()[6].y, 75);   // the first segment (k = 1) is the right lane
-  EXPECT_FLOAT_EQ(canvas.Vertices()[8].y, 25);   // k = 2 starts the left lane at (x + 1, top)
+  EXPECT_FLOAT_EQ(canvas.Vertices()[6].y, 75);          // the first segment (k = 1) is the right lane
+  EXPECT_FLOAT_EQ(canvas.Vertices()[8].y, 25);          // k = 2 starts the left lane at (x + 1, top)
   EXPECT_FLOAT_EQ(canvas.Vertices()[8].x, 1);
 }

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "gfx_support.h"
-#include "support/printed.h"
 #include "platform/clock.h"
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
@@ -20,6 +19,7 @@
 #include "platform/timer.h"
 #include "platform/view.h"
 #include "platform/window.h"
+#include "support/printed.h"
 
 using namespace mojo;
 
@@ -240,16 +240,15 @@ TEST(KeyCodes, FromSdlKeycodes) {
     int scancode;
     int code;
   } cases[] = {
-      {'a', 4, 97},          {27, 41, 27},          {32, 44, 32},         {127, 76, 127},
-      {0x4000004F, 79, 207},  // Right
-      {0x40000050, 80, 208},  // Left
-      {0x40000051, 81, 209},  // Down
-      {0x40000052, 82, 210},  // Up
-      {0x4000003A, 58, 186},  // F1
-      {0x4000004A, 74, 202},  // Home
-      {0x400000E0, 224, 352},  // LCtrl
-      {0x400000E1, 225, 353},  // LShift
-      {0x400000E7, 231, 359},  // RGui
+      {'a', 4, 97},           {27, 41, 27}, {32, 44, 32}, {127, 76, 127}, {0x4000004F, 79, 207},  // Right
+      {0x40000050, 80, 208},                                                                      // Left
+      {0x40000051, 81, 209},                                                                      // Down
+      {0x40000052, 82, 210},                                                                      // Up
+      {0x4000003A, 58, 186},                                                                      // F1
+      {0x4000004A, 74, 202},                                                                      // Home
+      {0x400000E0, 224, 352},                                                                     // LCtrl
+      {0x400000E1, 225, 353},                                                                     // LShift
+      {0x400000E7, 231, 359},                                                                     // RGui
   };
   for (const Case& c : cases) EXPECT_EQ(KeyCodeFromSdl(c.sym, c.scancode), c.code) << c.sym;
 }
@@ -400,7 +399,8 @@ TEST_F(Loop, ALostDisplayEndsInOrder) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(lose(true), testing::ExitedWithCode(AppInstance::DISPLAY_LOST_STATUS),
               "the display :9 was lost, ending\n$");
-  EXPECT_EXIT(lose(false), testing::KilledBySignal(SIGABRT), "lost, ending\nClock: 1 thread\\(s\\) still running at exit");
+  EXPECT_EXIT(lose(false), testing::KilledBySignal(SIGABRT),
+              "lost, ending\nClock: 1 thread\\(s\\) still running at exit");
 }
 
 TEST_F(Loop, ClipboardKeepsLatin1Text) {

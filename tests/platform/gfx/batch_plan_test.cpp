@@ -265,10 +265,8 @@ TEST(BatchPlan, LookBackStopsAtSixtyFiveRunsAndFiveHundredTwelveOps) {
     k.BlendMode(BlendMode::Additive);
     for (int i = 0; i < ops; ++i) {
       const float px = float(100 + i % 100), py = float(20 + 2 * (i / 100));
-      if (i % 2)
-        k.DrawPoint(px, py);
-      else
-        k.DrawLine(px, py, px + 0.5f, py);
+      if (i % 2) k.DrawPoint(px, py);
+      else k.DrawLine(px, py, px + 0.5f, py);
     }
     k.BlendMode(BlendMode::Alpha);
     k.DrawRect(150, 21, 1, 1);  // inside the run's reach, on no pixel of it
@@ -305,7 +303,8 @@ TEST(BatchPlan, ShapesFarPastTheClipReachNothing) {
 
 TEST(BatchPlan, JoinedDrawsReadBackTheSamePixelsAsOneDrawPerOp) {
   ASSERT_TRUE(HasGL());
-  auto a = Sheet(8, Color::Red), b = Sheet(16, Color::Green, TextureFlags::FilterMipmap), c = Sheet(4, Color::Blue);
+  auto a = Sheet(8, Color::Red), b = Sheet(16, Color::Green, TextureFlags::FilterMipmap),
+       c = Sheet(4, Color::Blue);
   auto picture = Sheet(64, Color::White, TextureFlags::FilterMipmap);
   auto odd = Sheet(12, Color(0.9f, 0.6f, 0.1f));  // its texel edges are no binary fractions
   auto render = [&](bool join) {

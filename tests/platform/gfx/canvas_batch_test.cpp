@@ -165,7 +165,7 @@ TEST_F(CanvasBatch, PackedColourPremultipliedAndSetColRaw) {
   EXPECT_EQ(canvas.Alpha(), 0.5f);
   canvas.SetCol(300, 0, 0, 0);  // not masked
   EXPECT_EQ(canvas.PackedColor(), 300u);
-  canvas.Color(Color(1, 1, 1, 1));  // the next colour call replaces it
+  canvas.Color(Color(1, 1, 1, 1));               // the next colour call replaces it
   EXPECT_EQ(canvas.PackedColor(), 0x80808080u);  // white at alpha 0.5, premultiplied
 }
 
@@ -259,9 +259,14 @@ TEST_F(CanvasBatch, FrameAndGrid) {
     return out;
   };
   using L = std::vector<std::array<float, 4>>;
-  EXPECT_EQ(lines(8), (L{{0, 0, 0, 16}, {8, 0, 8, 16}, {16, 0, 16, 16},
-                         {0, 0, 16, 0}, {0, 8, 16, 8}, {0, 16, 16, 16},
-                         {0, 16, 16, 16}, {16, 0, 16, 16}}));
+  EXPECT_EQ(lines(8), (L{{0, 0, 0, 16},
+                         {8, 0, 8, 16},
+                         {16, 0, 16, 16},
+                         {0, 0, 16, 0},
+                         {0, 8, 16, 8},
+                         {0, 16, 16, 16},
+                         {0, 16, 16, 16},
+                         {16, 0, 16, 16}}));
   EXPECT_EQ(lines(0), (L{{0, 16, 16, 16}, {16, 0, 16, 16}}));
   EXPECT_EQ(lines(-8), (L{{0, 16, 16, 16}, {16, 0, 16, 16}}));  // steps away from x1: only the edges
   EXPECT_EQ(lines(1e-30f).size(), 2u);  // far too many lines: only the edges, and no hang
@@ -306,7 +311,7 @@ TEST_F(CanvasBatch, TextOperations) {
   // Glyph corners snap to the nearest integer, halves away from zero.
   canvas.DiscardBatch();
   canvas.DrawText("A", 0.5f, -2.5f);
-  EXPECT_EQ(V(0).x, 2.0f);  // 1.5 -> 2
+  EXPECT_EQ(V(0).x, 2.0f);   // 1.5 -> 2
   EXPECT_EQ(V(0).y, -1.0f);  // -0.5 -> -1
 
   // Vertical size: height scaled by scaleY, advance down by width · scaleY.

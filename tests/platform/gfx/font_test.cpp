@@ -22,17 +22,19 @@ std::string WriteBytes(const std::string& name, const std::string& bytes) {
 // on the top of the line and advancing w; pixel (x, y) of a glyph is set where lit says.
 std::string MakeBdf(int w, int h, const std::function<bool(int code, int x, int y)>& lit) {
   const std::string size = std::to_string(h);
-  std::string bdf = "STARTFONT 2.1\nFONT -test-fixed-medium-r-normal--" + size + "-" + size +
-                    "0-72-72-c-" + std::to_string(w * 10) + "-iso8859-1\nSIZE " + size + " 72 72\nFONTBOUNDINGBOX " +
+  std::string bdf = "STARTFONT 2.1\nFONT -test-fixed-medium-r-normal--" + size + "-" + size + "0-72-72-c-" +
+                    std::to_string(w * 10) + "-iso8859-1\nSIZE " + size + " 72 72\nFONTBOUNDINGBOX " +
                     std::to_string(w) + " " + size + " 0 -4\nSTARTPROPERTIES 3\nPIXEL_SIZE " + size +
                     "\nFONT_ASCENT " + std::to_string(h - 4) + "\nFONT_DESCENT 4\nENDPROPERTIES\nCHARS 2\n";
   for (int code : {'A', 'B'}) {
-    bdf += "STARTCHAR c" + std::to_string(code) + "\nENCODING " + std::to_string(code) + "\nSWIDTH 1000 0\nDWIDTH " +
-           std::to_string(w) + " 0\nBBX " + std::to_string(w) + " " + size + " 0 -4\nBITMAP\n";
+    bdf += "STARTCHAR c" + std::to_string(code) + "\nENCODING " + std::to_string(code) +
+           "\nSWIDTH 1000 0\nDWIDTH " + std::to_string(w) + " 0\nBBX " + std::to_string(w) + " " + size +
+           " 0 -4\nBITMAP\n";
     for (int y = 0; y < h; ++y) {
       for (int byte = 0; byte < (w + 7) / 8; ++byte) {
         unsigned v = 0;
-        for (int bit = 0; bit < 8; ++bit) v = v << 1 | unsigned(byte * 8 + bit < w && lit(code, byte * 8 + bit, y));
+        for (int bit = 0; bit < 8; ++bit)
+          v = v << 1 | unsigned(byte * 8 + bit < w && lit(code, byte * 8 + bit, y));
         static const char kHex[] = "0123456789ABCDEF";
         bdf += kHex[v >> 4];
         bdf += kHex[v & 15];
@@ -71,7 +73,9 @@ TEST(Font, LoadsTheDefaultFaceAndRefusesBadFiles) {
 // them as a byte a pixel ran off the end of the last row.
 TEST(Font, BitmapFontGlyphsAreReadBitByBit) {
   ASSERT_TRUE(HasGL());
-  auto lit = [](int code, int x, int y) { return code == 'A' ? (x + y) % 3 == 0 || x == 19 : x == y || y == 0; };
+  auto lit = [](int code, int x, int y) {
+    return code == 'A' ? (x + y) % 3 == 0 || x == 19 : x == y || y == 0;
+  };
   const std::string path = WriteBytes("fixed.bdf", MakeBdf(20, 16, lit));
   std::shared_ptr<Font> font;
   EXPECT_EQ(marrow_test::Printed([&] { font = Font::Load(path, 16, nullptr, TextureFlags::None); }), "");
@@ -101,7 +105,8 @@ TEST(Font, BitmapFontGlyphsAreReadBitByBit) {
 
   // Glyphs with a size but no rows of pixels (FreeType gives them no buffer at all).
   std::string bare = MakeBdf(20, 16, lit);
-  for (size_t at; (at = bare.find("BITMAP\n")) != std::string::npos;) bare.erase(at, bare.find("ENDCHAR", at) - at);
+  for (size_t at; (at = bare.find("BITMAP\n")) != std::string::npos;)
+    bare.erase(at, bare.find("ENDCHAR", at) - at);
   const std::string barePath = WriteBytes("bare.bdf", bare);
   const std::string bareSaid = marrow_test::Printed([&] { font = Font::Load(barePath, 16); });
   EXPECT_FALSE(font);
@@ -146,7 +151,9 @@ TEST(Font, BigSizesKeepEveryGlyphOnAPageThatFits) {
 TEST(Font, DamagedTrueTypeFilesSayWhatIsWrong) {
   const std::string whole = marrow_test::ReadScratch(ResolvePath(kRoboto));
   ASSERT_GT(whole.size(), 80000u);
-  auto overwritten = [&](size_t at) { return whole.substr(0, at) + std::string(300, 'Z') + whole.substr(at + 300); };
+  auto overwritten = [&](size_t at) {
+    return whole.substr(0, at) + std::string(300, 'Z') + whole.substr(at + 300);
+  };
   struct Case {
     std::string name, bytes;
     bool loads;
@@ -154,9 +161,11 @@ TEST(Font, DamagedTrueTypeFilesSayWhatIsWrong) {
   };
   const Case cases[] = {
       {"whole.ttf", whole, true, ""},
-      {"cut.ttf", whole.substr(0, 30000), false, "cannot load %: the file is cut short (its glyf table is not all there)"},
+      {"cut.ttf", whole.substr(0, 30000), false,
+       "cannot load %: the file is cut short (its glyf table is not all there)"},
       {"header.ttf", overwritten(300), false, "cannot open %: not a font, or damaged"},
-      {"glyphs.ttf", overwritten(20000), true, "% is damaged: its glyf table is damaged, 8 of 191 glyphs could not be drawn"},
+      {"glyphs.ttf", overwritten(20000), true,
+       "% is damaged: its glyf table is damaged, 8 of 191 glyphs could not be drawn"},
       {"names.ttf", overwritten(10000), true, "% is damaged: its post table is damaged"},
   };
   for (const Case& c : cases) {

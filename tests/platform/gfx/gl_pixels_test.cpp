@@ -196,7 +196,8 @@ TEST_F(GLPixels, OffscreenImageKeepsItsPixelsAcrossFlushes) {
 
 TEST_F(GLPixels, ShadersFromTextAndFailures) {
   EXPECT_FALSE(Shader::FromText("no sections", "void main() {}"));
-  EXPECT_FALSE(Shader::FromText("bad", "//@vertex\nvoid main() { nonsense; }\n//@fragment\nvoid main() {}\n"));
+  EXPECT_FALSE(
+      Shader::FromText("bad", "//@vertex\nvoid main() { nonsense; }\n//@fragment\nvoid main() {}\n"));
   EXPECT_FALSE(Shader::Load("asset::no-such-shader.glsl"));
   // A shader that ignores the texture and paints the vertex colour's green as red.
   auto own = Shader::FromText("swap", R"(//@vertex
@@ -218,7 +219,7 @@ void main() { gl_FragColor = vec4(v_Color.g, 0.0, 0.0, 1.0); }
   auto pm = Read();
   EXPECT_EQ(RGBA(*pm, 1, 1), kRed);
   EXPECT_EQ(RGBA(*pm, 11, 1), 0x000000ff);  // red texel × green colour
-  EXPECT_EQ(RGBA(*pm, 17, 1), kGreen);  // green texel × green colour
+  EXPECT_EQ(RGBA(*pm, 17, 1), kGreen);      // green texel × green colour
 }
 
 // The canvas's programs take each attribute they are fed: the position places the quad, the
@@ -347,8 +348,8 @@ TEST_F(GLPixels, WindowComposesAnOffscreenLayer) {
   ASSERT_TRUE(w.seen);
   const Pixmap& pm = *w.seen;
   ASSERT_EQ(pm.Width(), 320);
-  EXPECT_TRUE(Near(RGBA(pm, 2, 2), 0x333333ff));        // the clear colour
-  EXPECT_EQ(RGBA(pm, 40, 30), kRed);                    // layer's top-left lands upright
+  EXPECT_TRUE(Near(RGBA(pm, 2, 2), 0x333333ff));  // the clear colour
+  EXPECT_EQ(RGBA(pm, 40, 30), kRed);              // layer's top-left lands upright
   EXPECT_EQ(RGBA(pm, 40 + 127, 30 + 95), kRed);
   EXPECT_TRUE(Near(RGBA(pm, 40 + 130, 30 + 5), 0x000080ff));
   EXPECT_EQ(RGBA(pm, 40 + 50, 30 + 100), kGreen);

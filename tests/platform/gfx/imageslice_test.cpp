@@ -4,19 +4,20 @@
 
 #include <filesystem>
 
-#include "support/printed.h"
 #include "gfx_support.h"
 #include "platform/canvas.h"
 #include "platform/image.h"
 #include "platform/imageslice.h"
 #include "platform/pixmap.h"
+#include "support/printed.h"
 
 using namespace mojo;
 
 namespace {
 
 // A 32 × 16 sheet of 8 × 8 cells, every cell opaque but the ones listed (x, y in cells).
-std::string WriteSheet(const std::string& name, int w, int h, std::initializer_list<std::pair<int, int>> clear) {
+std::string WriteSheet(const std::string& name, int w, int h,
+                       std::initializer_list<std::pair<int, int>> clear) {
   Pixmap pm(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -100,7 +101,9 @@ TEST(ImageSlice, RefusalsKeepWhatWasRead) {
   WriteSheet("plainname.png", 16, 16, {});
   WriteSheet("ship_big.png", 16, 16, {});
   WriteSheet("ship_8x8x4.PNG", 16, 16, {});
-  struct Case { std::string path, message; };
+  struct Case {
+    std::string path, message;
+  };
   const Case cases[] = {
       {"", ""},
       {dir + "ship_8x8x4f2.jpg", ""},

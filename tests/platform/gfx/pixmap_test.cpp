@@ -11,9 +11,9 @@
 #include "platform/image.h"
 #include "platform/pixmap.h"
 #include "platform/shader.h"
-#include "support/printed.h"
 #include "support/jpeg_fixture.h"
 #include "support/png_fixture.h"
+#include "support/printed.h"
 #include "support/save_checks.h"
 
 using namespace mojo;
@@ -159,7 +159,8 @@ TEST(Pixmap, PngCutShortSaysSoAtAnySize) {
   PngLayout layout;
   layout.width = layout.height = 2000;
   layout.colorType = PNG_COLOR_TYPE_GRAY;
-  const std::string whole = marrow_test::MakePng(layout, [](int x, int y, int) { return unsigned(x + y) & 0xFF; });
+  const std::string whole =
+      marrow_test::MakePng(layout, [](int x, int y, int) { return unsigned(x + y) & 0xFF; });
   const std::string small = MakeScrambledPng(Layout(PNG_COLOR_TYPE_RGB_ALPHA, 16, true));
   ASSERT_GT(whole.size(), 600u);
   std::string why;
@@ -175,18 +176,19 @@ TEST(Pixmap, PngCutShortSaysSoAtAnySize) {
   ASSERT_LT(lying.size(), 100u);
   lying[18] = lying[22] = char(0x10);  // 4097 x 4097 ...
   const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(lying.data() + 12), 17);
-  for (int i = 0; i < 4; ++i) lying[29 + size_t(i)] = char(crc >> (24 - 8 * i));  // ... with IHDR's CRC mended
+  for (int i = 0; i < 4; ++i)
+    lying[29 + size_t(i)] = char(crc >> (24 - 8 * i));  // ... with IHDR's CRC mended
   EXPECT_FALSE(DecodeText(lying, why));
   EXPECT_EQ(why, "picture too large (4097x4097)");
 }
 
 TEST(Pixmap, PngOfEveryColourTypeDepthAndInterlaceDecodesAsStored) {
   const std::pair<int, int> kinds[] = {
-      {PNG_COLOR_TYPE_GRAY, 1},       {PNG_COLOR_TYPE_GRAY, 2},       {PNG_COLOR_TYPE_GRAY, 4},
-      {PNG_COLOR_TYPE_GRAY, 8},       {PNG_COLOR_TYPE_GRAY, 16},      {PNG_COLOR_TYPE_GRAY_ALPHA, 8},
-      {PNG_COLOR_TYPE_GRAY_ALPHA, 16}, {PNG_COLOR_TYPE_RGB, 8},       {PNG_COLOR_TYPE_RGB, 16},
-      {PNG_COLOR_TYPE_RGB_ALPHA, 8},  {PNG_COLOR_TYPE_RGB_ALPHA, 16}, {PNG_COLOR_TYPE_PALETTE, 1},
-      {PNG_COLOR_TYPE_PALETTE, 2},    {PNG_COLOR_TYPE_PALETTE, 4},    {PNG_COLOR_TYPE_PALETTE, 8},
+      {PNG_COLOR_TYPE_GRAY, 1},        {PNG_COLOR_TYPE_GRAY, 2},       {PNG_COLOR_TYPE_GRAY, 4},
+      {PNG_COLOR_TYPE_GRAY, 8},        {PNG_COLOR_TYPE_GRAY, 16},      {PNG_COLOR_TYPE_GRAY_ALPHA, 8},
+      {PNG_COLOR_TYPE_GRAY_ALPHA, 16}, {PNG_COLOR_TYPE_RGB, 8},        {PNG_COLOR_TYPE_RGB, 16},
+      {PNG_COLOR_TYPE_RGB_ALPHA, 8},   {PNG_COLOR_TYPE_RGB_ALPHA, 16}, {PNG_COLOR_TYPE_PALETTE, 1},
+      {PNG_COLOR_TYPE_PALETTE, 2},     {PNG_COLOR_TYPE_PALETTE, 4},    {PNG_COLOR_TYPE_PALETTE, 8},
   };
   std::vector<PngLayout> layouts;
   for (auto [type, depth] : kinds)
@@ -207,7 +209,8 @@ TEST(Pixmap, PngOfEveryColourTypeDepthAndInterlaceDecodesAsStored) {
 
   for (const PngLayout& s : layouts) {
     SCOPED_TRACE("colour type " + std::to_string(s.colorType) + ", " + std::to_string(s.depth) + " bits" +
-                 (s.interlaced ? ", interlaced" : "") + (s.keyed ? ", keyed" : "") + (s.srgb ? ", sRGB" : ""));
+                 (s.interlaced ? ", interlaced" : "") + (s.keyed ? ", keyed" : "") +
+                 (s.srgb ? ", sRGB" : ""));
     std::string png = MakeScrambledPng(s);
     ASSERT_FALSE(png.empty());
     std::string why;
@@ -229,8 +232,9 @@ TEST(Pixmap, PngFileGammaIsTakenToTheScreensAtEveryDepth) {
     int colorType;
     std::vector<int> depths;
   } forms[] = {
-      {PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}}, {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}}, {PNG_COLOR_TYPE_RGB, {8, 16}},
-      {PNG_COLOR_TYPE_RGB_ALPHA, {8, 16}},    {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}},
+      {PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}}, {PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}},
+      {PNG_COLOR_TYPE_RGB, {8, 16}},           {PNG_COLOR_TYPE_RGB_ALPHA, {8, 16}},
+      {PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}},
   };
   for (const Form& form : forms)
     for (int depth : form.depths) {
@@ -252,13 +256,16 @@ TEST(Pixmap, PngFileGammaIsTakenToTheScreensAtEveryDepth) {
       const bool alpha = form.colorType & PNG_COLOR_MASK_ALPHA;
       const int channels = marrow_test::PngChannels(form.colorType);
       std::string why;
-      auto pm = DecodeText(marrow_test::MakePng(layout, [&](int x, int, int c) {
-        return alpha && c == channels - 1 ? (x % 2 ? top : top / 2) : level(x);
-      }), why);
+      auto pm = DecodeText(marrow_test::MakePng(layout,
+                                                [&](int x, int, int c) {
+                                                  return alpha && c == channels - 1 ? (x % 2 ? top : top / 2)
+                                                                                    : level(x);
+                                                }),
+                           why);
       ASSERT_TRUE(pm) << why;
       for (int x = 0; x < levels; ++x) {
         const double stored = form.colorType == PNG_COLOR_TYPE_PALETTE ? double(x * 255 / (levels - 1)) / 255
-                                                                     : double(level(x)) / top;
+                                                                       : double(level(x)) / top;
         const int screen = int(std::lround(255 * std::pow(stored, 1 / 2.2)));
         const uint32_t c = pm->GetPixelARGB(x, 0);
         EXPECT_NEAR(int(c & 0xFF), screen, 1) << x;
@@ -307,7 +314,8 @@ TEST(Pixmap, JpegDecodesAndOtherFormatsAreRefused) {
   // Cut inside the picture data: the rows that are there load, and the load says what is
   // missing instead of passing grey rows off as the picture.
   const std::string big = marrow_test::MakeJpeg(64, 64);
-  std::string cutPath = WriteBytes("cut.jpg", std::vector<uint8_t>(big.begin(), big.begin() + long(big.size() * 2 / 3)));
+  std::string cutPath =
+      WriteBytes("cut.jpg", std::vector<uint8_t>(big.begin(), big.begin() + long(big.size() * 2 / 3)));
   std::shared_ptr<Pixmap> cut;
   const std::string cutSaid = marrow_test::Printed([&] { cut = Pixmap::Load(cutPath); });
   ASSERT_TRUE(cut);
@@ -337,12 +345,14 @@ TEST(Pixmap, JpegDecodesAndOtherFormatsAreRefused) {
 
 TEST(Pixmap, SaveIsWholeOrNothing) {
   Pixmap pm(16, 16);
-  for (int i = 0; i < 16; ++i) pm.SetPixel(i, (i * 7) % 16, uint8_t(i * 16), uint8_t(255 - i), uint8_t(i), uint8_t(255));
-  marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("png-faults"), "shot.png", [&](const std::string& p) {
-    bool saved = false;
-    marrow_test::Printed([&] { saved = pm.Save(p); });
-    return saved;
-  });
+  for (int i = 0; i < 16; ++i)
+    pm.SetPixel(i, (i * 7) % 16, uint8_t(i * 16), uint8_t(255 - i), uint8_t(i), uint8_t(255));
+  marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("png-faults"), "shot.png",
+                                    [&](const std::string& p) {
+                                      bool saved = false;
+                                      marrow_test::Printed([&] { saved = pm.Save(p); });
+                                      return saved;
+                                    });
 }
 
 TEST(Pixmap, UnpremultiplyUndoesPremultiply) {

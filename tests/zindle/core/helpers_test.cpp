@@ -108,7 +108,7 @@ TEST_F(Batch, FramesAtTheEndsOfTheIntRange) {
   DrawFrame2(canvas, low, low, low, low);
   Draw3dFrame(canvas, big, big, big, big);
   EXPECT_EQ(canvas.Vertices().size(), 8u + 8u + 16u + 16u + 16u + 8u);
-  EXPECT_EQ(P(1).x, float(2.0 * big - 1));  // the first outline's right edge
+  EXPECT_EQ(P(1).x, float(2.0 * big - 1));     // the first outline's right edge
   EXPECT_EQ(P(20).y, float(2.0 * big - big));  // the bottom bar: y + h - t
 }
 

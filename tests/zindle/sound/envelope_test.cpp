@@ -40,8 +40,8 @@ TEST_F(EnvelopeClock, RunsThroughItsStages) {
     float result;
     int stage;
   };
-  const Step steps[] = {{0, 0.0f, 0},    {50, 0.5f, 0},   {100, 1.0f, 1},  {150, 1.0f, 1}, {200, 0.5f, 2},
-                        {400, 0.5f, 2},  {401, 0.5f, 3},  {451, 0.25f, 3}, {501, 0.0f, 4}, {600, 0.0f, 4}};
+  const Step steps[] = {{0, 0.0f, 0},   {50, 0.5f, 0},  {100, 1.0f, 1},  {150, 1.0f, 1}, {200, 0.5f, 2},
+                        {400, 0.5f, 2}, {401, 0.5f, 3}, {451, 0.25f, 3}, {501, 0.0f, 4}, {600, 0.0f, 4}};
   for (const Step& s : steps) {
     EXPECT_FLOAT_EQ(At(s.ms), s.result) << s.ms;
     EXPECT_EQ(env.Stage, s.stage) << s.ms;
@@ -126,7 +126,7 @@ TEST(BankGraphs, DrawingsFollowTheirBox) {
   FGraph f(0.5f);
   f.DrawGraph(canvas, 40, 30, 99, 99);
   int textQuads = int(marrow_test::Fills(canvas, true).size());
-  EXPECT_GT(textQuads, 0);  // the invitation
+  EXPECT_GT(textQuads, 0);                                    // the invitation
   for (const auto& c : marrow_test::Corners(canvas, 1, 0)) {  // the dot grid sits inside the box
     EXPECT_GE(c.x, 40);
     EXPECT_GE(c.y, 30);

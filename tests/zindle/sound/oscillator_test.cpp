@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "platform/random.h"
 #include "platform/audio/ogg_fixture.h"
+#include "platform/random.h"
 #include "support/bytes.h"
 #include "support/printed.h"
 #include "support/scratch.h"
@@ -23,8 +23,9 @@ std::string WriteWav(const std::string& name, int frames) {
 }
 
 std::string WriteOgg() {
-  return marrow_test::WriteScratch("bank_osc", "stereo.ogg",
-                                   std::string(reinterpret_cast<const char*>(kOggStereoSine), sizeof(kOggStereoSine)));
+  return marrow_test::WriteScratch(
+      "bank_osc", "stereo.ogg",
+      std::string(reinterpret_cast<const char*>(kOggStereoSine), sizeof(kOggStereoSine)));
 }
 
 }  // namespace
@@ -50,7 +51,7 @@ TEST(BankOscillator, GeneratedWavesAndTheirDisplayCopy) {
   ASSERT_TRUE(seven.Sound);
   for (float p : seven.Points) ASSERT_FLOAT_EQ(p, -1.0f);
   seven.CreateWave(nullptr, 7, 4, 32, 64, 0, 0);  // 128 samples, a stair of 64 every 32
-  for (int k : {0, 60, 130, 250})                   // samples 0, 29, 65, 124
+  for (int k : {0, 60, 130, 250})                 // samples 0, 29, 65, 124
     EXPECT_FLOAT_EQ(seven.Points[size_t(k)], float(64 * (k * 127 / 255 / 32)) / 128.0f - 1.0f) << k;
   seven.CreateWave(nullptr, 7, 4, 64, 0, 0, 5);
   float loudest = -1;

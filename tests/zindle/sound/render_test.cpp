@@ -145,10 +145,12 @@ TEST_F(Rendered, SampleSlotsPlayTheirFile) {
   // A 440 Hz sine as an 8-bit mono WAV, at rate 1 (note 41) it keeps its pitch.
   const int frames = OUT_HZ / 2;
   std::string wav = marrow_test::WavHeader(1, 8, OUT_HZ, frames);
-  for (int i = 0; i < frames; ++i) wav += char(uint8_t(std::lround(128 + 100 * std::sin(2 * M_PI * 440 * i / OUT_HZ))));
+  for (int i = 0; i < frames; ++i)
+    wav += char(uint8_t(std::lround(128 + 100 * std::sin(2 * M_PI * 440 * i / OUT_HZ))));
   const std::string wavPath = marrow_test::WriteScratch("bank_render", "a440_source.wav", wav);
   const std::string oggPath = marrow_test::WriteScratch(
-      "bank_render", "stereo_source.ogg", std::string(reinterpret_cast<const char*>(kOggStereoSine), sizeof(kOggStereoSine)));
+      "bank_render", "stereo_source.ogg",
+      std::string(reinterpret_cast<const char*>(kOggStereoSine), sizeof(kOggStereoSine)));
 
   Tonequirk::SampleBank bank;
   for (auto [path, name] : {std::pair{wavPath, "sample_a440.wav"}, std::pair{oggPath, "sample_stereo.wav"}}) {

@@ -14,9 +14,9 @@
 #include "support/scratch.h"
 #include "support/sparse_file.h"
 
-using Tonequirk::SoundBank;
 using marrow_test::Bytes;
 using marrow_test::LE32;
+using Tonequirk::SoundBank;
 
 namespace {
 
@@ -30,7 +30,8 @@ bool Quiet(const std::function<bool()>& f) {
 
 // A kind-0 record of slot 7 as the bank writes it: 23 body bytes, three empty graphs.
 std::string Slot7Record() {
-  return Bytes({7, 2, 4, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 0, 0, 0});
+  return Bytes(
+      {7, 2, 4, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 0, 0, 0});
 }
 
 }  // namespace
@@ -126,8 +127,9 @@ TEST(SoundBankFile, SavesWholeOrNotAtAll) {
   bank.SetPath(3, "/x/kick.wav", false, true);
   float ramp[100] = {};
   bank.SetPitchEnv(3, 1, 2, 3, true, ramp);
-  marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("soundbank-save"), "whole.bank",
-                                    [&](const std::string& p) { return Quiet([&] { return bank.Save(nullptr, p); }); });
+  marrow_test::ExpectWholeOrNothing(
+      marrow_test::SaveScratchDir("soundbank-save"), "whole.bank",
+      [&](const std::string& p) { return Quiet([&] { return bank.Save(nullptr, p); }); });
   // A failed save to a new name leaves no file, and does not count as a save.
   const int64_t before = bank.FileTime;
   const std::string fresh = Scratch("fault.bank");
@@ -141,7 +143,8 @@ TEST(SoundBankFile, SavesWholeOrNotAtAll) {
 
   // A folder that refuses new files (where permissions bind: not for root).
   const std::string locked = marrow_test::SaveScratchDir("soundbank-locked");
-  std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(locked,
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   const bool binds = !std::ofstream(locked + "probe");
   if (binds) {
     EXPECT_FALSE(Quiet([&] { return bank.Save(nullptr, locked + "locked.bank"); }));
@@ -167,7 +170,8 @@ TEST(SoundBankFile, DamagedFilesLeaveTheBankAsItWas) {
       {"huge count", LE32(968) + LE32(0x7fffffff) + Bytes({1, 2, 3})},
       {"huge samples", LE32(968) + LE32(0) + LE32(0x7fffffff) + LE32(1)},
       {"huge path", LE32(968) + LE32(0) + LE32(1) + LE32(2) + LE32(0x7fffffff) + "ab"},
-      {"path longer than a path gets", LE32(968) + LE32(0) + LE32(1) + LE32(2) + LE32(4097) + std::string(4097, 'a')},
+      {"path longer than a path gets",
+       LE32(968) + LE32(0) + LE32(1) + LE32(2) + LE32(4097) + std::string(4097, 'a')},
   };
   for (const Case& c : cases) {
     SoundBank bank;
@@ -184,8 +188,10 @@ TEST(SoundBankFile, DamagedFilesLeaveTheBankAsItWas) {
 
   // Old record types, a negative sample count, and colour codes clamped on the way in.
   std::string type0 = Bytes({5, 0, char(-3), 1, 0, 0, 0, 0, 9, 9, 9, 8, 8, 1, 2, 3, 4, 5, 6, 7, 0, 0});
-  std::string type1 = Bytes({6, 1, 12, 5, 0, 0, 0, 0, 3, 1, 1, 9, 9, 9, 8, 8, 7, 7, 1, 2, 3, 4, 5, 6, 7, 0, 0, 0});
-  std::string path = marrow_test::WriteScratch("soundbank", "old.bank", LE32(968) + LE32(2) + type0 + type1 + LE32(-1));
+  std::string type1 =
+      Bytes({6, 1, 12, 5, 0, 0, 0, 0, 3, 1, 1, 9, 9, 9, 8, 8, 7, 7, 1, 2, 3, 4, 5, 6, 7, 0, 0, 0});
+  std::string path =
+      marrow_test::WriteScratch("soundbank", "old.bank", LE32(968) + LE32(2) + type0 + type1 + LE32(-1));
   ASSERT_TRUE(Quiet([&] { return bank.Load(path); }));
   EXPECT_EQ(bank.ColorCode[5], 0);
   EXPECT_EQ(bank.ColorCode[6], 10);
@@ -324,12 +330,13 @@ TEST(SoundBankFile, EveryFieldAtItsLimitsLoadsBackAsItIs) {
       EXPECT_EQ(back.PathFlag1[s], bank.PathFlag1[s]);
       EXPECT_EQ(back.PathFlag2[s], bank.PathFlag2[s]);
     }
-    for (auto field : {&SoundBank::WaveParam1, &SoundBank::WaveParam2, &SoundBank::WaveParam3,
-                       &SoundBank::WaveParam4, &SoundBank::ChipFX1, &SoundBank::ChipFX2, &SoundBank::ChipFX3,
-                       &SoundBank::PitchEnv1, &SoundBank::PitchEnv2, &SoundBank::PitchEnv3, &SoundBank::PanEnv1,
-                       &SoundBank::PanEnv2, &SoundBank::PanEnv3, &SoundBank::Attack, &SoundBank::Decay,
-                       &SoundBank::SustainLevel, &SoundBank::SustainLength, &SoundBank::Release,
-                       &SoundBank::VolumeEnv1, &SoundBank::VolumeEnv2, &SoundBank::Portamento})
+    for (auto field :
+         {&SoundBank::WaveParam1,    &SoundBank::WaveParam2, &SoundBank::WaveParam3, &SoundBank::WaveParam4,
+          &SoundBank::ChipFX1,       &SoundBank::ChipFX2,    &SoundBank::ChipFX3,    &SoundBank::PitchEnv1,
+          &SoundBank::PitchEnv2,     &SoundBank::PitchEnv3,  &SoundBank::PanEnv1,    &SoundBank::PanEnv2,
+          &SoundBank::PanEnv3,       &SoundBank::Attack,     &SoundBank::Decay,      &SoundBank::SustainLevel,
+          &SoundBank::SustainLength, &SoundBank::Release,    &SoundBank::VolumeEnv1, &SoundBank::VolumeEnv2,
+          &SoundBank::Portamento})
       EXPECT_EQ((back.*field)[s], (bank.*field)[s]);
     for (auto [used, graph] : {std::pair{&SoundBank::PitchGraphUsed, &SoundBank::PitchGraph},
                                std::pair{&SoundBank::PanGraphUsed, &SoundBank::PanGraph},
@@ -356,8 +363,8 @@ TEST(SoundBankFile, EveryFieldAtItsLimitsLoadsBackAsItIs) {
   for (const Refused& c : refused) {
     SoundBank copy = bank;
     c.set(copy);
-    marrow_test::ExpectRefusedAndKept(dir, "refused.bank", [&](const std::string& p) { return copy.Save(nullptr, p); },
-                                      c.why);
+    marrow_test::ExpectRefusedAndKept(
+        dir, "refused.bank", [&](const std::string& p) { return copy.Save(nullptr, p); }, c.why);
   }
   // Values a record does not carry do not stop the save.
   SoundBank unwritten = bank;

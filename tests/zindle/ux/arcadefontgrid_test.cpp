@@ -10,8 +10,8 @@
 namespace {
 
 using marrow_test::PackedColor;
-using mojo::Color;
 using marrow_test::UiStage;
+using mojo::Color;
 using zindle::UXArcadeFontGrid;
 
 struct GlyphGridTest : UiStage, ::testing::Test {
@@ -20,7 +20,9 @@ struct GlyphGridTest : UiStage, ::testing::Test {
   // 16 x 16 over 160 x 160: 10-px cells.
   std::shared_ptr<UXArcadeFontGrid> g = Put(std::make_shared<UXArcadeFontGrid>(font), 0, 0, 164, 164);
   int changes = 0;
-  GlyphGridTest() { g->SelectionChanged = [this] { ++changes; }; }
+  GlyphGridTest() {
+    g->SelectionChanged = [this] { ++changes; };
+  }
 
   static int X(int cell) { return 2 + 10 * (cell % 16) + 5; }
   static int Y(int cell) { return 2 + 10 * (cell / 16) + 5; }
@@ -43,12 +45,11 @@ TEST_F(GlyphGridTest, DragsPickTheRectangleBetweenTwoCells) {
     int press, release, first, last, width, height;
   };
   const Case cases[] = {
-      {17, 52, 17, 52, 4, 3},  // down-right
-      {52, 17, 17, 52, 4, 3},  // up-left: the ends exchanged
-      {20, 49, 17, 52, 4, 3},  // down-left: columns 4 and 1
-      {49, 20, 17, 52, 4, 3},  // up-right
-      {33, 4, 1, 36, 4, 3},
-      {7, 7, 7, 7, 1, 1},  // a click
+      {17, 52, 17, 52, 4, 3},                      // down-right
+      {52, 17, 17, 52, 4, 3},                      // up-left: the ends exchanged
+      {20, 49, 17, 52, 4, 3},                      // down-left: columns 4 and 1
+      {49, 20, 17, 52, 4, 3},                      // up-right
+      {33, 4, 1, 36, 4, 3},   {7, 7, 7, 7, 1, 1},  // a click
   };
   for (const Case& c : cases) {
     changes = 0;

@@ -85,7 +85,7 @@ TEST_F(ScoreDisplay, HeadingAndHighlightedRow) {
   ASSERT_EQ(g.size(), 2u + 10 + 4 * 8);
   EXPECT_FLOAT_EQ(g[0].x, 52 - 14);  // the heading at 14 x scale, centred
   EXPECT_FLOAT_EQ(g[0].w, 14);
-  EXPECT_FLOAT_EQ(g[2].y, 2 + 15);   // rows InnerHeight / 7 apart, 1.5 rows down
+  EXPECT_FLOAT_EQ(g[2].y, 2 + 15);            // rows InnerHeight / 7 apart, 1.5 rows down
   EXPECT_FLOAT_EQ(g[12].y, 2 + 15 + 10 + 1);  // row 1 waves
   EXPECT_FLOAT_EQ(g[20].y, 2 + 15 + 20);
 }

@@ -9,7 +9,6 @@
 #include "support/batch.h"
 #include "support/fonts.h"
 #include "support/ui_stage.h"
-#include "support/ui_stage.h"
 #include "zindle/arcadefont.h"
 #include "zindle/ux/bitmapfontbutton.h"
 #include "zindle/ux/bitmapfontcheckbutton.h"
@@ -25,9 +24,9 @@
 
 namespace {
 
+using marrow_test::UiStage;
 using mojo::Color;
 using mojo::EventType;
-using marrow_test::UiStage;
 using zindle::UXButton;
 
 struct ButtonBatch : UiStage, ::testing::Test {
@@ -58,7 +57,7 @@ TEST_F(ButtonBatch, DefaultsAndCaptionPlacement) {
   // frame's bottom edge, 36, so a 12-px caption sits at y = 3 + (36 - 12) / 2.
   const auto& v = Draw();
   ASSERT_EQ(v.size(), 4u + 8u);  // face, two glyphs
-  EXPECT_FLOAT_EQ(v[0].x, 2);  // the face fills the inner rectangle
+  EXPECT_FLOAT_EQ(v[0].x, 2);    // the face fills the inner rectangle
   EXPECT_EQ(v[0].color, marrow_test::PackedColor(Color::DarkGrey));
   EXPECT_EQ(v[4].color, marrow_test::PackedColor(Color::LightGrey));
 }
@@ -68,7 +67,9 @@ TEST_F(ButtonBatch, HighlightStrengths) {
     bool hover, held, key;
     int highlight;  // 0 none, 1 half, 2 full
   } cases[] = {
-      {true, false, false, 1}, {true, true, false, 2}, {false, false, true, 2},
+      {true, false, false, 1},
+      {true, true, false, 2},
+      {false, false, true, 2},
       {false, true, false, 0},  // right after a press: held but not hovered
   };
   for (const Case& c : cases) {
@@ -81,7 +82,8 @@ TEST_F(ButtonBatch, HighlightStrengths) {
     ASSERT_EQ(v.size(), 16u);
     const float a = c.highlight == 1 ? 0.5f : 1.0f;
     EXPECT_EQ(v[4].color, marrow_test::PackedColor(Color::UIBlue, a));
-    EXPECT_EQ(v[8].color, marrow_test::PackedColor(Color::LightGrey, a)) << "the caption follows the highlight's alpha";
+    EXPECT_EQ(v[8].color, marrow_test::PackedColor(Color::LightGrey, a))
+        << "the caption follows the highlight's alpha";
   }
   // A press through the mouse leaves Hover clear: no highlight until the pointer moves.
   b->Hover = b->MouseHeld = b->KeyPressed = false;
@@ -137,7 +139,8 @@ TEST_F(ButtonBatch, ActivationByMouseAndReturn) {
 // the key-up, as the run loop does: every kind clicks once and keeps Selected.
 TEST(ButtonReturn, ClicksEveryKind) {
   using Make = std::function<std::shared_ptr<zindle::UXButton>()>;
-  auto glyphs = std::make_shared<zindle::ArcadeFont>(std::make_shared<mojo::Image>(128, 128, mojo::TextureFlags::Dynamic));
+  auto glyphs = std::make_shared<zindle::ArcadeFont>(
+      std::make_shared<mojo::Image>(128, 128, mojo::TextureFlags::Dynamic));
   auto sheet = std::make_shared<mojo::Image>(64, 16, mojo::TextureFlags::Dynamic);
   const struct {
     const char* kind;

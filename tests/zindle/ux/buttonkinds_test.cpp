@@ -32,7 +32,7 @@ using mojo::EventType;
 
 // One recorded primitive: a fill, a textured quad (glyph or picture) or a line.
 struct Shape {
-  char kind;  // 'f' fill, 't' textured, 'l' line
+  char kind;         // 'f' fill, 't' textured, 'l' line
   float x, y, w, h;  // lines: start and end points
   uint32_t color;
   float s = 0, t = 0;  // first corner's texture coordinates
@@ -45,9 +45,9 @@ std::vector<Shape> Shapes(const mojo::Canvas& canvas) {
     for (int p = 0; p < op.count; ++p) {
       const mojo::Vertex2f* q = &v[size_t(op.firstVertex + p * op.primSize)];
       if (op.primSize == 4)
-        out.push_back({op.material ? 't' : 'f', q[0].x, q[0].y, q[2].x - q[0].x, q[2].y - q[0].y, q[0].color, q[0].s, q[0].t});
-      else if (op.primSize == 2)
-        out.push_back({'l', q[0].x, q[0].y, q[1].x, q[1].y, q[0].color});
+        out.push_back({op.material ? 't' : 'f', q[0].x, q[0].y, q[2].x - q[0].x, q[2].y - q[0].y, q[0].color,
+                       q[0].s, q[0].t});
+      else if (op.primSize == 2) out.push_back({'l', q[0].x, q[0].y, q[1].x, q[1].y, q[0].color});
     }
   }
   return out;
@@ -144,8 +144,8 @@ TEST_F(Kinds, ToggleKnobFitsTheBox) {
   struct Case {
     int frameH, toggleW;
     float knob;
-  } cases[] = {{30, 80, 20}, {40, 80, 30}, {41, 80, 31}, {50, 80, 40}, {65, 80, 55}, {66, 80, 56},
-               {70, 80, 60}, {71, 80, 60},  {120, 80, 60}, {60, 200, 50}};
+  } cases[] = {{30, 80, 20}, {40, 80, 30}, {41, 80, 31}, {50, 80, 40},  {65, 80, 55},
+               {66, 80, 56}, {70, 80, 60}, {71, 80, 60}, {120, 80, 60}, {60, 200, 50}};
   for (const Case& c : cases) {
     SCOPED_TRACE("frame height " + std::to_string(c.frameH) + ", toggle width " + std::to_string(c.toggleW));
     auto t = Put(std::make_shared<zindle::UXToggleButton>("AB"), 10, 5, 300, c.frameH);
@@ -163,7 +163,9 @@ TEST_F(Kinds, ToggleKnobFitsTheBox) {
     if (c.knob == boxH) {
       EXPECT_FLOAT_EQ(knobY + c.knob, 10 + boxH) << "the knob covers the box's bottom line";
     }
-    if (track) ExpectRect(on[1], boxX + 4, knobY + 4, boxW - c.knob - 4, c.knob - 8, PackedColor(Color::DarkGrey), "track");
+    if (track)
+      ExpectRect(on[1], boxX + 4, knobY + 4, boxW - c.knob - 4, c.knob - 8, PackedColor(Color::DarkGrey),
+                 "track");
   }
 }
 
@@ -323,7 +325,7 @@ TEST_F(Kinds, ImageButtonPicturePlacementTable) {
   struct Case {
     int align;
     bool fit;
-    float px, pw;  // picture x and width (height is 20 but for fit)
+    float px, pw;    // picture x and width (height is 20 but for fit)
     float captionX;  // first glyph x: caption box centred
   } cases[] = {
       {zindle::ALIGN_LEFT, false, 5, 20, 25 + (80 - 16) / 2},
@@ -347,7 +349,8 @@ TEST_F(Kinds, ImageButtonPicturePlacementTable) {
   EXPECT_EQ(t[0].color, PackedColor(Color::Red, 0.5f)) << "tinted, at the background alpha";
   EXPECT_EQ(t[1].color, PackedColor(Color::LightGrey)) << "the caption returns to the page alpha";
   b->Enabled(false);
-  EXPECT_EQ(Only(Draw(*b), 't')[0].color, PackedColor(Color::Red, 0.3f)) << "no background alpha when disabled";
+  EXPECT_EQ(Only(Draw(*b), 't')[0].color, PackedColor(Color::Red, 0.3f))
+      << "no background alpha when disabled";
 
   auto c = Put(std::make_shared<zindle::UXImageCheckButton>(pic), 5, 5, 100, 20);
   c->BGAlpha(0.5f);
@@ -478,7 +481,8 @@ TEST_F(Kinds, ZeroHeightSheetDrawsNoIcon) {
 
 // A 128 x 128 glyph sheet: 8-px cells, glyph n at column n % 16, row n / 16.
 std::shared_ptr<zindle::ArcadeFont> GlyphSheet() {
-  return std::make_shared<zindle::ArcadeFont>(std::make_shared<mojo::Image>(128, 128, mojo::TextureFlags::Dynamic));
+  return std::make_shared<zindle::ArcadeFont>(
+      std::make_shared<mojo::Image>(128, 128, mojo::TextureFlags::Dynamic));
 }
 
 TEST_F(Kinds, GlyphButtonByState) {
@@ -530,11 +534,11 @@ TEST_F(Kinds, GlyphBlockStatesTable) {
   struct Case {
     bool hover, held;
     int over, down;
-    int glyph;     // the block's top-left glyph
-    int fills;     // highlight or press fills under it
+    int glyph;  // the block's top-left glyph
+    int fills;  // highlight or press fills under it
     float fillAlpha;
   } cases[] = {
-      {false, false, 4, 6, 0, 0, 0},   {true, false, 4, 6, 4, 0, 0},   {true, true, 4, 6, 6, 0, 0},
+      {false, false, 4, 6, 0, 0, 0},    {true, false, 4, 6, 4, 0, 0},  {true, true, 4, 6, 6, 0, 0},
       {true, false, -1, 6, 0, 1, 0.5f}, {false, true, 4, -1, 0, 1, 1}, {true, true, 4, -1, 4, 1, 1},
   };
   for (const Case& c : cases) {

@@ -18,7 +18,8 @@ struct Line {
 inline std::vector<Line> Lines(const mojo::Canvas& canvas) {
   const auto a = marrow_test::Corners(canvas, 2, 0), b = marrow_test::Corners(canvas, 2, 1);
   std::vector<Line> out;
-  for (size_t i = 0; i < a.size() && i < b.size(); ++i) out.push_back({a[i].x, a[i].y, b[i].x, b[i].y, a[i].color});
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+    out.push_back({a[i].x, a[i].y, b[i].x, b[i].y, a[i].color});
   return out;
 }
 

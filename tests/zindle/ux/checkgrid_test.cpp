@@ -11,9 +11,9 @@
 namespace {
 
 using marrow_test::PackedColor;
+using marrow_test::UiStage;
 using mojo::Color;
 using ux_test::CountLines;
-using marrow_test::UiStage;
 using zindle::UXCheckGrid;
 
 struct CheckGridTest : UiStage, ::testing::Test {

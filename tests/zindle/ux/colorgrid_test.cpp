@@ -8,9 +8,9 @@
 #include "support/bytes.h"
 #include "support/save_checks.h"
 #include "support/scratch.h"
+#include "support/ui_stage.h"
 #include "zindle/colorpalette.h"
 #include "zindle/ux/colorgrid.h"
-#include "support/ui_stage.h"
 
 using marrow_test::LE32;
 using marrow_test::LEF32;
@@ -19,7 +19,9 @@ using zindle::UXColorGrid;
 
 namespace {
 
-std::string Scratch(const std::string& name) { return marrow_test::ScratchDir("colorgrid_test") + "/" + name; }
+std::string Scratch(const std::string& name) {
+  return marrow_test::ScratchDir("colorgrid_test") + "/" + name;
+}
 
 struct ColorGridDraw : marrow_test::UiStage, ::testing::Test {
   // 4 x 5 cells of 20 px inside a border of 2.
@@ -151,9 +153,7 @@ TEST(ColorGrid, PaletteFilesLoadBack) {
   EXPECT_EQ(f2.Colors[255], Color::Green);
 
   // Every shape the grid takes loads back, here and into the toolkit's palette.
-  const struct {
-    int w, h;
-  } shapes[] = {{17, 1}, {32, 2}, {8, 32}, {32, 32}};
+  const struct { int w, h; } shapes[] = {{17, 1}, {32, 2}, {8, 32}, {32, 32}};
   for (const auto& shape : shapes) {
     SCOPED_TRACE(std::to_string(shape.w) + " x " + std::to_string(shape.h));
     UXColorGrid out(shape.w, shape.h);

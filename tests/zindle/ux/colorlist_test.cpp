@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "cell_support.h"
-#include "platform/colors.h"
 #include "platform/canvas.h"
+#include "platform/colors.h"
 #include "zindle/ux/colorlist.h"
 
 namespace {
@@ -55,8 +55,8 @@ TEST(ColorList, ColoursOfTheRows) {
   l.ItemSelected(35);
   EXPECT_TRUE(l.IsHeader());
   // Every entry: opaque; named colours as the platform has them, but the list's own rows.
-  const std::string own[] = {"None", "UIDarkOrange", "UIMango", "UICyan", "UIPaleBlue", "VicWhite",
-                             "VicGreen", "VicBlue", "VicCandy", "ExPeach", "ExKhaki"};
+  const std::string own[] = {"None",     "UIDarkOrange", "UIMango",  "UICyan",  "UIPaleBlue", "VicWhite",
+                             "VicGreen", "VicBlue",      "VicCandy", "ExPeach", "ExKhaki"};
   int named = 0;
   for (int e = 0; e < l.EntryCount; ++e) {
     const size_t u = size_t(e);

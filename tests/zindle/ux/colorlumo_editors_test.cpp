@@ -5,8 +5,8 @@
 #include <set>
 
 #include "support/batch.h"
-#include "zindle/ux/colorlumo_editors.h"
 #include "support/ui_stage.h"
+#include "zindle/ux/colorlumo_editors.h"
 
 using marrow_test::Disc;
 using marrow_test::Discs;
@@ -16,7 +16,9 @@ using zindle::UXColorTags;
 
 namespace {
 
-uint32_t Packed(int r, int g, int b) { return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | 0xFF000000u; }
+uint32_t Packed(int r, int g, int b) {
+  return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | 0xFF000000u;
+}
 
 struct Editors : marrow_test::UiStage, ::testing::Test {
   std::shared_ptr<ColorTags> store = std::make_shared<ColorTags>();

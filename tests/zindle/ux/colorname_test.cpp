@@ -10,9 +10,9 @@
 namespace {
 
 using marrow_test::PackedColor;
+using marrow_test::UiStage;
 using mojo::Color;
 using ux_test::ExpectColor;
-using marrow_test::UiStage;
 
 struct ColorDisplayTest : UiStage, ::testing::Test {};
 
@@ -33,7 +33,7 @@ TEST_F(ColorDisplayTest, NameTextStaysReadable) {
     Color text, shadow;
   };
   const Case cases[] = {
-      {{1, 1, 0.2f, 1}, Color::PicoBlack, Color::PicoWhite},    // mean 0.73
+      {{1, 1, 0.2f, 1}, Color::PicoBlack, Color::PicoWhite},        // mean 0.73
       {{0.2f, 0.2f, 0.6f, 1}, Color::PicoWhite, Color::PicoBlack},  // mean 0.33
       {{0.4f, 0.4f, 0.4f, 1}, Color::PicoWhite, Color::PicoBlack},  // 0.4 is not above 0.4
   };

@@ -81,7 +81,7 @@ TEST(ColorPage, PickPaintAndExport) {
   auto shot = s.Shot("colour_page");
   ASSERT_TRUE(shot);
   EXPECT_TRUE(Near(RGBA(*shot, 112, 72), Bytes(grid->Colors[10])));
-  EXPECT_TRUE(Near(RGBA(*shot, 480, 200), Bytes(grid->Colors[10])));  // the stroke
+  EXPECT_TRUE(Near(RGBA(*shot, 480, 200), Bytes(grid->Colors[10])));      // the stroke
   EXPECT_TRUE(Near(RGBA(*shot, 490, 46), Bytes(store->GetColor(3, 2))));  // shade 2 of tag 3
   EXPECT_TRUE(Near(RGBA(*shot, 34, 210), Bytes(store->GetColor(0, 0))));  // tag 0, first shade
 

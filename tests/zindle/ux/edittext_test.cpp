@@ -13,8 +13,8 @@
 
 namespace {
 
-using marrow_test::QuadRect;
 using marrow_test::PackedColor;
+using marrow_test::QuadRect;
 const uint32_t kSelection = PackedColor(mojo::Color(0, 0.25f, 0.75f, 1));
 
 struct EditText : ::testing::Test {
@@ -68,11 +68,11 @@ TEST_F(EditText, SelectionCells) {
     std::vector<float> xs;  // cell lefts
     float lastWidth;
   } rows[] = {
-      {false, 1, 3, {18, 26, 34}, 8},          // b, c, d
-      {false, 2, 6, {26, 34, 42, 50}, 8},      // c..f, no cell after the end
-      {false, 5, 6, {50, 58}, 5},              // f and the empty cell after it
-      {false, 3, 3, {}, 0},                    // nothing for an empty selection
-      {true, 2, 2, {26}, 8},                   // one selection cell on "c"
+      {false, 1, 3, {18, 26, 34}, 8},      // b, c, d
+      {false, 2, 6, {26, 34, 42, 50}, 8},  // c..f, no cell after the end
+      {false, 5, 6, {50, 58}, 5},          // f and the empty cell after it
+      {false, 3, 3, {}, 0},                // nothing for an empty selection
+      {true, 2, 2, {26}, 8},               // one selection cell on "c"
       {true, 6, 2, {26, 34, 42, 50}, 8},
   };
   for (const Row& r : rows) {
@@ -83,7 +83,9 @@ TEST_F(EditText, SelectionCells) {
       EXPECT_EQ(cells[i].x, r.xs[i]);
       EXPECT_EQ(cells[i].color, kSelection);
     }
-    if (!cells.empty()) { EXPECT_EQ(cells.back().w, r.lastWidth); }
+    if (!cells.empty()) {
+      EXPECT_EQ(cells.back().w, r.lastWidth);
+    }
   }
   // Both ends on the first cell: it blinks like the caret.
   clock->Set(0);

@@ -51,7 +51,8 @@ using zindle::UXControl;
 
 TEST(Extremes, SettersSaturateSoLayoutAndDrawingStayInRange) {
   auto sheet = std::make_shared<mojo::Image>(64, 16, mojo::TextureFlags::Dynamic);
-  auto glyphs = std::make_shared<zindle::ArcadeFont>(std::make_shared<mojo::Image>(128, 128, mojo::TextureFlags::Dynamic));
+  auto glyphs = std::make_shared<zindle::ArcadeFont>(
+      std::make_shared<mojo::Image>(128, 128, mojo::TextureFlags::Dynamic));
   const struct Case {
     const char* name;
     std::function<std::shared_ptr<UXControl>()> make;
@@ -71,7 +72,8 @@ TEST(Extremes, SettersSaturateSoLayoutAndDrawingStayInRange) {
          return g;
        },
        [](UXControl&) {}},
-      {"multi grid start", [] { return std::make_shared<zindle::UXMultiGrid>(4, 4, INT_MAX); }, [](UXControl&) {}},
+      {"multi grid start", [] { return std::make_shared<zindle::UXMultiGrid>(4, 4, INT_MAX); },
+       [](UXControl&) {}},
       {"icon grid start",
        [=] {
          auto g = std::make_shared<zindle::UXImageGrid>(4, 4, sheet, 4);
@@ -155,7 +157,8 @@ struct EntityHost : UXControl {
 TEST(Extremes, WidgetsTakeEveryValueThroughRenderPressWheelAndKey) {
   mojo::ScopedManualClock clock(1'000'000);  // playback is due at the first render
   auto picture = std::make_shared<mojo::Image>(64, 16, mojo::TextureFlags::Dynamic);
-  auto glyphs = std::make_shared<zindle::ArcadeFont>(std::make_shared<mojo::Image>(128, 128, mojo::TextureFlags::Dynamic));
+  auto glyphs = std::make_shared<zindle::ArcadeFont>(
+      std::make_shared<mojo::Image>(128, 128, mojo::TextureFlags::Dynamic));
   auto sheet = marrow_test::SliceSheet(3, 4);
   using Make = std::function<std::shared_ptr<UXControl>(double)>;
   const auto I = [](double v) { return std::isfinite(v) ? int(v) : 0; };  // only Int values reach it
@@ -208,7 +211,9 @@ TEST(Extremes, WidgetsTakeEveryValueThroughRenderPressWheelAndKey) {
          return b;
        }},
       {"glyph block size", false,
-       [&](double v) { return std::make_shared<zindle::UXBitmapFontButton>(glyphs, "AB", glyphs, 17, I(v), I(v)); }},
+       [&](double v) {
+         return std::make_shared<zindle::UXBitmapFontButton>(glyphs, "AB", glyphs, 17, I(v), I(v));
+       }},
       {"glyph button icon alignment", false,
        [&](double v) {
          auto b = std::make_shared<zindle::UXBitmapFontButton>(65, glyphs);

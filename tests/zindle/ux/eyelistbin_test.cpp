@@ -12,8 +12,8 @@
 
 namespace {
 
-using mojo::Color;
 using marrow_test::UiStage;
+using mojo::Color;
 using zindle::UXEyeList;
 using zindle::UXEyeListView;
 using zindle::UXTileMap;
@@ -142,7 +142,7 @@ TEST_F(EyeListClicks, ABinLeavesNoRowBelowTheRows) {
   EXPECT_EQ(list().RowsBottom, 96);
 
   mojo::ScopedManualClock clock(int64_t(10'000) * 1'000'000);  // hours on
-  in.Click(290, 48);  // a while later, row 1's bin
+  in.Click(290, 48);                                           // a while later, row 1's bin
   in.Turn();
   clock->AdvanceMillis(UXEyeList::DOUBLE_CLICK_MS);
   in.Click(290, 48);  // and the new row 1's, a double click's time after

@@ -88,7 +88,7 @@ TEST_F(Faux3d, SliceLimitAndEmptySheets) {
   empty->TextFont(marrow_test::FixedFont(12));
   p.Put(empty, 0, 0, 300, 200);
   Render(*empty);
-  EXPECT_EQ(marrow_test::Fills(p.canvas).size(), 3u);  // floor line and two bands
+  EXPECT_EQ(marrow_test::Fills(p.canvas).size(), 3u);         // floor line and two bands
   EXPECT_EQ(marrow_test::Fills(p.canvas, true).size(), 41u);  // only the hint
   auto strip = std::make_shared<UXFaux3dFrames>(std::make_shared<mojo::ImageSlice>());
   p.Put(strip, 0, 0, 300, 200);
@@ -114,7 +114,8 @@ TEST_F(Faux3d, KeysAndPlaybackWrap) {
   auto strip = std::make_shared<UXFaux3dFrames>(v->Slice);
   int clicks = 0;
   v->Clicked = strip->Clicked = [&] { ++clicks; };
-  for (const std::shared_ptr<UXControl>& c : {std::shared_ptr<UXControl>(v), std::shared_ptr<UXControl>(strip)}) {
+  for (const std::shared_ptr<UXControl>& c :
+       {std::shared_ptr<UXControl>(v), std::shared_ptr<UXControl>(strip)}) {
     auto frame = [&] { return c == v ? v->currentFrame : strip->currentFrame; };
     p.Put(c, 0, 0, 300, 200);
     p.Focus(*c);
@@ -193,8 +194,8 @@ TEST_F(Faux3d, StripPressHoverAndTurn) {
   // Per frame a shadow and three copies of each slice.
   EXPECT_EQ(SheetQuads(p.canvas, *strip->Slice).size(), 4u * (2 + 2 * 3));
   const auto fills = marrow_test::Fills(p.canvas);
-  EXPECT_EQ(fills[0].color, PackedColor(Color::DarkGrey));  // frame 0's label box
-  EXPECT_EQ(fills[1].color, PackedColor(Color::UIBlue, 0.5f));  // hovered frame 1
+  EXPECT_EQ(fills[0].color, PackedColor(Color::DarkGrey));         // frame 0's label box
+  EXPECT_EQ(fills[1].color, PackedColor(Color::UIBlue, 0.5f));     // hovered frame 1
   EXPECT_EQ(fills[3].color, PackedColor(Color::DarkGrey, 0.25f));  // behind the current frame 3
   EXPECT_FLOAT_EQ(fills[3].x, 50 + 360 - 48);
 }

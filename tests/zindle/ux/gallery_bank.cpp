@@ -40,7 +40,8 @@ std::shared_ptr<mojo::Image> WaveIcons() {
   curve(1, [](float t) { return t < 0.25f ? 4 * t : t < 0.75f ? 2 - 4 * t : 4 * t - 4; });
   curve(2, [](float t) { return t < 0.5f ? 1.0f : -1.0f; });
   curve(3, [](float t) { return t < 0.93f ? 2 * t - 1 : -1.0f; });
-  const float noise[14] = {0.2f, -0.7f, 0.9f, -0.1f, 0.5f, -0.9f, 0.3f, 0.8f, -0.5f, 0.1f, -0.8f, 0.6f, -0.3f, 0.4f};
+  const float noise[14] = {0.2f, -0.7f, 0.9f, -0.1f, 0.5f, -0.9f, 0.3f,
+                           0.8f, -0.5f, 0.1f, -0.8f, 0.6f, -0.3f, 0.4f};
   curve(4, [&](float t) { return noise[std::min(13, int(t * 13.0f + 0.5f))]; });
   for (int icon : {20, 22}) {
     for (int x = 1; x <= 14; ++x) dot(icon, x, 3), dot(icon, x, 12);
@@ -142,14 +143,16 @@ GalleryBank::GalleryBank() : zindle::UXPageView("Sound bank") {
   struct Row {
     int slot, colour, kind, size, stepLength, stepHeight, smoothing, noise;
   } rows[] = {
-      {0, 4, 0, 2, 64, 0, 0, 0},  {1, 5, 1, 2, 64, 0, 0, 0},  {2, 1, 2, 2, 64, 0, 0, 0},  {3, 2, 3, 2, 64, 0, 0, 0},
-      {4, 7, 4, 2, 64, 0, 0, 0},  {10, 4, 0, 3, 64, 0, 2, 0}, {11, 9, 2, 2, 64, 0, 3, 0}, {12, 6, 3, 1, 64, 0, 0, 6},
-      {13, 3, 1, 2, 32, 24, 0, 0}, {14, 8, 7, 2, 64, 40, 1, 0}, {21, 5, 0, 2, 64, 0, 0, 0}, {22, 2, 2, 3, 64, 0, 0, 0},
-      {23, 7, 3, 2, 64, 0, 0, 0}, {30, 1, 1, 4, 64, 0, 0, 0}, {31, 9, 4, 0, 64, 0, 4, 0}, {40, 6, 2, 4, 16, 8, 0, 3},
+      {0, 4, 0, 2, 64, 0, 0, 0},   {1, 5, 1, 2, 64, 0, 0, 0},  {2, 1, 2, 2, 64, 0, 0, 0},
+      {3, 2, 3, 2, 64, 0, 0, 0},   {4, 7, 4, 2, 64, 0, 0, 0},  {10, 4, 0, 3, 64, 0, 2, 0},
+      {11, 9, 2, 2, 64, 0, 3, 0},  {12, 6, 3, 1, 64, 0, 0, 6}, {13, 3, 1, 2, 32, 24, 0, 0},
+      {14, 8, 7, 2, 64, 40, 1, 0}, {21, 5, 0, 2, 64, 0, 0, 0}, {22, 2, 2, 3, 64, 0, 0, 0},
+      {23, 7, 3, 2, 64, 0, 0, 0},  {30, 1, 1, 4, 64, 0, 0, 0}, {31, 9, 4, 0, 64, 0, 4, 0},
+      {40, 6, 2, 4, 16, 8, 0, 3},
   };
   for (const Row& r : rows) {
-    b.Add(r.slot, int8_t(r.colour), int8_t(r.kind), int8_t(r.size), int8_t(r.stepLength), int8_t(r.stepHeight),
-          int8_t(r.smoothing), int8_t(r.noise));
+    b.Add(r.slot, int8_t(r.colour), int8_t(r.kind), int8_t(r.size), int8_t(r.stepLength),
+          int8_t(r.stepHeight), int8_t(r.smoothing), int8_t(r.noise));
     b.SetADSSR(r.slot, 2, 8, 70, 100, 30);
   }
   b.Add(5, 0, 5, 0, 0, 0, 0, 0);
@@ -185,8 +188,8 @@ void GalleryBank::SelectSlot(int n) {
     oscillator->SetPathWaveform(&samples, b.SamplePath[s], b.PathFlag1[s]);
   } else {
     oscillator->Path.clear();
-    oscillator->CreateWave(&samples, b.Kind[s], b.WaveParam1[s], b.WaveParam2[s], b.WaveParam3[s], b.WaveParam4[s],
-                           b.WaveParam5[s]);
+    oscillator->CreateWave(&samples, b.Kind[s], b.WaveParam1[s], b.WaveParam2[s], b.WaveParam3[s],
+                           b.WaveParam4[s], b.WaveParam5[s]);
   }
   voice.AttackLength(b.Attack[s] * 10);
   voice.DecayLength(b.Decay[s] * 10);
@@ -202,7 +205,8 @@ void GalleryBank::SelectSlot(int n) {
   volumeGraph->Used(b.VolumeGraphUsed[s]);
   if (b.VolumeGraphUsed[s]) volumeGraph->Points = b.VolumeGraph[s];
   volumeGraph->Length(b.VolumeEnv1[s] * 10);
-  auto load = [](Tonequirk::MGraph& g, bool used, const std::array<float, 100>& points, int length, int scale) {
+  auto load = [](Tonequirk::MGraph& g, bool used, const std::array<float, 100>& points, int length,
+                 int scale) {
     g.Points.fill(0.0f);
     g.Used(used);
     if (used) g.Points = points;

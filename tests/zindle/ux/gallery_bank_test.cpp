@@ -61,9 +61,10 @@ TEST_F(BankPage, DrawsTheBankThePianoAndTheSlot) {
   EXPECT_TRUE(Near(corner(7), Opaque(grid.EmptyColor), 3)) << Hex(corner(7));
   // The portamento marker in the top-right corner of slot 10, and the sine icon's crest.
   auto [mx, my] = Cell(10, 1, 0);
-  EXPECT_TRUE(Near(RGBA(*pm, mx - 3, my + 15), Opaque(Color::ExOrange), 3)) << Hex(RGBA(*pm, mx - 3, my + 15));
+  EXPECT_TRUE(Near(RGBA(*pm, mx - 3, my + 15), Opaque(Color::ExOrange), 3))
+      << Hex(RGBA(*pm, mx - 3, my + 15));
   const double iw = grid.CellWidth - 6, ih = grid.CellHeight - 6;  // icon size
-  auto [cx, cy] = Cell(1, 0, 0);                                    // slot 1, the triangle: its peak column
+  auto [cx, cy] = Cell(1, 0, 0);                                   // slot 1, the triangle: its peak column
   bool lit = false;
   for (int row = 0; row < 16 && !lit; ++row)
     lit = Near(RGBA(*pm, cx + 3 + int((4.5 / 16) * iw), cy - 3 + int((row + 0.5) / 16 * ih)),

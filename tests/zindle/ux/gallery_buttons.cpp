@@ -71,7 +71,8 @@ mojo::Pixmap IconStrip() {
       if (q * q * q <= u * u * v * v * v) pm.SetPixel(32 + x, y, Color::PicoPink);
       // note: a round head and a stem with a flag
       const float hx = float(x) - 6.0f, hy = float(y) - 11.5f;
-      if (hx * hx + hy * hy <= 7.0f || (x >= 8 && x <= 9 && y >= 2 && y <= 11) || (x >= 10 && x <= 12 && y >= 2 && y <= 3 + (x - 10)))
+      if (hx * hx + hy * hy <= 7.0f || (x >= 8 && x <= 9 && y >= 2 && y <= 11) ||
+          (x >= 10 && x <= 12 && y >= 2 && y <= 3 + (x - 10)))
         pm.SetPixel(48 + x, y, Color::PicoYellow);
     }
   return pm;
@@ -82,9 +83,11 @@ mojo::Pixmap IconStrip() {
 mojo::Pixmap GlyphSheet() {
   mojo::Pixmap pm(128, 128);
   const Color ink = Color::White;
-  Paint(pm, 8, 32, {"..####..", ".##..##.", ".##..##.", ".######.", ".##..##.", ".##..##.", ".##..##.", "........"},
+  Paint(pm, 8, 32,
+        {"..####..", ".##..##.", ".##..##.", ".######.", ".##..##.", ".##..##.", ".##..##.", "........"},
         ink);
-  Paint(pm, 24, 0, {".##.##..", "#######.", "#######.", "#######.", ".#####..", "..###...", "...#....", "........"},
+  Paint(pm, 24, 0,
+        {".##.##..", "#######.", "#######.", "#######.", ".#####..", "..###...", "...#....", "........"},
         ink);
   Paint(pm, 0, 0, SKULL, ink);
   Paint(pm, 32, 0, SKULL, ink);
@@ -117,7 +120,8 @@ std::shared_ptr<zindle::UXPageView> GalleryButtonsPage() {
   auto icons = SaveAndLoad(IconStrip(), "buttons_icons.png");
   auto glyphs = std::make_shared<zindle::ArcadeFont>(SaveAndLoad(GlyphSheet(), "buttons_glyphs.png"));
 
-  auto title = Put(*page, std::make_shared<zindle::UXLabel>("BUTTON KINDS", zindle::ALIGN_CENTERLEFT), 0, 0, 4, 1);
+  auto title =
+      Put(*page, std::make_shared<zindle::UXLabel>("BUTTON KINDS", zindle::ALIGN_CENTERLEFT), 0, 0, 4, 1);
   title->TextColor(BONE);
 
   // Push, check and toggle.

@@ -22,7 +22,8 @@ using mojo::Color;
 // `over` at alpha a on an opaque `under`, as 0xRRGGBBFF.
 uint32_t Over(const Color& under, const Color& over, float a) {
   auto channel = [&](float u, float o) { return uint32_t(std::lround((u * (1 - a) + o * a) * 255.0f)); };
-  return channel(under.r, over.r) << 24 | channel(under.g, over.g) << 16 | channel(under.b, over.b) << 8 | 255;
+  return channel(under.r, over.r) << 24 | channel(under.g, over.g) << 16 | channel(under.b, over.b) << 8 |
+         255;
 }
 
 std::string Hex(uint32_t v) {
@@ -61,11 +62,13 @@ TEST(GalleryButtons, RendersInFourStates) {
   EXPECT_TRUE(Near(RGBA(*plain, cx - 5, cy), Over(face, Color::UIBlue, 1), 3)) << "the 3-px checked frame";
   // The play icon at its own size, top left at (FX, FY + 2): its pixel (6, 7) is green.
   const int ix = icon->ControlX() + icon->FrameX + 6, iy = icon->ControlY() + icon->FrameY + 2 + 7;
-  EXPECT_TRUE(Near(RGBA(*plain, ix, iy), Over(face, Color::PicoGreen, 1), 3)) << "icon " << Hex(RGBA(*plain, ix, iy));
+  EXPECT_TRUE(Near(RGBA(*plain, ix, iy), Over(face, Color::PicoGreen, 1), 3))
+      << "icon " << Hex(RGBA(*plain, ix, iy));
   // Glyph 65 is an "A", IH - 5 square at (FX + d, FY + 2): cell (4, 3) of its crossbar is
   // white, cell (3, 1) between its legs shows the button's background colour.
   const float size = float(letter->InnerHeight - 5);
-  const float gx = float(letter->ControlX() + letter->FrameX) + float(letter->InnerWidth - letter->InnerHeight + 5) * 0.5f;
+  const float gx =
+      float(letter->ControlX() + letter->FrameX) + float(letter->InnerWidth - letter->InnerHeight + 5) * 0.5f;
   const float gy = float(letter->ControlY() + letter->FrameY + 2);
   auto glyphPixel = [&](float cellX, float cellY) {
     return RGBA(*plain, int(gx + (cellX + 0.5f) / 8 * size), int(gy + (cellY + 0.5f) / 8 * size));

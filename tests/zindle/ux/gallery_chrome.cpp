@@ -72,7 +72,8 @@ constexpr int TREE_SIZE = 10, TREE_SLICES = 12, TREE_FRAMES = 4;
 mojo::Pixmap TreeSheet() {
   mojo::Pixmap pm(TREE_SIZE * TREE_FRAMES, TREE_SIZE * TREE_SLICES);
   const Color grass{0.35f, 0.7f, 0.3f, 1.0f}, soil{0.25f, 0.45f, 0.2f, 1.0f};
-  const Color bark{0.55f, 0.35f, 0.2f, 1.0f}, leaf{0.3f, 0.8f, 0.35f, 1.0f}, leafEdge{0.15f, 0.5f, 0.25f, 1.0f};
+  const Color bark{0.55f, 0.35f, 0.2f, 1.0f}, leaf{0.3f, 0.8f, 0.35f, 1.0f},
+      leafEdge{0.15f, 0.5f, 0.25f, 1.0f};
   const Color fruit = Color::PicoRed;
   // The crown's radius from slice 4 up.
   constexpr float CROWN[] = {2.6f, 3.8f, 4.6f, 4.8f, 4.5f, 3.8f, 2.8f, 1.6f};
@@ -146,7 +147,8 @@ std::shared_ptr<zindle::UXPageView> GalleryChromePage() {
   viewer->TextFont(mojo::Font::Load("asset::robotomono-regular.ttf", 11));  // the hint fits the width
 
   // The score table on a glyph-block plate, a new entry highlighted.
-  auto plate = Put(*page, std::make_shared<zindle::UXBitmapFontPanel>(glyphs, PLATE_GLYPH, 4, 4), 320, 10, 310, 250);
+  auto plate =
+      Put(*page, std::make_shared<zindle::UXBitmapFontPanel>(glyphs, PLATE_GLYPH, 4, 4), 320, 10, 310, 250);
   plate->FGColor(Color(0.62f, 0.45f, 0.85f));
   auto table = std::make_shared<zindle::ArcadeScore>();
   table->Add(7500, 7, "you");

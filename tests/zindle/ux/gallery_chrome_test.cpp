@@ -33,7 +33,8 @@ TEST(GalleryChrome, RendersWithTheHoveredName) {
   EXPECT_EQ(bar->Message, "Over Piano");
   // The status band, a white key low on the piano, and the held black key.
   EXPECT_TRUE(Near(RGBA(*pm, 600, 470), marrow_test::OpaqueRGBA({0.1f, 0.3f, 0.6f, 1.0f}), 3));
-  EXPECT_TRUE(Near(RGBA(*pm, piano->ControlX() + 10, piano->ControlY() + 40), marrow_test::OpaqueRGBA(piano->WhiteKeyColor), 3));
+  EXPECT_TRUE(Near(RGBA(*pm, piano->ControlX() + 10, piano->ControlY() + 40),
+                   marrow_test::OpaqueRGBA(piano->WhiteKeyColor), 3));
   const float w = float(piano->InnerWidth) / 5, k = w / 7;
   const int fsharp = piano->ControlX() + piano->bx + int(3 * w + 4 * k);
   EXPECT_TRUE(Near(RGBA(*pm, fsharp, piano->ControlY() + 6), marrow_test::OpaqueRGBA(Color::UIBlue), 3));

@@ -51,13 +51,13 @@ mojo::Pixmap IconStrip() {
         const float u = float(x) - 7.5f, v = float(y) - 7.5f, r = std::sqrt(u * u + v * v);
         bool on = false;
         switch (i % 8) {
-          case 0: on = r <= 6; break;                                        // disc
-          case 1: on = std::abs(u) <= 5.5f && std::abs(v) <= 5.5f; break;   // square
-          case 2: on = y >= 2 && y <= 13 && std::abs(u) <= float(y - 1) * 0.5f; break;  // triangle
-          case 3: on = std::abs(u) + std::abs(v) <= 7; break;                // diamond
-          case 4: on = r <= 6.5f && r >= 4; break;                           // ring
-          case 5: on = std::abs(u) <= 1.5f || std::abs(v) <= 1.5f; break;   // plus
-          case 6: on = std::abs(std::abs(u) - std::abs(v)) <= 1.5f && r <= 7; break;  // cross
+          case 0: on = r <= 6; break;                                                          // disc
+          case 1: on = std::abs(u) <= 5.5f && std::abs(v) <= 5.5f; break;                      // square
+          case 2: on = y >= 2 && y <= 13 && std::abs(u) <= float(y - 1) * 0.5f; break;         // triangle
+          case 3: on = std::abs(u) + std::abs(v) <= 7; break;                                  // diamond
+          case 4: on = r <= 6.5f && r >= 4; break;                                             // ring
+          case 5: on = std::abs(u) <= 1.5f || std::abs(v) <= 1.5f; break;                      // plus
+          case 6: on = std::abs(std::abs(u) - std::abs(v)) <= 1.5f && r <= 7; break;           // cross
           default: on = r <= 7 && std::fmod(std::atan2(v, u) + 7.0f, 1.2566f) < 0.63f; break;  // star
         }
         if (on) pm.SetPixel(16 * i + x, y, colours[i / 8]);
@@ -85,31 +85,37 @@ mojo::Pixmap GlyphSheet() {
                                  : y >= 6;
         if (on != (g >= 8)) pm.SetPixel(8 * g + x, y, w);
       }
-  Paint(pm, 8, 8,
-        {"..............##..............", "............######..............", "..........##########............",
-         "........##############..........", "......##################........", "....######################......",
-         "..##########################....", "##############################..", "..#########################.....",
-         "..##.....########.....#######...", "..##.....########.....#######...", "..##.....########.....#######...",
-         "..##.....#########################", "..############################..", "..############################..",
-         "..########.....###############..", "..########.....###############..", "..########.....###############..",
-         "..########.....###############..", "..########.....###############..", "..########.....###############..",
-         "..########.....###############..", "################################", "################################"},
+  Paint(pm, 8, 8, {"..............##..............",     "............######..............",
+                   "..........##########............",   "........##############..........",
+                   "......##################........",   "....######################......",
+                   "..##########################....",   "##############################..",
+                   "..#########################.....",   "..##.....########.....#######...",
+                   "..##.....########.....#######...",   "..##.....########.....#######...",
+                   "..##.....#########################", "..############################..",
+                   "..############################..",   "..########.....###############..",
+                   "..########.....###############..",   "..########.....###############..",
+                   "..########.....###############..",   "..########.....###############..",
+                   "..########.....###############..",   "..########.....###############..",
+                   "################################",   "################################"},
         w);
-  Paint(pm, 48, 8,
-        {"..........####..........", "......############......", "....################....", "...##################...",
-         "..####################..", ".######################.", ".######################.", "########################",
-         "########################", ".######################.", "..####################..", "...##################...",
-         ".....##############.....", "........########........", "..........####..........", "..........####..........",
-         "..........####..........", "..........####..........", "..........####..........", ".........######.........",
-         "........########........", ".......##########.......", "........................", "........................"},
+  Paint(pm, 48, 8, {"..........####..........", "......############......", "....################....",
+                    "...##################...", "..####################..", ".######################.",
+                    ".######################.", "########################", "########################",
+                    ".######################.", "..####################..", "...##################...",
+                    ".....##############.....", "........########........", "..........####..........",
+                    "..........####..........", "..........####..........", "..........####..........",
+                    "..........####..........", ".........######.........", "........########........",
+                    ".......##########.......", "........................", "........................"},
         w);
   Paint(pm, 80, 8,
-        {"...............##...............", "...............####.............", "...............######...........",
-         "...............########.........", "...............##########.......", "...............############.....",
-         "...............##############...", "...............##...............", "##############################..",
-         ".############################...", "..##########################....", "...########################.....",
-         "....######################......", ".....####################.......", "................................",
-         ".##..##..##..##..##..##..##..##."},
+        {"...............##...............", "...............####.............",
+         "...............######...........", "...............########.........",
+         "...............##########.......", "...............############.....",
+         "...............##############...", "...............##...............",
+         "##############################..", ".############################...",
+         "..##########################....", "...########################.....",
+         "....######################......", ".....####################.......",
+         "................................", ".##..##..##..##..##..##..##..##."},
         w);
   for (int g = 64; g < 256; ++g) {
     uint32_t h = uint32_t(g) * 2654435761u;
@@ -128,7 +134,8 @@ mojo::Pixmap GlyphSheet() {
 // top: their marks sit in the lower two thirds.
 mojo::Pixmap ListIcons() {
   mojo::Pixmap pm(72, 24);
-  Paint(pm, 8, 11, {"#....", "##...", "###..", "####.", "#####", "####.", "###..", "##...", "#...."}, INK);  // closed
+  Paint(pm, 8, 11, {"#....", "##...", "###..", "####.", "#####", "####.", "###..", "##...", "#...."},
+        INK);                                                                                 // closed
   Paint(pm, 30, 13, {"#########", ".#######.", "..#####..", "...###...", "....#...."}, INK);  // open
   const Color swatch[3] = {Color::PicoRed, Color::PicoGreen, Color::PicoBlue};
   for (int k = 0; k < 3; ++k)
@@ -145,17 +152,18 @@ std::shared_ptr<T> Put(zindle::UXPageView& page, std::shared_ptr<T> control, flo
   return control;
 }
 
-std::shared_ptr<zindle::UXLabel> Caption(zindle::UXPageView& page, const std::string& text, float col, float row,
-                                         float w) {
-  auto label = Put(page, std::make_shared<zindle::UXLabel>(text, zindle::ALIGN_CENTERLEFT), col, row, w, 0.5f);
+std::shared_ptr<zindle::UXLabel> Caption(zindle::UXPageView& page, const std::string& text, float col,
+                                         float row, float w) {
+  auto label =
+      Put(page, std::make_shared<zindle::UXLabel>(text, zindle::ALIGN_CENTERLEFT), col, row, w, 0.5f);
   label->TextColor(INK);
   return label;
 }
 
 std::shared_ptr<zindle::ColorPalette> MapPalette() {
   auto p = std::make_shared<zindle::ColorPalette>();
-  const Color colours[] = {Color::None, Color::PicoGreen, Color::PicoBrown, Color::PicoYellow,
-                           Color::PicoBlue, Color::PicoWhite, Color::PicoRed, Color::PicoLime};
+  const Color colours[] = {Color::None,     Color::PicoGreen, Color::PicoBrown, Color::PicoYellow,
+                           Color::PicoBlue, Color::PicoWhite, Color::PicoRed,   Color::PicoLime};
   for (int i = 0; i < 8; ++i) p->SetRGBA(i, colours[i]);
   return p;
 }
@@ -168,7 +176,8 @@ std::shared_ptr<zindle::UXPageView> GalleryGridsPage() {
   page->SetGrid(22, 15);
 
   auto icons = std::make_shared<mojo::Image>(IconStrip(), mojo::TextureFlags::None);
-  auto sheet = std::make_shared<zindle::ArcadeFont>(std::make_shared<mojo::Image>(GlyphSheet(), mojo::TextureFlags::None));
+  auto sheet = std::make_shared<zindle::ArcadeFont>(
+      std::make_shared<mojo::Image>(GlyphSheet(), mojo::TextureFlags::None));
 
   Caption(*page, "GRIDS AND COLOURS", 0.25f, 0.15f, 10);
 
@@ -206,7 +215,8 @@ std::shared_ptr<zindle::UXPageView> GalleryGridsPage() {
   multi->SetGridColorNone(7);
   multi->SetGridWhite(9, Color::PicoPurple, 0.75f);
   multi->SetGridSat(10, Color::PicoRed, 0.4f);
-  const Color ramp[] = {Color::PicoMaroon, Color::PicoRed, Color::PicoOrange, Color::PicoYellow, Color::PicoWhite};
+  const Color ramp[] = {Color::PicoMaroon, Color::PicoRed, Color::PicoOrange, Color::PicoYellow,
+                        Color::PicoWhite};
   for (int i = 0; i < 5; ++i) multi->SetGridColor(11 + i, ramp[i]);
   multi->SetRGBColor(8, Color::PicoBlue);
   multi->SetRGBSat(0.7f);
@@ -214,8 +224,8 @@ std::shared_ptr<zindle::UXPageView> GalleryGridsPage() {
   Caption(*page, "MULTI CHECK", 11.5f, 2.9f, 3);
   auto multiCheck = Put(*page, std::make_shared<zindle::UXMultiCheckGrid>(6, 2), 11.5f, 3.4f, 4.75f, 1.4f);
   multiCheck->SetContents("cccccc");
-  const Color pico[] = {Color::PicoDirt, Color::PicoPink, Color::PicoSkin, Color::PicoLime, Color::PicoCyan,
-                        Color::PicoSilver};
+  const Color pico[] = {Color::PicoDirt, Color::PicoPink, Color::PicoSkin,
+                        Color::PicoLime, Color::PicoCyan, Color::PicoSilver};
   for (int i = 0; i < 6; ++i) multiCheck->SetGridColor(i, pico[i]);
   multiCheck->Value(3);
 
@@ -234,16 +244,18 @@ std::shared_ptr<zindle::UXPageView> GalleryGridsPage() {
     for (int y = 0; y < 3; ++y) map->Char(0, x, y) = 3, map->Colour(0, x, y) = 4;
   }
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) map->Char(0, 11 + i, 9 + j) = 22 + 16 * j + i, map->Colour(0, 11 + i, 9 + j) = 1;
+    for (int j = 0; j < 3; ++j)
+      map->Char(0, 11 + i, 9 + j) = 22 + 16 * j + i, map->Colour(0, 11 + i, 9 + j) = 1;
   // Invaders in the sky.
   const int invaders[][4] = {{2, 4, 70, 6}, {5, 3, 83, 5}, {8, 5, 70, 6}, {11, 4, 97, 5}, {14, 6, 83, 6}};
-  for (const auto& v : invaders) map->Char(0, v[0], v[1]) = int16_t(v[2]), map->Colour(0, v[0], v[1]) = int16_t(v[3]);
+  for (const auto& v : invaders)
+    map->Char(0, v[0], v[1]) = int16_t(v[2]), map->Colour(0, v[0], v[1]) = int16_t(v[3]);
   auto block = Caption(*page, "", 0.25f, 12.1f, 6.5f);
   glyphs->SelectionChanged = [g = glyphs.get(), m = map.get(), b = block.get()] {
     m->Value(g->FirstChar + g->gridStart);
     m->SetCharRes(g->CharWidth - 1, g->CharHeight - 1);
-    b->Text("GLYPH " + std::to_string(g->FirstChar + g->gridStart) + "  " + std::to_string(g->CharWidth) + " X " +
-            std::to_string(g->CharHeight));
+    b->Text("GLYPH " + std::to_string(g->FirstChar + g->gridStart) + "  " + std::to_string(g->CharWidth) +
+            " X " + std::to_string(g->CharHeight));
   };
   glyphs->SelectionChanged();
 
@@ -254,8 +266,9 @@ std::shared_ptr<zindle::UXPageView> GalleryGridsPage() {
   auto box = Put(*page, std::make_shared<zindle::UXColorBox>(), 11.25f, 12.1f, 5.75f, 1.4f);
   box->BoxAlpha(0.6f);
   Caption(*page, "NAMED COLOURS", 17.25f, 5.0f, 4.5f);
-  auto list = Put(*page, std::make_shared<zindle::UXColorListView>(
-                             std::make_shared<mojo::Image>(ListIcons(), mojo::TextureFlags::None)),
+  auto list = Put(*page,
+                  std::make_shared<zindle::UXColorListView>(
+                      std::make_shared<mojo::Image>(ListIcons(), mojo::TextureFlags::None)),
                   17.25f, 5.5f, 4.5f, 9.25f);
   list->SetIcons(2, 1, 0);
   auto show = [r = rampGrid.get(), n = name.get(), b = box.get()](const Color& c, const std::string& label) {
@@ -269,10 +282,8 @@ std::shared_ptr<zindle::UXPageView> GalleryGridsPage() {
   // A press on a header opens or closes its group; the arrow keys only move over it.
   list->Clicked = [l = list.get(), show] {
     if (l->ColorList->ItemSelected() < 0) return;
-    if (!l->IsHeader())
-      show(l->Col(), l->Name());
-    else if (mojo::Mouse.ButtonDown(mojo::MouseButton::Left))
-      l->CheckOpen();
+    if (!l->IsHeader()) show(l->Col(), l->Name());
+    else if (mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) l->CheckOpen();
   };
   rampGrid->Pressed = [r = rampGrid.get(), n = name.get(), b = box.get()] {
     n->Col(r->RampColor());

@@ -82,7 +82,8 @@ TEST(GalleryGrids, PickBlockPaintItAndPickAColour) {
   EXPECT_TRUE(Near(RGBA(*pm, hx, hy), marrow_test::OpaqueRGBA(yellow), 8)) << std::hex << RGBA(*pm, hx, hy);
   // The ramp's lightest cell: the colour lifted by 0.6, clamped.
   const uint32_t top = RGBA(*pm, ramp->ControlX() + ramp->InnerRight - 3, ramp->ControlY() + ramp->by + 3);
-  EXPECT_TRUE(Near(top, marrow_test::OpaqueRGBA(zindle::UXColorRamp::GetColor(picked.r, picked.g, picked.b, 0.6f)), 8))
+  EXPECT_TRUE(Near(
+      top, marrow_test::OpaqueRGBA(zindle::UXColorRamp::GetColor(picked.r, picked.g, picked.b, 0.6f)), 8))
       << std::hex << top;
   // The box: the colour at 0.6 over its white ground, between two grey squares.
   const uint32_t boxed = RGBA(*pm, box->ControlX() + box->bx + 15, box->ControlY() + box->by + 5);
@@ -106,7 +107,7 @@ TEST(GalleryGrids, PickBlockPaintItAndPickAColour) {
   ASSERT_EQ(list->ColorList->Count(), 56);
   s.ui.Click(lx, rowY(37));  // "PicoBlack"
   s.gallery->MakeKeyView();
-  s.ui.Tap(mojo::Key::Up);   // onto the header: it stays open
+  s.ui.Tap(mojo::Key::Up);  // onto the header: it stays open
   ASSERT_EQ(list->ColorList->ItemSelected(), 36);
   EXPECT_EQ(list->ColorList->Count(), 56);
   s.ui.Click(lx, rowY(36));

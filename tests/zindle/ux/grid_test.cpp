@@ -12,9 +12,9 @@
 
 namespace {
 
+using marrow_test::UiStage;
 using mojo::Color;
 using mojo::EventType;
-using marrow_test::UiStage;
 using zindle::UXBaseGrid;
 
 // Records the hooks and callbacks.

@@ -10,7 +10,6 @@
 #include "support/pixels.h"
 #include "support/scratch.h"
 #include "support/ui_stage.h"
-#include "support/ui_stage.h"
 #include "zindle/ux/image.h"
 #include "zindle/ux/imageicons.h"
 

@@ -53,7 +53,8 @@ Drag Reads(F f) {
 
 TEST(WidgetMouse, PressReleaseLeaveAndDisabledByWidget) {
   auto sheet = std::make_shared<mojo::Image>(64, 16, mojo::TextureFlags::Dynamic);
-  auto glyphs = std::make_shared<zindle::ArcadeFont>(std::make_shared<mojo::Image>(128, 128, mojo::TextureFlags::Dynamic));
+  auto glyphs = std::make_shared<zindle::ArcadeFont>(
+      std::make_shared<mojo::Image>(128, 128, mojo::TextureFlags::Dynamic));
   auto palette = std::make_shared<zindle::ColorPalette>();
   using Make = std::function<std::shared_ptr<UXControl>()>;
   const auto listed = [](auto scroller) {
@@ -71,36 +72,114 @@ TEST(WidgetMouse, PressReleaseLeaveAndDisabledByWidget) {
     bool follows = false;  // the drag reading moves with the pointer off the widget
   } rows[] = {
       {"control", [] { return std::make_shared<UXControl>(); }, {1, 0, 1, 4}, {1, 0, 1, 4}, {0, 0, 0, 0}},
-      {"button", [] { return std::make_shared<zindle::UXButton>("B"); }, {1, 0, 1, 4}, {1, 0, 1, 4}, {0, 0, 0, 0}},
-      {"number grid", [] { return std::make_shared<zindle::UXNumberGrid>(4, 4); }, {1, 0, 1, 3}, {1, 0, 1, 5}, {0, 0, 0, 0}},
-      {"sound grid", [] { return std::make_shared<Tonequirk::UXSoundGrid>(); }, {1, 0, 1, 3}, {1, 0, 1, 5}, {0, 0, 0, 0}},
-      {"tile map", [=] { return std::make_shared<zindle::UXTileMap>(glyphs, palette); }, {1, 0, 1, 5}, {1, 0, 1, 7}, {0, 0, 0, 0}, {0, 0, 0, 3}},
+      {"button",
+       [] { return std::make_shared<zindle::UXButton>("B"); },
+       {1, 0, 1, 4},
+       {1, 0, 1, 4},
+       {0, 0, 0, 0}},
+      {"number grid",
+       [] { return std::make_shared<zindle::UXNumberGrid>(4, 4); },
+       {1, 0, 1, 3},
+       {1, 0, 1, 5},
+       {0, 0, 0, 0}},
+      {"sound grid",
+       [] { return std::make_shared<Tonequirk::UXSoundGrid>(); },
+       {1, 0, 1, 3},
+       {1, 0, 1, 5},
+       {0, 0, 0, 0}},
+      {"tile map",
+       [=] { return std::make_shared<zindle::UXTileMap>(glyphs, palette); },
+       {1, 0, 1, 5},
+       {1, 0, 1, 7},
+       {0, 0, 0, 0},
+       {0, 0, 0, 3}},
       {"text field",
        [] {
          auto f = std::make_shared<zindle::UXTextField>();
          f->FieldText = "some text to select";
          return f;
        },
-       {1, 0, 1, 6}, {1, 0, 1, 8}, {0, 0, 0, 0},
-       {0, 0, 0, 2}, Reads<zindle::UXTextField>([](auto& w) { return w.Cursor; }), true},
-      {"scroller", [=] { return listed(std::make_shared<zindle::UXVerticalScroller>()); }, {1, 0, 1, 4}, {1, 0, 1, 6},
-       {0, 0, 0, 0}, {0, 0, 0, 3}, insertAt},
-      {"layer list", [=] { return listed(std::make_shared<zindle::UXEyeListView>()); }, {1, 0, 1, 4}, {1, 0, 1, 6},
-       {0, 0, 0, 0}, {0, 0, 0, 3}, insertAt},
-      {"faux-3-D frame", [] { return std::make_shared<zindle::UXFaux3dFrame>(std::make_shared<mojo::ImageSlice>()); }, {1, 0, 0, 5}, {1, 0, 0, 8}, {0, 0, 0, 0}, {0, 0, 0, 3},
-       Reads<zindle::UXFaux3dFrame>([](auto& w) { return w.Core.Angle; }), true},
-      {"faux-3-D frames", [] { return std::make_shared<zindle::UXFaux3dFrames>(std::make_shared<mojo::ImageSlice>()); }, {1, 0, 1, 5}, {1, 0, 1, 7}, {0, 0, 0, 0}, {0, 0, 0, 3}},
-      {"image", [=] { return std::make_shared<zindle::UXImage>(sheet); }, {1, 0, 1, 2}, {1, 0, 1, 4}, {0, 0, 0, 0},
-       {0, 0, 0, 2}, Reads<zindle::UXImage>([](auto& w) { return w.PanX; }), true},
-      {"shape editor", [] { return std::make_shared<zindle::UXVector2dDraw>(); }, {1, 0, 1, 7}, {1, 0, 1, 9}, {0, 0, 0, 0},
-       {0, 0, 0, 3}, Reads<zindle::UXVector2dDraw>([](auto& w) { return w.PanX; })},
-      {"paint pad", [] { return std::make_shared<zindle::UXPaintPad>(); }, {0, 0, 0, 3}, {0, 0, 0, 4}, {0, 0, 0, 0}, {0, 0, 0, 2}},
-      {"piano", [] { return std::make_shared<zindle::UXPiano>(3); }, {1, 0, 1, 4}, {1, 0, 1, 4}, {0, 0, 0, 0}},
-      {"duo button", [=] { return std::make_shared<zindle::UXImageIconDuoButton>("L", "R", 0, 1, sheet); }, {1, 0, 1, 3}, {1, 0, 1, 5}, {0, 0, 0, 0}},
-      {"vertical slider", [] { return std::make_shared<zindle::UXVertical>(); }, {1, 0, 0, 3}, {1, 0, 0, 5}, {0, 0, 0, 0},
-       {0, 0, 0, 2}, Reads<zindle::UXVertical>([](auto& w) { return w.Value(); }), true},
-      {"horizontal slider", [] { return std::make_shared<zindle::UXHorizontal>(); }, {1, 0, 0, 3}, {1, 0, 0, 5}, {0, 0, 0, 0},
-       {0, 0, 0, 2}, Reads<zindle::UXHorizontal>([](auto& w) { return w.Value(); }), true},
+       {1, 0, 1, 6},
+       {1, 0, 1, 8},
+       {0, 0, 0, 0},
+       {0, 0, 0, 2},
+       Reads<zindle::UXTextField>([](auto& w) { return w.Cursor; }),
+       true},
+      {"scroller",
+       [=] { return listed(std::make_shared<zindle::UXVerticalScroller>()); },
+       {1, 0, 1, 4},
+       {1, 0, 1, 6},
+       {0, 0, 0, 0},
+       {0, 0, 0, 3},
+       insertAt},
+      {"layer list",
+       [=] { return listed(std::make_shared<zindle::UXEyeListView>()); },
+       {1, 0, 1, 4},
+       {1, 0, 1, 6},
+       {0, 0, 0, 0},
+       {0, 0, 0, 3},
+       insertAt},
+      {"faux-3-D frame",
+       [] { return std::make_shared<zindle::UXFaux3dFrame>(std::make_shared<mojo::ImageSlice>()); },
+       {1, 0, 0, 5},
+       {1, 0, 0, 8},
+       {0, 0, 0, 0},
+       {0, 0, 0, 3},
+       Reads<zindle::UXFaux3dFrame>([](auto& w) { return w.Core.Angle; }),
+       true},
+      {"faux-3-D frames",
+       [] { return std::make_shared<zindle::UXFaux3dFrames>(std::make_shared<mojo::ImageSlice>()); },
+       {1, 0, 1, 5},
+       {1, 0, 1, 7},
+       {0, 0, 0, 0},
+       {0, 0, 0, 3}},
+      {"image",
+       [=] { return std::make_shared<zindle::UXImage>(sheet); },
+       {1, 0, 1, 2},
+       {1, 0, 1, 4},
+       {0, 0, 0, 0},
+       {0, 0, 0, 2},
+       Reads<zindle::UXImage>([](auto& w) { return w.PanX; }),
+       true},
+      {"shape editor",
+       [] { return std::make_shared<zindle::UXVector2dDraw>(); },
+       {1, 0, 1, 7},
+       {1, 0, 1, 9},
+       {0, 0, 0, 0},
+       {0, 0, 0, 3},
+       Reads<zindle::UXVector2dDraw>([](auto& w) { return w.PanX; })},
+      {"paint pad",
+       [] { return std::make_shared<zindle::UXPaintPad>(); },
+       {0, 0, 0, 3},
+       {0, 0, 0, 4},
+       {0, 0, 0, 0},
+       {0, 0, 0, 2}},
+      {"piano",
+       [] { return std::make_shared<zindle::UXPiano>(3); },
+       {1, 0, 1, 4},
+       {1, 0, 1, 4},
+       {0, 0, 0, 0}},
+      {"duo button",
+       [=] { return std::make_shared<zindle::UXImageIconDuoButton>("L", "R", 0, 1, sheet); },
+       {1, 0, 1, 3},
+       {1, 0, 1, 5},
+       {0, 0, 0, 0}},
+      {"vertical slider",
+       [] { return std::make_shared<zindle::UXVertical>(); },
+       {1, 0, 0, 3},
+       {1, 0, 0, 5},
+       {0, 0, 0, 0},
+       {0, 0, 0, 2},
+       Reads<zindle::UXVertical>([](auto& w) { return w.Value(); }),
+       true},
+      {"horizontal slider",
+       [] { return std::make_shared<zindle::UXHorizontal>(); },
+       {1, 0, 0, 3},
+       {1, 0, 0, 5},
+       {0, 0, 0, 0},
+       {0, 0, 0, 2},
+       Reads<zindle::UXHorizontal>([](auto& w) { return w.Value(); }),
+       true},
   };
   float dragged = 0;  // the drag reading before the move back
   const struct Script {
@@ -259,7 +338,7 @@ using Made = std::shared_ptr<UXControl>;
 
 struct PaceRow {
   const char* name;
-  std::type_index type;  // the widget class the row stands for
+  std::type_index type;                                     // the widget class the row stands for
   std::function<Made(marrow_test::UiStage&, Tally&)> make;  // puts the widget on the stage
   Script script;
   std::function<std::string(UXControl&, const Tally&)> model;
@@ -325,13 +404,15 @@ std::string RunPace(const PaceRow& row, bool frameEach) {
 std::shared_ptr<mojo::Pixmap> Ramp(int w, int h) {
   auto pm = std::make_shared<mojo::Pixmap>(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) pm->SetPixel(x, y, mojo::Color(float(x) / 255.0f, float(y) / 255.0f, 7 / 255.0f, 1));
+    for (int x = 0; x < w; ++x)
+      pm->SetPixel(x, y, mojo::Color(float(x) / 255.0f, float(y) / 255.0f, 7 / 255.0f, 1));
   return pm;
 }
 
 std::string Hex(const mojo::Color& c) {
   char b[16];
-  std::snprintf(b, sizeof b, "%02x%02x%02x", int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f));
+  std::snprintf(b, sizeof b, "%02x%02x%02x", int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f),
+                int(c.b * 255 + 0.5f));
   return b;
 }
 
@@ -342,8 +423,9 @@ std::function<Made(marrow_test::UiStage&, Tally&)> Plain(int w, int h, A... args
 
 // The shape editor on the stage at (20, 20), 400 x 300 less the margin, zoom 0.1: a unit is
 // 100 pixels and the grid's 0.1 steps are 10 pixels from its centre (200, 150) in page pixels.
-std::function<Made(marrow_test::UiStage&, Tally&)> Editor(zindle::VectorStatus status, std::vector<float> points,
-                                                           std::vector<int> selected = {}) {
+std::function<Made(marrow_test::UiStage&, Tally&)> Editor(zindle::VectorStatus status,
+                                                          std::vector<float> points,
+                                                          std::vector<int> selected = {}) {
   return [=](marrow_test::UiStage& s, Tally&) {
     auto e = s.Put(std::make_shared<zindle::UXVector2dDraw>(), 20, 20, 360, 260);
     e->Reset();
@@ -359,7 +441,8 @@ std::string EditorModel(UXControl& c, const Tally&) {
   o.setf(std::ios::fixed);
   o.precision(1);
   for (int i = 0; i < e.PointCount; ++i)
-    o << '(' << e.Points[size_t(i) * 2] << ',' << e.Points[size_t(i) * 2 + 1] << (e.PointSelected[size_t(i)] ? "*" : "") << ')';
+    o << '(' << e.Points[size_t(i) * 2] << ',' << e.Points[size_t(i) * 2 + 1]
+      << (e.PointSelected[size_t(i)] ? "*" : "") << ')';
   o << " pan " << e.PanX << ',' << e.PanY << (e.GrabPage ? " grab" : "");
   return o.str();
 }
@@ -385,7 +468,8 @@ std::string ShapeOrder(UXControl& c, const Tally&) {
   auto& list = dynamic_cast<zindle::UXVector2dList&>(*As<zindle::UXVerticalScroller>(c).List());
   std::string order;
   for (int i = 0; i <= list.Count(); ++i)
-    order += (i ? " " : "") + (list.Shape(i) ? std::to_string(int((*list.Shape(i)->Points)[0])) : std::string("-"));
+    order += (i ? " " : "") +
+             (list.Shape(i) ? std::to_string(int((*list.Shape(i)->Points)[0])) : std::string("-"));
   return order + " sel " + std::to_string(list.ItemSelected());
 }
 
@@ -407,8 +491,8 @@ int GridY(int row) { return 20 + 2 + row * 24 + 12; }
 std::vector<PaceRow> PaceRows() {
   using zindle::VectorStatus;
   const auto sheet = std::make_shared<mojo::Image>(64, 16, mojo::TextureFlags::Dynamic);
-  const auto glyphs =
-      std::make_shared<zindle::ArcadeFont>(std::make_shared<mojo::Image>(256, 256, mojo::TextureFlags::Dynamic));
+  const auto glyphs = std::make_shared<zindle::ArcadeFont>(
+      std::make_shared<mojo::Image>(256, 256, mojo::TextureFlags::Dynamic));
   const auto palette = std::make_shared<zindle::ColorPalette>();
   const auto held = [](UXControl& c, const Tally& t) { return Str("sel", c.selected, "clicks", t.clicks); };
   const std::vector<float> three = {-0.5f, 0, 0, 0, 0.5f, 0};  // at page (150, 150), (200, 150), (250, 150)
@@ -675,15 +759,34 @@ std::vector<PaceRow> PaceRows() {
 // here: a widget added later joins the table, or this list says why it stands out.
 const std::vector<std::type_index>& WidgetsWithInputState() {
   static const std::vector<std::type_index> all = {
-      typeid(UXControl), typeid(zindle::UXButton), typeid(zindle::UXNumberGrid), typeid(zindle::UXCheckGrid),
-      typeid(Tonequirk::UXSoundGrid), typeid(zindle::UXVerticalScroller), typeid(zindle::UXVector2dList),
-      typeid(zindle::UXVector2dDraw), typeid(zindle::UXColorTag), typeid(zindle::UXColorTags), typeid(zindle::UXTab),
-      typeid(zindle::UXImage), typeid(zindle::UXImageIcons), typeid(zindle::UXFaux3dFrame),
-      typeid(zindle::UXFaux3dFrames), typeid(zindle::UXPaintPad), typeid(zindle::UXPiano),
-      typeid(zindle::UXImageIconDuoButton), typeid(zindle::UXVertical), typeid(zindle::UXVerticalC),
-      typeid(zindle::UXHorizontal), typeid(zindle::UXStatusBar), typeid(zindle::UXText),
-      typeid(zindle::UXArcadeFontGrid), typeid(zindle::UXColorListView), typeid(zindle::UXTileMap),
-      typeid(zindle::UXEyeListView), typeid(zindle::UXTextField),
+      typeid(UXControl),
+      typeid(zindle::UXButton),
+      typeid(zindle::UXNumberGrid),
+      typeid(zindle::UXCheckGrid),
+      typeid(Tonequirk::UXSoundGrid),
+      typeid(zindle::UXVerticalScroller),
+      typeid(zindle::UXVector2dList),
+      typeid(zindle::UXVector2dDraw),
+      typeid(zindle::UXColorTag),
+      typeid(zindle::UXColorTags),
+      typeid(zindle::UXTab),
+      typeid(zindle::UXImage),
+      typeid(zindle::UXImageIcons),
+      typeid(zindle::UXFaux3dFrame),
+      typeid(zindle::UXFaux3dFrames),
+      typeid(zindle::UXPaintPad),
+      typeid(zindle::UXPiano),
+      typeid(zindle::UXImageIconDuoButton),
+      typeid(zindle::UXVertical),
+      typeid(zindle::UXVerticalC),
+      typeid(zindle::UXHorizontal),
+      typeid(zindle::UXStatusBar),
+      typeid(zindle::UXText),
+      typeid(zindle::UXArcadeFontGrid),
+      typeid(zindle::UXColorListView),
+      typeid(zindle::UXTileMap),
+      typeid(zindle::UXEyeListView),
+      typeid(zindle::UXTextField),
   };
   return all;
 }

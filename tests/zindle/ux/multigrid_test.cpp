@@ -11,11 +11,11 @@
 namespace {
 
 using marrow_test::PackedColor;
+using marrow_test::UiStage;
 using mojo::Color;
-using ux_test::ExpectColor;
 using ux_test::CountFills;
 using ux_test::CountLines;
-using marrow_test::UiStage;
+using ux_test::ExpectColor;
 using zindle::UXMultiGrid;
 
 struct MultiGridTest : UiStage, ::testing::Test {
@@ -57,7 +57,11 @@ TEST(MultiGridCells, SettersAndBlends) {
   const Case cases[] = {
       {[&] { g.SetGridRed(0, 0.5f); }, UXMultiGrid::GRID_COLORRED, {0.5f, 0, 0, 0.5f}},
       {[&] { g.SetGridBlue(0, 0.25f); }, UXMultiGrid::GRID_COLORBLUE, {0, 0, 0.25f, 0.25f}},
-      {[&] { g.SetGridColor(0, {0.2f, 0.4f, 0.6f, 0.1f}); }, UXMultiGrid::GRID_COLOR, {0.2f, 0.4f, 0.6f, 1}},
+      {[&] {
+         g.SetGridColor(0, {0.2f, 0.4f, 0.6f, 0.1f});
+       },
+       UXMultiGrid::GRID_COLOR,
+       {0.2f, 0.4f, 0.6f, 1}},
       {[&] { g.SetGridSat(0, red, 0); }, UXMultiGrid::GRID_COLORSAT, {1 / 3.0f, 1 / 3.0f, 1 / 3.0f, 1}},
       {[&] { g.SetGridSat(0, red, 1); }, UXMultiGrid::GRID_COLORSAT, red},
       {[&] { g.SetGridWhite(0, red, 0.25f); }, UXMultiGrid::GRID_COLORSAT, {0.45f, 0, 0, 1}},

@@ -10,10 +10,10 @@
 namespace {
 
 using marrow_test::PackedColor;
+using marrow_test::UiStage;
 using mojo::Color;
 using ux_test::CountFills;
 using ux_test::TextRecorder;
-using marrow_test::UiStage;
 
 struct CellKindsTest : UiStage, ::testing::Test {
   template <typename G>

@@ -36,7 +36,9 @@ struct PaintPad : marrow_test::UiStage, ::testing::Test {
     ASSERT_TRUE(pad->PadCanvas);
   }
   void TearDown() override { mojo::Keyboard.Reset(); }
-  std::shared_ptr<mojo::Pixmap> Painting() { return pad->PadCanvas->CopyPixmap(0, 0, pad->PadWidth, pad->PadHeight); }
+  std::shared_ptr<mojo::Pixmap> Painting() {
+    return pad->PadCanvas->CopyPixmap(0, 0, pad->PadWidth, pad->PadHeight);
+  }
   // Fills a rectangle of the painting straight through its canvas.
   void Fill(const Color& c, float x, float y, float w, float h) {
     pad->PadCanvas->Color(c);
@@ -59,7 +61,10 @@ std::shared_ptr<mojo::Image> SolidBrush() {
 
 TEST(PaintPadBrush, SizeIsAFractionOf64Pixels) {
   UXPaintPad p;
-  const struct { float f; int px; } cases[] = {{0.01f, 2}, {0.5f, 32}, {2.0f, 64}, {-1.0f, 2}};
+  const struct {
+    float f;
+    int px;
+  } cases[] = {{0.01f, 2}, {0.5f, 32}, {2.0f, 64}, {-1.0f, 2}};
   for (const auto& c : cases) {
     p.BrushSize(c.f);
     EXPECT_EQ(p.brushSize, c.px) << c.f;
@@ -230,12 +235,10 @@ TEST_F(PaintPad, SheetsAreSavedWholeOrNotAtAll) {
   tags.AddTag(255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0);
   pad->Picture = SolidBrush();
   const std::string dir = marrow_test::SaveScratchDir("paintpad-faults");
-  marrow_test::ExpectWholeOrNothing(dir, "lumo.png", [&](const std::string& p) {
-    return pad->SaveImageLumo(p, nullptr, tags, 160, 100);
-  });
-  marrow_test::ExpectWholeOrNothing(dir, "tag.png", [&](const std::string& p) {
-    return pad->SaveImageTag(p, nullptr, tags, 0, 100, 80);
-  });
+  marrow_test::ExpectWholeOrNothing(
+      dir, "lumo.png", [&](const std::string& p) { return pad->SaveImageLumo(p, nullptr, tags, 160, 100); });
+  marrow_test::ExpectWholeOrNothing(
+      dir, "tag.png", [&](const std::string& p) { return pad->SaveImageTag(p, nullptr, tags, 0, 100, 80); });
 }
 
 // Sizes past the largest texture, and empty or negative ones: a sheet is refused with a
@@ -264,8 +267,8 @@ TEST_F(PaintPad, SizesPastTheLargestTextureAreRefusedOrKeptWithAMessage) {
     EXPECT_EQ(lumo, !c.refusal);
     EXPECT_EQ(tag, !c.refusal);
     if (c.refusal) {
-      const std::string line = "PaintPad: a sheet of " + std::to_string(c.w) + "x" + std::to_string(c.h) + " " +
-                               c.refusal + "\n";
+      const std::string line =
+          "PaintPad: a sheet of " + std::to_string(c.w) + "x" + std::to_string(c.h) + " " + c.refusal + "\n";
       EXPECT_EQ(out, line + line) << "one line from each saver";
     } else {
       EXPECT_EQ(out, "");

@@ -44,9 +44,9 @@ TEST_F(Panels, FaceAndEdges) {
   struct Rect {
     float x, y, w, h;
   } want[] = {
-      {94, 0, 6, 50}, {96, 0, 6, 50}, {98, 0, 6, 50},  // right: each 6 wide
-      {2, 0, 6, 50},  {2, 0, 4, 50},  {2, 0, 2, 50},   // left
-      {0, 2, 100, 6}, {0, 2, 100, 4}, {0, 2, 100, 2},  // top
+      {94, 0, 6, 50},  {96, 0, 6, 50},  {98, 0, 6, 50},   // right: each 6 wide
+      {2, 0, 6, 50},   {2, 0, 4, 50},   {2, 0, 2, 50},    // left
+      {0, 2, 100, 6},  {0, 2, 100, 4},  {0, 2, 100, 2},   // top
       {0, 44, 100, 6}, {0, 46, 100, 4}, {0, 48, 100, 2},  // bottom
   };
   for (size_t i = 0; i < 12; ++i) {
@@ -98,7 +98,8 @@ TEST_F(Panels, GlyphBlockAndItsFlip) {
 }
 
 TEST_F(Panels, WithoutAFontBackgroundAndEdgesOnly) {
-  for (auto panel : {std::make_shared<UXBitmapFontPanel>(), std::make_shared<UXBitmapFontPanel>(nullptr, 3, 1, 1)}) {
+  for (auto panel :
+       {std::make_shared<UXBitmapFontPanel>(), std::make_shared<UXBitmapFontPanel>(nullptr, 3, 1, 1)}) {
     p.Put(panel, 0, 0, 104, 54);
     panel->BGColor(Color::Blue);
     panel->DrawTop(true);

@@ -51,17 +51,16 @@ TEST_F(Piano, PressMapsToOctaveAndNote) {
   struct Case {
     int x, y, note;
   } cases[] = {
-      {150, 80, 26},  // D of octave 2 below the black keys
-      {150, 20, 25},  // C sharp of octave 2 inside them
-      {5, 80, 0},     // C of octave 0
-      {16, 20, 1},    // C sharp
-      {22, 20, 3},    // D sharp
-      {18, 20, 2},    // left of the tolerance band: the white D under the pointer
-      {29, 20, 4},    // the E-F gap gives E or F, never a black key
-      {35, 20, 5},
-      {62, 20, 10},   // A sharp
-      {69, 20, 11},   // the B-C gap: B
-      {275, 80, 47},  // B of octave 3
+      {150, 80, 26},                // D of octave 2 below the black keys
+      {150, 20, 25},                // C sharp of octave 2 inside them
+      {5, 80, 0},                   // C of octave 0
+      {16, 20, 1},                  // C sharp
+      {22, 20, 3},                  // D sharp
+      {18, 20, 2},                  // left of the tolerance band: the white D under the pointer
+      {29, 20, 4},                  // the E-F gap gives E or F, never a black key
+      {35, 20, 5},   {62, 20, 10},  // A sharp
+      {69, 20, 11},                 // the B-C gap: B
+      {275, 80, 47},                // B of octave 3
   };
   for (const auto& c : cases) EXPECT_EQ(NoteAt(*piano, c.x, c.y), c.note) << "at " << c.x << ", " << c.y;
   NoteAt(*piano, 150, 80);
@@ -135,7 +134,7 @@ TEST_F(Piano, DrawsKeyboardBandAndMarkedKey) {
   EXPECT_EQ(marked, 1);
   EXPECT_EQ(marrow_test::Primitives(p.canvas, 2), 4 * 7);  // the separators
 
-  piano->Note(26);  // a white key: its own fill after the band, no black key marked
+  piano->Note(26);   // a white key: its own fill after the band, no black key marked
   piano->Octave(9);  // beyond the keyboard: the band still drawn
   p.canvas.DiscardBatch();
   piano->OnRender(p.canvas);

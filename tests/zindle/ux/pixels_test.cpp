@@ -60,7 +60,8 @@ TEST(TextWidgetPixels, FieldBlockAndScroller) {
   const int caretX = 20 + 2 + 10 + int(field->FieldFont->TextWidth("abc"));
   const int caretY = 20 + 2 - 5 + 4;
   const uint32_t blue = 0x0066E5FF;
-  EXPECT_TRUE(Near(RGBA(*pm, caretX + 2, caretY + 10), blue)) << std::hex << RGBA(*pm, caretX + 2, caretY + 10);
+  EXPECT_TRUE(Near(RGBA(*pm, caretX + 2, caretY + 10), blue))
+      << std::hex << RGBA(*pm, caretX + 2, caretY + 10);
   EXPECT_FALSE(Near(RGBA(*pm, caretX - 6, caretY + 10), blue));  // "c" itself is not covered
   // The block's fill, and the thumb at the top of the scroll bar.
   EXPECT_TRUE(Near(RGBA(*pm, 310, 270), 0xFCF0E8FF)) << std::hex << RGBA(*pm, 310, 270);

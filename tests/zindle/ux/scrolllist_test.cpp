@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -415,7 +415,8 @@ TEST_F(Scroll, TurnedOrMirroredCanvasDrawsOnlyTheRowsInView) {
       for (int y = 0; y < ih && !seen; ++y)
         for (int x = 0; x < sc->RowWidth && !seen; ++x) {
           const mojo::Vec2f p = canvas.TransformPoint(float(x) + 0.5f, float(top + i * ih + y) + 0.5f);
-          seen = p.x >= float(clip.minX) && p.x < float(clip.maxX) && p.y >= float(clip.minY) && p.y < float(clip.maxY);
+          seen = p.x >= float(clip.minX) && p.x < float(clip.maxX) && p.y >= float(clip.minY) &&
+                 p.y < float(clip.maxY);
         }
       if (seen) rows.push_back(int(i));
     }

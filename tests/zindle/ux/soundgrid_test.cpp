@@ -83,7 +83,7 @@ TEST(SoundGrid, IconByWaveKindOrOneForAll) {
     bool flag2, useIcons;
     int icon;
   } cases[] = {
-      {0, false, true, 0}, {4, true, true, 4},  {5, false, true, 20}, {5, true, true, 22},
+      {0, false, true, 0}, {4, true, true, 4},   {5, false, true, 20}, {5, true, true, 22},
       {9, true, true, 22}, {2, false, false, 7}, {5, true, false, 7},
   };
   for (const Case& c : cases) {
@@ -128,16 +128,15 @@ struct SpannedSoundGrid : marrow_test::UiStage, ::testing::Test {
 // its first physical cell): an edit fills the slot shown.
 TEST_F(SpannedSoundGrid, AnEditFillsTheSlotItsCellShows) {
   grid->SetSpans("2");  // row 0: cells of slots 0 (two columns), 2 and 3; row 1: slots 4 to 7
-  const struct {
-    int col, row, slot;
-  } cases[] = {{0, 1, 4}, {3, 1, 7}, {2, 0, 2}, {1, 0, 0}};
+  const struct { int col, row, slot; } cases[] = {{0, 1, 4}, {3, 1, 7}, {2, 0, 2}, {1, 0, 0}};
   for (const auto& c : cases) {
     grid->BinAll();
     ClickCell(c.col, c.row);
     grid->Add(4, 2, 0, 0, 0, 0, 0);
     grid->SetPortamento(3);
     for (int slot = 0; slot < Tonequirk::SoundBank::SLOTS; ++slot)
-      EXPECT_EQ(grid->Bank.Used[size_t(slot)], slot == c.slot) << "column " << c.col << " row " << c.row << " slot " << slot;
+      EXPECT_EQ(grid->Bank.Used[size_t(slot)], slot == c.slot)
+          << "column " << c.col << " row " << c.row << " slot " << slot;
     EXPECT_EQ(grid->Bank.Portamento[size_t(c.slot)], 3);
   }
   // Pressed, the wide cell is drawn again with its own slot, wherever in it the pointer is.

@@ -70,7 +70,7 @@ TEST_F(Tabs, WidthsAndPlacement) {
   ASSERT_GE(fills.size(), 3u);
   EXPECT_FLOAT_EQ(fills[0].w, 300);  // the strip background
   EXPECT_EQ(fills[0].color, PackedColor(t->BackColor()));
-  EXPECT_FLOAT_EQ(fills[1].x, 1);    // tab 5 first
+  EXPECT_FLOAT_EQ(fills[1].x, 1);  // tab 5 first
   EXPECT_FLOAT_EQ(fills[1].w, 3 * 8 + 18);
   EXPECT_EQ(fills[1].color, PackedColor(t->TabColor()));
   EXPECT_EQ(fills.back().color, PackedColor(Color::UIBlue));  // the bottom strip

@@ -83,7 +83,8 @@ TEST(TextField, CaretStopsBlinkingWhenNotShown) {
       {"field hidden", [](Field& t) { t.f->Visible(false); }, [](Field& t) { t.f->Visible(true); }},
       {"field removed", [](Field& t) { t.s.page->RemoveControl(t.f); },
        [](Field& t) { t.s.page->AddControl(t.f); }},
-      {"app view hidden", [](Field& t) { t.s.view.Visible(false); }, [](Field& t) { t.s.view.Visible(true); }},
+      {"app view hidden", [](Field& t) { t.s.view.Visible(false); },
+       [](Field& t) { t.s.view.Visible(true); }},
       {"window closed",
        [](Field& t) {
          auto other = std::make_unique<mojo::Window>("other", 100, 100, mojo::WindowFlags::Hidden);
@@ -159,32 +160,36 @@ TEST(TextField, KeyScripts) {
       {"left left type", "ab", 2, -1, "", then(times(2, tap(Key::Left)), type("x")), "xab", 1, -1, "", 1, 0},
       {"backspace at 0", "abc", 0, -1, "", tap(Key::Backspace), "abc", 0, -1, "", 1, 0},
       {"backspace", "abc", 2, -1, "", tap(Key::Backspace), "ac", 1, -1, "", 1, 0},
-      {"shift select", "abcdef", 2, -1, "", times(3, tap(Key::Right, Modifier::LeftShift)), "abcdef", 5, 3, "", 0,
-       0},
-      {"type over selection", "abcdef", 2, -1, "", then(times(3, tap(Key::Right, Modifier::LeftShift)), type("x")),
-       "abcx", 4, -1, "", 1, 0},
+      {"shift select", "abcdef", 2, -1, "", times(3, tap(Key::Right, Modifier::LeftShift)), "abcdef", 5, 3,
+       "", 0, 0},
+      {"type over selection", "abcdef", 2, -1, "",
+       then(times(3, tap(Key::Right, Modifier::LeftShift)), type("x")), "abcx", 4, -1, "", 1, 0},
       {"type a word over a selection", "abcdef", 3, 1, "", type("xy"), "axyef", 3, -1, "", 2, 0},
-      {"cut all", "abc", 0, -1, "", then(tap('a', Modifier::LeftGui), tap('x', Modifier::LeftGui)), "", 0, -1, "abc",
-       1, 0},
+      {"cut all", "abc", 0, -1, "", then(tap('a', Modifier::LeftGui), tap('x', Modifier::LeftGui)), "", 0, -1,
+       "abc", 1, 0},
       {"copy", "abcdef", 1, 3, "", tap('c', Modifier::LeftGui), "abcdef", 1, 3, "bcd", 0, 0},
-      {"control is command", "abc", 1, -1, "", then(tap('a', Modifier::LeftControl), tap('x', Modifier::RightControl)),
-       "", 0, -1, "abc", 1, 0},
+      {"control is command", "abc", 1, -1, "",
+       then(tap('a', Modifier::LeftControl), tap('x', Modifier::RightControl)), "", 0, -1, "abc", 1, 0},
       {"paste at the caret", "ac", 1, -1, "b", tap('v', Modifier::LeftGui), "abc", 2, -1, "b", 1, 0},
       {"enter", "abc", 1, -1, "", tap(Key::Enter), "abc", 1, -1, "", 0, 1},
       {"home end", "abc", 1, -1, "", then(tap(Key::End), type("d")), "abcd", 4, -1, "", 1, 0},
       {"alt right, control left", "abc", 1, -1, "",
-       then(tap(Key::Right, Modifier::LeftAlt), tap(Key::Left, Modifier::LeftControl)), "abc", 3, -1, "", 0, 0},
+       then(tap(Key::Right, Modifier::LeftAlt), tap(Key::Left, Modifier::LeftControl)), "abc", 3, -1, "", 0,
+       0},
       {"delete selection", "abcdef", 4, 1, "", tap(Key::Delete), "af", 1, -1, "", 1, 0},
       // Each of these lost or mangled text when edits used a selection nobody could see.
       {"right then delete", "abc", 0, 0, "", then(tap(Key::Right), tap(Key::Delete)), "ac", 1, -1, "", 1, 0},
       {"shift select then backspace", "abcdef", 2, -1, "",
        then(times(2, tap(Key::Right, Modifier::LeftShift)), tap(Key::Backspace)), "abcf", 3, -1, "", 1, 0},
-      {"select all then backspace", "abc", 2, -1, "", then(tap('a', Modifier::LeftGui), tap(Key::Backspace)), "", 0,
-       -1, "", 1, 0},
+      {"select all then backspace", "abc", 2, -1, "", then(tap('a', Modifier::LeftGui), tap(Key::Backspace)),
+       "", 0, -1, "", 1, 0},
       {"select all then paste, cmd held", "abc", 2, -1, "XY", allThenPaste, "XY", 2, -1, "XY", 1, 0},
-      {"copy without selection", "abc", 1, -1, "keep", tap('c', Modifier::LeftGui), "abc", 1, -1, "keep", 0, 0},
-      {"cut without selection", "abc", 1, -1, "keep", tap('x', Modifier::LeftGui), "abc", 1, -1, "keep", 0, 0},
-      {"end of a long text", long300, 0, -1, "", then(tap(Key::End), type("z")), long300 + "z", 301, -1, "", 1, 0},
+      {"copy without selection", "abc", 1, -1, "keep", tap('c', Modifier::LeftGui), "abc", 1, -1, "keep", 0,
+       0},
+      {"cut without selection", "abc", 1, -1, "keep", tap('x', Modifier::LeftGui), "abc", 1, -1, "keep", 0,
+       0},
+      {"end of a long text", long300, 0, -1, "", then(tap(Key::End), type("z")), long300 + "z", 301, -1, "",
+       1, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -383,9 +388,9 @@ TEST(TextField, AnyKeyWhoseTextComesReplacesTheSelection) {
     int wantAnchor;
   } rows[] = {
       {"a letter", 'x', "x", "x", -1},
-      {"keypad 1", 128 + 89, "1", "1", -1},              // SDL_SCANCODE_KP_1
+      {"keypad 1", 128 + 89, "1", "1", -1},                    // SDL_SCANCODE_KP_1
       {"e acute on the 2 key", 128 + 31, "\xe9", "\xe9", -1},  // an AZERTY layout
-      {"u umlaut", 128 + 47, "\xfc", "\xfc", -1},          // a QWERTZ layout
+      {"u umlaut", 128 + 47, "\xfc", "\xfc", -1},              // a QWERTZ layout
       {"up, no text", Key::Up, "", "hello", -1},
       {"F1, no text", Key::F1, "", "hello", -1},
       {"shift alone", Key::LeftShift, "", "hello", 5},
@@ -431,8 +436,8 @@ TEST(TextField, ALongTextDrawsAsTheWholeTextWould) {
   const struct {
     int cursor, anchor;
     bool focused;
-  } cases[] = {{0, -1, true},  {3000, -1, true}, {5, 3000, false}, {20, 40, true},
-               {24, 26, false}, {26, 27, true},  {2999, 3000, true}, {27, -1, true}};
+  } cases[] = {{0, -1, true},   {3000, -1, true}, {5, 3000, false},   {20, 40, true},
+               {24, 26, false}, {26, 27, true},   {2999, 3000, true}, {27, -1, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.cursor) + " to " + std::to_string(c.anchor));
     t.f->FieldText = text;
@@ -441,7 +446,8 @@ TEST(TextField, ALongTextDrawsAsTheWholeTextWould) {
     if (c.focused) t.f->ForceFocus();
     else t.s.page->FocusOff();
     auto canvasFor = [] {
-      auto c = std::make_unique<mojo::Canvas>(std::make_shared<mojo::Image>(256, 64, mojo::TextureFlags::Dynamic));
+      auto c =
+          std::make_unique<mojo::Canvas>(std::make_shared<mojo::Image>(256, 64, mojo::TextureFlags::Dynamic));
       c->Viewport(mojo::Recti(0, 0, 200, 40));
       return c;
     };
@@ -456,7 +462,8 @@ TEST(TextField, ALongTextDrawsAsTheWholeTextWould) {
     ASSERT_GT(wv.size(), 100u);
     for (size_t i = 0; i < wv.size(); ++i) {
       const mojo::Vertex2f& a = fv[fv.size() - wv.size() + i];
-      ASSERT_EQ(std::tie(a.x, a.y, a.s, a.t, a.color), std::tie(wv[i].x, wv[i].y, wv[i].s, wv[i].t, wv[i].color))
+      ASSERT_EQ(std::tie(a.x, a.y, a.s, a.t, a.color),
+                std::tie(wv[i].x, wv[i].y, wv[i].s, wv[i].t, wv[i].color))
           << "vertex " << i;
     }
   }

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
-#include <vector>
 #include <limits>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "support/batch.h"
 #include "support/printed.h"
@@ -22,8 +22,8 @@ namespace {
 
 using marrow_test::Fills;
 using marrow_test::PackedColor;
-using mojo::Color;
 using marrow_test::UiStage;
+using mojo::Color;
 using zindle::UXTileMap;
 
 struct TileMapDraw : UiStage, ::testing::Test {
@@ -60,7 +60,7 @@ TEST_F(TileMapDraw, VisibleCellsInLayerOrderAndStaggered) {
   map->GridLines = false;
   map->Colour(0, 1, 1) = 2, map->Char(0, 1, 1) = 5;
   map->Colour(1, 1, 1) = 3;
-  map->Char(0, 2, 2) = 9;  // colour 0: not drawn
+  map->Char(0, 2, 2) = 9;    // colour 0: not drawn
   map->Colour(2, 3, 3) = 4;  // a hidden layer
   map->LayerVisible[1] = true;
   Render();
@@ -87,8 +87,10 @@ TEST_F(TileMapDraw, SelectionBarsAndMasks) {
   for (const auto& f : Fills(canvas))
     if (f.color == PackedColor(Color::Yellow, 0.3f)) bars.push_back(f);
   ASSERT_EQ(bars.size(), 4u);
-  EXPECT_EQ(std::vector<float>({bars[0].x, bars[0].y, bars[0].w, bars[0].h}), (std::vector<float>{20, 20, 30, 4}));
-  EXPECT_EQ(std::vector<float>({bars[3].x, bars[3].y, bars[3].w, bars[3].h}), (std::vector<float>{46, 20, 4, 20}));
+  EXPECT_EQ(std::vector<float>({bars[0].x, bars[0].y, bars[0].w, bars[0].h}),
+            (std::vector<float>{20, 20, 30, 4}));
+  EXPECT_EQ(std::vector<float>({bars[3].x, bars[3].y, bars[3].w, bars[3].h}),
+            (std::vector<float>{46, 20, 4, 20}));
 
   Make(400, 100);
   map->SetXYRes(20, 10);
@@ -130,7 +132,8 @@ TEST_F(TileMapDraw, TheMovePreviewShowsWhatTheStampWrites) {
       if (f.color == PackedColor(palette->GetRGBA(c), 0.5f)) preview.emplace_back(f.x, f.y, f.color);
   for (int x = 3; x <= 4; ++x)
     for (int y = 2; y <= 3; ++y)
-      want.emplace_back(float(10 * (x + 3)), float(10 * (y + 3)), PackedColor(palette->GetRGBA(map->Colour(0, x, y)), 0.5f));
+      want.emplace_back(float(10 * (x + 3)), float(10 * (y + 3)),
+                        PackedColor(palette->GetRGBA(map->Colour(0, x, y)), 0.5f));
   std::sort(preview.begin(), preview.end());
   std::sort(want.begin(), want.end());
   EXPECT_EQ(preview, want);
@@ -181,7 +184,8 @@ TEST_F(TileMapDraw, HugeScalesDrawInBoundedTime) {
       {std::numeric_limits<float>::infinity(), true, false, 0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.scale) + (c.offsetCells ? " staggered" : "") + (c.layerCells ? " double" : ""));
+    SCOPED_TRACE(std::to_string(c.scale) + (c.offsetCells ? " staggered" : "") +
+                 (c.layerCells ? " double" : ""));
     map->Scale(c.scale);
     map->offsetCells = c.offsetCells;
     map->layerCells = c.layerCells;

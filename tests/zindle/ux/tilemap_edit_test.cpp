@@ -6,8 +6,8 @@
 
 #include "platform/app.h"
 #include "support/printed.h"
-#include "support/sdl_queue.h"
 #include "support/scratch.h"
+#include "support/sdl_queue.h"
 #include "support/ui_stage.h"
 #include "tilemap_support.h"
 #include "zindle/colorpalette.h"
@@ -17,8 +17,8 @@
 
 namespace {
 
-using mojo::EventType;
 using marrow_test::UiStage;
+using mojo::EventType;
 using zindle::UXTileMap;
 
 // A tile map with 10-pixel cells (324 x 284 over 32 x 28) and layer 0 shown.
@@ -271,7 +271,9 @@ TEST_F(TileMapEdit, RightButtonPaintsOnceAndKeysPrint) {
 // Layer 0 of a map as the tests expect it: the whole 128 x 128 grid, [x][y].
 struct Cells {
   UXTileMap::Plane g{}, c{};
-  static Cells Of(const UXTileMap& m, int layer) { return {m.CharGrid[size_t(layer)], m.ColorGrid[size_t(layer)]}; }
+  static Cells Of(const UXTileMap& m, int layer) {
+    return {m.CharGrid[size_t(layer)], m.ColorGrid[size_t(layer)]};
+  }
   bool operator==(const Cells&) const = default;
   // The block x0..x1, y0..y1 of `from` written shifted by (dx, dy), empty cells included.
   void Stamp(const Cells& from, int x0, int y0, int x1, int y1, int dx, int dy) {
@@ -290,7 +292,10 @@ TEST_F(TileMapEdit, ASelectionFromAnyCornerMovesWhole) {
   const struct {
     const char* name;
     int fromX, fromY, toX, toY;  // widget cells of the select drag over cells 3..5 x 2..4
-  } corners[] = {{"top left", 3, 2, 5, 4}, {"top right", 5, 2, 3, 4}, {"bottom left", 3, 4, 5, 2}, {"bottom right", 5, 4, 3, 2}};
+  } corners[] = {{"top left", 3, 2, 5, 4},
+                 {"top right", 5, 2, 3, 4},
+                 {"bottom left", 3, 4, 5, 2},
+                 {"bottom right", 5, 4, 3, 2}};
   for (const auto& k : corners) {
     SCOPED_TRACE(k.name);
     for (int x = 0; x < 20; ++x)
@@ -336,8 +341,9 @@ TEST_F(TileMapEdit, ASelectionFromAnyCornerMovesWhole) {
 // bin: the layer shown stays as that left it.
 TEST_F(TileMapEdit, UndoStopsAtALoadAResetAndABin) {
   const std::string file = marrow_test::WriteScratch(
-      "tilemap-edit", "other.zt5map",
-      tilemap_test::MapBytes({{32, 28, [](int x, int y) { return std::pair{x + y, (x * y) % 3}; }}}));
+      "tilemap-edit", "other.zt5map", tilemap_test::MapBytes({{32, 28, [](int x, int y) {
+                                                                 return std::pair{x + y, (x * y) % 3};
+                                                               }}}));
   const struct {
     const char* name;
     std::function<void(UXTileMap&)> act;
@@ -372,15 +378,14 @@ TEST_F(TileMapEdit, UndoStopsAtALoadAResetAndABin) {
 TEST_F(TileMapEdit, APressEditsTheCellDrawnUnderIt) {
   const struct {
     bool staggered;
-    int offsetX, x, y;     // page pixels of 10-pixel cells
-    int cellX, cellY;      // the map cell drawn there
+    int offsetX, x, y;  // page pixels of 10-pixel cells
+    int cellX, cellY;   // the map cell drawn there
   } presses[] = {
-      {true, 0, 15, 33, 1, 2},   // the lower part of odd column 1's row-2 glyph (25..34)
-      {true, 0, 15, 24, 1, 1},   // the bottom of its row-1 glyph
-      {true, 0, 25, 33, 2, 3},   // an even column is not shifted
-      {true, 1, 5, 33, 1, 2},    // scrolled by one: widget column 0 is odd map column 1
-      {true, 1, 15, 33, 2, 3},
-      {false, 0, 11, 5, 1, 0},   // pixel 11 is column 1's, border or not
+      {true, 0, 15, 33, 1, 2},  // the lower part of odd column 1's row-2 glyph (25..34)
+      {true, 0, 15, 24, 1, 1},  // the bottom of its row-1 glyph
+      {true, 0, 25, 33, 2, 3},  // an even column is not shifted
+      {true, 1, 5, 33, 1, 2},   // scrolled by one: widget column 0 is odd map column 1
+      {true, 1, 15, 33, 2, 3}, {false, 0, 11, 5, 1, 0},  // pixel 11 is column 1's, border or not
       {false, 0, 5, 11, 0, 1},
   };
   map->Tool(UXTileMap::TOOL_PENCIL);
@@ -453,15 +458,19 @@ struct EditorSession {
 
   bool perEvent;
   UiStage s{500, 330};
-  std::shared_ptr<UXTileMap> map = s.Put(std::make_shared<UXTileMap>(nullptr, std::make_shared<zindle::ColorPalette>()), 0, 0, 324, 284);
-  std::shared_ptr<zindle::UXEyeListView> layers = s.Put(std::make_shared<zindle::UXEyeListView>(map), 330, 0, 170, 284);
+  std::shared_ptr<UXTileMap> map =
+      s.Put(std::make_shared<UXTileMap>(nullptr, std::make_shared<zindle::ColorPalette>()), 0, 0, 324, 284);
+  std::shared_ptr<zindle::UXEyeListView> layers =
+      s.Put(std::make_shared<zindle::UXEyeListView>(map), 330, 0, 170, 284);
   std::shared_ptr<zindle::UXButton> pencil, select, move;
   marrow_test::SdlQueue in{s.window};
 };
 
 TEST(TileMapSession, EditsMovesUndoLoadBinAndKeysEndTheSameAtAnyPace) {
   auto busy = [](int seed) {
-    return [seed](int x, int y) { return std::pair{(x * 5 + y * 3 + seed) % 250 + 1, (x + 2 * y + seed) % 4}; };
+    return [seed](int x, int y) {
+      return std::pair{(x * 5 + y * 3 + seed) % 250 + 1, (x + 2 * y + seed) % 4};
+    };
   };
   const auto maps = [&](int seed) {
     return tilemap_test::MapBytes({{32, 28, busy(seed)}, {32, 28, busy(seed + 1)}, {32, 28, busy(seed + 2)}});
@@ -484,8 +493,8 @@ TEST(TileMapSession, EditsMovesUndoLoadBinAndKeysEndTheSameAtAnyPace) {
     const struct {
       int fromX, fromY, toX, toY, x0, y0, x1, y1, dx, dy;
     } moves[] = {
-        {3, 4, 1, 2, 1, 2, 3, 4, 6, 0},       // from the bottom right
-        {14, 1, 12, 3, 12, 1, 14, 3, 0, 6},   // from the top right
+        {3, 4, 1, 2, 1, 2, 3, 4, 6, 0},        // from the bottom right
+        {14, 1, 12, 3, 12, 1, 14, 3, 0, 6},    // from the top right
         {20, 6, 22, 4, 20, 4, 22, 6, -3, 10},  // from the bottom left
         {25, 10, 27, 12, 25, 10, 27, 12, -2, 5},
     };
@@ -510,8 +519,8 @@ TEST(TileMapSession, EditsMovesUndoLoadBinAndKeysEndTheSameAtAnyPace) {
     ed.Tap(mojo::Key::Down);                   // ... and row 1 by key
     ed.Button(*ed.pencil);
     ed.Click(EditorSession::Px(5), EditorSession::Px(5));  // on layer 1
-    ed.Click(490, 80);                                      // bin row 2
-    ed.Click(490, 80);                                      // where it was: below the rows
+    ed.Click(490, 80);                                     // bin row 2
+    ed.Click(490, 80);                                     // where it was: below the rows
     ed.Click(335, 80);
     ed.Click(430, 80);
     ed.Move(430, 48);

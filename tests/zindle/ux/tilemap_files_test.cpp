@@ -28,7 +28,9 @@ using zindle::UXTileMap;
 struct TileMapFiles : ::testing::Test {
   UXTileMap map{nullptr, std::make_shared<zindle::ColorPalette>()};
   int loaded = 0;
-  void SetUp() override { map.Loaded = [this] { ++loaded; }; }
+  void SetUp() override {
+    map.Loaded = [this] { ++loaded; };
+  }
   std::string Write(const std::string& name, const std::string& bytes) {
     return marrow_test::WriteScratch("tilemap", name, bytes);
   }
@@ -47,7 +49,8 @@ struct TileMapFiles : ::testing::Test {
 TEST_F(TileMapFiles, GameShapedMapRoundTripsAtItsIndices) {
   const auto layers = GameShaped();
   const std::string bytes = MapBytes(layers);
-  const std::string in = Write("world.zt5map", bytes), out = marrow_test::ScratchDir("tilemap") + "/saved.zt5map";
+  const std::string in = Write("world.zt5map", bytes),
+                    out = marrow_test::ScratchDir("tilemap") + "/saved.zt5map";
   ASSERT_TRUE(Load(in));
   EXPECT_EQ(loaded, 1);
   EXPECT_EQ(map.CurrentLayer, 7);
@@ -114,7 +117,9 @@ TEST_F(TileMapFiles, LoadAboveLayerZeroFillsOnlyWhatItReaches) {
 }
 
 TEST_F(TileMapFiles, RecordSizesAreClampedToTheGrid) {
-  const std::string path = Write("wide.zt5map", MapBytes({{200, 2, [](int x, int) { return std::pair{1, x < 150 ? 1 : 0}; }}}));
+  const std::string path = Write("wide.zt5map", MapBytes({{200, 2, [](int x, int) {
+                                                             return std::pair{1, x < 150 ? 1 : 0};
+                                                           }}}));
   ASSERT_TRUE(Load(path));
   EXPECT_EQ(map.XRes(), 128);
   EXPECT_EQ(map.Colour(0, 127, 1), 1);
@@ -132,7 +137,7 @@ TEST_F(TileMapFiles, BuffersAndBinLayer) {
   marrow_test::Printed([&] { map.Reset(); });
   map.Colour(0, 3, 3) = 5;
   marrow_test::Printed([&] { map.Paste(); });  // nothing copied yet: no change
-  map.Undo();                                   // no snapshot yet: no change
+  map.Undo();                                  // no snapshot yet: no change
   EXPECT_EQ(map.Colour(0, 3, 3), 5);
   map.SetUndo();
   map.Colour(0, 3, 3) = 6;
@@ -217,7 +222,8 @@ TEST_F(TileMapFiles, SaveRefusesWhatWouldNotLoadBack) {
     marrow_test::Printed([&] { map.Reset(); });
     map.SetXYRes(32, 28);
     c.set(map);
-    marrow_test::ExpectRefusedAndKept(dir, c.file, [&](const std::string& p) { return map.Save(p); }, c.why);
+    marrow_test::ExpectRefusedAndKept(
+        dir, c.file, [&](const std::string& p) { return map.Save(p); }, c.why);
   }
   // A value the layer does not show is not written, so it does not stop the save.
   marrow_test::Printed([&] { map.Reset(); });
@@ -240,7 +246,9 @@ TEST_F(TileMapFiles, BadFilesAreRefusedWithNothingChanged) {
       {"id", LE32(1234) + LE32(1) + Record({4, 4, one})},
       {"header", LE32(-9999)},
   };
-  const std::string first = Write("first.zt5map", MapBytes({{8, 8, [](int, int) { return std::pair{2, 3}; }}}));
+  const std::string first = Write("first.zt5map", MapBytes({{8, 8, [](int, int) {
+                                                               return std::pair{2, 3};
+                                                             }}}));
   ASSERT_TRUE(Load(first));
   loaded = 0;
   for (const Case& c : cases) {

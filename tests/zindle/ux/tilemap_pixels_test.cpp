@@ -14,8 +14,8 @@
 #include "support/pixels.h"
 #include "support/printed.h"
 #include "support/scratch.h"
-#include "tilemap_support.h"
 #include "support/ui_stage.h"
+#include "tilemap_support.h"
 #include "zindle/arcadefont.h"
 #include "zindle/colorpalette.h"
 #include "zindle/ux/button.h"
@@ -24,8 +24,8 @@
 
 namespace {
 
-using mojo::Color;
 using marrow_test::UiStage;
+using mojo::Color;
 using zindle::UXTileMap;
 
 // A 128 x 128 sheet of 8 x 8 glyphs: glyph 1 solid, glyph 2 its left half, and from 3 on
@@ -35,8 +35,12 @@ std::shared_ptr<zindle::ArcadeFont> MakeSheet() {
   for (int g = 1; g < 256; ++g)
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x) {
-        const bool on = g == 1 ? true : g == 2 ? x < 4 : ((g >> ((x / 2 + y / 2 * 4) % 8)) & 1) != 0 && x % 2 == y % 2;
-        if (on) pm.SetPixel((g % 16) * 8 + x, (g / 16) * 8 + y, uint8_t(255), uint8_t(255), uint8_t(255), uint8_t(255));
+        const bool on = g == 1   ? true
+                        : g == 2 ? x < 4
+                                 : ((g >> ((x / 2 + y / 2 * 4) % 8)) & 1) != 0 && x % 2 == y % 2;
+        if (on)
+          pm.SetPixel((g % 16) * 8 + x, (g / 16) * 8 + y, uint8_t(255), uint8_t(255), uint8_t(255),
+                      uint8_t(255));
       }
   const std::string path = marrow_test::ScratchDir("tilemap_pixels") + "/sheet.png";
   if (!pm.Save(path)) return nullptr;
@@ -46,7 +50,8 @@ std::shared_ptr<zindle::ArcadeFont> MakeSheet() {
 
 std::shared_ptr<zindle::ColorPalette> MakePalette() {
   auto p = std::make_shared<zindle::ColorPalette>();
-  const Color colours[] = {Color(0, 0, 0, 0), Color(1, 0, 0), Color(0, 1, 0), Color(0.3f, 0.5f, 1), Color(1, 0.8f, 0.2f)};
+  const Color colours[] = {Color(0, 0, 0, 0), Color(1, 0, 0), Color(0, 1, 0), Color(0.3f, 0.5f, 1),
+                           Color(1, 0.8f, 0.2f)};
   for (int i = 0; i < 5; ++i) p->SetRGBA(i, colours[i]);
   return p;
 }
@@ -65,7 +70,7 @@ TEST(TileMapPixels, HigherLayerOverLowerInPaletteColours) {
   map->Char(0, 0, 0) = 1, map->Colour(0, 0, 0) = 1;  // red block
   map->Char(1, 0, 0) = 2, map->Colour(1, 0, 0) = 2;  // green left half over it
   map->Char(0, 2, 1) = 1, map->Colour(0, 2, 1) = 2;
-  map->Char(0, 4, 1) = 1;                            // colour 0: empty
+  map->Char(0, 4, 1) = 1;  // colour 0: empty
 
   auto target = std::make_shared<mojo::Image>(64, 32, mojo::TextureFlags::Dynamic);
   mojo::Canvas canvas(target);
@@ -88,7 +93,8 @@ TEST(TileMapPixels, HigherLayerOverLowerInPaletteColours) {
 struct EditorPage : UiStage {
   std::shared_ptr<zindle::ArcadeFont> font = MakeSheet();
   std::shared_ptr<UXTileMap> map = Put(std::make_shared<UXTileMap>(font, MakePalette()), 0, 0, 210, 210);
-  std::shared_ptr<zindle::UXEyeListView> layers = Put(std::make_shared<zindle::UXEyeListView>(map), 214, 0, 186, 210);
+  std::shared_ptr<zindle::UXEyeListView> layers =
+      Put(std::make_shared<zindle::UXEyeListView>(map), 214, 0, 186, 210);
   std::shared_ptr<zindle::UXButton> pencil = Tool("PENCIL", UXTileMap::TOOL_PENCIL, 0);
   std::shared_ptr<zindle::UXButton> select = Tool("SELECT", UXTileMap::TOOL_SELECT, 1);
   std::shared_ptr<zindle::UXButton> move = Tool("MOVE", UXTileMap::TOOL_MOVE, 2);
@@ -122,7 +128,8 @@ struct EditorPage : UiStage {
     Move(*map, px(x0), px(y0));
     Press(*map, px(x0), px(y0));
     const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-    for (int k = 1; k <= steps; ++k) Move(*map, px(x0 + (x1 - x0) * k / steps), px(y0 + (y1 - y0) * k / steps));
+    for (int k = 1; k <= steps; ++k)
+      Move(*map, px(x0 + (x1 - x0) * k / steps), px(y0 + (y1 - y0) * k / steps));
     Release(*map, px(x1), px(y1));
   }
 };
@@ -131,7 +138,8 @@ TEST(TileMapEditorPage, ScriptedEditsSaveAndReload) {
   EditorPage ed;
   ASSERT_TRUE(ed.font || !marrow_test::HasGL());
   const std::string dir = marrow_test::ScratchDir("tilemap_pixels");
-  ed.Load(marrow_test::WriteScratch("tilemap_pixels", "world.zt5map", tilemap_test::MapBytes(tilemap_test::GameShaped())));
+  ed.Load(marrow_test::WriteScratch("tilemap_pixels", "world.zt5map",
+                                    tilemap_test::MapBytes(tilemap_test::GameShaped())));
   EXPECT_EQ(ed.layers->Count(), 7);
   // The owner keeps the map's visibility in step with the eyes: hide layers 1..6 by their
   // eye buttons (the clicked row is the list's selection while EyeToggled runs).

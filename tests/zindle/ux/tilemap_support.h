@@ -41,10 +41,20 @@ inline std::vector<Layer> GameShaped() {
     return [l](int x, int y) { return std::pair{(x * 7 + y * 3 + l) % 256, (x + y + l) % 5}; };
   };
   return {
-      {30, 30, busy(0)}, {30, 30, busy(1)}, {16, 16, busy(2)}, {30, 30, busy(3)}, {30, 30, busy(4)},
+      {30, 30, busy(0)},
+      {30, 30, busy(1)},
+      {16, 16, busy(2)},
+      {30, 30, busy(3)},
+      {30, 30, busy(4)},
       {16, 16, busy(5)},
-      {30, 30, [](int x, int y) { return std::pair{0, (x + y) % 3}; }},
-      {30, 30, [](int x, int y) { return std::pair{x == 3 && y == 4 ? 9 : 0, (x == 3 && y == 4) || (x == 20 && y == 7) ? 2 : 0}; }},
+      {30, 30,
+       [](int x, int y) {
+         return std::pair{0, (x + y) % 3};
+       }},
+      {30, 30,
+       [](int x, int y) {
+         return std::pair{x == 3 && y == 4 ? 9 : 0, (x == 3 && y == 4) || (x == 20 && y == 7) ? 2 : 0};
+       }},
   };
 }
 

@@ -113,10 +113,13 @@ TEST_F(Vector2dEditorTest, FarPansAndHugePagesDrawOnlyTheLinesInSight) {
     int panX, panY, page;  // page 0: the stage's 400 x 300
     float zoom;
   } cases[] = {
-      {"no pan", 0, 0, 0, 0.1f},           {"far right", 100000000, 0, 0, 0.1f},
-      {"far left", -100000000, 0, 0, 0.1f}, {"far down", 0, 100000000, 0, 0.1f},
+      {"no pan", 0, 0, 0, 0.1f},
+      {"far right", 100000000, 0, 0, 0.1f},
+      {"far left", -100000000, 0, 0, 0.1f},
+      {"far down", 0, 100000000, 0, 0.1f},
       {"largest pan", 2147483647, -2147483647 - 1, 0, 0.0f},
-      {"largest page", 0, 0, 1 << 24, 0.0f}, {"largest page panned", -(1 << 23), 1 << 22, 1 << 24, 0.0f},
+      {"largest page", 0, 0, 1 << 24, 0.0f},
+      {"largest page panned", -(1 << 23), 1 << 22, 1 << 24, 0.0f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -381,8 +384,8 @@ TEST(ShapePagePixels, EditorListPreviewAndEntity) {
   marrow_test::UiStage s(640, 400);
   s.page->PageColor(Color::DarkGrey);
   auto list = std::make_shared<zindle::UXVector2dList>(IconStrip());
-  const std::vector<float> star = {0, -1, 0.3f, -0.3f, 1, -0.3f, 0.4f, 0.1f, 0.6f, 0.8f, 0, 0.4f,
-                                   -0.6f, 0.8f, -0.4f, 0.1f, -1, -0.3f, -0.3f, -0.3f, 0, -1};
+  const std::vector<float> star = {0,    -1,    0.3f, -0.3f, 1,    -0.3f, 0.4f,  0.1f,  0.6f,  0.8f, 0,
+                                   0.4f, -0.6f, 0.8f, -0.4f, 0.1f, -1,    -0.3f, -0.3f, -0.3f, 0,    -1};
   const std::vector<float> arrow = {-1, 0, 1, 0, 0.5f, -0.5f, 1, 0, 0.5f, 0.5f};
   const std::vector<float> box = {-0.8f, -0.8f, 0.8f, -0.8f, 0.8f, 0.8f, -0.8f, 0.8f, -0.8f, -0.8f};
   list->Add(box, 10, false);
@@ -445,9 +448,11 @@ TEST(ShapePagePixels, EditorListPreviewAndEntity) {
   const Color pb = Color::PicoBlue;
   const uint32_t pico = uint32_t(pb.r * 255 + 0.5f) << 24 | uint32_t(pb.g * 255 + 0.5f) << 16 |
                         uint32_t(pb.b * 255 + 0.5f) << 8 | 0xFF;
-  EXPECT_TRUE(marrow_test::Near(marrow_test::RGBA(*pm, 25, 25), pico, 6)) << std::hex << marrow_test::RGBA(*pm, 25, 25);
+  EXPECT_TRUE(marrow_test::Near(marrow_test::RGBA(*pm, 25, 25), pico, 6))
+      << std::hex << marrow_test::RGBA(*pm, 25, 25);
   // A point square of the house (red, 7 x 7) around its first point.
-  const int hx = 20 + int(editor->ScreenX(editor->Points[0])), hy = 20 + int(editor->ScreenY(editor->Points[1]));
+  const int hx = 20 + int(editor->ScreenX(editor->Points[0])),
+            hy = 20 + int(editor->ScreenY(editor->Points[1]));
   EXPECT_TRUE(marrow_test::Near(marrow_test::RGBA(*pm, hx + 2, hy + 2), 0xFF0000FF, 40))
       << std::hex << marrow_test::RGBA(*pm, hx + 2, hy + 2);
   // The selected row (the new shape) in its row colour.
@@ -531,10 +536,10 @@ struct ShapeSession {
 
 TEST(ShapeSessionTest, AddRemoveAddFooterDragSaveLoad) {
   const std::vector<std::vector<int>> want = {
-      {0, 0, 3, 3},                  // B
-      {-2, 1, 2, 1, 0, -3},          // C
-      {1, 1, 2, 2},                  // D
-      {2, 1, 6, 1, 6, 5},            // E, moved by (0.2, 0.1) in one quick drag
+      {0, 0, 3, 3},          // B
+      {-2, 1, 2, 1, 0, -3},  // C
+      {1, 1, 2, 2},          // D
+      {2, 1, 6, 1, 6, 5},    // E, moved by (0.2, 0.1) in one quick drag
   };
   std::string saved[2];
   for (bool bursts : {false, true}) {
@@ -544,8 +549,8 @@ TEST(ShapeSessionTest, AddRemoveAddFooterDragSaveLoad) {
     t.Footer();
     t.Shape({{0, 0}, {3, 3}});  // B
     t.Footer();
-    t.Row(0);                // A picked
-    t.scroller->RemoveItem();  // and taken out: no row selected now
+    t.Row(0);                             // A picked
+    t.scroller->RemoveItem();             // and taken out: no row selected now
     t.Shape({{-2, 1}, {2, 1}, {0, -3}});  // C goes last, not over B
     t.Footer();
     t.Shape({{1, 1}, {2, 2}});  // D
@@ -564,7 +569,8 @@ TEST(ShapeSessionTest, AddRemoveAddFooterDragSaveLoad) {
     EXPECT_EQ(ShapeSession::Rows(*t.list), want);
     EXPECT_EQ(t.list->ItemSelected(), 3);  // the footer's new row
 
-    const std::string path = marrow_test::ScratchDir("zindle_ux") + (bursts ? "/session_b.shp" : "/session_f.shp");
+    const std::string path =
+        marrow_test::ScratchDir("zindle_ux") + (bursts ? "/session_b.shp" : "/session_f.shp");
     ASSERT_TRUE(t.list->Save(path));
     saved[bursts] = marrow_test::ReadScratch(path);
     // Into a fresh editor page: the library reads back row for row.
@@ -576,8 +582,9 @@ TEST(ShapeSessionTest, AddRemoveAddFooterDragSaveLoad) {
     fresh.Row(3);
     fresh.editor->Transfer(*fresh.list->Shape(3)->Points, fresh.list->Shape(3)->Count, false);
     fresh.Turn();
-    EXPECT_EQ(std::vector<float>(fresh.editor->Points.begin(), fresh.editor->Points.begin() + fresh.editor->Count),
-              *fresh.list->Shape(3)->Points);
+    EXPECT_EQ(
+        std::vector<float>(fresh.editor->Points.begin(), fresh.editor->Points.begin() + fresh.editor->Count),
+        *fresh.list->Shape(3)->Points);
   }
   EXPECT_EQ(saved[0], saved[1]);
 }

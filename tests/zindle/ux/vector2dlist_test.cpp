@@ -168,7 +168,8 @@ TEST(Vector2dListTest, RowsOnTheBatch) {
   EXPECT_EQ(marrow_test::Primitives(canvas, 2), 2);
   canvas.DiscardBatch();
 
-  for (auto [over, colour] : {std::pair{1, mojo::Color::UIBlue}, {0, list.RowColor}, {-1, mojo::Color::DarkGrey}}) {
+  for (auto [over, colour] :
+       {std::pair{1, mojo::Color::UIBlue}, {0, list.RowColor}, {-1, mojo::Color::DarkGrey}}) {
     list.ItemOver(over);
     list.OnRenderFooter(canvas, 120, 300);
     EXPECT_EQ(marrow_test::Fills(canvas)[0].color, marrow_test::PackedColor(colour)) << over;
@@ -212,20 +213,25 @@ TEST(Vector2dListFileTest, EmptyRowsKeepTheirPlaces) {
   EXPECT_FALSE(back.Flags[0] || back.Flags[1] || back.Flags[2]);
   EXPECT_TRUE(back.Flags[3]);  // rows past the file are left alone
 
-  marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("vector2dlist_save"), "whole.shp", [&](const std::string& p) { return list.Save(p); });
+  marrow_test::ExpectWholeOrNothing(marrow_test::SaveScratchDir("vector2dlist_save"), "whole.shp",
+                                    [&](const std::string& p) { return list.Save(p); });
 }
 
 // Shapes at the limits the list takes (the fewest points Transfer takes, the editor's 30,
 // far more, the largest and smallest Floats, a full list of 100 rows), saved and loaded,
 // come back field by field; a list the file would not give back is refused.
 TEST(Vector2dListFileTest, WhatTheListTakesLoadsBackAsItIs) {
-  std::vector<float> thirty(60), many(5000), extremes = {FLT_MAX, -FLT_MAX, FLT_TRUE_MIN, -0.0f, 0.1f, -1e-30f};
+  std::vector<float> thirty(60), many(5000),
+      extremes = {FLT_MAX, -FLT_MAX, FLT_TRUE_MIN, -0.0f, 0.1f, -1e-30f};
   for (size_t i = 0; i < thirty.size(); ++i) thirty[i] = float(i) * 0.1f - 3.0f;
   for (size_t i = 0; i < many.size(); ++i) many[i] = float(i) * 0.001f;
   UXVector2dList list;
   for (int i = 0; i < 100; ++i) {
     list.ItemSelected(0);  // each new shape goes in at the top
-    const std::vector<float>& points = i % 4 == 0 ? kLine : i % 4 == 1 ? thirty : i % 4 == 2 ? many : extremes;
+    const std::vector<float>& points = i % 4 == 0   ? kLine
+                                       : i % 4 == 1 ? thirty
+                                       : i % 4 == 2 ? many
+                                                    : extremes;
     ASSERT_TRUE(list.Add(points, int(points.size()), i % 3 == 0)) << i;
   }
   EXPECT_FALSE(list.Add(kLine, 4, false)) << "a 101st row is not added";
@@ -258,9 +264,11 @@ TEST(Vector2dListFileTest, WhatTheListTakesLoadsBackAsItIs) {
     std::function<void(UXVector2dList&)> set;
     const char* why;
   } refused[] = {
-      {"a count past its Floats", [](UXVector2dList& l) { l.Shapes[0]->Count = 5; }, "counts 5 Floats and holds 4"},
+      {"a count past its Floats", [](UXVector2dList& l) { l.Shapes[0]->Count = 5; },
+       "counts 5 Floats and holds 4"},
       {"a negative count", [](UXVector2dList& l) { l.Shapes[0]->Count = -1; }, "counts -1"},
-      {"a shape of no Floats", [](UXVector2dList& l) { l.Shapes[0] = std::make_unique<Vector2d>(); }, "counts 0"},
+      {"a shape of no Floats", [](UXVector2dList& l) { l.Shapes[0] = std::make_unique<Vector2d>(); },
+       "counts 0"},
       {"101 rows", [](UXVector2dList& l) { l.Count(100); }, "101 rows"},
   };
   for (const Refused& c : refused) {
@@ -268,7 +276,8 @@ TEST(Vector2dListFileTest, WhatTheListTakesLoadsBackAsItIs) {
     UXVector2dList small;
     small.Add(kLine, 4, false);
     c.set(small);
-    marrow_test::ExpectRefusedAndKept(dir, "refused.shp", [&](const std::string& p) { return small.Save(p); }, c.why);
+    marrow_test::ExpectRefusedAndKept(
+        dir, "refused.shp", [&](const std::string& p) { return small.Save(p); }, c.why);
   }
 }
 

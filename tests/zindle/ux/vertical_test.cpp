@@ -184,8 +184,13 @@ TEST_F(Sliders, ExtremeSettings) {
     const struct {
       float set;
       int kept;
-    } thumbs[] = {{-INFINITY, 0}, {-2.2e9f, 0}, {-1, 0}, {NAN, 0}, {33.7f, 33},
-                  {INFINITY, int(zindle::FAR_PIXELS)}, {5e9f, int(zindle::FAR_PIXELS)}};
+    } thumbs[] = {{-INFINITY, 0},
+                  {-2.2e9f, 0},
+                  {-1, 0},
+                  {NAN, 0},
+                  {33.7f, 33},
+                  {INFINITY, int(zindle::FAR_PIXELS)},
+                  {5e9f, int(zindle::FAR_PIXELS)}};
     for (const auto& t : thumbs) {
       SCOPED_TRACE(t.set);
       s.ThumbSize(t.set);
