@@ -1,6 +1,7 @@
 // Time and stereo kinds: 4 Delay, 5 Stereo, 7 Mono, 8 Phase, 26 L Store and 27 R Mix.
 // Every line position wraps with >=, so a length made shorter while the position is past it
 // cannot walk off the end of its line.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -166,35 +167,47 @@ inline void StereoStep(DelayState& s, double& l, double& r, bool stereo, int& po
                         : StereoStepOf<false, false>(line, mix, l, r, pos, span);
 }
 
-// The stereo step over n frames of one source kind.
+// The stereo step over n frames of one source kind. Frame k reads the cell `cells` frames
+// behind it: the line's, round from the position, for the first ones, and after them what an
+// earlier frame of the fragment stored; so the delayed values come first, then each side is
+// blended with them in passes over the fragment.
 template <bool STEREO, bool AHEAD>
 void StereoRun(DelayState& s, double* L, double* R, int n, int& pos, int span) {
   const double mix = s.stereoMix;
   double* line = s.stereoLine.data();
+  // A span of 0 steps on cell 0 as a span of 1 does.
+  const int cells = std::max(span, 1);
   int i = 0;
-  // With a span of at most one cell (offsets -1..1) the position is 0 from the second frame on.
-  for (; i < n && (span > 1 || pos != 0); ++i) StereoStepOf<STEREO, AHEAD>(line, mix, L[i], R[i], pos, span);
-  if (i == n) return;
-  // One cell: each frame reads what the frame before stored (the first frame the cell), so the
-  // kind works on the fragment with the frames shifted by one.
+  // From a position at or past the span (the span made shorter) the first frame wraps it to 0.
+  for (; i < n && pos >= cells; ++i) StereoStepOf<STEREO, AHEAD>(line, mix, L[i], R[i], pos, span);
+  const int m = n - i;
+  if (m <= 0) return;
+  double *l = L + i, *r = R + i;
+  const double* stored = STEREO && !AHEAD ? r : l;
+  double delayed[512];
+  const int fromLine = std::min(m, cells), first = std::min(fromLine, cells - pos);
+  std::memcpy(delayed, line + pos, size_t(first) * sizeof(double));
+  std::memcpy(delayed + first, line, size_t(fromLine - first) * sizeof(double));
+  if (m > cells) std::memcpy(delayed + cells, stored, size_t(m - cells) * sizeof(double));
+  // The line keeps the last frames' stores, and the position ends m cells on.
+  const int kept = std::min(m, cells), at = (pos + m - kept) % cells, toEnd = std::min(kept, cells - at);
+  std::memcpy(line + at, stored + (m - kept), size_t(toEnd) * sizeof(double));
+  std::memcpy(line, stored + (m - kept) + toEnd, size_t(kept - toEnd) * sizeof(double));
+  pos = (pos + m) % cells;
   const Blend lerp{mix};
   const BlendSelf same{lerp};
-  double cell = line[0];
-  line[0] = STEREO && !AHEAD ? R[n - 1] : L[n - 1];
-  const int m = n - i;
-  double *l = L + i, *r = R + i;
   if (STEREO && AHEAD) {
-    WithPreviousOn(l, l, m, cell, lerp);
+    EachFrameOn(l, delayed, m, lerp);
     EachFrameOn(r, r, m, same);
   } else if (STEREO) {
     EachFrameOn(l, l, m, same);
-    WithPreviousOn(r, r, m, cell, lerp);
+    EachFrameOn(r, delayed, m, lerp);
   } else if (AHEAD) {
-    WithPreviousOn(r, l, m, cell, lerp);
+    EachFrameOn(r, delayed, m, lerp);
     EachFrameOn(l, l, m, same);
   } else {
-    EachFrameOn(r, l, m, lerp);
-    WithPreviousOn(l, l, m, cell, lerp);
+    EachFrameOn(r, l, m, lerp);  // the right side takes the left as it came
+    EachFrameOn(l, delayed, m, lerp);
   }
 }
 

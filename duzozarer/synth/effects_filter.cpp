@@ -2,6 +2,7 @@
 // 29 Butter (a recursive filter following the pitch) and 32 Lowpass with enhance.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "duzozarer/synth/effectblocks.h"
 #include "duzozarer/synth/voice.h"
@@ -12,24 +13,21 @@ namespace audio {
 
 namespace {
 
-// The running sums after a store of l and r over oldL and oldR, and the position moved on. At a
-// lap's end (the position back at 0) they are made exact again from the 32 cells as the store
-// left them, in cell order (cellsL, cellsR), so rounding cannot build up.
-[[gnu::always_inline]] inline void MoveSums(double& sumL, double& sumR, int& pos, double l, double r,
-                                            double oldL, double oldR, const double* cellsL,
-                                            const double* cellsR) {
-  sumL += l - oldL;
-  sumR += r - oldR;
-  pos = (pos + 1) & (FILTER_CELLS - 1);
-  if (pos == 0) {
-    double sl = 0, sr = 0;
-    for (int k = 0; k < FILTER_CELLS; ++k) {
-      sl += cellsL[k];
-      sr += cellsR[k];
-    }
-    sumL = sl;
-    sumR = sr;
-  }
+// A running sum moved on by the store of x over old: by x - old (on one value, or on lanes of
+// stores side by side).
+template <typename T>
+[[gnu::always_inline]] inline T StoreDifference(const T& x, const T& old) {
+  return x - old;
+}
+[[gnu::always_inline]] inline void MoveSum(double& sum, double difference) { sum += difference; }
+
+// A lap's exact sum: the 32 cells in cell order from 0, as they stand at the lap's end, so
+// rounding cannot build up.
+[[gnu::always_inline]] inline double LapSum(const double* cells) {
+  double s = 0;
+#pragma GCC unroll 32
+  for (int k = 0; k < FILTER_CELLS; ++k) s += cells[k];
+  return s;
 }
 
 }  // namespace
@@ -39,7 +37,13 @@ namespace {
   const double oldL = left[p], oldR = right[p];
   left[p] = l;
   right[p] = r;
-  MoveSums(sumL, sumR, pos, l, r, oldL, oldR, left.data(), right.data());
+  MoveSum(sumL, StoreDifference(l, oldL));
+  MoveSum(sumR, StoreDifference(r, oldR));
+  pos = (pos + 1) & (FILTER_CELLS - 1);
+  if (pos == 0) {  // a lap's end
+    sumL = LapSum(left.data());
+    sumR = LapSum(right.data());
+  }
 }
 
 namespace {
@@ -213,23 +217,25 @@ struct LowpassCoefficients {
   double enhance, amount;
 };
 
-// Kind 32's blend of a frame with the running sums the frame's store left. Without enhance both
-// inner blends are taken as giving back their first value exactly.
-template <bool ENHANCE>
-[[gnu::always_inline]] inline void LowpassMix(double sumL, double sumR, const LowpassCoefficients& c,
-                                              double& l, double& r) {
-  const double e = c.enhance, a = c.amount;
-  double avgL = sumL * (1.0 / 48.0), avgR = sumR * (1.0 / 48.0);
-  if (!ENHANCE) {
+// Kind 32's blend of a frame with the running sums the frame's store left, on one frame or
+// (without enhance) on lanes of frames side by side. Without enhance both inner blends are
+// taken as giving back their first value exactly.
+template <bool ENHANCE, typename T>
+[[gnu::always_inline]] inline void LowpassMix(const T& sumL, const T& sumR, const LowpassCoefficients& c,
+                                              T& l, T& r) {
+  const T a = Lanes<T>(c.amount), third = Lanes<T>(1.0 / 48.0);
+  T avgL = sumL * third, avgR = sumR * third;
+  if constexpr (!ENHANCE) {
     l = LerpD(l, avgL, a);
     r = LerpD(r, avgR, a);
-    return;
+  } else {
+    const double e = c.enhance;
+    double hiL = SingleD((l - avgL) * 4.0), hiR = SingleD((r - avgR) * 4.0);
+    double lowL = LerpD(avgL, avgL * hiL, e);
+    double lowR = LerpD(avgR, avgR * hiR, e);
+    l = LerpD(LerpD(l, hiL + l, e), lowL, a);
+    r = LerpD(LerpD(r, hiR + r, e), lowR, a);
   }
-  double hiL = SingleD((l - avgL) * 4.0), hiR = SingleD((r - avgR) * 4.0);
-  double lowL = LerpD(avgL, avgL * hiL, e);
-  double lowR = LerpD(avgR, avgR * hiR, e);
-  l = LerpD(LerpD(l, hiL + l, e), lowL, a);
-  r = LerpD(LerpD(r, hiR + r, e), lowR, a);
 }
 
 // One frame of kind 32 on the lines.
@@ -237,7 +243,7 @@ template <bool ENHANCE>
 [[gnu::always_inline]] inline void LowpassFrame(FilterState::Lines& lines, const LowpassCoefficients& c,
                                                 double& l, double& r) {
   lines.Push(l, r);
-  LowpassMix<ENHANCE>(lines.sumL, lines.sumR, c, l, r);
+  LowpassMix<ENHANCE, double>(lines.sumL, lines.sumR, c, l, r);
 }
 
 inline LowpassCoefficients LowpassFor(const FilterState& s) { return {s.enhanceAmount, s.lowpassAmount}; }
@@ -316,14 +322,107 @@ bool LowpassPassesThrough(Voice& v, const double* L, const double* R, int n) {
   return true;
 }
 
-// Kind 32's frames on a local copy of the lines (the stores to L and R could alias them
-// otherwise).
-template <bool ENHANCE>
-void LowpassFrames(FilterState& s, double* L, double* R, int n) {
-  const LowpassCoefficients c = LowpassFor(s);
-  FilterState::Lines lines = s.lines;
-  for (int i = 0; i < n; ++i) LowpassFrame<ENHANCE>(lines, c, L[i], R[i]);
-  s.lines = lines;
+// Kind 32 over a fragment in two passes: the running sums frame by frame as the stores move
+// them (the one serial part), then each frame's blend with its sum, on lanes where they are
+// wide enough.
+struct LowpassSums {
+  // Each side's cells from the lines' position on, then the side's frames: frame i stores
+  // history[i + 32] over history[i], and a lap ending at frame i leaves the cells
+  // history[i + 1 .. i + 32].
+  double history[2][FILTER_CELLS + 512];
+  double sum[2][512];  // each side's sum after frame i's store
+};
+
+// Each frame's store difference over the cell it replaces, two or four frames a step.
+void Differences(const double* history, int n, double* out) {
+  int i = 0;
+  for (; i + 2 <= n; i += 2)
+    Store(out + i, StoreDifference(Load(history + i + FILTER_CELLS), Load(history + i)));
+  for (; i < n; ++i) out[i] = StoreDifference(history[i + FILTER_CELLS], history[i]);
+}
+AUDIO_WIDE_FLAT void DifferencesWide(const double* history, int n, double* out) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4)
+    Store(out + i, StoreDifference(Load4(history + i + FILTER_CELLS), Load4(history + i)));
+  LeaveFourLanes();
+  Differences(history + i, n - i, out + i);
+}
+
+// The running sums of one side over n frames from `sum`, frame i's store moving it by
+// sums[i] (the store's difference, which it replaces); returns the last.
+double SideSums(const double* history, int pos0, int n, double sum, double* sums) {
+  int lapEnd = FILTER_CELLS - 1 - pos0;  // the first frame that ends a lap
+  for (int i = 0; i < n;) {
+#pragma GCC unroll 4
+    for (const int end = std::min(n, lapEnd); i < end; ++i) {
+      MoveSum(sum, sums[i]);
+      sums[i] = sum;
+    }
+    if (i == n) break;
+    sum = LapSum(history + i + 1);
+    sums[i++] = sum;
+    lapEnd += FILTER_CELLS;
+  }
+  return sum;
+}
+
+// The sums of both sides, and the lines as the stores leave them.
+void LowpassSumsOf(FilterState::Lines& lines, const double* L, const double* R, int n, LowpassSums& s) {
+  const int pos0 = lines.pos;
+  const double* sides[2] = {L, R};
+  std::array<double, FILTER_CELLS>* cells[2] = {&lines.left, &lines.right};
+  double* last[2] = {&lines.sumL, &lines.sumR};
+  for (int side = 0; side < 2; ++side) {
+    double* h = s.history[side];
+    std::array<double, FILTER_CELLS>& line = *cells[side];
+    const size_t from = size_t(pos0), to = size_t((pos0 + n) & (FILTER_CELLS - 1)), cell = sizeof(double);
+    std::memcpy(h, line.data() + from, (FILTER_CELLS - from) * cell);
+    std::memcpy(h + (FILTER_CELLS - from), line.data(), from * cell);
+    std::memcpy(h + FILTER_CELLS, sides[side], size_t(n) * sizeof(double));
+    (WideVectors() ? DifferencesWide : Differences)(h, n, s.sum[side]);
+    *last[side] = SideSums(h, pos0, n, *last[side], s.sum[side]);
+    std::memcpy(line.data() + to, h + n, (FILTER_CELLS - to) * cell);
+    std::memcpy(line.data(), h + n + (FILTER_CELLS - to), to * cell);
+  }
+  lines.pos = (pos0 + n) & (FILTER_CELLS - 1);
+}
+
+// The blends without enhance of frames and their sums, two or four frames a step, then one.
+void LowpassBlendFrames(const LowpassCoefficients c, const double* sumL, const double* sumR, double* L,
+                        double* R, int n) {
+  int i = 0;
+  for (; i + 2 <= n; i += 2) {
+    Two l = Load(L + i), r = Load(R + i);
+    LowpassMix<false>(Load(sumL + i), Load(sumR + i), c, l, r);
+    Store(L + i, l);
+    Store(R + i, r);
+  }
+  for (; i < n; ++i) LowpassMix<false, double>(sumL[i], sumR[i], c, L[i], R[i]);
+}
+AUDIO_WIDE_FLAT void LowpassBlendFramesWide(const LowpassCoefficients c, const double* sumL,
+                                            const double* sumR, double* L, double* R, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Four l = Load4(L + i), r = Load4(R + i);
+    LowpassMix<false>(Load4(sumL + i), Load4(sumR + i), c, l, r);
+    Store(L + i, l);
+    Store(R + i, r);
+  }
+  LeaveFourLanes();
+  LowpassBlendFrames(c, sumL + i, sumR + i, L + i, R + i, n - i);
+}
+
+void LowpassFrames(FilterState& f, double* L, double* R, int n) {
+  const LowpassCoefficients c = LowpassFor(f);
+  LowpassSums s;
+  LowpassSumsOf(f.lines, L, R, n, s);
+  if (c.enhance != 0) {
+    for (int i = 0; i < n; ++i) LowpassMix<true, double>(s.sum[0][i], s.sum[1][i], c, L[i], R[i]);
+  } else if (WideVectors()) {
+    LowpassBlendFramesWide(c, s.sum[0], s.sum[1], L, R, n);
+  } else {
+    LowpassBlendFrames(c, s.sum[0], s.sum[1], L, R, n);
+  }
 }
 
 }  // namespace
@@ -333,7 +432,7 @@ void BlockLowpass(Voice& v, double* L, double* R, const uint8_t*, const double*,
     v.KeptSidesOrdinary();
     return;
   }
-  (v.filter.enhanceAmount == 0 ? LowpassFrames<false> : LowpassFrames<true>)(v.filter, L, R, n);
+  LowpassFrames(v.filter, L, R, n);
 }
 
 }  // namespace audio
