@@ -108,11 +108,37 @@ AUDIO_WIDE_FLAT void WithPreviousWide(double* dst, const double* src, int n, dou
   if (n > 0) dst[0] = op(dst[0], before);
 }
 
-// EachFrame and WithPrevious on the widest lanes the processor has.
+// EachFrame from the last frame down, so src may be dst a few frames behind.
+template <class Op>
+void EachFrameDown(double* dst, const double* src, int n, Op op) {
+  int i = n - 2;
+  for (; i >= 0; i -= 2) {
+    const Two a = Load(dst + i), b = Load(src + i);
+    Store(dst + i, op(a, b));
+  }
+  for (int j = i + 1; j >= 0; --j) dst[j] = op(dst[j], src[j]);
+}
+template <class Op>
+AUDIO_WIDE_FLAT void EachFrameDownWide(double* dst, const double* src, int n, Op op) {
+  int i = n - 4;
+  for (; i >= 0; i -= 4) {
+    const Four a = Load4(dst + i), b = Load4(src + i);
+    Store(dst + i, op(a, b));
+  }
+  LeaveFourLanes();
+  for (int j = i + 3; j >= 0; --j) dst[j] = op(dst[j], src[j]);
+}
+
+// EachFrame, EachFrameDown and WithPrevious on the widest lanes the processor has.
 template <class Op>
 void EachFrameOn(double* dst, const double* src, int n, Op op) {
   if (WideVectors()) return EachFrameWide(dst, src, n, op);
   EachFrame(dst, src, n, op);
+}
+template <class Op>
+void EachFrameDownOn(double* dst, const double* src, int n, Op op) {
+  if (WideVectors()) return EachFrameDownWide(dst, src, n, op);
+  EachFrameDown(dst, src, n, op);
 }
 template <class Op>
 void WithPreviousOn(double* dst, const double* src, int n, double before, Op op) {
@@ -169,8 +195,8 @@ inline void StereoStep(DelayState& s, double& l, double& r, bool stereo, int& po
 
 // The stereo step over n frames of one source kind. Frame k reads the cell `cells` frames
 // behind it: the line's, round from the position, for the first ones, and after them what an
-// earlier frame of the fragment stored; so the delayed values come first, then each side is
-// blended with them in passes over the fragment.
+// earlier frame of the fragment stored; so the line takes its last stores first, then each
+// side is blended in passes over the fragment.
 template <bool STEREO, bool AHEAD>
 void StereoRun(DelayState& s, double* L, double* R, int n, int& pos, int span) {
   const double mix = s.stereoMix;
@@ -184,11 +210,10 @@ void StereoRun(DelayState& s, double* L, double* R, int n, int& pos, int span) {
   if (m <= 0) return;
   double *l = L + i, *r = R + i;
   const double* stored = STEREO && !AHEAD ? r : l;
-  double delayed[512];
-  const int fromLine = std::min(m, cells), first = std::min(fromLine, cells - pos);
-  std::memcpy(delayed, line + pos, size_t(first) * sizeof(double));
-  std::memcpy(delayed + first, line, size_t(fromLine - first) * sizeof(double));
-  if (m > cells) std::memcpy(delayed + cells, stored, size_t(m - cells) * sizeof(double));
+  double fromLine[512];  // what the first frames read, round from the position
+  const int early = std::min(m, cells), first = std::min(early, cells - pos);
+  std::memcpy(fromLine, line + pos, size_t(first) * sizeof(double));
+  std::memcpy(fromLine + first, line, size_t(early - first) * sizeof(double));
   // The line keeps the last frames' stores, and the position ends m cells on.
   const int kept = std::min(m, cells), at = (pos + m - kept) % cells, toEnd = std::min(kept, cells - at);
   std::memcpy(line + at, stored + (m - kept), size_t(toEnd) * sizeof(double));
@@ -196,18 +221,24 @@ void StereoRun(DelayState& s, double* L, double* R, int n, int& pos, int span) {
   pos = (pos + m) % cells;
   const Blend lerp{mix};
   const BlendSelf same{lerp};
+  // The delayed side: the frames from `cells` on with the stores `cells` frames before them
+  // (from the last down, as the side may be the stored one), then the first with the line's.
+  auto delayed = [&](double* side) {
+    if (m > cells) EachFrameDownOn(side + cells, stored, m - cells, lerp);
+    EachFrameOn(side, fromLine, early, lerp);
+  };
   if (STEREO && AHEAD) {
-    EachFrameOn(l, delayed, m, lerp);
+    delayed(l);
     EachFrameOn(r, r, m, same);
   } else if (STEREO) {
     EachFrameOn(l, l, m, same);
-    EachFrameOn(r, delayed, m, lerp);
+    delayed(r);
   } else if (AHEAD) {
-    EachFrameOn(r, delayed, m, lerp);
+    delayed(r);
     EachFrameOn(l, l, m, same);
   } else {
     EachFrameOn(r, l, m, lerp);  // the right side takes the left as it came
-    EachFrameOn(l, delayed, m, lerp);
+    delayed(l);
   }
 }
 

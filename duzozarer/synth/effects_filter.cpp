@@ -326,44 +326,55 @@ bool LowpassPassesThrough(Voice& v, const double* L, const double* R, int n) {
 // them (the one serial part), then each frame's blend with its sum, on lanes where they are
 // wide enough.
 struct LowpassSums {
-  // Each side's cells from the lines' position on, then the side's frames: frame i stores
-  // history[i + 32] over history[i], and a lap ending at frame i leaves the cells
-  // history[i + 1 .. i + 32].
-  double history[2][FILTER_CELLS + 512];
+  // Each side's history: its cells from the lines' position on, then its frames. Frame i
+  // stores history[i + 32] over history[i], and a lap ending at frame i leaves the cells
+  // history[i + 1 .. i + 32]. The first 64 are held here, the rest are the frames themselves.
+  double head[2][2 * FILTER_CELLS];
   double sum[2][512];  // each side's sum after frame i's store
 };
 
-// Each frame's store difference over the cell it replaces, two or four frames a step.
-void Differences(const double* history, int n, double* out) {
-  int i = 0;
-  for (; i + 2 <= n; i += 2)
-    Store(out + i, StoreDifference(Load(history + i + FILTER_CELLS), Load(history + i)));
-  for (; i < n; ++i) out[i] = StoreDifference(history[i + FILTER_CELLS], history[i]);
-}
-AUDIO_WIDE_FLAT void DifferencesWide(const double* history, int n, double* out) {
-  int i = 0;
-  for (; i + 4 <= n; i += 4)
-    Store(out + i, StoreDifference(Load4(history + i + FILTER_CELLS), Load4(history + i)));
-  LeaveFourLanes();
-  Differences(history + i, n - i, out + i);
+// Cells k .. k + 31 of a side's history.
+inline const double* HistoryAt(const double* head, const double* side, int k) {
+  return k < FILTER_CELLS ? head + k : side + (k - FILTER_CELLS);
 }
 
-// The running sums of one side over n frames from `sum`, frame i's store moving it by
-// sums[i] (the store's difference, which it replaces); returns the last.
-double SideSums(const double* history, int pos0, int n, double sum, double* sums) {
+// Each frame's store difference now[i] - old[i], two or four frames a step.
+void Differences(const double* now, const double* old, int n, double* out) {
+  int i = 0;
+  for (; i + 2 <= n; i += 2) Store(out + i, StoreDifference(Load(now + i), Load(old + i)));
+  for (; i < n; ++i) out[i] = StoreDifference(now[i], old[i]);
+}
+AUDIO_WIDE_FLAT void DifferencesWide(const double* now, const double* old, int n, double* out) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) Store(out + i, StoreDifference(Load4(now + i), Load4(old + i)));
+  LeaveFourLanes();
+  Differences(now + i, old + i, n - i, out + i);
+}
+
+// The running sums of both sides over n frames from sumL and sumR, frame i's store moving
+// each by s.sum[side][i] (the store's difference, which it replaces); the sides side by side,
+// as their laps end together.
+void RunningSums(LowpassSums& s, const double* L, const double* R, int pos0, int n, double& sumL,
+                 double& sumR) {
+  double *sl = s.sum[0], *sr = s.sum[1];
+  double l = sumL, r = sumR;
   int lapEnd = FILTER_CELLS - 1 - pos0;  // the first frame that ends a lap
   for (int i = 0; i < n;) {
 #pragma GCC unroll 4
     for (const int end = std::min(n, lapEnd); i < end; ++i) {
-      MoveSum(sum, sums[i]);
-      sums[i] = sum;
+      MoveSum(l, sl[i]);
+      MoveSum(r, sr[i]);
+      sl[i] = l;
+      sr[i] = r;
     }
     if (i == n) break;
-    sum = LapSum(history + i + 1);
-    sums[i++] = sum;
+    sl[i] = l = LapSum(HistoryAt(s.head[0], L, i + 1));
+    sr[i] = r = LapSum(HistoryAt(s.head[1], R, i + 1));
+    ++i;
     lapEnd += FILTER_CELLS;
   }
-  return sum;
+  sumL = l;
+  sumR = r;
 }
 
 // The sums of both sides, and the lines as the stores leave them.
@@ -371,18 +382,25 @@ void LowpassSumsOf(FilterState::Lines& lines, const double* L, const double* R, 
   const int pos0 = lines.pos;
   const double* sides[2] = {L, R};
   std::array<double, FILTER_CELLS>* cells[2] = {&lines.left, &lines.right};
-  double* last[2] = {&lines.sumL, &lines.sumR};
+  const size_t from = size_t(pos0), to = size_t((pos0 + n) & (FILTER_CELLS - 1)), cell = sizeof(double);
+  const int early = std::min(n, FILTER_CELLS);  // frames that store over the line's cells
+  auto differences = WideVectors() ? DifferencesWide : Differences;
   for (int side = 0; side < 2; ++side) {
-    double* h = s.history[side];
+    double* h = s.head[side];
+    const double* x = sides[side];
     std::array<double, FILTER_CELLS>& line = *cells[side];
-    const size_t from = size_t(pos0), to = size_t((pos0 + n) & (FILTER_CELLS - 1)), cell = sizeof(double);
     std::memcpy(h, line.data() + from, (FILTER_CELLS - from) * cell);
     std::memcpy(h + (FILTER_CELLS - from), line.data(), from * cell);
-    std::memcpy(h + FILTER_CELLS, sides[side], size_t(n) * sizeof(double));
-    (WideVectors() ? DifferencesWide : Differences)(h, n, s.sum[side]);
-    *last[side] = SideSums(h, pos0, n, *last[side], s.sum[side]);
-    std::memcpy(line.data() + to, h + n, (FILTER_CELLS - to) * cell);
-    std::memcpy(line.data(), h + n + (FILTER_CELLS - to), to * cell);
+    std::memcpy(h + FILTER_CELLS, x, size_t(early) * cell);
+    differences(x, h, early, s.sum[side]);
+    differences(x + FILTER_CELLS, x, n - early, s.sum[side] + FILTER_CELLS);
+  }
+  RunningSums(s, L, R, pos0, n, lines.sumL, lines.sumR);
+  for (int side = 0; side < 2; ++side) {
+    const double* kept = HistoryAt(s.head[side], sides[side], n);
+    std::array<double, FILTER_CELLS>& line = *cells[side];
+    std::memcpy(line.data() + to, kept, (FILTER_CELLS - to) * cell);
+    std::memcpy(line.data(), kept + (FILTER_CELLS - to), to * cell);
   }
   lines.pos = (pos0 + n) & (FILTER_CELLS - 1);
 }
