@@ -175,11 +175,13 @@ void GameSongSection(benchmark::State& state) {
     return state.SkipWithError("the game's music did not load");
   synth.SongBPM(soundgen::GAME_BPM);
   synth.SetSectionPos(0);
+  const int64_t start = mojo::Microsecs();
   synth.SectionPlay(true);
   int64_t fragments = 0;
   for (auto _ : state) {
-    clock->Set((fragments + 1) * (512 * 1000000 / 44100));
-    synth.UpdateSong();
+    // As the game's offline render steps: the clock at the fragment's start, the song caught up.
+    clock->Set(start + fragments * 512 * 1000000 / 44100);
+    for (int k = 0; k < 4; ++k) synth.UpdateSong();
     benchmark::DoNotOptimize(synth.FillAudioBuffer(512));
     ++fragments;
   }

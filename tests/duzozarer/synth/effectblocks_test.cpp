@@ -264,8 +264,9 @@ TEST_P(FragmentForms, LowpassAndStereoFormsGiveTheFrameFormsBitsAtEveryLength) {
       {FX_STEREO, {{WidthFor(-513), 0.6}, {}}},
       {FX_STEREO, {{WidthFor(600), 0.6}, {WidthFor(-23), 0.6}}},
       {FX_STEREO, {{WidthFor(-600), 0.6}, {WidthFor(0), 0.6}}},
+      {FX_STEREO, {{WidthFor(600), 0.6}, {WidthFor(100), 0.6}}},  // 700 frames leave the position at 100
   };
-  for (int offset : {0, 1, -2, 29, -511, 512, -513, 600, -600, -23})
+  for (int offset : {0, 1, -2, 29, -511, 512, -513, 600, -600, -23, 100})
     EXPECT_EQ(StereoOffsetOf(WidthFor(offset)), offset);
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::PrintToString(row.inputs.before) + " then " +
