@@ -1,13 +1,15 @@
 // Rendering speed of the synthesizer: 512-frame fragments with 1, 8 and 16 playing voices, on the
 // default chains and on the heaviest chains, and the game's case of a song section on 16 voices
 // with the sequencer running, and sixteen stopped voices' feedback tails; beside them, as the
-// yardstick, a plain sampler voice loop. The voices play what their control codes say. Every
-// case reports xRealTime (how many seconds of audio one second of one core renders, at 44100
-// frames a second) and perVoiceFrame (the time one voice takes for one frame).
+// yardstick, a plain sampler voice loop. The voices play what their control codes say: the fresh
+// default voices as a new synthesizer makes them, and the game's own sound set and a section of
+// its song as the game loads them. Every case reports xRealTime (how many seconds of audio one second of one
+// core renders, at 44100 frames a second) and perVoiceFrame (the time one voice takes for one frame).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "platform/audiodata.h"
 #include "platform/clock.h"
 #include "tests/support/song_section.h"
+#include "tools/soundgen/render.h"
 
 using namespace audio;
 
@@ -47,6 +50,7 @@ void Report(benchmark::State& state, int64_t frames, int voices) {
   state.counters["xRealTime"] = benchmark::Counter(double(frames) / 44100.0, benchmark::Counter::kIsRate);
   state.counters["perVoiceFrame"] =
       benchmark::Counter(double(frames) * voices, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["voices"] = voices;
 }
 
 // The yardstick: a plain sampler voice per voice, reading 16-bit frames with linear
@@ -123,6 +127,67 @@ void Render(benchmark::State& state, bool heavy) {
 }
 
 void DefaultChains(benchmark::State& state) { Render(state, false); }
+
+// Voices as a new synthesizer makes them (their codes applied by it), nothing else set.
+void FreshDefaultVoices(benchmark::State& state) {
+  mojo::ScopedManualClock clock;
+  const int voices = int(state.range(0));
+  Synth synth(16, SynthOutput::None);
+  auto sample = Sine(44100 * 2, 220);
+  int64_t frames = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < voices; ++i)
+      if (!synth.Voices[size_t(i)]->playing) synth.Voices[size_t(i)]->NoteOn(sample, nullptr);
+    benchmark::DoNotOptimize(synth.FillAudioBuffer(512));
+    clock->Advance(11610);
+    frames += 512;
+  }
+  Report(state, frames, voices);
+}
+
+// The game's sound set as the game loads it, each of its voices playing its own sound again
+// whenever it ends. Reports per voice that has a sound.
+void GameSoundSet(benchmark::State& state) {
+  mojo::ScopedManualClock clock;
+  Synth synth(16, SynthOutput::None);
+  if (!synth.LoadIN("asset::sounds3.in")) return state.SkipWithError("the sound set did not load");
+  std::vector<int> voices;
+  for (int i = 0; i < 16; ++i)
+    if (sound[size_t(i)] && sound[size_t(i)]->Data) voices.push_back(i);
+  int64_t frames = 0;
+  for (auto _ : state) {
+    for (int i : voices)
+      if (!synth.Voices[size_t(i)]->playing) synth.TorvoNoteOn(i, sound[size_t(i)]->Data);
+    benchmark::DoNotOptimize(synth.FillAudioBuffer(512));
+    clock->Advance(11610);
+    frames += 512;
+  }
+  Report(state, frames, int(voices.size()));
+  for (auto& s : sound) s.reset();
+}
+
+// The game's music: its sound set and song, the first section playing on the sequencer at the
+// game's tempo, as the game plays it. Reported per 16 voices, as SongSectionOn16Voices.
+void GameSongSection(benchmark::State& state) {
+  mojo::ScopedManualClock clock;
+  Synth synth(16, SynthOutput::None);
+  if (!synth.LoadIN("asset::sounds3.in") || !synth.LoadRS("asset::tunes2.rs"))
+    return state.SkipWithError("the game's music did not load");
+  synth.SongBPM(soundgen::GAME_BPM);
+  synth.SetSectionPos(0);
+  const int64_t start = mojo::Microsecs();
+  synth.SectionPlay(true);
+  int64_t fragments = 0;
+  for (auto _ : state) {
+    // As the game's offline render steps: the clock at the fragment's start, the song caught up.
+    clock->Set(start + fragments * 512 * 1000000 / 44100);
+    for (int k = 0; k < 4; ++k) synth.UpdateSong();
+    benchmark::DoNotOptimize(synth.FillAudioBuffer(512));
+    ++fragments;
+  }
+  Report(state, fragments * 512, 16);
+  for (auto& s : sound) s.reset();
+}
 void HeaviestChains(benchmark::State& state) { Render(state, true); }
 
 // The game's case: a song section playing on all 16 voices, every voice with its own sample from
@@ -163,11 +228,37 @@ void FeedbackTails16(benchmark::State& state) {
   Report(state, frames, 16);
 }
 
+// The cases, with fixed iteration counts where MARROW_BENCH_ITERATIONS says (bench/instructions.sh
+// counts instructions over two such runs, so what a case sets up once drops out).
+struct Case {
+  const char* name;
+  void (*run)(benchmark::State&);
+  std::vector<int> voices;  // the argument of each run; none: no argument
+};
+const Case CASES[] = {
+    {"PlainVoiceLoop", PlainVoiceLoop, {1, 8, 16}},
+    {"DefaultChains", DefaultChains, {1, 8, 16}},
+    {"FreshDefaultVoices", FreshDefaultVoices, {1, 8, 16}},
+    {"HeaviestChains", HeaviestChains, {1, 8, 16}},
+    {"SongSectionOn16Voices", SongSectionOn16Voices, {}},
+    {"GameSoundSet", GameSoundSet, {}},
+    {"GameSongSection", GameSongSection, {}},
+    {"FeedbackTails16", FeedbackTails16, {}},
+};
+
 }  // namespace
 
-BENCHMARK(PlainVoiceLoop)->Arg(1)->Arg(8)->Arg(16);
-BENCHMARK(DefaultChains)->Arg(1)->Arg(8)->Arg(16);
-BENCHMARK(HeaviestChains)->Arg(1)->Arg(8)->Arg(16);
-BENCHMARK(SongSectionOn16Voices);
-BENCHMARK(FeedbackTails16);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const char* fixed = std::getenv("MARROW_BENCH_ITERATIONS");
+  const long iterations = fixed ? std::atol(fixed) : 0;
+  for (const Case& c : CASES) {
+    benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(c.name, c.run);
+    for (int v : c.voices) b->Arg(v);
+    if (iterations > 0) b->Iterations(iterations);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,6 +1,7 @@
 // Time and stereo kinds: 4 Delay, 5 Stereo, 7 Mono, 8 Phase, 26 L Store and 27 R Mix.
 // Every line position wraps with >=, so a length made shorter while the position is past it
 // cannot walk off the end of its line.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -107,11 +108,37 @@ AUDIO_WIDE_FLAT void WithPreviousWide(double* dst, const double* src, int n, dou
   if (n > 0) dst[0] = op(dst[0], before);
 }
 
-// EachFrame and WithPrevious on the widest lanes the processor has.
+// EachFrame from the last frame down, so src may be dst a few frames behind.
+template <class Op>
+void EachFrameDown(double* dst, const double* src, int n, Op op) {
+  int i = n - 2;
+  for (; i >= 0; i -= 2) {
+    const Two a = Load(dst + i), b = Load(src + i);
+    Store(dst + i, op(a, b));
+  }
+  for (int j = i + 1; j >= 0; --j) dst[j] = op(dst[j], src[j]);
+}
+template <class Op>
+AUDIO_WIDE_FLAT void EachFrameDownWide(double* dst, const double* src, int n, Op op) {
+  int i = n - 4;
+  for (; i >= 0; i -= 4) {
+    const Four a = Load4(dst + i), b = Load4(src + i);
+    Store(dst + i, op(a, b));
+  }
+  LeaveFourLanes();
+  for (int j = i + 3; j >= 0; --j) dst[j] = op(dst[j], src[j]);
+}
+
+// EachFrame, EachFrameDown and WithPrevious on the widest lanes the processor has.
 template <class Op>
 void EachFrameOn(double* dst, const double* src, int n, Op op) {
   if (WideVectors()) return EachFrameWide(dst, src, n, op);
   EachFrame(dst, src, n, op);
+}
+template <class Op>
+void EachFrameDownOn(double* dst, const double* src, int n, Op op) {
+  if (WideVectors()) return EachFrameDownWide(dst, src, n, op);
+  EachFrameDown(dst, src, n, op);
 }
 template <class Op>
 void WithPreviousOn(double* dst, const double* src, int n, double before, Op op) {
@@ -166,35 +193,52 @@ inline void StereoStep(DelayState& s, double& l, double& r, bool stereo, int& po
                         : StereoStepOf<false, false>(line, mix, l, r, pos, span);
 }
 
-// The stereo step over n frames of one source kind.
+// The stereo step over n frames of one source kind. Frame k reads the cell `cells` frames
+// behind it: the line's, round from the position, for the first ones, and after them what an
+// earlier frame of the fragment stored; so the line takes its last stores first, then each
+// side is blended in passes over the fragment.
 template <bool STEREO, bool AHEAD>
 void StereoRun(DelayState& s, double* L, double* R, int n, int& pos, int span) {
   const double mix = s.stereoMix;
   double* line = s.stereoLine.data();
+  // A span of 0 steps on cell 0 as a span of 1 does.
+  const int cells = std::max(span, 1);
   int i = 0;
-  // With a span of at most one cell (offsets -1..1) the position is 0 from the second frame on.
-  for (; i < n && (span > 1 || pos != 0); ++i) StereoStepOf<STEREO, AHEAD>(line, mix, L[i], R[i], pos, span);
-  if (i == n) return;
-  // One cell: each frame reads what the frame before stored (the first frame the cell), so the
-  // kind works on the fragment with the frames shifted by one.
+  // From a position at or past the span (the span made shorter) the first frame wraps it to 0.
+  for (; i < n && pos >= cells; ++i) StereoStepOf<STEREO, AHEAD>(line, mix, L[i], R[i], pos, span);
+  const int m = n - i;
+  if (m <= 0) return;
+  double *l = L + i, *r = R + i;
+  const double* stored = STEREO && !AHEAD ? r : l;
+  double fromLine[512];  // what the first frames read, round from the position
+  const int early = std::min(m, cells), first = std::min(early, cells - pos);
+  std::memcpy(fromLine, line + pos, size_t(first) * sizeof(double));
+  std::memcpy(fromLine + first, line, size_t(early - first) * sizeof(double));
+  // The line keeps the last frames' stores, and the position ends m cells on.
+  const int kept = std::min(m, cells), at = (pos + m - kept) % cells, toEnd = std::min(kept, cells - at);
+  std::memcpy(line + at, stored + (m - kept), size_t(toEnd) * sizeof(double));
+  std::memcpy(line, stored + (m - kept) + toEnd, size_t(kept - toEnd) * sizeof(double));
+  pos = (pos + m) % cells;
   const Blend lerp{mix};
   const BlendSelf same{lerp};
-  double cell = line[0];
-  line[0] = STEREO && !AHEAD ? R[n - 1] : L[n - 1];
-  const int m = n - i;
-  double *l = L + i, *r = R + i;
+  // The delayed side: the frames from `cells` on with the stores `cells` frames before them
+  // (from the last down, as the side may be the stored one), then the first with the line's.
+  auto delayed = [&](double* side) {
+    if (m > cells) EachFrameDownOn(side + cells, stored, m - cells, lerp);
+    EachFrameOn(side, fromLine, early, lerp);
+  };
   if (STEREO && AHEAD) {
-    WithPreviousOn(l, l, m, cell, lerp);
+    delayed(l);
     EachFrameOn(r, r, m, same);
   } else if (STEREO) {
     EachFrameOn(l, l, m, same);
-    WithPreviousOn(r, r, m, cell, lerp);
+    delayed(r);
   } else if (AHEAD) {
-    WithPreviousOn(r, l, m, cell, lerp);
+    delayed(r);
     EachFrameOn(l, l, m, same);
   } else {
-    EachFrameOn(r, l, m, lerp);
-    WithPreviousOn(l, l, m, cell, lerp);
+    EachFrameOn(r, l, m, lerp);  // the right side takes the left as it came
+    delayed(l);
   }
 }
 

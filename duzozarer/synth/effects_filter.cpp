@@ -2,6 +2,7 @@
 // 29 Butter (a recursive filter following the pitch) and 32 Lowpass with enhance.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "duzozarer/synth/effectblocks.h"
 #include "duzozarer/synth/voice.h"
@@ -12,24 +13,21 @@ namespace audio {
 
 namespace {
 
-// The running sums after a store of l and r over oldL and oldR, and the position moved on. At a
-// lap's end (the position back at 0) they are made exact again from the 32 cells as the store
-// left them, in cell order (cellsL, cellsR), so rounding cannot build up.
-[[gnu::always_inline]] inline void MoveSums(double& sumL, double& sumR, int& pos, double l, double r,
-                                            double oldL, double oldR, const double* cellsL,
-                                            const double* cellsR) {
-  sumL += l - oldL;
-  sumR += r - oldR;
-  pos = (pos + 1) & (FILTER_CELLS - 1);
-  if (pos == 0) {
-    double sl = 0, sr = 0;
-    for (int k = 0; k < FILTER_CELLS; ++k) {
-      sl += cellsL[k];
-      sr += cellsR[k];
-    }
-    sumL = sl;
-    sumR = sr;
-  }
+// A running sum moved on by the store of x over old: by x - old (on one value, or on lanes of
+// stores side by side).
+template <typename T>
+[[gnu::always_inline]] inline T StoreDifference(const T& x, const T& old) {
+  return x - old;
+}
+[[gnu::always_inline]] inline void MoveSum(double& sum, double difference) { sum += difference; }
+
+// A lap's exact sum: the 32 cells in cell order from 0, as they stand at the lap's end, so
+// rounding cannot build up.
+[[gnu::always_inline]] inline double LapSum(const double* cells) {
+  double s = 0;
+#pragma GCC unroll 32
+  for (int k = 0; k < FILTER_CELLS; ++k) s += cells[k];
+  return s;
 }
 
 }  // namespace
@@ -39,7 +37,13 @@ namespace {
   const double oldL = left[p], oldR = right[p];
   left[p] = l;
   right[p] = r;
-  MoveSums(sumL, sumR, pos, l, r, oldL, oldR, left.data(), right.data());
+  MoveSum(sumL, StoreDifference(l, oldL));
+  MoveSum(sumR, StoreDifference(r, oldR));
+  pos = (pos + 1) & (FILTER_CELLS - 1);
+  if (pos == 0) {  // a lap's end
+    sumL = LapSum(left.data());
+    sumR = LapSum(right.data());
+  }
 }
 
 namespace {
@@ -213,23 +217,25 @@ struct LowpassCoefficients {
   double enhance, amount;
 };
 
-// Kind 32's blend of a frame with the running sums the frame's store left. Without enhance both
-// inner blends are taken as giving back their first value exactly.
-template <bool ENHANCE>
-[[gnu::always_inline]] inline void LowpassMix(double sumL, double sumR, const LowpassCoefficients& c,
-                                              double& l, double& r) {
-  const double e = c.enhance, a = c.amount;
-  double avgL = sumL * (1.0 / 48.0), avgR = sumR * (1.0 / 48.0);
-  if (!ENHANCE) {
+// Kind 32's blend of a frame with the running sums the frame's store left, on one frame or
+// (without enhance) on lanes of frames side by side. Without enhance both inner blends are
+// taken as giving back their first value exactly.
+template <bool ENHANCE, typename T>
+[[gnu::always_inline]] inline void LowpassMix(const T& sumL, const T& sumR, const LowpassCoefficients& c,
+                                              T& l, T& r) {
+  const T a = Lanes<T>(c.amount), third = Lanes<T>(1.0 / 48.0);
+  T avgL = sumL * third, avgR = sumR * third;
+  if constexpr (!ENHANCE) {
     l = LerpD(l, avgL, a);
     r = LerpD(r, avgR, a);
-    return;
+  } else {
+    const double e = c.enhance;
+    double hiL = SingleD((l - avgL) * 4.0), hiR = SingleD((r - avgR) * 4.0);
+    double lowL = LerpD(avgL, avgL * hiL, e);
+    double lowR = LerpD(avgR, avgR * hiR, e);
+    l = LerpD(LerpD(l, hiL + l, e), lowL, a);
+    r = LerpD(LerpD(r, hiR + r, e), lowR, a);
   }
-  double hiL = SingleD((l - avgL) * 4.0), hiR = SingleD((r - avgR) * 4.0);
-  double lowL = LerpD(avgL, avgL * hiL, e);
-  double lowR = LerpD(avgR, avgR * hiR, e);
-  l = LerpD(LerpD(l, hiL + l, e), lowL, a);
-  r = LerpD(LerpD(r, hiR + r, e), lowR, a);
 }
 
 // One frame of kind 32 on the lines.
@@ -237,7 +243,7 @@ template <bool ENHANCE>
 [[gnu::always_inline]] inline void LowpassFrame(FilterState::Lines& lines, const LowpassCoefficients& c,
                                                 double& l, double& r) {
   lines.Push(l, r);
-  LowpassMix<ENHANCE>(lines.sumL, lines.sumR, c, l, r);
+  LowpassMix<ENHANCE, double>(lines.sumL, lines.sumR, c, l, r);
 }
 
 inline LowpassCoefficients LowpassFor(const FilterState& s) { return {s.enhanceAmount, s.lowpassAmount}; }
@@ -316,14 +322,125 @@ bool LowpassPassesThrough(Voice& v, const double* L, const double* R, int n) {
   return true;
 }
 
-// Kind 32's frames on a local copy of the lines (the stores to L and R could alias them
-// otherwise).
-template <bool ENHANCE>
-void LowpassFrames(FilterState& s, double* L, double* R, int n) {
-  const LowpassCoefficients c = LowpassFor(s);
-  FilterState::Lines lines = s.lines;
-  for (int i = 0; i < n; ++i) LowpassFrame<ENHANCE>(lines, c, L[i], R[i]);
-  s.lines = lines;
+// Kind 32 over a fragment in two passes: the running sums frame by frame as the stores move
+// them (the one serial part), then each frame's blend with its sum, on lanes where they are
+// wide enough.
+struct LowpassSums {
+  // Each side's history: its cells from the lines' position on, then its frames. Frame i
+  // stores history[i + 32] over history[i], and a lap ending at frame i leaves the cells
+  // history[i + 1 .. i + 32]. The first 64 are held here, the rest are the frames themselves.
+  double head[2][2 * FILTER_CELLS];
+  double sum[2][512];  // each side's sum after frame i's store
+};
+
+// Cells k .. k + 31 of a side's history.
+inline const double* HistoryAt(const double* head, const double* side, int k) {
+  return k < FILTER_CELLS ? head + k : side + (k - FILTER_CELLS);
+}
+
+// Each frame's store difference now[i] - old[i], two or four frames a step.
+void Differences(const double* now, const double* old, int n, double* out) {
+  int i = 0;
+  for (; i + 2 <= n; i += 2) Store(out + i, StoreDifference(Load(now + i), Load(old + i)));
+  for (; i < n; ++i) out[i] = StoreDifference(now[i], old[i]);
+}
+AUDIO_WIDE_FLAT void DifferencesWide(const double* now, const double* old, int n, double* out) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) Store(out + i, StoreDifference(Load4(now + i), Load4(old + i)));
+  LeaveFourLanes();
+  Differences(now + i, old + i, n - i, out + i);
+}
+
+// The running sums of both sides over n frames from sumL and sumR, frame i's store moving
+// each by s.sum[side][i] (the store's difference, which it replaces); the sides side by side,
+// as their laps end together.
+void RunningSums(LowpassSums& s, const double* L, const double* R, int pos0, int n, double& sumL,
+                 double& sumR) {
+  double *sl = s.sum[0], *sr = s.sum[1];
+  double l = sumL, r = sumR;
+  int lapEnd = FILTER_CELLS - 1 - pos0;  // the first frame that ends a lap
+  for (int i = 0; i < n;) {
+#pragma GCC unroll 4
+    for (const int end = std::min(n, lapEnd); i < end; ++i) {
+      MoveSum(l, sl[i]);
+      MoveSum(r, sr[i]);
+      sl[i] = l;
+      sr[i] = r;
+    }
+    if (i == n) break;
+    sl[i] = l = LapSum(HistoryAt(s.head[0], L, i + 1));
+    sr[i] = r = LapSum(HistoryAt(s.head[1], R, i + 1));
+    ++i;
+    lapEnd += FILTER_CELLS;
+  }
+  sumL = l;
+  sumR = r;
+}
+
+// The sums of both sides, and the lines as the stores leave them.
+void LowpassSumsOf(FilterState::Lines& lines, const double* L, const double* R, int n, LowpassSums& s) {
+  const int pos0 = lines.pos;
+  const double* sides[2] = {L, R};
+  std::array<double, FILTER_CELLS>* cells[2] = {&lines.left, &lines.right};
+  const size_t from = size_t(pos0), to = size_t((pos0 + n) & (FILTER_CELLS - 1)), cell = sizeof(double);
+  const int early = std::min(n, FILTER_CELLS);  // frames that store over the line's cells
+  auto differences = WideVectors() ? DifferencesWide : Differences;
+  for (int side = 0; side < 2; ++side) {
+    double* h = s.head[side];
+    const double* x = sides[side];
+    std::array<double, FILTER_CELLS>& line = *cells[side];
+    std::memcpy(h, line.data() + from, (FILTER_CELLS - from) * cell);
+    std::memcpy(h + (FILTER_CELLS - from), line.data(), from * cell);
+    std::memcpy(h + FILTER_CELLS, x, size_t(early) * cell);
+    differences(x, h, early, s.sum[side]);
+    differences(x + FILTER_CELLS, x, n - early, s.sum[side] + FILTER_CELLS);
+  }
+  RunningSums(s, L, R, pos0, n, lines.sumL, lines.sumR);
+  for (int side = 0; side < 2; ++side) {
+    const double* kept = HistoryAt(s.head[side], sides[side], n);
+    std::array<double, FILTER_CELLS>& line = *cells[side];
+    std::memcpy(line.data() + to, kept, (FILTER_CELLS - to) * cell);
+    std::memcpy(line.data(), kept + (FILTER_CELLS - to), to * cell);
+  }
+  lines.pos = (pos0 + n) & (FILTER_CELLS - 1);
+}
+
+// The blends without enhance of frames and their sums, two or four frames a step, then one.
+void LowpassBlendFrames(const LowpassCoefficients c, const double* sumL, const double* sumR, double* L,
+                        double* R, int n) {
+  int i = 0;
+  for (; i + 2 <= n; i += 2) {
+    Two l = Load(L + i), r = Load(R + i);
+    LowpassMix<false>(Load(sumL + i), Load(sumR + i), c, l, r);
+    Store(L + i, l);
+    Store(R + i, r);
+  }
+  for (; i < n; ++i) LowpassMix<false, double>(sumL[i], sumR[i], c, L[i], R[i]);
+}
+AUDIO_WIDE_FLAT void LowpassBlendFramesWide(const LowpassCoefficients c, const double* sumL,
+                                            const double* sumR, double* L, double* R, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Four l = Load4(L + i), r = Load4(R + i);
+    LowpassMix<false>(Load4(sumL + i), Load4(sumR + i), c, l, r);
+    Store(L + i, l);
+    Store(R + i, r);
+  }
+  LeaveFourLanes();
+  LowpassBlendFrames(c, sumL + i, sumR + i, L + i, R + i, n - i);
+}
+
+void LowpassFrames(FilterState& f, double* L, double* R, int n) {
+  const LowpassCoefficients c = LowpassFor(f);
+  LowpassSums s;
+  LowpassSumsOf(f.lines, L, R, n, s);
+  if (c.enhance != 0) {
+    for (int i = 0; i < n; ++i) LowpassMix<true, double>(s.sum[0][i], s.sum[1][i], c, L[i], R[i]);
+  } else if (WideVectors()) {
+    LowpassBlendFramesWide(c, s.sum[0], s.sum[1], L, R, n);
+  } else {
+    LowpassBlendFrames(c, s.sum[0], s.sum[1], L, R, n);
+  }
 }
 
 }  // namespace
@@ -333,7 +450,7 @@ void BlockLowpass(Voice& v, double* L, double* R, const uint8_t*, const double*,
     v.KeptSidesOrdinary();
     return;
   }
-  (v.filter.enhanceAmount == 0 ? LowpassFrames<false> : LowpassFrames<true>)(v.filter, L, R, n);
+  LowpassFrames(v.filter, L, R, n);
 }
 
 }  // namespace audio

@@ -572,8 +572,10 @@ class Voice {
   void FxTorvo();
   void TorvoStep();
   // Runs the sample engine alone over the fragment; returns the frames it ran.
-  // pos[i]: the play position frame i ended the engine's step with.
-  int TorvoHead(double* L, double* R, uint8_t* stereo, double* pos, int frames, double tunedStep);
+  // pos[i]: the play position frame i ended the engine's step with; alike: whether every frame
+  // run has the same value on both sides (as a mono sample's plain runs give).
+  int TorvoHead(double* L, double* R, uint8_t* stereo, double* pos, int frames, double tunedStep,
+                bool& alike);
   void TorvoTail(double x);
 
   SampleView view_;

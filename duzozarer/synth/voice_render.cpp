@@ -255,8 +255,9 @@ void Voice::MixBlocks(double* left, double* right, int frames, int split, double
   double L[512], R[512], P[512];
   uint8_t stereo[512];
   int ran = 0;
+  bool alike = false;  // the head gave both sides the same values
   if (split == 1 && chain[0] == FX_TORVO_IIZ) {
-    ran = TorvoHead(L, R, stereo, P, frames, tunedStep);  // the usual head: the sample engine alone
+    ran = TorvoHead(L, R, stereo, P, frames, tunedStep, alike);  // the usual head: the sample engine alone
   } else {
     for (int i = 0; i < frames; ++i) {
       if (playing) {
@@ -276,7 +277,7 @@ void Voice::MixBlocks(double* left, double* right, int frames, int split, double
     }
   }
   int j = split;
-  if (ran > 0 && j <= chainEnd && std::memcmp(L, R, size_t(ran) * sizeof(double)) == 0) {
+  if (ran > 0 && j <= chainEnd && (alike || std::memcmp(L, R, size_t(ran) * sizeof(double)) == 0)) {
     // A mono head: the kinds that treat both sides alike work on the left side alone, and
     // the right one takes its values before the first kind that tells them apart.
     j = RunSameSides(j, L, ran);
@@ -695,11 +696,14 @@ void KeepHistory(std::array<double, HISTORY_CELLS>& ring, const double* run, int
 // The usual head of a chain, the sample engine alone, frame by frame into L and R.
 // One-shot playing without loop, noise, fade or resonance (the common case) takes runs of
 // plain frames with the same arithmetic; any frame that needs more goes through the full step.
-int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, double* P, int frames, double tunedStep) {
+int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, double* P, int frames, double tunedStep,
+                     bool& alike) {
   const bool uniform = AllLikeFirst(engine.volumeTable.data(), int(engine.volumeTable.size()));
   const bool plain = int(engine.torvoMode) == 3 && !engine.loopOn && !view_.busy && uniform &&
                      sampleLength > 0 && engine.startSegment <= 0 && engine.resonance <= 0;
   const uint8_t stereoByte = view_.stereo ? 1 : 0;
+  // A mono sample's plain runs and silent frames give both sides one value; a full step may not.
+  alike = !view_.stereo;
   const PlainHead head{view_.data, double(sampleLength), double(engine.volumeTable[0]),
                        double(engine.echoFadeGain)};
   const double vol = engine.kind34Volume;
@@ -748,6 +752,7 @@ int Voice::TorvoHead(double* L, double* R, uint8_t* stereo, double* P, int frame
       if (i >= frames) break;
     }
     // The full step for this frame.
+    alike = false;
     playPos = pos;
     tunedPos = tuned;
     engine.prevSegPos = prev;
@@ -815,9 +820,11 @@ int Voice::BlockSplit() const {
     tailDraws |= t.drawsRandom && t.drawsRandom(*this);
     tailWritesDelay |= t.writesDelayLine;
   }
-  for (int k = 0; k < FX_KINDS; ++k) {
+  for (int j = split; j <= chainEnd; ++j) {  // each kind of the tail once (a second returned above)
+    const int k = chain[size_t(j)];
+    if (NoOp(k)) continue;
     const FXKindNumber with = FXInfo(k)->traits.pairsWith;
-    if (tail[k] && with != FX_KINDS && tail[with] && !paired[k]) return -1;
+    if (with != FX_KINDS && tail[with] && !paired[k]) return -1;
   }
   for (int j = 0; j < split; ++j) {
     int k = chain[size_t(j)];

@@ -76,10 +76,21 @@ Fragment MakeFragment(std::mt19937_64& rng, int f, int n, bool sameSides) {
 
 enum class Form { Frames, Fragment, SameSides };
 
+// Input values of the first kind, in input order, set in place of the drawn ones (`before`) and
+// again once the lines are filled (`after`), as a control moving between fragments sets them.
+struct FixedInputs {
+  std::vector<double> before, after;
+};
+
+void SetInputs(Voice& v, int kind, const std::vector<double>& values) {
+  for (size_t i = 0; i < values.size(); ++i) v.SetFXInput(kind, int(i) + 1, values[i]);
+}
+
 // A voice set up alike for every form: the sample bound, the kinds' inputs from `inputs` (0, 1
-// or random per input), its lines filled by a fragment of frame steps.
+// or random per input) or as fixed, its lines filled by a fragment of frame steps.
 void Prepare(Voice& v, const std::vector<int>& kinds, int inputs,
-             const std::shared_ptr<mojo::AudioData>& sample, uint64_t seed, bool sameSides) {
+             const std::shared_ptr<mojo::AudioData>& sample, uint64_t seed, bool sameSides,
+             const FixedInputs& fixed) {
   mojo::SeedRnd(seed);
   v.NoteOn(sample, nullptr);
   double l[1] = {0}, r[1] = {0};
@@ -89,6 +100,7 @@ void Prepare(Voice& v, const std::vector<int>& kinds, int inputs,
   for (int kind : kinds)
     for (int input = 1; input <= Voice::GetFXInputCount(kind); ++input)
       v.SetFXInput(kind, input, inputs == 0 ? 0.0 : inputs == 1 ? 1.0 : unit(rng));
+  SetInputs(v, kinds[0], fixed.before);
   v.elapsedTime = 123456;
   std::uniform_real_distribution<double> value(-0.5, 0.5);
   for (int i = 0; i < 700; ++i) {
@@ -98,17 +110,18 @@ void Prepare(Voice& v, const std::vector<int>& kinds, int inputs,
     v.accR = sameSides ? v.accL : value(rng);
     for (int kind : kinds) v.FXMix(kind);
   }
+  SetInputs(v, kinds[0], fixed.after);
 }
 
 // Runs the kinds (one, or two that run as one form) over the fragments in the given form and
 // returns every value they gave.
 std::vector<double> RunForm(const std::vector<int>& kinds, int inputs,
                             const std::shared_ptr<mojo::AudioData>& sample, uint64_t seed, bool sameSides,
-                            Form form) {
+                            Form form, const FixedInputs& fixed) {
   Voice v(nullptr);
   while (v.chainEnd >= 0) v.RemoveChain(0);
   for (size_t c = 0; c < kinds.size(); ++c) v.InsertFXIntoChain(kinds[c], int(c));
-  Prepare(v, kinds, inputs, sample, seed, sameSides);
+  Prepare(v, kinds, inputs, sample, seed, sameSides, fixed);
   std::mt19937_64 rng(seed * 31 + 7);
   std::vector<double> out;
   for (int f = 0; f < int(std::size(FRAGMENTS)); ++f) {
@@ -158,7 +171,7 @@ class FragmentForms : public testing::TestWithParam<bool> {
 
   // Compares `form` with the frame steps on every input set, sample and seed; the number of
   // runs compared (the same-sides form may decline some).
-  int Check(const std::vector<int>& kinds, bool sameSides, Form form) {
+  int Check(const std::vector<int>& kinds, bool sameSides, Form form, const FixedInputs& fixed = {}) {
     std::shared_ptr<mojo::AudioData> samples[] = {audio_test::MakeSine(30000, 377, 20000),
                                                   audio_test::MakeSamples(std::vector<int>(40000, 0), true)};
     for (int i = 0; i < samples[1]->Length(); ++i) {
@@ -169,8 +182,8 @@ class FragmentForms : public testing::TestWithParam<bool> {
     for (int inputs = 0; inputs < 5; ++inputs)
       for (int s = 0; s < 2; ++s) {
         const uint64_t seed = 1000 + uint64_t(inputs * 2 + s);
-        std::vector<double> frames = RunForm(kinds, inputs, samples[s], seed, sameSides, Form::Frames);
-        std::vector<double> other = RunForm(kinds, inputs, samples[s], seed, sameSides, form);
+        std::vector<double> frames = RunForm(kinds, inputs, samples[s], seed, sameSides, Form::Frames, fixed);
+        std::vector<double> other = RunForm(kinds, inputs, samples[s], seed, sameSides, form, fixed);
         if (other.empty()) continue;
         ++compared;
         // Any NaN matches any NaN: which NaN a sum of two gives is the compiler's choice (it may
@@ -223,4 +236,42 @@ TEST_P(FragmentForms, PairAndSameSidesFormsGiveTheFrameFormsBits) {
   }
   EXPECT_EQ(pairs, RowsWith([](const FXKindInfo& row) { return row.traits.pairsWith != FX_KINDS; }));
   EXPECT_EQ(sameSides, RowsWith([](const FXKindInfo& row) { return row.traits.sameSides != nullptr; }));
+}
+
+// The stereo width that gives a delay of `offset` frames (negative: the other side).
+double WidthFor(int offset) { return 0.5 + (offset + (offset < 0 ? -0.5 : 0.5)) / 6048.0; }
+
+// The lowpass and stereo kinds at the inputs a fresh voice's codes give them and around them:
+// the lowpass without and with enhance, the stereo line from no cells to more than a fragment,
+// and a line made shorter than the position it has reached.
+TEST_P(FragmentForms, LowpassAndStereoFormsGiveTheFrameFormsBitsAtEveryLength) {
+  struct Row {
+    int kind;
+    FixedInputs inputs;
+  };
+  const Row rows[] = {
+      {FX_LOWPASS, {{16.0 / 127.0, 0.0}, {}}},
+      {FX_LOWPASS, {{1.0, 0.0}, {}}},
+      {FX_LOWPASS, {{0.4, 0.3}, {}}},
+      {FX_LOWPASS, {{0.0, 0.0}, {16.0 / 127.0, 0.0}}},
+      {FX_STEREO, {{63.0 / 127.0, 1.0}, {}}},
+      {FX_STEREO, {{WidthFor(0), 0.6}, {}}},
+      {FX_STEREO, {{WidthFor(1), 0.6}, {}}},
+      {FX_STEREO, {{WidthFor(-2), 0.6}, {}}},
+      {FX_STEREO, {{WidthFor(29), 0.0}, {}}},
+      {FX_STEREO, {{WidthFor(-511), 0.6}, {}}},
+      {FX_STEREO, {{WidthFor(512), 0.6}, {}}},
+      {FX_STEREO, {{WidthFor(-513), 0.6}, {}}},
+      {FX_STEREO, {{WidthFor(600), 0.6}, {WidthFor(-23), 0.6}}},
+      {FX_STEREO, {{WidthFor(-600), 0.6}, {WidthFor(0), 0.6}}},
+      {FX_STEREO, {{WidthFor(600), 0.6}, {WidthFor(100), 0.6}}},  // 700 frames leave the position at 100
+  };
+  for (int offset : {0, 1, -2, 29, -511, 512, -513, 600, -600, -23, 100})
+    EXPECT_EQ(StereoOffsetOf(WidthFor(offset)), offset);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.inputs.before) + " then " +
+                 testing::PrintToString(row.inputs.after));
+    Check({row.kind}, false, Form::Fragment, row.inputs);
+    Check({row.kind}, true, Form::Fragment, row.inputs);
+  }
 }
