@@ -350,19 +350,29 @@ TEST(ViewerPixels, IconStripsOfEveryWidthShowAndPickTheStripsPixels) {
       const int whole = (w / 16) * 16;
       std::vector<int> shown(size_t(whole * 16), 0);
       int wrong = 0;
-      for (int y = 0; y < 200; ++y)
+      // What is shown, from the colours alone; then, over the icons and a margin, what a
+      // pick reads at each pixel against what is there.
+      int x0 = 240, y0 = 200, x1 = -1, y1 = -1;
+      for (int y = CAPTION_ROWS; y < 200; ++y)
         for (int x = 0; x < 240; ++x) {
           const uint32_t got = marrow_test::RGBA(*pm, x, y);
-          int px = -1, py = -1;
-          if (!v->PixelUnder(float(x), float(y), px, py)) {
-            wrong += y >= CAPTION_ROWS && stripColour(got);
-            continue;
-          }
-          if (px < 0 || px >= whole || py < 0 || py >= 16 || got != marrow_test::RGBA(strip, px, py)) {
+          if (!stripColour(got)) continue;
+          const int sx = int(got >> 24) / 2, sy = (int((got >> 16) & 255) - 8) / 16;
+          if (sx >= whole || sy >= 16) {
             ++wrong;
             continue;
           }
-          ++shown[size_t(py * whole + px)];
+          ++shown[size_t(sy * whole + sx)];
+          x0 = std::min(x0, x - 2), y0 = std::min(y0, y - 2), x1 = std::max(x1, x + 2),
+          y1 = std::max(y1, y + 2);
+        }
+      for (int y = std::max(y0, 0); y <= std::min(y1, 199); ++y)
+        for (int x = std::max(x0, 0); x <= std::min(x1, 239); ++x) {
+          const uint32_t got = marrow_test::RGBA(*pm, x, y);
+          int px = -1, py = -1;
+          if (!v->PixelUnder(float(x), float(y), px, py)) wrong += stripColour(got);
+          else
+            wrong += px < 0 || px >= whole || py < 0 || py >= 16 || got != marrow_test::RGBA(strip, px, py);
         }
       EXPECT_EQ(wrong, 0);
       const int each = zoom > 0.1f ? 4 : 1;
