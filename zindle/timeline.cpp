@@ -110,10 +110,10 @@ void Timeline::TriggerOffset(float offset, int length) {
   int spanMs = std::isnan(span) ? 0 : int(mojo::Clamp(span, -lim, lim));
   // The run reaches the table only as far as the offset.
   const float reach = 100.0f * offset;
-  Begin(now, now + uint32_t(spanMs), reach, true,
-        reach >= 100.0f ? TABLE_SIZE - 1
-        : reach >= 0    ? int(reach)
-                        : -1);
+  int last = -1;
+  if (reach >= 100.0f) last = TABLE_SIZE - 1;
+  else if (reach >= 0) last = int(reach);
+  Begin(now, now + uint32_t(spanMs), reach, true, last);
 }
 
 void Timeline::PassMarks(int reached) {

@@ -155,6 +155,16 @@ TEST(Timeline, MarksFireOncePerPassAtAnyPace) {
       }
     }
   }
+  // A run from an offset covers the table only up to it: a mark past it does not fire.
+  Timeline t("", false, {}, TIMELINE_RAMPUP, 1000);
+  t.SetTriggerAtPercent(4, 40);
+  t.SetTriggerAtPercent(8, 80);
+  std::vector<float> fired;
+  t.OnTrigger = [&] { fired.push_back(t.Current); };
+  const uint32_t start = uint32_t(mojo::Millisecs());
+  t.TriggerOffset(0.5f);
+  for (uint32_t ms = 0; t.Running; ms += 100) t.Update(start + ms);
+  EXPECT_EQ(fired, (std::vector<float>{4}));
 }
 
 // Updated exactly at its end, a run gives its table's last entry: a ramp down ends at 0, a

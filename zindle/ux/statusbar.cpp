@@ -47,14 +47,15 @@ constexpr float kFieldGap = 10.0f;
 
 UXStatusBar::Fields UXStatusBar::LayFields() const {
   Fields f;
-  const FieldRow* rows = Kind == STATUSBARKIND_TEXT    ? kTextFields
-                         : Kind == STATUSBARKIND_IMAGE ? kImageFields
-                                                       : nullptr;
-  if (!rows) return f;
+  const FieldRow* rows = nullptr;
   if (Kind == STATUSBARKIND_TEXT) {
+    rows = kTextFields;
     f.text = {mojo::Str(Line), mojo::Str(Column), mojo::Str(Chr)};
-  } else {
+  } else if (Kind == STATUSBARKIND_IMAGE) {
+    rows = kImageFields;
     f.text = {mojo::Str(ImageWidth), mojo::Str(ImageHeight), mojo::Str(Zoom) + "%"};
+  } else {
+    return f;
   }
   const auto font = textFont ? textFont : mojo::Font::Default();
   const float w = float(ControlWidth);
