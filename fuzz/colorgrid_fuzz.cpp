@@ -1,5 +1,5 @@
 // The palette grid's own palette-file reader on any bytes: a file is taken whole, or the
-// grid keeps its shape and colours.
+// grid keeps its shape and colours; a selection never stays past the grid.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,8 +29,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mojo::MemoryStream in(std::string(reinterpret_cast<const char*>(data), size));
   zindle::UXColorGrid grid(4, 5);
+  grid.Value(19);
   const auto before = grid.Colors;
   const bool ok = grid.ReadPalette(in);
+  // A selection past the colours taken goes back to cell 0.
+  if (ok && grid.Value() != 0 && grid.Value() >= grid.Cells) std::abort();
   const int most = zindle::UXColorGrid::MAX_FILE_GRID;
   if (grid.gridX < 1 || grid.gridX > most || grid.gridY < 1 || grid.gridY > most) std::abort();
   if (!ok && (grid.gridX != 4 || grid.gridY != 5 || grid.Colors != before)) std::abort();

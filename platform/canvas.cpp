@@ -491,13 +491,24 @@ void Canvas::DrawTextRuns(const std::string& text, float x, float y, TextMode mo
 
 // --- drawing additions -------------------------------------------------------------------
 
+namespace {
+// DrawImageQuad's inset of the texture coordinates, on every side: this fraction of the
+// picture, but at most this fraction of one of its pixels (the two meet at 300 pixels).
+constexpr double IMAGE_QUAD_INSET = 0.0015;
+constexpr double IMAGE_QUAD_INSET_PIXELS = 0.45;
+}  // namespace
+
 void Canvas::DrawImageQuad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,
                            Image* image, int sx0, int sy0, int sx1, int sy1) {
   if (!image || image->Width() <= 0 || image->Height() <= 0) return;
   float rw = 1.0f / float(image->Width()), rh = 1.0f / float(image->Height());
   float c[8] = {x0, y0, x1, y1, x2, y2, x3, y3};
-  ImageQuad(image->Shader(), image, c, float(sx0 * double(rw) + 0.0015), float(sy0 * double(rh) + 0.0015),
-            float(sx1 * double(rw) - 0.0015), float(sy1 * double(rh) - 0.0015));
+  // The inset is a fixed fraction of the picture, but never so much of a pixel that a cell
+  // drawn 1:1 loses its edge pixels (on a picture wider or taller than about 300 pixels).
+  const double ix = std::min(IMAGE_QUAD_INSET, IMAGE_QUAD_INSET_PIXELS * double(rw));
+  const double iy = std::min(IMAGE_QUAD_INSET, IMAGE_QUAD_INSET_PIXELS * double(rh));
+  ImageQuad(image->Shader(), image, c, float(sx0 * double(rw) + ix), float(sy0 * double(rh) + iy),
+            float(sx1 * double(rw) - ix), float(sy1 * double(rh) - iy));
 }
 
 void Canvas::DrawImageQuadPure(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,

@@ -212,6 +212,8 @@ bool ColorPalette::ReadPal(mojo::Stream& s) {
       endToken();
     }
   }
+  // The text's end ends its last token too: a last line without a line end keeps its colour.
+  if (inToken) endToken();
   gridX = gridY = 16;
   return true;
 }
@@ -246,8 +248,12 @@ bool ColorPalette::ReadLumo(mojo::Stream& s, const std::string& file) {
   uint32_t m1 = s.ReadUInt();
   uint32_t m2 = s.ReadUInt();
   if (m1 != LUMO_KIND_1 || m2 != LUMO_KIND_2) return false;
-  if (n > 255) return true;
-  int64_t records = (int64_t(n) + 1) * LUMO_RECORD_BYTES;
+  const int tags = LumoRecords(n);
+  if (tags < 0) {
+    mojo::Print(file + ": last tag " + std::to_string(n) + " past 255");
+    return false;
+  }
+  int64_t records = int64_t(tags) * LUMO_RECORD_BYTES;
   if (s.Length() - s.Position() < records) {
     mojo::Print(file + " is cut short");
     return false;

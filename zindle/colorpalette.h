@@ -22,6 +22,12 @@ inline constexpr uint32_t LUMO_KIND_2 = 8873;
 inline constexpr int LUMO_HEADER_BYTES = 20;
 inline constexpr int LUMO_RECORD_BYTES = 15;  // five shades of red, green, blue
 inline constexpr char LUMO_EXTENSION[] = ".zt5lumo";
+inline constexpr uint32_t LUMO_EMPTY = 0xFFFFFFFFu;  // the last index an empty store writes
+// The tag records after a stored last index: none for an empty store, last + 1 for 0..255,
+// and -1 for an index past the 256 tags a store holds, which refuses the file.
+inline constexpr int LumoRecords(uint32_t last) {
+  return last == LUMO_EMPTY ? 0 : last <= 255u ? int(last) + 1 : -1;
+}
 
 class ColorPalette {
  public:

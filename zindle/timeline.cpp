@@ -1,5 +1,6 @@
 #include "zindle/timeline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -65,12 +66,16 @@ void Timeline::Length(int ms) { SetLength(ms); }
 void Timeline::CreateKind(int kind) {
   Kind = kind;
   for (int i = 0; i < TABLE_SIZE; ++i) Table[i] = GetTimelineOutput(kind, float(i) / 100.0f, 0);
+  MarkFirst.fill(0);
+  MarkLast.fill(0);
   Current = Table[0];
 }
 
-void Timeline::Begin(uint32_t now, uint32_t end, float tablePos, bool forward) {
+void Timeline::Begin(uint32_t now, uint32_t end, float tablePos, bool forward, int passEnd) {
   TablePos = tablePos;
   Forward = forward;
+  passed_ = forward ? -1 : TABLE_SIZE;
+  passEnd_ = passEnd;
   StartTime = now;
   EndTime = end;
   if (OnStart) OnStart();
@@ -81,7 +86,7 @@ void Timeline::Start(int kind) {
   if (kind >= 0) CreateKind(kind);
   Current = 0;
   uint32_t now = Now();
-  Begin(now, now + uint32_t(TimeLength), 0, true);
+  Begin(now, now + uint32_t(TimeLength), 0, true, TABLE_SIZE - 1);
 }
 
 void Timeline::Trigger(int length) {
@@ -92,7 +97,7 @@ void Timeline::Trigger(int length) {
 void Timeline::TriggerRev(int length) {
   if (length > 0) SetLength(length);
   uint32_t now = Now();
-  Begin(now, now + uint32_t(TimeLength), 0.999f, false);
+  Begin(now, now + uint32_t(TimeLength), 0.999f, false, 0);
 }
 
 void Timeline::TriggerOffset(float offset, int length) {
@@ -103,12 +108,39 @@ void Timeline::TriggerOffset(float offset, int length) {
   float span = float(TimeLength) * offset;
   constexpr float lim = 2147483520.0f;  // the largest Float below 2^31
   int spanMs = std::isnan(span) ? 0 : int(mojo::Clamp(span, -lim, lim));
-  Begin(now, now + uint32_t(spanMs), 100.0f * offset, true);
+  // The run reaches the table only as far as the offset.
+  const float reach = 100.0f * offset;
+  int last = -1;
+  if (reach >= 100.0f) last = TABLE_SIZE - 1;
+  else if (reach >= 0) last = int(reach);
+  Begin(now, now + uint32_t(spanMs), reach, true, last);
+}
+
+void Timeline::PassMarks(int reached) {
+  // Each mark fires once a pass, when the run first reaches one of its entries: going
+  // forward its first entry, going back its last, however far one update moves.
+  if (!HasTriggers) return;
+  if (Forward) {
+    for (int i = passed_ + 1; i <= reached && i < TABLE_SIZE; ++i) Fire(MarkFirst[size_t(i)]);
+    passed_ = std::max(passed_, reached);
+  } else {
+    for (int i = passed_ - 1; i >= reached && i >= 0; --i) Fire(MarkLast[size_t(i)]);
+    passed_ = std::min(passed_, reached);
+  }
+}
+
+void Timeline::Fire(float mark) {
+  if (!(mark > 0)) return;
+  // The callback reads the mark's value in Current, as it would on the mark's entries.
+  Current = mark;
+  if (OnTrigger) OnTrigger();
 }
 
 float Timeline::Update(uint32_t now) {
   if (!Running) return 0;
   if (now > EndTime || TimeLength <= 0) {
+    // The marks the updates did not reach before the end still fire, in order.
+    if (TimeLength > 0) PassMarks(passEnd_);
     Running = false;
     Current = Forward ? EndState : 0.0f;
     Progress = -1;
@@ -117,29 +149,26 @@ float Timeline::Update(uint32_t now) {
   }
   uint32_t elapsed = now - StartTime;
   float fraction = float(elapsed) / float(TimeLength);
-  float steps = float(elapsed) / StepMs;
+  // The position from the length itself, not from StepMs, whose rounding would put the end
+  // of the run past entry 100.
+  float steps = float(double(elapsed) * 100.0 / double(TimeLength));
   if (Forward) {
     Progress = fraction;
     TablePos = steps;
     if (!(TablePos <= 100.0f)) return 1.0f;
-    float v = Table[int(TablePos)];
-    if (HasTriggers && v > 0 && v == std::floor(v) && v == std::floor(Current) && Current == Previous) {
-      if (OnTrigger) OnTrigger();
-      return Current;
-    }
+    const int i = int(TablePos);
+    const float v = Table[size_t(i)];
     Previous = Current;
+    PassMarks(i);
     Current = v;
     return v;
   }
   Progress = 1.0f - fraction;
   TablePos = 100.0f - steps;
   if (!(TablePos >= 0.0f)) return 0;
-  float v = Table[int(TablePos)];
-  if (HasTriggers && v > 0 && Current == 0) {
-    Current = v;
-    if (OnTrigger) OnTrigger();
-    return v;
-  }
+  const int i = int(TablePos);
+  const float v = Table[size_t(i)];
+  PassMarks(i);
   Current = v;
   return v;
 }
@@ -154,6 +183,7 @@ void Timeline::Cancel() { Stop(); }
 void Timeline::Reset() {
   TablePos = 0;
   Forward = true;
+  passed_ = -1;
   Current = Table[0];
   Running = false;
 }
@@ -167,9 +197,12 @@ void Timeline::SetMinMax(float a, float b) {
 void Timeline::PlaceMark(int mark, float p) {
   float value = float(mark <= 0 ? 1 : mark);
   Current = 0;
-  Table[int(p)] = value;
-  if (p - 1.0f > -1.0f) Table[int(p - 1.0f)] = value;
-  if (p + 1.0f < 101.0f) Table[int(p + 1.0f)] = value;
+  const int at = int(p);
+  const int first = p - 1.0f > -1.0f ? int(p - 1.0f) : at;
+  const int last = p + 1.0f < 101.0f ? int(p + 1.0f) : at;
+  for (int i = first; i <= last; ++i) Table[size_t(i)] = value;
+  MarkFirst[size_t(first)] = value;
+  MarkLast[size_t(last)] = value;
   HasTriggers = true;
 }
 

@@ -72,6 +72,9 @@ class Timeline {
   void SetMinMax(float a, float b);
   void SetStartState(float v) { StartState = v; }
   void SetEndState(float v) { EndState = v; }
+  // A mark (its value mark, 1 for 0 or less) over the entries around the place; OnTrigger
+  // fires once each pass as the run reaches it, whatever the update pace, with Current
+  // holding the mark's value. CreateKind removes the marks.
   void SetTriggerAtPercent(int mark, int percent);
   void SetTrigger(int mark, int ms);
 
@@ -107,13 +110,22 @@ class Timeline {
   mojo::Color TimelineColor{0, 0, 0, 0};
   int Kind = 0;
   std::array<float, TABLE_SIZE> Table{};
+  // The trigger marks by the entries that begin and end each (its value there, 0 for none):
+  // a run forward fires a mark on reaching its first entry, a run back on reaching its last.
+  std::array<float, TABLE_SIZE> MarkFirst{}, MarkLast{};
   float StepMs = 30;
   float Progress = -1;
 
  private:
   void SetLength(int length);
-  void Begin(uint32_t now, uint32_t end, float tablePos, bool forward);
+  // passEnd: the entry the run ends at, where the marks not yet reached fire.
+  void Begin(uint32_t now, uint32_t end, float tablePos, bool forward, int passEnd);
   void PlaceMark(int mark, float p);
+  // Fires the marks between the entry reached last and `reached`, each once a pass.
+  void PassMarks(int reached);
+  void Fire(float mark);
+  int passed_ = -1;  // the entry this pass has reached (forward: below the table at the start)
+  int passEnd_ = 0;
 };
 
 class TimelineManager {

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/stream.h"
 #include "support/bytes.h"
+#include "support/printed.h"
 #include "support/save_checks.h"
 #include "support/scratch.h"
 #include "zindle/ux/colorlumo.h"
@@ -126,7 +128,9 @@ TEST(ColorTags, DamagedFilesLeaveTheStore) {
       {"header cut inside the kinds", Header(0).substr(0, 14), false, true, 1},
       {"records cut after 25 bytes", (Header(2) + records + records + records).substr(0, 25), false, false,
        1},
-      {"last index 300", Header(300) + records, true, true, -1},
+      {"last index 256, records for it all", Header(256) + std::string(257 * 15, '\x40'), false, false, 1},
+      {"last index 300", Header(300) + records, false, false, 1},
+      {"last index -2", Header(0xFFFFFFFEu) + records, false, false, 1},
       {"another header text", std::string("zt5lumox", 8) + LE32(0) + LE32(9947) + LE32(8873) + records, false,
        false, 1},
       {"empty file", "", false, false, 1},
@@ -144,6 +148,45 @@ TEST(ColorTags, DamagedFilesLeaveTheStore) {
   }
   ColorTags t;
   EXPECT_FALSE(t.Load(Scratch("missing.zt5lumo")));
+}
+
+// Every last index a file can carry: 0..255 load that many tags and their bytes, -1 is the
+// empty store, and every other is refused with the store as it was (a refused file saved
+// back would have written an empty one).
+TEST(ColorTags, EveryLastIndexLoadsOrIsRefused) {
+  std::string records;
+  for (int t = 0; t < 256; ++t)
+    for (int k = 0; k < 15; ++k) records += char((t * 7 + k) & 0xFF);
+  std::vector<uint32_t> lasts;
+  for (uint32_t last = 0; last <= 300; ++last) lasts.push_back(last);
+  for (uint32_t last : {65535u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu}) lasts.push_back(last);
+  for (uint32_t last : lasts) {
+    SCOPED_TRACE(last);
+    const int tags = last <= 255 ? int(last) + 1 : last == 0xFFFFFFFFu ? 0 : -1;
+    mojo::MemoryStream file(Header(last) + records.substr(0, size_t(std::max(tags, 0)) * 15));
+    ColorTags t;
+    t.AddTag();
+    t.AddTag();
+    t.Path = "before";
+    bool loaded = false;
+    const std::string said = marrow_test::Printed([&] { loaded = t.Read(file, "every.zt5lumo"); });
+    ASSERT_EQ(loaded, tags >= 0);
+    if (tags < 0) {
+      EXPECT_NE(said.find("past 255"), std::string::npos) << said;
+      EXPECT_EQ(t.LastTag, 1);
+      EXPECT_EQ(t.Path, "before");
+      EXPECT_EQ(Shade(t, 1, 4), (Rgb{230, 230, 230}));
+      continue;
+    }
+    EXPECT_EQ(t.LastTag, tags - 1);
+    for (int tag = 0; tag < tags; ++tag)
+      for (int sh = 0; sh < ColorTags::SHADES; ++sh) {
+        const size_t at = size_t(tag * 15 + sh * 3);
+        ASSERT_EQ(Shade(t, tag, sh),
+                  (Rgb{uint8_t(records[at]), uint8_t(records[at + 1]), uint8_t(records[at + 2])}))
+            << tag << " " << sh;
+      }
+  }
 }
 
 TEST(ColorTags, RangesAndAdding) {

@@ -226,8 +226,9 @@ TEST(ColorPalette, JascPalText) {
   };
   const Case cases[] = {
       {"final line end", body + "\r\n", 0xFF00FF00u},
-      {"no final line end: the last value is not used", body, 0u},
-      {"a zero byte ends the text", body + std::string(1, '\0') + "\n", 0u},
+      {"no final line end: the last colour is kept", body, 0xFF00FF00u},
+      {"a zero byte ends the text and its last value", body + std::string(1, '\0') + "\n0 0 255\n",
+       0xFF00FF00u},
       {"values wrap to their byte", "JASC-PAL\n0100\n2\n1 2 3\n-1 300 99999999999\n",
        0xFF000000u | 255u | 44u << 8 | 0xFFu << 16},
   };
@@ -266,7 +267,9 @@ TEST(ColorPalette, LumoStepOver) {
   const Case cases[] = {
       {"count 2: three records", head + LE32(2) + LE32(9947) + LE32(8873) + std::string(45, 'x'), true},
       {"one byte short", head + LE32(2) + LE32(9947) + LE32(8873) + std::string(44, 'x'), false},
-      {"count above 255", head + LE32(256) + LE32(9947) + LE32(8873), true},
+      {"an empty store: no record", head + LE32(0xFFFFFFFFu) + LE32(9947) + LE32(8873), true},
+      {"a last tag past 255", head + LE32(256) + LE32(9947) + LE32(8873) + std::string(257 * 15, 'x'), false},
+      {"a last tag of -2", head + LE32(0xFFFFFFFEu) + LE32(9947) + LE32(8873), false},
       {"wrong markers", head + LE32(0) + LE32(9946) + LE32(8873) + std::string(15, 'x'), false},
       {"wrong header", std::string("zt5lumx", 8) + LE32(0) + LE32(9947) + LE32(8873) + std::string(15, 'x'),
        false},

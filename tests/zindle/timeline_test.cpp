@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/canvas.h"
 #include "platform/clock.h"
@@ -111,19 +112,75 @@ TEST(Timeline, TriggerMarksAndFiring) {
   EXPECT_EQ(t.Table[51], 5);
   EXPECT_TRUE(t.HasTriggers);
 
+  // Each mark fires once as the run reaches it, its value in Current for the callback.
   mojo::ScopedManualClock clock(0);
-  int fired = 0;
-  t.OnTrigger = [&] { ++fired; };
+  std::vector<float> fired;
+  t.OnTrigger = [&] { fired.push_back(t.Current); };
   t.Start();
-  t.Update(490);  // takes 5 into Current
-  t.Update(495);  // Previous becomes 5
-  EXPECT_EQ(fired, 0);
+  EXPECT_EQ(t.Update(0), 1);
+  EXPECT_EQ(t.Update(5), 1);
+  EXPECT_EQ(t.Update(490), 5);
   EXPECT_EQ(t.Update(500), 5);
   EXPECT_EQ(t.Update(505), 5);
-  EXPECT_EQ(fired, 2);
+  EXPECT_EQ(t.Update(530), 0);
+  EXPECT_EQ(fired, (std::vector<float>{1, 5}));
+  t.Update(1001);  // ends before an update reached 99: the last mark still fires
+  EXPECT_EQ(fired, (std::vector<float>{1, 5, 3}));
 
   t.CreateKind(TIMELINE_MIN);
   EXPECT_EQ(t.Table[50], 0);  // rebuilding removes the marks
+}
+
+// A mark fires once a pass whatever the update pace, from 1 ms to far slower than a
+// frame, forward and back; a mark the updates step over fires as they pass it.
+TEST(Timeline, MarksFireOncePerPassAtAnyPace) {
+  mojo::ScopedManualClock clock(0);
+  for (int percent : {0, 50, 55, 100}) {
+    for (bool back : {false, true}) {
+      for (uint32_t step : {1u, 5u, 16u, 33u, 100u, 250u}) {
+        SCOPED_TRACE(testing::Message()
+                     << percent << "% " << (back ? "back" : "forward") << " every " << step);
+        Timeline t("", false, {}, TIMELINE_RAMPUP, 1000);
+        t.SetTriggerAtPercent(2, percent);
+        int fired = 0;
+        t.OnTrigger = [&] { ++fired; };
+        for (int pass = 1; pass <= 2; ++pass) {
+          const uint32_t start = uint32_t(mojo::Millisecs());
+          if (back) t.TriggerRev();
+          else t.Trigger();
+          for (uint32_t ms = 0; t.Running; ms += step) t.Update(start + ms);
+          EXPECT_EQ(fired, pass);
+          clock->AdvanceMillis(2000);
+        }
+      }
+    }
+  }
+  // A run from an offset covers the table only up to it: a mark past it does not fire.
+  Timeline t("", false, {}, TIMELINE_RAMPUP, 1000);
+  t.SetTriggerAtPercent(4, 40);
+  t.SetTriggerAtPercent(8, 80);
+  std::vector<float> fired;
+  t.OnTrigger = [&] { fired.push_back(t.Current); };
+  const uint32_t start = uint32_t(mojo::Millisecs());
+  t.TriggerOffset(0.5f);
+  for (uint32_t ms = 0; t.Running; ms += 100) t.Update(start + ms);
+  EXPECT_EQ(fired, (std::vector<float>{4}));
+}
+
+// Updated exactly at its end, a run gives its table's last entry: a ramp down ends at 0, a
+// ramp back up at entry 0, for every length.
+TEST(Timeline, UpdateAtTheEndGivesTheLastEntry) {
+  mojo::ScopedManualClock clock(1'000'000);  // 1000 ms
+  Timeline down("", false, {}, TIMELINE_RAMPDOWN, 1000);
+  for (int length = 1; length <= 2000; ++length) {
+    down.Trigger(length);
+    ASSERT_EQ(down.Update(1000 + uint32_t(length)), 0.0f) << length;
+    EXPECT_EQ(down.TablePos, 100.0f) << length;
+    ASSERT_EQ(down.Update(uint32_t(1000 + length / 2)), down.Table[size_t(length / 2 * 100 / length)])
+        << length;
+    down.TriggerRev(length);
+    ASSERT_EQ(down.Update(1000 + uint32_t(length)), 1.0f) << length;
+  }
 }
 
 TEST(Timeline, MergeLaysShorterOverLonger) {

@@ -98,3 +98,38 @@ TEST(ToolkitPixels, TextAndMapLayerDrawnHeadless) {
   EXPECT_EQ(RGBA(*pm, 37, 20), 0x000000FFu);  // its clear half
   EXPECT_EQ(RGBA(*pm, 33, 15), 0x000000FFu);  // above the text
 }
+
+// Glyphs drawn 1:1 through the inset quad show every pixel of their cell, on the game's
+// 128- and 256-pixel sheets and on wider ones, whose inset would otherwise reach past half a
+// pixel and drop the cell's edge columns and rows.
+TEST(ToolkitPixels, GlyphsDrawnOneToOneKeepEveryPixelOfTheirCell) {
+  marrow_test::TestApp();
+  for (int side : {128, 256, 320, 384, 512}) {
+    SCOPED_TRACE(side);
+    // Every pixel a colour of its own position, opaque.
+    Pixmap pixels(side, side);
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x)
+        pixels.SetPixel(x, y, uint8_t(x * 5), uint8_t(y * 3), uint8_t((x + y) & 0xFF), uint8_t(255));
+    auto sheet = std::make_shared<Image>(pixels, TextureFlags::None);
+    zindle::ArcadeFont font(sheet);
+    const int cell = font.CellWidth();
+    auto target = std::make_shared<Image>(4 * cell, cell, TextureFlags::Dynamic);
+    Canvas canvas(target);
+    canvas.TextureFilteringEnabled(false);
+    canvas.Clear(Color(0, 0, 0, 1));
+    canvas.Color(Color::White);
+    const int glyphs[] = {0, 17, 136, 255};
+    for (int i = 0; i < 4; ++i) font.DrawChar(canvas, glyphs[i], float(i * cell), 0, float(cell), 0);
+    auto pm = canvas.CopyPixmap(0, 0, 4 * cell, cell);
+    ASSERT_TRUE(pm) << "no GL context";
+    int wrong = 0;
+    for (int i = 0; i < 4; ++i) {
+      const auto r = font.GlyphRect(glyphs[i]);
+      for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < cell; ++x)
+          if (RGBA(*pm, i * cell + x, y) != RGBA(pixels, r[0] + x, r[1] + y)) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}

@@ -63,6 +63,13 @@ void UXColorGrid::SetPalette(const ColorPalette& palette) {
   // A palette grid may be 32 x 32, but the table holds 256 colours.
   const int n = std::min(palette.GridX() * palette.GridY(), COLORS);
   for (int k = 0; k < n; ++k) Colors[size_t(k)] = palette.GetRGBA(k);
+  KeepSelectionWithin(n);
+}
+
+void UXColorGrid::KeepSelectionWithin(int colors) {
+  // A selection past the colours taken would show and edit none of them: it goes back to
+  // the first cell. One within keeps its cell, placed again on the grid's new width.
+  Value(Value() >= 0 && Value() < std::min(colors, Cells) ? SelectedCell : 0);
 }
 
 void UXColorGrid::SetColor(int i, const Color& color) {
@@ -171,6 +178,7 @@ bool UXColorGrid::ReadPalette(mojo::Stream& s) {
     const float r = in.F32(), g = in.F32(), b = in.F32(), a = in.F32();
     Colors[k] = Color(r, g, b, a);
   }
+  KeepSelectionWithin(int(count));
   return true;
 }
 

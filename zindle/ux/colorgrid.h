@@ -43,7 +43,7 @@ class UXColorGrid : public UXBaseGrid {
 
   // The twenty default colours into entries 0..19.
   void Init();
-  // The palette's grid and colours (at most 256).
+  // The palette's grid and colours (at most 256); a selection past them goes to cell 0.
   void SetPalette(const ColorPalette& palette);
   // Index clamped to 0..255; alpha set to 1.
   void SetColor(int i, const mojo::Color& color);
@@ -68,7 +68,8 @@ class UXColorGrid : public UXBaseGrid {
 
   // False when the file could not be written (an existing file is then left as it was).
   bool SavePalette(const std::string& path) const;
-  // True when the file was taken; requests a render either way.
+  // True when the file was taken (a selection past its colours goes to cell 0); requests a
+  // render either way.
   bool LoadPalette(const std::string& path);
   bool ReadPalette(mojo::Stream& stream);
 
@@ -77,6 +78,8 @@ class UXColorGrid : public UXBaseGrid {
 
  private:
   void Setup();
+  // After a palette of `colors` colours: a selection past them, or past the grid, is dropped.
+  void KeepSelectionWithin(int colors);
   static bool InRange(int i) { return unsigned(i) < unsigned(COLORS); }
 };
 

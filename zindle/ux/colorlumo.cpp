@@ -42,12 +42,13 @@ bool ColorLumoCore::Read(mojo::Stream& s, const std::string& file) {
     Path = file;
     return false;
   }
-  if (last > uint32_t(TAGS - 1)) {  // -1, the empty store, and indices past the table
-    Path = file;
-    LastTag = -1;
-    return true;
+  const int n = LumoRecords(last);
+  // A store holds 256 tags: a file of more is refused whole, the store kept.
+  if (n < 0) {
+    mojo::Print(file + ": last tag " + std::to_string(last) + " past " + std::to_string(TAGS - 1) +
+                "; not loaded");
+    return false;
   }
-  const int n = int(last) + 1;
   if (in.Remaining() < size_t(n) * LUMO_RECORD_BYTES) {
     mojo::Print(file + " is cut short");
     return false;
@@ -60,7 +61,7 @@ bool ColorLumoCore::Read(mojo::Stream& s, const std::string& file) {
     }
   }
   Path = file;
-  LastTag = int(last);
+  LastTag = n - 1;  // -1 for the empty store
   return true;
 }
 

@@ -38,8 +38,9 @@ class ColorLumoCore {
   Table<uint8_t> ShadeBlue{};
 
   // False, reading nothing, when the file can't be opened, is not a colour-tag file (its
-  // header text or kind constants differ) or its tag records are cut short. A file is
-  // taken whole or not at all; tags past the loaded ones keep what they held.
+  // header text or kind constants differ), its last index lies past 255 (-1 is the empty
+  // store) or its tag records are cut short. A file is taken whole or not at all; tags past
+  // the loaded ones keep what they held.
   bool Load(const std::string& path);
   // The same on an open stream; `path` is what Path takes.
   bool Read(mojo::Stream& stream, const std::string& path);

@@ -66,6 +66,11 @@ void UXColorTag::Tag(int index) {
   SelectedShade = 0;
 }
 
+bool UXColorTag::Shown() const {
+  // A tag past the store's last one (deleted since, or never added) holds leftovers only.
+  return tags && ColorTags::TagInRange(tag) && tag <= tags->LastTag;
+}
+
 void UXColorTag::ColorSelect(int shade) { SelectedShade = std::clamp(shade, 0, 4); }
 
 int UXColorTag::ShadeAt(int x) const {
@@ -96,7 +101,7 @@ void UXColorTag::OnRender(mojo::Canvas& canvas) {
   // The ring shows the shade a press there would pick.
   const int hover = Hover ? ShadeAt(MouseX) : -1;
 
-  if (!tags || !ColorTags::TagInRange(tag)) return;
+  if (!Shown()) return;
   for (int s = 0; s < ColorTags::SHADES; ++s) {
     if (!tags->ShadeUsed[tag][s]) continue;
     const float x = 1.5f * d + float(s) * 5.0f * d / 3.0f, y = 1.25f * d;
@@ -120,7 +125,7 @@ void UXColorTag::OnMouseDown(mojo::MouseEvent& event) {
   (void)event;
   // The shade under the press itself.
   const int shade = ShadeAt(MouseX);
-  if (!tags || shade == SelectedShade) return;
+  if (!Shown() || shade == SelectedShade) return;
   SelectedShade = shade;
   if (Clicked) Clicked();
 }

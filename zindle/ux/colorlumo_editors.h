@@ -36,6 +36,9 @@ class UXColorTag : public UXControl {
 
   // The shade whose band holds x (the last one past the far right).
   int ShadeAt(int x) const;
+  // Whether the tag is one of the store's (0..LastTag): only then are its shades drawn and
+  // picked.
+  bool Shown() const;
 
   void OnRender(mojo::Canvas& canvas) override;
   void OnMouseEvent(mojo::MouseEvent& event) override;

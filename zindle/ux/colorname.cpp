@@ -1,5 +1,8 @@
 #include "zindle/ux/colorname.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "platform/canvas.h"
 #include "platform/maths.h"
 #include "platform/strings.h"
@@ -14,10 +17,18 @@ namespace {
 
 bool Bright(const Color& c) { return (c.r + c.g + c.b) / 3.0f > 0.4f; }
 
-// The first four characters of the number's text, less the first.
+// The value rounded to hundredths, in the values text's short form: "0" and "1" for whole
+// numbers, "0.5" for a half, ".25" and ".10" for the rest below 1, a sign before a negative.
 std::string ShortFloat(float v) {
-  std::string s = mojo::Str(v).substr(0, 4);
-  return s.size() > 3 ? s.substr(s.size() - 3) : s;
+  if (!std::isfinite(v)) return mojo::Str(v);
+  const double h = std::round(std::fabs(double(v)) * 100.0);
+  if (h >= 1e9) return mojo::Str(v);  // far outside any colour: as the number reads
+  const int64_t hundredths = int64_t(h), whole = hundredths / 100, frac = hundredths % 100;
+  std::string s = v < 0 && hundredths > 0 ? "-" : "";
+  if (frac == 0) return s + std::to_string(whole);
+  if (whole > 0 || frac == 50) s += std::to_string(whole);
+  if (frac == 50) return s + ".5";
+  return s + "." + char('0' + frac / 10) + char('0' + frac % 10);
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ class UXColorName : public UXControl {
   virtual void Col(const mojo::Color& color);
   virtual mojo::Color Col() { return col; }
 
-  // "r, g, b", each component as the first four characters of its nine-digit text less the
-  // first of them: (0.25, 1, 0.1) gives ".25, 1, .10".
+  // "r, g, b", each component rounded to hundredths in three characters or so: (0.25, 1,
+  // 0.1) gives ".25, 1, .10", a half "0.5", 0.0001 "0", 0.999 "1", -0.25 "-.25"; see the
+  // values text in colorname.cpp.
   static std::string GetColorFloat(const mojo::Color& color);
 
   void OnRender(mojo::Canvas& canvas) override;

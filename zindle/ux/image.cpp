@@ -63,11 +63,12 @@ void UXImageViewer::DrawCaption(mojo::Canvas& canvas, const std::string& extra) 
   DrawTextBold(canvas, caption, bx, by);
 }
 
-void UXImageViewer::TakeHoverColor(float x, float y) {
+bool UXImageViewer::TakeHoverColor(float x, float y) {
   int px = -1, py = -1;
   // Without a pixmap (a viewer given an Image) the colour stays.
-  if (ImagePixels && PixelUnder(x, y, px, py) && ImagePixels->Contains(px, py))
-    HoverColor = Color::FromARGB(ImagePixels->GetPixelARGB(px, py));
+  if (!ImagePixels || !PixelUnder(x, y, px, py) || !ImagePixels->Contains(px, py)) return false;
+  HoverColor = Color::FromARGB(ImagePixels->GetPixelARGB(px, py));
+  return true;
 }
 
 void UXImageViewer::DrawPick(mojo::Canvas& canvas) {
@@ -89,9 +90,8 @@ void UXImageViewer::OnMouseEvent(mojo::MouseEvent& event) {
       MouseHeld = true;
       DragX = x, DragY = y;
       DragPanX = PanX, DragPanY = PanY;
-      if (pickColors) {
-        // The pixel under the press itself.
-        TakeHoverColor(x, y);
+      // The pixel under the press itself; a press beside the picture picks nothing.
+      if (pickColors && TakeHoverColor(x, y)) {
         pickedColor = HoverColor;
         if (ColorPicked) ColorPicked();
       }
@@ -173,7 +173,11 @@ bool UXImage::PixelUnder(float x, float y, int& px, int& py) const {
   const float sx = fit ? (iw > 0 ? float(InnerWidth) / float(iw) : 0) : s;
   const float sy = fit ? (ih > 0 ? float(InnerHeight) / float(ih) : 0) : s;
   if (!(sx > 0 && sy > 0)) return false;
-  px = Trunc((x - rx) / sx), py = Trunc((y - ry) / sy);
+  // The pixel drawn at the centre of the pointer's screen pixel; left of or above the
+  // picture that is a negative one, which no pixmap holds.
+  const float fx = std::floor((x + 0.5f - rx) / sx), fy = std::floor((y + 0.5f - ry) / sy);
+  if (!(fx >= 0 && fy >= 0 && fx < float(iw) && fy < float(ih))) return false;
+  px = int(fx), py = int(fy);
   return true;
 }
 

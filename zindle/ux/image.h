@@ -66,14 +66,15 @@ class UXImageViewer : public UXControl {
   float DrawAlpha() { return ParentAlpha() * (Enabled() ? 1.0f : UXRoles().disabledAlpha); }
   // The size caption (with `extra` after it) in PicoBlack a pixel low, then UIBlue.
   void DrawCaption(mojo::Canvas& canvas, const std::string& extra);
-  // The picture's pixel under the control point (x, y) as the viewer draws it; false when
-  // no pixel can be (no picture, a zero scale, off every icon).
+  // The picture's pixel drawn at the control pixel (x, y); false when none is (no picture,
+  // a zero scale, beside the picture or off every icon).
   virtual bool PixelUnder(float x, float y, int& px, int& py) const {
     (void)x, (void)y, (void)px, (void)py;
     return false;
   }
-  // HoverColor from the pixmap's pixel under (x, y), when there is one.
-  void TakeHoverColor(float x, float y);
+  // HoverColor from the pixmap's pixel under (x, y); false, the colour kept, when there
+  // is none.
+  bool TakeHoverColor(float x, float y);
   // "pick" in HoverColor with a white outline beside the pointer.
   void DrawPick(mojo::Canvas& canvas);
 

@@ -41,16 +41,30 @@ UXImageIcons::Grid UXImageIcons::Lay() const {
 bool UXImageIcons::PixelUnder(float px, float py, int& pickX, int& pickY) const {
   const Grid g = Lay();
   if (g.cols <= 0 || !(g.s > 0)) return false;
+  // The pixel whose centre lies under the pointer's pixel's centre, as the icon is drawn:
+  // size x size picture pixels from column i x size, each s screen pixels wide.
   bool found = false;
   for (int i = 0; i < g.count; ++i) {
-    const int x = g.X(i), y = g.Y(i);
-    if (px >= float(x) && py >= float(y) && px <= float(x + g.S) && py <= float(y + g.S)) {
-      pickX = Trunc(float(i * g.size) + (px - float(x)) / g.s);
-      pickY = Trunc((py - float(y)) / g.s);
-      found = pickX >= 0;
+    const float ix = std::floor((px + 0.5f - float(g.X(i))) / g.s);
+    const float iy = std::floor((py + 0.5f - float(g.Y(i))) / g.s);
+    if (ix >= 0 && iy >= 0 && ix < float(g.size) && iy < float(g.size)) {
+      pickX = i * g.size + int(ix);
+      pickY = int(iy);
+      found = true;
     }
   }
   return found;
+}
+
+void UXImageIcons::DrawIcon(mojo::Canvas& canvas, const Grid& g, int i) const {
+  // Icon i is the picture's columns i x size .. (i + 1) x size, however wide the strip: a
+  // strip that is not a whole number of icons leaves its last columns out.
+  const mojo::AffineMat3f saved = canvas.Matrix();
+  canvas.Translate(float(g.X(i)), float(g.Y(i)));
+  canvas.Scale(g.s, g.s);
+  const float z = float(g.size);
+  canvas.DrawImageQuadPure(0, 0, z, 0, z, z, 0, z, image.get(), i * g.size, 0, (i + 1) * g.size, g.size);
+  canvas.Matrix(saved);
 }
 
 void UXImageIcons::OnRender(mojo::Canvas& canvas) {
@@ -66,7 +80,7 @@ void UXImageIcons::OnRender(mojo::Canvas& canvas) {
       const int x = g.X(i), y = g.Y(i);
       DrawBG(canvas, a, x, y, g.S, g.S);
       canvas.Color(Color::White);
-      canvas.DrawImageIcon(image.get(), float(x), float(y), i, g.count, g.s, g.s);
+      DrawIcon(canvas, g, i);
       // A faint band under the icon with its number.
       canvas.Alpha(0.1f * a);
       canvas.DrawRect(float(x), float(y + g.S), float(g.S), 30);

@@ -33,6 +33,7 @@ class UXImageIcons : public UXImageViewer {
     int Y(int i) const { return gy + (i / cols) * (S + 40); }
   };
   Grid Lay() const;
+  void DrawIcon(mojo::Canvas& canvas, const Grid& g, int i) const;
 };
 
 }  // namespace zindle

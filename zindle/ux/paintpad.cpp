@@ -88,9 +88,20 @@ void UXPaintPad::PickColors(bool on) {
   }
 }
 
+bool UXPaintPad::PaintingPixel(int x, int y, Color& c) {
+  // The snapshot may be older than the painting (strokes, an opened picture since), so the
+  // pixel is read from the painting itself.
+  if (!PadCanvas || x < 0 || y < 0 || x >= PadWidth || y >= PadHeight) return false;
+  const auto px = PadCanvas->CopyPixmap(x, y, 1, 1);
+  if (!px || px->Width() < 1 || px->Height() < 1) return false;
+  c = Color::FromARGB(px->GetPixelARGB(0, 0));
+  return true;
+}
+
 void UXPaintPad::Picking(int x, int y) {
-  if (!Snapshot || x < 0 || y < 0 || x >= Snapshot->Width() || y >= Snapshot->Height()) return;
-  pickedColor = Color::FromARGB(Snapshot->GetPixelARGB(x, y));
+  Color c;
+  if (!PaintingPixel(x, y, c)) return;
+  pickedColor = c;
   brushColor = clearColor = pickedColor;
   if (ColorPicked) ColorPicked();
 }
@@ -346,10 +357,7 @@ void UXPaintPad::OnMouseEvent(mojo::MouseEvent& event) {
       if (Released) Released();
       break;
     case mojo::EventType::MouseMove:
-      if (PickMode && Snapshot && px >= 0 && py >= 0 && px < Snapshot->Width() && py < Snapshot->Height()) {
-        const Color c = Color::FromARGB(Snapshot->GetPixelARGB(px, py));
-        if (!(c == HoverColor)) HoverColor = c;
-      }
+      if (Color c; PickMode && PaintingPixel(px, py, c) && !(c == HoverColor)) HoverColor = c;
       if (MouseHeld) {
         if (PickConditions()) Picking(px, py);
         else if (brushActive) Interact(px, py, brushKind);

@@ -34,7 +34,7 @@ class UXPaintPad : public UXControl {
 
   std::shared_ptr<mojo::Image> PadImage;
   std::unique_ptr<mojo::Canvas> PadCanvas;
-  std::shared_ptr<mojo::Pixmap> Snapshot;  // the painting read back for picking and profiling
+  std::shared_ptr<mojo::Pixmap> Snapshot;  // the painting read back for profiling and edges
   std::shared_ptr<mojo::Image> Picture;    // opened by OpenImage
   std::shared_ptr<mojo::Pixmap> Sheet;     // the sheet being exported
   bool PickMode = false;
@@ -77,8 +77,8 @@ class UXPaintPad : public UXControl {
   void OpenImage(const std::string& path);
   // On: a fresh snapshot and pick mode; off: neither.
   void PickColors(bool on);
-  // The snapshot's pixel at (x, y) of the painting becomes the picked, brush and clear
-  // colour.
+  // The painting's pixel at (x, y), as it is now, becomes the picked, brush and clear
+  // colour; nothing outside the painting or before it exists.
   void Picking(int x, int y);
   // One stamp at (x, y) of the painting (a pick in pick mode).
   void Interact(int x, int y, int kind);
@@ -99,6 +99,8 @@ class UXPaintPad : public UXControl {
  private:
   std::string picturePath_;
   void TakeSnapshot();
+  // The painting's pixel at (x, y) as it is now; false outside it or before it exists.
+  bool PaintingPixel(int x, int y, mojo::Color& c);
   bool PickConditions() const;
   // The sheet's background, picture (into pictureW x pictureH at (10, 10)), thumbnail and
   // label; then SaveSheet flushes, reads it back and writes the PNG.

@@ -1,6 +1,10 @@
 #include "zindle/ux/statusbar.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/canvas.h"
+#include "platform/font.h"
 #include "platform/maths.h"
 #include "platform/strings.h"
 #include "zindle/core/colorroles.h"
@@ -27,7 +31,47 @@ static_assert(sizeof(kModes) / sizeof(kModes[0]) == STATUSBAR_ERROR + 1);
 constexpr mojo::Color kProgressColor{0.1f, 0.5f, 0.1f, 1.0f};
 constexpr float kTextY = 6.0f;
 
+// The fields of each kind: label and where the field starts, counted from the right end.
+struct FieldRow {
+  const char* label;
+  int fromRight;
+};
+constexpr FieldRow kTextFields[] = {{"Line  ", 250}, {"Column  ", 170}, {"Chr  ", 70}};
+constexpr FieldRow kImageFields[] = {{"Width  ", 290}, {"Height  ", 190}, {"Zoom  ", 90}};
+static_assert(std::size(kTextFields) == UXStatusBar::FIELDS &&
+              std::size(kImageFields) == UXStatusBar::FIELDS);
+// Room kept after a field before the next one, and after the last before the right end.
+constexpr float kFieldGap = 10.0f;
+
 }  // namespace
+
+UXStatusBar::Fields UXStatusBar::LayFields() const {
+  Fields f;
+  const FieldRow* rows = nullptr;
+  if (Kind == STATUSBARKIND_TEXT) {
+    rows = kTextFields;
+    f.text = {mojo::Str(Line), mojo::Str(Column), mojo::Str(Chr)};
+  } else if (Kind == STATUSBARKIND_IMAGE) {
+    rows = kImageFields;
+    f.text = {mojo::Str(ImageWidth), mojo::Str(ImageHeight), mojo::Str(Zoom) + "%"};
+  } else {
+    return f;
+  }
+  const auto font = textFont ? textFont : mojo::Font::Default();
+  const float w = float(ControlWidth);
+  // Each field at its place, unless its text would run into the next one (or past the end):
+  // then it moves left as far as it must, and the fields before it with it.
+  float limit = w;
+  for (int i = FIELDS - 1; i >= 0; --i) {
+    f.text[size_t(i)] = rows[i].label + f.text[size_t(i)];
+    const float width = font ? font->TextWidth(f.text[size_t(i)]) : 0.0f;
+    f.x[size_t(i)] = std::min(w - float(rows[i].fromRight), limit - kFieldGap - width);
+    limit = f.x[size_t(i)];
+  }
+  f.pushed = std::max(0.0f, (w - float(rows[0].fromRight)) - f.x[0]);
+  f.laid = true;
+  return f;
+}
 
 UXStatusBar::UXStatusBar(const std::string& caption) {
   designFrame = true;
@@ -62,16 +106,9 @@ void UXStatusBar::OnRender(mojo::Canvas& canvas) {
   canvas.Color(mojo::Color::White);
   canvas.DrawText(line, 10, kTextY, 0, 0);
   if (Mode != STATUSBAR_NORMAL) return;
-  const int right = ControlWidth;
-  if (Kind == STATUSBARKIND_TEXT) {
-    canvas.DrawText("Line  " + mojo::Str(Line), float(right - 250), kTextY, 0, 0);
-    canvas.DrawText("Column  " + mojo::Str(Column), float(right - 170), kTextY, 0, 0);
-    canvas.DrawText("Chr  " + mojo::Str(Chr), float(right - 70), kTextY, 0, 0);
-  } else if (Kind == STATUSBARKIND_IMAGE) {
-    canvas.DrawText("Width  " + mojo::Str(ImageWidth), float(right - 290), kTextY, 0, 0);
-    canvas.DrawText("Height  " + mojo::Str(ImageHeight), float(right - 190), kTextY, 0, 0);
-    canvas.DrawText("Zoom  " + mojo::Str(Zoom) + "%", float(right - 90), kTextY, 0, 0);
-  }
+  const Fields f = LayFields();
+  if (!f.laid) return;
+  for (int i = 0; i < FIELDS; ++i) canvas.DrawText(f.text[size_t(i)], f.x[size_t(i)], kTextY, 0, 0);
 }
 
 // Presses only, and no field of the plain control's handling: the bar has no hover, held or
@@ -80,7 +117,10 @@ void UXStatusBar::OnRender(mojo::Canvas& canvas) {
 void UXStatusBar::OnMouseEvent(mojo::MouseEvent& event) {
   if (event.Type() != mojo::EventType::MouseDown) return;
   const int x = event.Location().x - ControlRect.minX;
-  const Callback& fire = x > ControlWidth - FIELDS_WIDTH ? FieldsClicked : TextClicked;
+  // Fields moved left to make room take their part of the bar with them.
+  const Fields f = Mode == STATUSBAR_NORMAL ? LayFields() : Fields{};
+  const Callback& fire =
+      float(x) > float(ControlWidth - FIELDS_WIDTH) - f.pushed ? FieldsClicked : TextClicked;
   if (fire) fire();
 }
 

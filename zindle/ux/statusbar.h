@@ -3,6 +3,7 @@
 // (image kind) at the right end. The owner writes the fields; the bar requests no render.
 // Inactive after OnInit: its press callbacks fire once the owner makes it active.
 #pragma once
+#include <array>
 #include <string>
 
 #include "zindle/core/control.h"
@@ -22,6 +23,7 @@ class UXStatusBar : public UXControl {
  public:
   // The width of the field area at the right end, where a press fires FieldsClicked.
   static constexpr int FIELDS_WIDTH = 250;
+  static constexpr int FIELDS = 3;  // of each kind
 
   UXStatusBar() : UXStatusBar("Ready") {}
   explicit UXStatusBar(const std::string& caption);
@@ -47,6 +49,18 @@ class UXStatusBar : public UXControl {
   void OnInit() override;
   void OnDrawText(mojo::Canvas& canvas, int x, int y, int w, int h, const std::string& text,
                   int align) override;
+
+  // The fields of Kind as drawn: their texts and where each starts. A field stands at its
+  // place (Line at W - 250, Column W - 170, Chr W - 70; Width W - 290, Height W - 190, Zoom
+  // W - 90) unless its text, in the bar's font, would run into the next field or past the
+  // end: then it and those before it move left, and `pushed` says how far the first moved.
+  struct Fields {
+    bool laid = false;  // false for a kind without fields
+    std::array<std::string, FIELDS> text;
+    std::array<float, FIELDS> x{};
+    float pushed = 0;
+  };
+  Fields LayFields() const;
 };
 
 }  // namespace zindle

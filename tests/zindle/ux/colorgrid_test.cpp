@@ -8,6 +8,7 @@
 #include "support/bytes.h"
 #include "support/save_checks.h"
 #include "support/scratch.h"
+#include "support/sdl_queue.h"
 #include "support/ui_stage.h"
 #include "zindle/colorpalette.h"
 #include "zindle/ux/colorgrid.h"
@@ -203,4 +204,41 @@ TEST(ColorGrid, PaletteFilesLoadBack) {
     EXPECT_EQ(t.Colors[0], Color::PicoBlack);
   }
   EXPECT_FALSE(g.LoadPalette(Scratch("missing.zt5palette")));
+}
+
+// A cell picked by hand, then a palette of fewer colours loaded: a selection past them goes
+// back to cell 0 (editing the selected colour edits a colour of the palette), one within
+// them keeps its cell, placed on the new grid's width.
+TEST(ColorGrid, LoadingFewerColoursDropsASelectionPastThem) {
+  marrow_test::UiStage stage(400, 300);
+  // 16 x 2 cells of 20 px inside a border of 2.
+  auto g = stage.Put(std::make_shared<UXColorGrid>(16, 2), 0, 0, 324, 44);
+  std::string twenty = std::string("zt5palette", 11) + LE32(20) + LE32(4) + LE32(5);
+  for (int k = 0; k < 20; ++k) twenty += LEF32(k / 20.0f) + LEF32(0) + LEF32(0) + LEF32(1);
+  std::string ten = std::string("zt5palette", 11) + LE32(10) + LE32(4) + LE32(5);
+  for (int k = 0; k < 10; ++k) ten += LEF32(0) + LEF32(k / 10.0f) + LEF32(0) + LEF32(1);
+  const struct {
+    const char* name;
+    const std::string& file;
+    int cell;  // picked: column cell % 16, row cell / 16
+    int after, x, y;
+  } cases[] = {
+      {"25 of 20 colours", twenty, 25, 0, 0, 0}, {"20 of 20 colours", twenty, 20, 0, 0, 0},
+      {"7 of 20 colours", twenty, 7, 7, 3, 1},   {"12 of a 4 x 5 grid of 10 colours", ten, 12, 0, 0, 0},
+      {"9 of 10 colours", ten, 9, 9, 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g->SetGridXY(16, 2);
+    marrow_test::SdlQueue in(stage.window);
+    in.Click(2 + (c.cell % 16) * 20 + 10, 2 + (c.cell / 16) * 20 + 10);
+    in.Turn();
+    ASSERT_EQ(g->Value(), c.cell);
+    ASSERT_TRUE(g->LoadPalette(marrow_test::WriteScratch("colorgrid_test", "fewer.zt5palette", c.file)));
+    EXPECT_EQ(g->Value(), c.after);
+    EXPECT_EQ(g->SelectedCellX, c.x);
+    EXPECT_EQ(g->SelectedCellY, c.y);
+    g->Col(Color::White);
+    EXPECT_EQ(g->Colors[size_t(c.after)], Color::White);
+  }
 }

@@ -98,6 +98,32 @@ TEST_F(Editors, TagShowsUsedShadesAndPicksUnderThePointer) {
   EXPECT_EQ(w->SelectedShade, 0);
 }
 
+// A tag deleted from the store, or never added, is no longer shown nor picked from: its
+// leftover shades stay in the store's table, but past its last tag.
+TEST_F(Editors, OneTagEditorStopsShowingADeletedTag) {
+  store->AddTag();
+  store->AddTag(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  store->AddTag(200, 0, 0, 200, 0, 0, 200, 0, 0, 200, 0, 0, 200, 0, 0);
+  auto w = Put(std::make_shared<UXColorTag>(store), 0, 0, 96, 40);
+  w->Tag(2);
+  int clicks = 0;
+  w->Clicked = [&] { ++clicks; };
+  EXPECT_EQ(Render(*w).size(), 6u);  // the selected shade's ring and five shades
+  store->DeleteTag(0);               // tag 2 moves to 1; the old tag 2 is past the last one
+  EXPECT_TRUE(Render(*w).empty());
+  Press(*w, 95, 10);
+  Release(*w, 95, 10);
+  EXPECT_EQ(w->SelectedShade, 0);
+  EXPECT_EQ(clicks, 1) << "only the control's own click on release";
+  Mouse(*w, mojo::EventType::MouseLeave, 200, 200);
+  w->Tag(1);
+  const auto d = Render(*w);
+  ASSERT_EQ(d.size(), 6u);
+  EXPECT_EQ(d[1].color, Packed(200, 0, 0));
+  w->Tag(9);
+  EXPECT_TRUE(Render(*w).empty());
+}
+
 TEST_F(Editors, TagsFollowTheStore) {
   store->AddTag();
   store->AddTag();

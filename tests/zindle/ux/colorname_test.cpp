@@ -25,6 +25,18 @@ TEST(ColorValues, ShortTexts) {
   name.Col({0.5f, 0.25f, 1, 1});
   EXPECT_EQ(name.Name(), "");
   EXPECT_EQ(UXColorName::GetColorFloat(name.Col()), "0.5, .25, 1");
+
+  // Each component reads as itself rounded to hundredths, never as a cut-off digit string.
+  const struct {
+    float v;
+    const char* text;
+  } cases[] = {
+      {0.0001f, "0"}, {0.2f - 0.15f, ".05"}, {0.999f, "1"},   {0.994f, ".99"},  {0.125f, ".13"},
+      {0.01f, ".01"}, {0.3f, ".30"},         {-0.5f, "-0.5"}, {-0.25f, "-.25"}, {-0.001f, "0"},
+      {1.5f, "1.5"},  {1.25f, "1.25"},       {2.0f, "2"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(UXColorName::GetColorFloat({c.v, 0, 1, 1}), std::string(c.text) + ", 0, 1") << c.v;
 }
 
 TEST_F(ColorDisplayTest, NameTextStaysReadable) {

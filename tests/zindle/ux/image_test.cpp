@@ -3,6 +3,9 @@
 // read-back of a zoomed picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/image.h"
 #include "platform/pixmap.h"
 #include "support/batch.h"
@@ -216,6 +219,37 @@ TEST_F(Viewers, PickingThroughWhatIsDrawn) {
   EXPECT_EQ(given->HoverColor, Color::Red);
 }
 
+// A press beside the picture, however close, picks nothing; one on its edge pixels picks
+// them. Zoom 1: the 4 x 4 picture spans (80, 30) .. (120, 70), a pixel 10 screen pixels.
+TEST_F(Viewers, PressesBesideThePicturePickNothing) {
+  auto pm = Gradient(4, 4);
+  auto v = Put(std::make_shared<zindle::UXImage>(SavedGradient(4, 4)), 0, 0, 200, 100);
+  v->Zoom(1);
+  v->PickColors(true);
+  int picked = 0;
+  v->ColorPicked = [&] { ++picked; };
+  const struct {
+    int x, y;
+    int px, py;  // -1: beside the picture
+  } presses[] = {{80, 30, 0, 0},    {119, 69, 3, 3},   {79, 45, -1, -1}, {75, 45, -1, -1}, {120, 45, -1, -1},
+                 {100, 29, -1, -1}, {100, 70, -1, -1}, {89, 39, 0, 0},   {10, 10, -1, -1}};
+  for (const auto& c : presses) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    v->PickedColor(Color::Red);
+    const int before = picked;
+    Move(*v, c.x, c.y);
+    Press(*v, c.x, c.y);
+    Release(*v, c.x, c.y);
+    if (c.px < 0) {
+      EXPECT_EQ(picked, before);
+      EXPECT_EQ(v->PickedColor(), Color::Red);
+    } else {
+      EXPECT_EQ(picked, before + 1);
+      EXPECT_EQ(v->PickedColor(), pm->GetPixel(c.px, c.py));
+    }
+  }
+}
+
 TEST_F(Viewers, IconStripGrid) {
   struct Case {
     int w, h, count, cols;
@@ -276,3 +310,73 @@ TEST(ViewerPixels, ZoomOneDrawsTenPixelBlocks) {
 }
 
 }  // namespace
+
+namespace {
+// The viewer with its pixel lookup open to the test.
+struct OpenIcons : zindle::UXImageIcons {
+  using zindle::UXImageIcons::PixelUnder;
+};
+}  // namespace
+
+// Strips of every width 1..128, 16 high, read back: each icon shows its own 16 x 16 pixels
+// of the strip, unstretched, each once (zoom 0.1) or as 2 x 2 blocks (zoom 0.2); the
+// columns past the last whole icon show nowhere; and the pixel a pick reads under any
+// screen pixel is the one shown there.
+TEST(ViewerPixels, IconStripsOfEveryWidthShowAndPickTheStripsPixels) {
+  ASSERT_TRUE(marrow_test::HasGL());
+  marrow_test::UiStage s(240, 200);
+  auto v = std::make_shared<OpenIcons>();
+  s.Put(v, 0, 0, 240, 200);
+  v->PickColors(true);
+  // Strip pixel (x, y) is (2x, 16y + 8, 90): a colour nothing else here draws, but for a
+  // smoothed pixel of the caption now and then, in the rows above the grid.
+  constexpr int CAPTION_ROWS = 24;
+  auto stripColour = [](uint32_t c) {
+    const uint32_t r = c >> 24, g = (c >> 16) & 255, b = (c >> 8) & 255;
+    return b == 90 && r % 2 == 0 && g % 16 == 8;
+  };
+  for (float zoom : {0.1f, 0.2f}) {
+    for (int w = 1; w <= 128; ++w) {
+      if (zoom > 0.1f && w != 17 && w != 40 && w != 100 && w != 128) continue;
+      SCOPED_TRACE(testing::Message() << w << " x 16 at zoom " << zoom);
+      mojo::Pixmap strip(w, 16);
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < w; ++x) strip.SetPixel(x, y, uint8_t(2 * x), uint8_t(16 * y + 8), 90, 255);
+      v->image = std::make_shared<mojo::Image>(strip, mojo::TextureFlags::None);
+      v->ImagePixels = std::make_shared<mojo::Pixmap>(strip);
+      v->Zoom(zoom);
+      auto pm = marrow_test::RenderOffscreen(240, 200, [&](mojo::Canvas& c) { v->OnRender(c); });
+      ASSERT_TRUE(pm);
+      const int whole = (w / 16) * 16;
+      std::vector<int> shown(size_t(whole * 16), 0);
+      int wrong = 0;
+      // What is shown, from the colours alone; then, over the icons and a margin, what a
+      // pick reads at each pixel against what is there.
+      int x0 = 240, y0 = 200, x1 = -1, y1 = -1;
+      for (int y = CAPTION_ROWS; y < 200; ++y)
+        for (int x = 0; x < 240; ++x) {
+          const uint32_t got = marrow_test::RGBA(*pm, x, y);
+          if (!stripColour(got)) continue;
+          const int sx = int(got >> 24) / 2, sy = (int((got >> 16) & 255) - 8) / 16;
+          if (sx >= whole || sy >= 16) {
+            ++wrong;
+            continue;
+          }
+          ++shown[size_t(sy * whole + sx)];
+          x0 = std::min(x0, x - 2), y0 = std::min(y0, y - 2), x1 = std::max(x1, x + 2),
+          y1 = std::max(y1, y + 2);
+        }
+      for (int y = std::max(y0, 0); y <= std::min(y1, 199); ++y)
+        for (int x = std::max(x0, 0); x <= std::min(x1, 239); ++x) {
+          const uint32_t got = marrow_test::RGBA(*pm, x, y);
+          int px = -1, py = -1;
+          if (!v->PixelUnder(float(x), float(y), px, py)) wrong += stripColour(got);
+          else
+            wrong += px < 0 || px >= whole || py < 0 || py >= 16 || got != marrow_test::RGBA(strip, px, py);
+        }
+      EXPECT_EQ(wrong, 0);
+      const int each = zoom > 0.1f ? 4 : 1;
+      EXPECT_EQ(std::count(shown.begin(), shown.end(), each), int(shown.size()));
+    }
+  }
+}

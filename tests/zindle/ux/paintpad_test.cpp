@@ -13,6 +13,7 @@
 #include "support/printed.h"
 #include "support/save_checks.h"
 #include "support/scratch.h"
+#include "support/sdl_queue.h"
 #include "support/ui_stage.h"
 #include "zindle/ux/colorlumo.h"
 #include "zindle/ux/paintpad.h"
@@ -162,6 +163,51 @@ TEST_F(PaintPad, AltPicksInsteadOfPainting) {
   EXPECT_EQ(picked, 1);
   pad->PickColors(false);
   EXPECT_FALSE(pad->Snapshot);
+}
+
+// A session by hand through the run loop: a red dab, an Alt-pick of it, the dab painted
+// blue in a stroke that picks with Alt in mid-stroke and paints on with what it picked;
+// then pick mode, a picture opened over the painting, and a hover and a press on it. Each
+// pick reads the painting as it is at that moment, never a copy taken before.
+TEST_F(PaintPad, PicksReadThePaintingAsItIsNow) {
+  pad->Brush(SolidBrush());
+  pad->BrushNumber(2);
+  pad->BrushColor(Color::Red);
+  marrow_test::SdlQueue in(window);
+  in.Click(52, 42);  // a red dab around (50, 40) of the painting
+  in.KeyDown(mojo::Key::LeftAlt);
+  in.Click(52, 42);
+  in.KeyUp(mojo::Key::LeftAlt);
+  in.Turn();
+  EXPECT_EQ(pad->PickedColor(), Color::Red);
+
+  pad->BrushColor(Color::Blue);
+  in.Press(52, 42);  // the dab painted blue
+  in.KeyDown(mojo::Key::LeftAlt);
+  in.Move(53, 42);  // a pick in mid-stroke: the blue now there
+  in.KeyUp(mojo::Key::LeftAlt);
+  in.Move(82, 42);  // and on, painting with it
+  in.Release(82, 42);
+  in.Turn();
+  EXPECT_EQ(pad->PickedColor(), Color::Blue);
+  auto pm = Painting();
+  ASSERT_TRUE(pm);
+  EXPECT_EQ(RGBA(*pm, 50, 40), BLUE);
+  EXPECT_EQ(RGBA(*pm, 80, 40), BLUE);
+
+  mojo::Pixmap green(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) green.SetPixel(x, y, Color(0, 1, 0));
+  ASSERT_TRUE(green.Save(Scratch("green.png")));
+  pad->PickColors(true);
+  pad->OpenImage(Scratch("green.png"));
+  in.Move(52, 42);
+  in.Turn();
+  EXPECT_EQ(pad->HoverColor, Color(0, 1, 0));
+  in.Click(30, 20);
+  in.Turn();
+  EXPECT_EQ(pad->PickedColor(), Color(0, 1, 0));
+  pad->PickColors(false);
 }
 
 TEST_F(PaintPad, ProfileRanksColourClusters) {

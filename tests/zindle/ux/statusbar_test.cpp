@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "support/batch.h"
 #include "support/fonts.h"
 #include "support/ui_stage.h"
@@ -118,6 +121,61 @@ TEST_F(StatusBars, FieldsOfEachKind) {
   EXPECT_FLOAT_EQ(g[19].x, 400 - 90 + 1);
 }
 
+// At ordinary values and past them, in the test font and the one the bar draws with by
+// default, no field runs into the next or past the bar's end; at small values each stands
+// at its place (FieldsOfEachKind).
+TEST_F(StatusBars, FieldsNeverRunIntoEachOther) {
+  std::vector<std::shared_ptr<mojo::Font>> fonts = {marrow_test::FixedFont(12)};
+  if (auto f = mojo::Font::Default()) fonts.push_back(f);
+  const struct {
+    int kind;
+    int a, b, c;
+    float zoom;
+  } cases[] = {
+      {STATUSBARKIND_TEXT, 123, 45, 255, 0},
+      {STATUSBARKIND_TEXT, 123456789, 99999, 65535, 0},
+      {STATUSBARKIND_TEXT, -2147483647 - 1, -2147483647 - 1, -2147483647 - 1, 0},
+      {STATUSBARKIND_IMAGE, 1920, 1080, 0, 100.0f},
+      {STATUSBARKIND_IMAGE, 65536, 65536, 0, 0.123456789f},
+  };
+  for (size_t fi = 0; fi < fonts.size(); ++fi)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << "font " << fi << ", kind " << c.kind << ": " << c.a << " " << c.b);
+      auto bar = Put(0, 400);
+      bar->TextFont(fonts[fi]);
+      bar->Message = "";
+      bar->Kind = c.kind;
+      bar->Line = bar->ImageWidth = c.a;
+      bar->Column = bar->ImageHeight = c.b;
+      bar->Chr = c.c;
+      bar->Zoom = c.zoom;
+      Draw(*bar);
+      const auto f = bar->LayFields();
+      ASSERT_TRUE(f.laid);
+      // The glyphs of each field, in drawing order (spaces may draw no quad).
+      const auto g = Glyphs();
+      size_t all = 0, inked = 0;
+      for (const auto& t : f.text) {
+        all += t.size();
+        inked += size_t(std::count_if(t.begin(), t.end(), [](char ch) { return ch != ' '; }));
+      }
+      ASSERT_TRUE(g.size() == all || g.size() == inked) << g.size();
+      size_t k = 0;
+      float lastRight = -1e9f;
+      for (int i = 0; i < UXStatusBar::FIELDS; ++i) {
+        float left = 1e9f, right = -1e9f;
+        for (char ch : f.text[size_t(i)]) {
+          if (g.size() == inked && ch == ' ') continue;
+          const auto& q = g[k++];
+          if (q.w > 0) left = std::min(left, q.x), right = std::max(right, q.x + q.w);
+        }
+        EXPECT_GT(left, lastRight) << "field " << i << " runs into the one before";
+        lastRight = right;
+      }
+      EXPECT_LE(lastRight, 400.0f) << "the last field is cut";
+    }
+}
+
 TEST_F(StatusBars, PressSplitsAtTheFieldsOfTheBarItself) {
   auto bar = Put(100, 300);
   std::string log;
@@ -133,6 +191,18 @@ TEST_F(StatusBars, PressSplitsAtTheFieldsOfTheBarItself) {
   EXPECT_EQ(log, "text text fields fields ");
   EXPECT_FALSE(bar->MouseHeld);  // the plain control's handling does not run
   EXPECT_EQ(bar->MouseX, 0);
+
+  // Fields moved left to make room take the press area with them: "Line  123456789" is 112
+  // px and must end 10 before Column at 130, so it starts at 8 instead of 50.
+  bar->Kind = STATUSBARKIND_TEXT;
+  bar->Line = 123456789;
+  EXPECT_FLOAT_EQ(bar->LayFields().x[0], 8);
+  log.clear();
+  for (int x : {7, 8, 9, 49}) {
+    p.Press(*p.page, 100 + x, 10);
+    p.Release(*p.page, 100 + x, 10);
+  }
+  EXPECT_EQ(log, "text text fields fields ");
 }
 
 }  // namespace
