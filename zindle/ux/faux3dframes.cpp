@@ -216,7 +216,7 @@ void UXFaux3dFrames::OnRender(mojo::Canvas& canvas) {
     const int x = 50 + COLUMN_WIDTH * i;
     if (i == currentFrame) {
       canvas.Alpha(pa * 0.25f);
-      canvas.Color(mojo::Color::DarkGrey);
+      canvas.Color(mojo::Color::DarkGrey);  // itself, not a role
       canvas.DrawRect(float(x - 48), 0, 118, float(h - 28));
     }
     canvas.Alpha(pa);
