@@ -31,8 +31,9 @@ code=$(sources)
 report "Printed outside mojo::Print (platform/strings.cpp):" "$(
   {
     grep -E '(^|[^a-zA-Z0-9_])(v?f?printf|dprintf|w?puts|fputs|putw?char|f?putc|perror)[[:space:]]*\(|std::(w?cout|w?cerr|w?clog)|(^|[^a-zA-Z0-9_])(stdout|stderr|STDOUT_FILENO|STDERR_FILENO)([^a-zA-Z0-9_]|$)' <<< "$code"
-    # write(2, ...) and the global ::write(2, ...); a member's or another namespace's write is not the OS's.
-    grep -E '(^|[^a-zA-Z0-9_:.>])(::)?write[[:space:]]*\([[:space:]]*[12][[:space:]]*,' <<< "$code"
+    # write(2, ...) and the global ::write(2, ...), also first on a line (after the file:line:
+    # prefix); a member's or another namespace's write is not the OS's.
+    grep -E '(^[^:]*:[0-9]+:|[^a-zA-Z0-9_:.>])(::)?write[[:space:]]*\([[:space:]]*[12][[:space:]]*,' <<< "$code"
     grep -E '(^|[^a-zA-Z0-9_])SDL_Log(Verbose|Debug|Info|Warn|Error|Critical|Message|MessageV)?[[:space:]]*\(' <<< "$code"
   } | grep -v '^platform/strings\.cpp:' | sort -t: -k1,1 -k2,2n -u)"
 

@@ -29,7 +29,7 @@ fs::path TreeWith(const std::string& group, const std::string& script) {
 }
 
 // Runs the command in `tree`: whether it succeeded, and what it said.
-bool Run(const fs::path& tree, const std::string& command, std::string& said) {
+bool RunIn(const fs::path& tree, const std::string& command, std::string& said) {
   const fs::path log = tree.parent_path() / "run.log";
   const std::string line = "cd \"" + tree.string() + "\" && " + command + " >\"" + log.string() + "\" 2>&1";
   const int status = std::system(line.c_str());
@@ -42,10 +42,12 @@ bool Run(const fs::path& tree, const std::string& command, std::string& said) {
 // One planted line per kind, each in a file of its own; the check names every one of them.
 TEST(CheckIo, NamesEveryKindOfPrintAndWriteOutsideTheirFiles) {
   const fs::path tree = TreeWith("io", "check_io.sh");
-  for (const char* dir : {"platform", "zindle", "duzozarer", "marrowfest"}) fs::create_directories(tree / dir);
+  for (const char* dir : {"platform", "zindle", "duzozarer", "marrowfest"})
+    fs::create_directories(tree / dir);
   // Lines the check lets through: the two files it exempts, members and namespaces of our own,
   // read modes, comments.
-  Put(tree / "platform/strings.cpp", "void Print() {\n  std::fputs(line, stdout);\n  ::write(2, \"x\", 1);\n}\n");
+  Put(tree / "platform/strings.cpp",
+      "void Print() {\n  std::fputs(line, stdout);\n  ::write(2, \"x\", 1);\n}\n");
   Put(tree / "platform/safesave.cpp", "int a = ::ftruncate(fd, 0);\nstd::FILE* f = ::fdopen(fd, \"wb\");\n");
   Put(tree / "zindle/allowed.cpp",
       "s.write(2, bytes);\n"
@@ -57,7 +59,7 @@ TEST(CheckIo, NamesEveryKindOfPrintAndWriteOutsideTheirFiles) {
       "int truncated(int v);\n"
       "SDL_LogSetPriority(0, 0);\n");
   std::string said;
-  ASSERT_TRUE(Run(tree, "bash tools/check_io.sh", said)) << said;
+  ASSERT_TRUE(RunIn(tree, "bash tools/check_io.sh", said)) << said;
 
   const std::vector<std::string> printed = {
       "printf(\"x\");",
@@ -94,18 +96,19 @@ TEST(CheckIo, NamesEveryKindOfPrintAndWriteOutsideTheirFiles) {
       Put(tree / file, "// planted\n" + line + "\n");
       planted.push_back(file + ":2:" + line);
     }
-  EXPECT_FALSE(Run(tree, "bash tools/check_io.sh", said));
+  EXPECT_FALSE(RunIn(tree, "bash tools/check_io.sh", said));
   const size_t writes = said.find("A file opened for writing");
   ASSERT_NE(writes, std::string::npos) << said;
   for (size_t i = 0; i < planted.size(); ++i) {
     const size_t at = said.find(planted[i]);
     EXPECT_NE(at, std::string::npos) << planted[i] << "\n" << said;
     // Under its own heading: a print is not reported as a write, nor the other way.
-    if (at != std::string::npos) EXPECT_EQ(at < writes, i < printed.size()) << planted[i];
+    if (at != std::string::npos) {
+      EXPECT_EQ(at < writes, i < printed.size()) << planted[i];
+    }
   }
-  EXPECT_EQ(said.find("allowed.cpp"), std::string::npos) << said;
-  EXPECT_EQ(said.find("platform/strings.cpp"), std::string::npos) << said;
-  EXPECT_EQ(said.find("platform/safesave.cpp"), std::string::npos) << said;
+  for (const char* file : {"zindle/allowed.cpp:", "platform/strings.cpp:", "platform/safesave.cpp:"})
+    EXPECT_EQ(said.find(file), std::string::npos) << said;
 }
 
 // The style check sees a source as soon as it is in the work tree, before it is added to git,
@@ -120,11 +123,11 @@ TEST(CheckFormat, SeesNewFilesNotYetAdded) {
   Put(tree / "zindle/gone.cpp", "int Gone() { return 1; }\n");
   Put(tree / "build/ignored.cpp", "int   Ignored( ){return 1;}\n");
   std::string said;
-  ASSERT_TRUE(Run(tree, "git init -q . && git add .gitignore zindle && rm zindle/gone.cpp", said)) << said;
-  ASSERT_TRUE(Run(tree, "bash tools/check_format.sh", said)) << said;
+  ASSERT_TRUE(RunIn(tree, "git init -q . && git add .gitignore zindle && rm zindle/gone.cpp", said)) << said;
+  ASSERT_TRUE(RunIn(tree, "bash tools/check_format.sh", said)) << said;
 
   Put(tree / "marrowfest/new.cpp", "int   New( ){return 1;}\n");
-  EXPECT_FALSE(Run(tree, "bash tools/check_format.sh", said));
+  EXPECT_FALSE(RunIn(tree, "bash tools/check_format.sh", said));
   EXPECT_NE(said.find("marrowfest/new.cpp"), std::string::npos) << said;
   EXPECT_EQ(said.find("ignored.cpp"), std::string::npos) << said;
   EXPECT_EQ(said.find("gone.cpp"), std::string::npos) << said;
