@@ -328,9 +328,11 @@ TEST(SafeSave, FolderIsSyncedAfterTheRename) {
       const bool statted = ::fstat(fd, &st) == 0;
       if (what == SyncOf::File) {
         ++fileSyncs;
-        char bytes[8] = {};
-        newBytesBeforeRename = statted && S_ISREG(st.st_mode) && ::pread(fd, bytes, sizeof(bytes), 0) == 3 &&
-                               std::string(bytes) == "new" && LoadString(dir + "a.txt") == "old";
+        // The temporary file is open for writing only: read it again through its name.
+        std::error_code ec;
+        const auto temp = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+        newBytesBeforeRename = statted && S_ISREG(st.st_mode) && !ec && LoadString(temp.string()) == "new" &&
+                               LoadString(dir + "a.txt") == "old";
       } else {
         ++syncs;
         thatFolder =
