@@ -195,7 +195,8 @@ int Wav(const fs::path& assets, const fs::path& out, const std::vector<std::stri
     return 1;
   }
   WavSettings settings;
-  for (auto& [key, value] : opts) {
+  for (const auto& kv : opts) {
+    const std::string &key = kv.first, &value = kv.second;
     const auto* option = std::find_if(std::begin(WAV_OPTIONS), std::end(WAV_OPTIONS),
                                       [&](const WavOption& o) { return key == o.key; });
     if (option == std::end(WAV_OPTIONS) || !option->read(value, settings)) {
