@@ -13,6 +13,14 @@ void Diamond(const zindle::ArcadeFont& font, mojo::Canvas& c, int glyph, int px,
 
 constexpr int UNSEEN_GLYPH = 206;
 
+// A room not visited yet: the unseen glyph in ink 5 over its black outline.
+void DrawUnseen(const MyWindow& w, mojo::Canvas& c, int px, int py) {
+  w.Ink(c, 0);
+  Diamond(*w.Spectrum8Font, c, UNSEEN_GLYPH, px, py, 2);
+  w.Ink(c, 5);
+  Diamond(*w.Spectrum8Font, c, UNSEEN_GLYPH, px, py, 0);
+}
+
 }  // namespace
 
 void MyWindow::DrawMaplet(int mx, int my, int px, int py, bool blink) {
@@ -28,10 +36,7 @@ void MyWindow::DrawMaplet(int mx, int my, int px, int py, bool blink) {
     Ink(c, blink ? colour + 8 : colour);
     Diamond(*Spectrum8Font, c, code, px, py, 0);
   } else {
-    Ink(c, 0);
-    Diamond(*Spectrum8Font, c, UNSEEN_GLYPH, px, py, 2);
-    Ink(c, 5);
-    Diamond(*Spectrum8Font, c, UNSEEN_GLYPH, px, py, 0);
+    DrawUnseen(*this, c, px, py);
   }
 }
 
@@ -59,10 +64,7 @@ void MyWindow::DrawMapletDir(int mx, int my, int px, int py, int arrow, int rune
     Ink(c, colour);
     Diamond(*Spectrum8Font, c, code, px, py, 0);
   } else {
-    Ink(c, 0);
-    Diamond(*Spectrum8Font, c, UNSEEN_GLYPH, px, py, 2);
-    Ink(c, 5);
-    Diamond(*Spectrum8Font, c, UNSEEN_GLYPH, px, py, 0);
+    DrawUnseen(*this, c, px, py);
   }
   if (hint && Flow.PageTicks % 20 < 10) Spectrum8Font->DrawCharPure(c, arrow, float(ax), float(ay), 8, 0);
 }

@@ -36,7 +36,8 @@ inline const mojo::Vec2i Resolution{256, 192};
 inline constexpr int MidX = 128;
 inline constexpr int MidY = 96;
 
-// Page ids, 1 to 39 in this order.
+// Page ids, 1 to 39 in this order. A new page goes before PAGE_END, which moves PAGE_COUNT
+// with it; the page table (pages.cpp) then wants its row.
 enum : int {
   PAGE_GAME = 1,
   PAGE_INTRO1,
@@ -77,7 +78,8 @@ enum : int {
   PAGE_GAMEOVER3,
   PAGE_CONTINUE,
   PAGE_GAMEOVER4,
-  PAGE_COUNT = PAGE_GAMEOVER4  // the highest id
+  PAGE_END,                  // one past the last id: no page
+  PAGE_COUNT = PAGE_END - 1  // the highest id
 };
 static_assert(PAGE_CONTINUE == 38 && PAGE_GAMEOVER4 == 39);
 

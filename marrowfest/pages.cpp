@@ -137,7 +137,7 @@ constexpr auto PAGES = std::to_array<PageRow>({
     {PAGE_CONTINUE, "PAGE_CONTINUE", false, EnterContinue, NO_CUE, nullptr, {}},
     {PAGE_GAMEOVER4, "PAGE_GAMEOVER4", true, nullptr, NO_CUE, nullptr, {RGameOver4}},
 });
-static_assert(PAGES.size() == size_t(PAGE_COUNT) + 1, "one row per page id, and row 0");
+static_assert(PAGES.size() == size_t(PAGE_END), "one row per page id, and row 0");
 
 constexpr bool RowsInIdOrder() {
   for (size_t i = 0; i < PAGES.size(); ++i)

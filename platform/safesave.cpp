@@ -30,8 +30,8 @@ namespace {
 std::atomic<int64_t> gFaultAfter{-1};
 std::atomic<int64_t> gFaultAtWrite{-1};
 std::atomic<int64_t> gFaultsMet{0};
-std::mutex gFolderSyncLock;
-std::function<int(int)> gFolderSync;  // null: ::fsync
+std::mutex gSyncLock;
+std::function<int(int, SyncOf)> gSync;  // null: ::fsync
 std::atomic<unsigned> gTempCounter{0};
 
 constexpr int MAX_LINKS = 40;          // as the kernel follows
@@ -103,9 +103,20 @@ std::string Thrown() {
   }
 }
 
-// A test's write-call fault (SetSaveFaultAtWrite): the writer's stream, over the file, on
-// which write call `cut` puts half its bytes and fails, and every later call puts none, as a
-// disk filling up during it would.
+// ::fsync, or the test's call in its place (SetSaveSync).
+int Sync(int fd, SyncOf what) {
+  std::function<int(int, SyncOf)> sync;
+  {
+    std::lock_guard<std::mutex> hold(gSyncLock);
+    sync = gSync;
+  }
+  return sync ? sync(fd, what) : ::fsync(fd);
+}
+
+// A test's write-call fault (SetSaveFaultAtWrite): the writer's stream, over the file, which
+// at write call `cut` arms the file stream's own fault, so that this call puts half its bytes
+// and every later one none, as a disk filling up during it would. The failure is the file
+// stream's: the save finds it with the checks it makes of every stream.
 class CutStream : public Stream {
  public:
   CutStream(FileStream& file, int64_t cut) : file_(file), cut_(cut) {}
@@ -119,16 +130,13 @@ class CutStream : public Stream {
   void Close() override { file_.Close(); }
   int64_t Read(void* buffer, int64_t count) override { return file_.Read(buffer, count); }
   int64_t Write(const void* buffer, int64_t count) override {
-    if (count <= 0) return file_.Write(buffer, count);
-    const int64_t allowed = calls_ < cut_ ? count : calls_ == cut_ ? count / 2 : 0;
-    ++calls_;
-    const int64_t put = allowed > 0 ? file_.Write(buffer, allowed) : 0;
-    if (allowed < count) {
+    if (count > 0 && calls_++ == cut_) {
       met_ = true;
-      NoteWriteFailure(ENOSPC);
-    } else if (put < count) {
-      NoteWriteFailure(file_.WriteError());
+      file_.FailWritesAfter(put_ + count / 2);
     }
+    const int64_t put = file_.Write(buffer, count);
+    put_ += put;
+    if (count > 0 && put < count) NoteWriteFailure(file_.WriteError());
     return put;
   }
 
@@ -136,6 +144,7 @@ class CutStream : public Stream {
   FileStream& file_;
   int64_t cut_;
   int64_t calls_ = 0;
+  int64_t put_ = 0;  // bytes the file took, all calls
   bool met_ = false;
 };
 
@@ -156,16 +165,12 @@ std::string WriteAll(FileStream& stream, const std::function<void(Stream&)>& wri
     stream.CloseChecked();
     return reason;
   }
-  if (cut && cut->WriteFailed()) {
-    stream.CloseChecked();
-    return Reason(cut->WriteError());
-  }
   if (!stream.Flush()) {
     int error = stream.WriteError();
     stream.CloseChecked();
     return Reason(error);
   }
-  if (stream.IsOpen() && ::fsync(::fileno(stream.File())) != 0 && errno != EINVAL) {
+  if (stream.IsOpen() && Sync(::fileno(stream.File()), SyncOf::File) != 0 && errno != EINVAL) {
     int error = errno;
     stream.CloseChecked();
     return Reason(error);
@@ -279,15 +284,9 @@ void RemoveStaleTemps(int folder, const std::string& base) {
   ::closedir(d);
 }
 
-// After the rename, so that the new name is on the disk too.
+// After the rename, so that the new name is on the disk too. Answers 0 or the errno.
 int SyncFolder(int folder) {
-  std::function<int(int)> sync;
-  {
-    std::lock_guard<std::mutex> hold(gFolderSyncLock);
-    sync = gFolderSync;
-  }
-  if (sync) return sync(folder);
-  if (::fsync(folder) != 0 && errno != EINVAL) return errno;
+  if (Sync(folder, SyncOf::Folder) != 0 && errno != EINVAL) return errno;
   return 0;
 }
 
@@ -307,16 +306,18 @@ void SetSaveFaultAfter(int64_t bytes) { gFaultAfter.store(bytes < 0 ? -1 : bytes
 void SetSaveFaultAtWrite(int64_t call) { gFaultAtWrite.store(call < 0 ? -1 : call); }
 int64_t SaveFaultsMet() { return gFaultsMet.load(); }
 
-void SetSaveFolderSync(std::function<int(int)> sync) {
-  std::lock_guard<std::mutex> hold(gFolderSyncLock);
-  gFolderSync = std::move(sync);
+void SetSaveSync(std::function<int(int, SyncOf)> sync) {
+  std::lock_guard<std::mutex> hold(gSyncLock);
+  gSync = std::move(sync);
 }
 
 void SetSaveFolderSyncError(int error) {
-  if (error <= 0) return SetSaveFolderSync(nullptr);
-  SetSaveFolderSync([error](int folder) {
-    (void)::fsync(folder);
-    return error;
+  if (error <= 0) return SetSaveSync(nullptr);
+  SetSaveSync([error](int fd, SyncOf what) {
+    const int synced = ::fsync(fd);
+    if (what != SyncOf::Folder) return synced;
+    errno = error;
+    return -1;
   });
 }
 

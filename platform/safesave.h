@@ -30,9 +30,13 @@
 // SetSaveFaultAtWrite(k) makes write call k (from 0) of every later save's stream put half
 // its bytes and fail, and every later call fail (k < 0 turns it off); SaveFaultsMet() counts
 // the saves whose stream met a fault, so ScopedSaveWriteFault::Met() says whether the writer
-// made that many calls. SetSaveFolderSync(sync) replaces the folder's sync after the rename
-// (::fsync by default; it answers 0 or an errno; nullptr restores it), so a test can wrap the
-// real call; ScopedFolderSyncFault(e) syncs and answers e, for one scope.
+// made that many calls; the cut is the real stream's own failure, so the save's own checks
+// of the stream are what find it. SetSaveSync(sync) takes the place of the ::fsync call itself,
+// for the new file's data before the rename (SyncOf::File) and for its folder after it
+// (SyncOf::Folder): it answers as ::fsync does (0, or -1 with errno set), and nullptr restores
+// ::fsync. A test wraps the real call (counts, then calls ::fsync), so a save that stops
+// syncing fails it. ScopedFolderSyncFault(e) syncs the folder and answers the error e, for one
+// scope.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -49,7 +53,8 @@ bool SaveBytes(const std::string& bytes, const std::string& path);
 void SetSaveFaultAfter(int64_t bytes);
 void SetSaveFaultAtWrite(int64_t call);
 int64_t SaveFaultsMet();
-void SetSaveFolderSync(std::function<int(int folderFd)> sync);
+enum class SyncOf { File, Folder };
+void SetSaveSync(std::function<int(int fd, SyncOf what)> sync);
 void SetSaveFolderSyncError(int error);
 
 class ScopedSaveFault {
@@ -72,12 +77,12 @@ class ScopedSaveWriteFault {
   int64_t before_;
 };
 
-class ScopedFolderSync {
+class ScopedSaveSync {
  public:
-  explicit ScopedFolderSync(std::function<int(int folderFd)> sync) { SetSaveFolderSync(std::move(sync)); }
-  ~ScopedFolderSync() { SetSaveFolderSync(nullptr); }
-  ScopedFolderSync(const ScopedFolderSync&) = delete;
-  ScopedFolderSync& operator=(const ScopedFolderSync&) = delete;
+  explicit ScopedSaveSync(std::function<int(int fd, SyncOf what)> sync) { SetSaveSync(std::move(sync)); }
+  ~ScopedSaveSync() { SetSaveSync(nullptr); }
+  ScopedSaveSync(const ScopedSaveSync&) = delete;
+  ScopedSaveSync& operator=(const ScopedSaveSync&) = delete;
 };
 
 class ScopedFolderSyncFault {

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# The house style (.clang-format) holds for every tracked C++ source and header: clang-format
+# The house style (.clang-format) holds for every C++ source and header, tracked or new: clang-format
 # would change nothing. A file it would change is named with the first places; `clang-format-14
 # -i <file>` puts it right. The files tools/gen_colors.py makes are left as it writes them.
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 FORMAT=${CLANG_FORMAT:-clang-format-14}
 command -v "$FORMAT" >/dev/null || { echo "format: $FORMAT is missing (tools/deps.sh installs it)"; exit 1; }
 
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  files=$(git ls-files -- '*.cpp' '*.cc' '*.cxx' '*.c' '*.h' '*.hpp')
+  # Tracked files and new ones not yet added (but not what .gitignore leaves out, the build
+  # trees); a tracked file deleted in the work tree is gone from the check too.
+  files=$(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.cc' '*.cxx' '*.c' '*.h' '*.hpp' |
+    sort -u | while IFS= read -r f; do [ -f "$f" ] && echo "$f"; done)
 else
   files=$(find platform zindle duzozarer marrowfest tools tests fuzz bench \
     \( -name '*.cpp' -o -name '*.cc' -o -name '*.cxx' -o -name '*.c' -o -name '*.h' -o -name '*.hpp' \) | sort)

@@ -2,16 +2,19 @@
 # Two rules of the program's code (platform/, zindle/, duzozarer/, marrowfest/, tools/) that no
 # compiler checks:
 # - every diagnostic goes through mojo::Print, which writes the line as the OS shows it
-#   (ToOsText): no printf, puts, std::cout, a write to stdout or stderr outside its file,
-#   platform/strings.cpp. Nothing of ours writes to stderr: what appears there comes from the
+#   (ToOsText): no printf, puts, std::cout, SDL_Log and its kin, a write to stdout or stderr
+#   (write(2, ...), ::write(1, ...)) outside its file, platform/strings.cpp. Nothing of ours writes to stderr: what appears there comes from the
 #   sanitizer runtimes, a failed assert, the C++ runtime's terminate message and the libraries
 #   (SDL, Mesa, OpenAL) themselves;
 # - every file is written through SaveFile (platform/safesave.h), whole or not at all: no file
 #   is opened for writing outside platform/safesave.cpp (fopen or a stream in a writing mode,
-#   std::ofstream, open() with a writing flag, a direct PNG write, a file copy).
+#   std::ofstream, open() with a writing flag, a direct PNG or BMP write, a file copy, a file
+#   cut or grown in place).
 # Tests, fuzz targets and benchmarks are not checked: their harnesses print, and they write
-# their own fixtures and scratch files.
-cd "$(dirname "$0")/.."
+# their own fixtures and scratch files. The tree checked is the one the script sits in, so a
+# test runs a copy of it on a scratch tree with a planted line of each kind
+# (tests/tools/check_scripts_test.cpp).
+cd "$(dirname "$0")/.." || exit 1
 status=0
 
 report() {  # report <title> <matches>
@@ -26,8 +29,13 @@ sources() {
 code=$(sources)
 
 report "Printed outside mojo::Print (platform/strings.cpp):" "$(
-  grep -E '(^|[^a-zA-Z0-9_])(v?f?printf|dprintf|w?puts|fputs|putw?char|f?putc|perror)[[:space:]]*\(|std::(w?cout|w?cerr|w?clog)|(^|[^a-zA-Z0-9_])(stdout|stderr|STDOUT_FILENO|STDERR_FILENO)([^a-zA-Z0-9_]|$)|(^|[^a-zA-Z0-9_:.>])write[[:space:]]*\([[:space:]]*[12][[:space:]]*,' \
-    <<< "$code" | grep -v '^platform/strings\.cpp:')"
+  {
+    grep -E '(^|[^a-zA-Z0-9_])(v?f?printf|dprintf|w?puts|fputs|putw?char|f?putc|perror)[[:space:]]*\(|std::(w?cout|w?cerr|w?clog)|(^|[^a-zA-Z0-9_])(stdout|stderr|STDOUT_FILENO|STDERR_FILENO)([^a-zA-Z0-9_]|$)' <<< "$code"
+    # write(2, ...) and the global ::write(2, ...), also first on a line (after the file:line:
+    # prefix); a member's or another namespace's write is not the OS's.
+    grep -E '(^[^:]*:[0-9]+:|[^a-zA-Z0-9_:.>])(::)?write[[:space:]]*\([[:space:]]*[12][[:space:]]*,' <<< "$code"
+    grep -E '(^|[^a-zA-Z0-9_])SDL_Log(Verbose|Debug|Info|Warn|Error|Critical|Message|MessageV)?[[:space:]]*\(' <<< "$code"
+  } | grep -v '^platform/strings\.cpp:' | sort -t: -k1,1 -k2,2n -u)"
 
 # Opens that may write. A C file or a stream is opened with a literal read mode; the lines
 # below are OpenCFile itself and where the platform turns a stream's checked mode into an open.
@@ -40,6 +48,9 @@ report "A file opened for writing outside platform/safesave.cpp (save it with Sa
       grep -vE '^platform/stream\.(h|cpp):'
     grep -E '(^|[^a-zA-Z0-9_])(O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND)([^a-zA-Z0-9_]|$)|(^|[^a-zA-Z0-9_])(creat|mkstemp|mkostemp|tmpfile)[[:space:]]*\(' <<< "$code"
     grep -E 'std::(w?ofstream|w?fstream|basic_ofstream|basic_fstream|w?filebuf|basic_filebuf)|stbi_write_(png|bmp|tga|jpg|hdr)[[:space:]]*\(|copy_file|copy_symlink|std::filesystem::copy[[:space:]]*\(' <<< "$code"
+    grep -E '(^|[^a-zA-Z0-9_])(SDL_SaveBMP(_RW)?|IMG_Save(PNG|JPG)(_RW)?|png_image_write_to_(file|stdio))[[:space:]]*\(' <<< "$code"
+    # A file cut or grown in place is half written while it happens.
+    grep -E '(^|[^a-zA-Z0-9_])(f?truncate(64)?|resize_file)[[:space:]]*\(' <<< "$code"
   } | grep -v '^platform/safesave\.cpp:' | sort -u)"
 
 [ $status -eq 0 ] && echo "io: ok"

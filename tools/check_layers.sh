@@ -5,8 +5,11 @@
 # - only platform/ includes SDL, OpenGL or OpenAL (the synthesizer's audio device is the
 #   one exception);
 # - a header-only header (no .cpp beside it: constants, inline code, plain types) is never
-#   included from a layer below its own.
-cd "$(dirname "$0")/.."
+#   included from a layer below its own;
+# - the toolkit (zindle/) draws its role colours (zindle/core/colorroles.h: the accent, hover,
+#   face and text) through UXRoles(), never by the colour's name; a line that means the colour
+#   itself (a grid, a colour list's entry, a designer colour) says so with "// itself, not a role".
+cd "$(dirname "$0")/.." || exit 1
 status=0
 
 report() {  # report <title> <matches>
@@ -56,6 +59,13 @@ up=$(grep -rnoF --include='*.cpp' --include='*.h' --include='*.inc' "$header_onl
     case " ${layer_uses[$from]} " in *" $to "*) ;; *) echo "$file:$line: $header ($from may not use $to)" ;; esac
   done)
 report "A header-only header included from a layer below it:" "$up"
+
+# The named colours the roles hold (colorroles.h's defaults), read from the table itself.
+role_names=$(sed -n '/static const UXColorRoles roles/,/};/s/.*= mojo::Color::\([A-Za-z0-9_]*\),.*/\1/p' \
+  zindle/core/colorroles.h | sort -u | paste -sd'|')
+report "A role colour drawn by its name in zindle/ (draw UXRoles().<role>):" "$(
+  [ -n "$role_names" ] && grep -rnE --include='*.cpp' --include='*.h' "Color::($role_names)([^A-Za-z0-9_]|\$)" zindle |
+    grep -v '^zindle/core/colorroles\.h:' | grep -vF '// itself, not a role')"
 
 [ $status -eq 0 ] && echo "layers: ok"
 exit $status

@@ -29,7 +29,9 @@ TEST(PageTable, EveryIdHasItsRowAndOnlyEnteredPagesDraw) {
   EXPECT_EQ(PageInfo(99).id, 0);  // outside the table: the empty row
 }
 
-// Each entry: the section it starts (and that it plays), or no section playing.
+// Each entry: the section it starts (and that it plays), or no section playing. Every page of
+// the table is entered; one not named here leaves the menu's tune playing, so a new page that
+// starts or stops a tune fails here until it is named.
 TEST(PageFlow, MusicCueOfEachPage) {
   GameHarness h(Named("cues"));
   MyWindow& w = h.Game();
@@ -40,20 +42,25 @@ TEST(PageFlow, MusicCueOfEachPage) {
     int section;  // -1: nothing plays after the entry
   };
   const Case cases[] = {
-      {PAGE_MENU, 0},      {PAGE_INFO, 1},      {PAGE_INTRO2, 2},    {PAGE_PINATA, 3},   {PAGE_GOTRUNE, 4},
-      {PAGE_GAMEOVER3, 4}, {PAGE_GAMEOVER1, 5}, {PAGE_GAMEOVER2, 5}, {PAGE_INTRO3, -1},  {PAGE_CONTINUE, -1},
-      {PAGE_FALLING, -1},  {PAGE_FALLING2, -1}, {PAGE_CONTROLS, 0},  {PAGE_GAMEOVER, 0}, {PAGE_GAMEOVER4, 0},
+      {PAGE_MENU, 0},     {PAGE_INFO, 1},      {PAGE_INTRO2, 2},    {PAGE_PINATA, 3},
+      {PAGE_GOTRUNE, 4},  {PAGE_GAMEOVER3, 4}, {PAGE_GAMEOVER1, 5}, {PAGE_GAMEOVER2, 5},
+      {PAGE_INTRO3, -1},  {PAGE_CONTINUE, -1}, {PAGE_FALLING, -1},  {PAGE_FALLING2, -1},
+      {PAGE_CONTROLS, 0}, {PAGE_GAMEOVER, 0},  {PAGE_GAMEOVER4, 0}, {PAGE_GAME, -1},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : cases) EXPECT_EQ(PageInfo(c.page).id, c.page) << "case for a page outside the table";
+  for (const PageRow& row : PageTable().subspan(1)) {
+    int section = 0;
+    for (const Case& c : cases)
+      if (c.page == row.id) section = c.section;
     w.SetPage(PAGE_MENU);  // a tune is playing before each entry
     SynthOf(w)->CurrentSection = 0;
-    w.SetPage(c.page);
-    if (c.section < 0) {
-      EXPECT_FALSE(SynthOf(w)->Playing) << PageInfo(c.page).name;
+    w.SetPage(row.id);
+    if (section < 0) {
+      EXPECT_FALSE(SynthOf(w)->Playing) << row.name;
     } else {
-      EXPECT_TRUE(SynthOf(w)->Playing) << PageInfo(c.page).name;
-      EXPECT_EQ(SynthOf(w)->CurrentSection, c.section) << PageInfo(c.page).name;
-      EXPECT_EQ(SynthOf(w)->SongBPM(), 62) << PageInfo(c.page).name;
+      EXPECT_TRUE(SynthOf(w)->Playing) << row.name;
+      EXPECT_EQ(SynthOf(w)->CurrentSection, section) << row.name;
+      EXPECT_EQ(SynthOf(w)->SongBPM(), 62) << row.name;
     }
   }
   // The game page stops the tune, except the pinata's, which plays on into the game.

@@ -308,30 +308,46 @@ TEST(SafeSave, PathsAtTheLengthLimitSave) {
   EXPECT_EQ(FilesIn(folder), std::vector<std::string>{longest});
 }
 
-// The folder is synced after the rename: the sync is handed the target's folder while the
-// new file is already in place there. When it cannot be synced, the save says so.
+// The new file's data is synced before the rename, and the folder after it: the sync is
+// handed the temporary file while the target still holds the old bytes, then the target's
+// folder while the new file is already in place there. The test's call wraps ::fsync, so a
+// save without either sync fails here. When the folder cannot be synced, the save says so.
 TEST(SafeSave, FolderIsSyncedAfterTheRename) {
   const std::string dir = marrow_test::SaveScratchDir("safesave-sync");
   ASSERT_TRUE(SaveBytes("old", dir + "a.txt"));
   struct stat folder;
   ASSERT_EQ(::stat(dir.c_str(), &folder), 0);
   int syncs = 0;
+  int fileSyncs = 0;
   bool thatFolder = false;
+  bool newBytesBeforeRename = false;
   std::string inPlace;
   {
-    ScopedFolderSync sync([&](int fd) {
-      ++syncs;
+    ScopedSaveSync sync([&](int fd, SyncOf what) {
       struct stat st;
-      thatFolder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == folder.st_dev &&
-                   st.st_ino == folder.st_ino;
-      inPlace = LoadString(dir + "a.txt");
-      return ::fsync(fd) == 0 ? 0 : errno;
+      const bool statted = ::fstat(fd, &st) == 0;
+      if (what == SyncOf::File) {
+        ++fileSyncs;
+        // The temporary file is open for writing only: read it again through its name.
+        std::error_code ec;
+        const auto temp = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+        newBytesBeforeRename = statted && S_ISREG(st.st_mode) && !ec && LoadString(temp.string()) == "new" &&
+                               LoadString(dir + "a.txt") == "old";
+      } else {
+        ++syncs;
+        thatFolder =
+            statted && S_ISDIR(st.st_mode) && st.st_dev == folder.st_dev && st.st_ino == folder.st_ino;
+        inPlace = LoadString(dir + "a.txt");
+      }
+      return ::fsync(fd);
     });
     EXPECT_TRUE(SaveBytes("new", dir + "a.txt"));
   }
   EXPECT_EQ(syncs, 1);
   EXPECT_TRUE(thatFolder);
   EXPECT_EQ(inPlace, "new");
+  EXPECT_EQ(fileSyncs, 1);
+  EXPECT_TRUE(newBytesBeforeRename);
 
   bool saved = true;
   const std::string out = Printed([&] {

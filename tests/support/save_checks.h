@@ -2,7 +2,9 @@
 // in turn (the first call puts half its bytes and fails, then the second, ... until a save
 // makes fewer calls than the cut), the call answers false, the old file is byte-identical (or,
 // for a writer that never replaces another file, none appears) and no temporary file is left
-// beside it; without the fault it answers true and writes what it wrote before.
+// beside it; without the fault it answers true and writes what it wrote before. The cut is
+// the file stream's own failure (ScopedSaveWriteFault), not a path of its own: a save that
+// stops checking its stream fails here.
 #pragma once
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -146,6 +147,46 @@ bool LoadBuilt(Synth& synth, const fs::path& assets) {
   return true;
 }
 
+struct WavSettings {
+  int mode = 2, loops = 1, solo = -1;
+  std::vector<int> sections{0, 1, 2, 3, 4, 5};
+};
+
+bool ReadInRange(const std::string& value, int& to, int lo, int hi) {
+  return ParseInt(value, to) && to >= lo && to <= hi;
+}
+
+// The wav command's options, read by its parser and listed by its usage line.
+struct WavOption {
+  const char* key;
+  const char* values;  // as the usage line shows them
+  bool (*read)(const std::string& value, WavSettings& to);
+};
+const WavOption WAV_OPTIONS[] = {
+    {"mode", "0|1|2", [](const std::string& v, WavSettings& to) { return ReadInRange(v, to.mode, 0, 2); }},
+    {"loops", "N", [](const std::string& v, WavSettings& to) { return ReadInRange(v, to.loops, 1, 8); }},
+    {"sections", "0,1,..",
+     [](const std::string& v, WavSettings& to) {
+       to.sections.clear();
+       std::stringstream in(v);
+       bool ok = true;
+       for (std::string part; std::getline(in, part, ',');) {
+         int s = 0;
+         ok = ok && ReadInRange(part, s, 0, SECTION_COUNT - 1);
+         to.sections.push_back(s);
+       }
+       return ok;
+     }},
+    {"solo", "T",
+     [](const std::string& v, WavSettings& to) { return ReadInRange(v, to.solo, 0, PATTERN_TRACKS - 1); }},
+};
+
+std::string WavUsage() {
+  std::string usage = "       soundgen wav <assets folder> <output folder>";
+  for (const WavOption& o : WAV_OPTIONS) usage += std::string(" [") + o.key + "=" + o.values + "]";
+  return usage;
+}
+
 int Wav(const fs::path& assets, const fs::path& out, const std::vector<std::string>& args) {
   std::map<std::string, std::string> opts;
   std::string error;
@@ -153,27 +194,18 @@ int Wav(const fs::path& assets, const fs::path& out, const std::vector<std::stri
     mojo::Print("soundgen: " + error);
     return 1;
   }
-  int mode = 2, loops = 1, solo = -1;
-  std::vector<int> sections{0, 1, 2, 3, 4, 5};
-  for (auto& [key, value] : opts) {
-    bool ok = true;
-    if (key == "mode") ok = ParseInt(value, mode) && mode >= 0 && mode <= 2;
-    else if (key == "loops") ok = ParseInt(value, loops) && loops >= 1 && loops <= 8;
-    else if (key == "solo") ok = ParseInt(value, solo) && solo >= 0 && solo < PATTERN_TRACKS;
-    else if (key == "sections") {
-      sections.clear();
-      std::stringstream in(value);
-      for (std::string part; std::getline(in, part, ',');) {
-        int s;
-        ok = ok && ParseInt(part, s) && s >= 0 && s < SECTION_COUNT;
-        sections.push_back(s);
-      }
-    } else ok = false;
-    if (!ok) {
+  WavSettings settings;
+  for (const auto& kv : opts) {
+    const std::string &key = kv.first, &value = kv.second;
+    const auto* option = std::find_if(std::begin(WAV_OPTIONS), std::end(WAV_OPTIONS),
+                                      [&](const WavOption& o) { return key == o.key; });
+    if (option == std::end(WAV_OPTIONS) || !option->read(value, settings)) {
       mojo::Print("soundgen: bad option " + key + "=" + value);
       return 1;
     }
   }
+  const int mode = settings.mode, loops = settings.loops, solo = settings.solo;
+  const std::vector<int>& sections = settings.sections;
   mojo::ScopedManualClock clock;
   Synth synth(16, SynthOutput::None);
   if (!LoadBuilt(synth, assets)) return 1;
@@ -221,7 +253,7 @@ int main(int argc, char** argv) {
   if (args.size() >= 3 && args[0] == "wav") return Wav(args[1], args[2], {args.begin() + 3, args.end()});
   if (args.size() == 3 && args[0] == "samples") return Samples(args[1], args[2]);
   mojo::Print("usage: soundgen build <source folder> <output folder>");
-  mojo::Print("       soundgen wav <assets folder> <output folder> [mode=0|1|2] [loops=N] [sections=0,1,..]");
+  mojo::Print(WavUsage());
   mojo::Print("       soundgen samples <assets folder> <output folder>");
   return 2;
 }

@@ -81,7 +81,7 @@ void UXPageView::OnDesignerRender(mojo::Canvas& canvas) {
       ax = c->PageLeft + c->MouseX + 10, ay = c->PageTop + c->MouseY;
       canvas.Alpha(1);
     } else {
-      canvas.Color(mojo::Color::LightGrey);
+      canvas.Color(mojo::Color::LightGrey);  // itself, not a role
       canvas.Alpha(1);
     }
     DrawFrame(canvas, c->PageLeft, c->PageTop, c->PageWidth, c->PageHeight, 5);

@@ -95,7 +95,7 @@ void Envelope::DrawEnvelope(mojo::Canvas& canvas, int x, int y, float w, float h
 namespace {
 
 void DrawInvite(mojo::Canvas& canvas, float x, float y, bool used) {
-  canvas.Color(mojo::Color::DarkGrey);
+  canvas.Color(mojo::Color::DarkGrey);  // itself, not a role
   if (!used) canvas.DrawText("Draw On Me", x + 10, y + 5);
 }
 

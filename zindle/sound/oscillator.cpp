@@ -141,7 +141,7 @@ void Oscillator::DrawWave(mojo::Canvas& canvas, int x, int y, float w, float h) 
     return;
   }
   float q = 0.25f * h;
-  canvas.Color(mojo::Color::DarkGrey);
+  canvas.Color(mojo::Color::DarkGrey);  // itself, not a role
   canvas.DrawLine(fx, fy + m, fx + w, fy + m);
   canvas.Color(mojo::Color::White);
   canvas.DrawLine(fx, fy + q, fx + w, fy + q);

@@ -29,7 +29,7 @@ void UXColorBox::OnRender(mojo::Canvas& canvas) {
     const int w = mojo::Min(SQUARE, InnerRight - x), h = mojo::Min(SQUARE, InnerBottom - y);
     if (w > 0 && h > 0) canvas.DrawRect(float(x), float(y), float(w), float(h));
   };
-  canvas.Color(Color::LightGrey);
+  canvas.Color(Color::LightGrey);  // itself, not a role
   // Only the pairs of squares that meet the clip: a huge box costs what it shows.
   const mojo::Rectf seen = VisibleRect(canvas);
   const int pair = 2 * SQUARE;

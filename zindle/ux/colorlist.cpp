@@ -4,6 +4,7 @@
 
 #include "platform/canvas.h"
 #include "platform/image.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -27,9 +28,9 @@ const std::vector<ColorRow>& ColorTable() {
   static const std::vector<ColorRow> rows = {
       Entry("None", {0, 0, 0}),
       Entry("Black", Color::Black),
-      Entry("DarkGrey", Color::DarkGrey),
+      Entry("DarkGrey", Color::DarkGrey),  // itself, not a role
       Entry("Grey", Color::Grey),
-      Entry("LightGrey", Color::LightGrey),
+      Entry("LightGrey", Color::LightGrey),  // itself, not a role
       Entry("White", Color::White),
       Entry("Blood", Color::Blood),
       Entry("Red", Color::Red),
@@ -82,7 +83,7 @@ const std::vector<ColorRow>& ColorTable() {
       Entry("UIPurple", Color::UIPurple),
       Entry("UILavender", Color::UILavender),
       Entry("UICyan", {0.24f, 0.63f, 0.83f}),
-      Entry("UIBlue", Color::UIBlue),
+      Entry("UIBlue", Color::UIBlue),  // itself, not a role
       Entry("UIFontBlue", Color::UIFontBlue),
       Entry("UIPaleBlue", {0.57f, 0.77f, 0.86f}),
       Header("Pico"),
@@ -317,7 +318,7 @@ void UXColorList::OnRenderItem(mojo::Canvas& canvas, int row, int y, int width) 
   const int indent = e < size_t(PLAIN) ? 0 : 20;
   canvas.Color(Colors[e]);
   canvas.DrawRect(float(15 + indent), float(y + 1), 20, float(ItemHeight() - 4));
-  canvas.Color(Color::LightGrey);
+  canvas.Color(UXRoles().text);
   canvas.DrawText(Names[e], float(45 + indent), float(y));
 }
 

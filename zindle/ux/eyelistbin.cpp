@@ -125,7 +125,7 @@ void UXEyeList::OnRenderItem(mojo::Canvas& canvas, int row, int y, int width) {
   if (row == count) RowsBottom = y + h;
   mojo::Image* icons = fgImage.get();
 
-  canvas.Color(Color::DarkGrey);
+  canvas.Color(UXRoles().face);
   canvas.Alpha(0.5f);
   canvas.DrawRect(0, fy, float(width), side);
 
@@ -137,7 +137,7 @@ void UXEyeList::OnRenderItem(mojo::Canvas& canvas, int row, int y, int width) {
   }
 
   if (showUpDown) {
-    canvas.Color(Color::DarkGrey);
+    canvas.Color(UXRoles().face);
     canvas.Alpha(0.5f);
     canvas.DrawRect(float(width - 91), fy, float(h - 3), side);
     canvas.DrawRect(float(width - 61), fy, float(h - 3), side);
@@ -155,7 +155,7 @@ void UXEyeList::OnRenderItem(mojo::Canvas& canvas, int row, int y, int width) {
   int x0 = 5;
   if (showEye) {
     canvas.Alpha(hovered && MouseX >= 1 && MouseX <= 31 ? 1.0f : 0.5f);
-    canvas.Color(Color::DarkGrey);
+    canvas.Color(UXRoles().face);
     canvas.DrawRect(0, fy, 31, side);
     if (GetEye(row)) {
       canvas.Color(Color::White);
@@ -176,7 +176,7 @@ void UXEyeList::OnRenderItem(mojo::Canvas& canvas, int row, int y, int width) {
     DrawThumbnail(canvas, row, x0, y);
   }
 
-  canvas.Color(Color::LightGrey);
+  canvas.Color(UXRoles().text);
   canvas.Alpha(1);
   const std::string name = InRows(row) ? Names[size_t(row)] : "Layer";
   canvas.DrawText(name + " " + mojo::Str(row), float(x0 + 40), fy + 8);

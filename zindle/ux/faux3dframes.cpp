@@ -81,6 +81,13 @@ bool StepFrameByKey(const mojo::KeyEvent& event, int& frame, int frames) {
   return false;
 }
 
+// A wheel turn zooms the stack, one scale step a notch, and the view draws again.
+void ZoomByWheel(UXControl& view, Faux3dCore& core, const mojo::MouseEvent& event) {
+  if (event.Wheel().y == 0) return;
+  core.ModifyScale(-float(event.Wheel().y));
+  view.RequestRender();
+}
+
 void Fire(const UXControl::Callback& cb) {
   if (cb) cb();
 }
@@ -172,12 +179,7 @@ void UXFaux3dFrame::OnMouseEvent(mojo::MouseEvent& event) {
       else Core.ModifyAngle(mojo::Trunc(-dx * 0.05));
       break;
     }
-    case mojo::EventType::MouseWheel:
-      if (event.Wheel().y != 0) {
-        Core.ModifyScale(-float(event.Wheel().y));
-        RequestRender();
-      }
-      break;
+    case mojo::EventType::MouseWheel: ZoomByWheel(*this, Core, event); break;
     default: break;
   }
   LastMouseX = MouseX, LastMouseY = MouseY;
@@ -216,7 +218,7 @@ void UXFaux3dFrames::OnRender(mojo::Canvas& canvas) {
     const int x = 50 + COLUMN_WIDTH * i;
     if (i == currentFrame) {
       canvas.Alpha(pa * 0.25f);
-      canvas.Color(mojo::Color::DarkGrey);
+      canvas.Color(mojo::Color::DarkGrey);  // itself, not a role
       canvas.DrawRect(float(x - 48), 0, 118, float(h - 28));
     }
     canvas.Alpha(pa);
@@ -255,12 +257,7 @@ void UXFaux3dFrames::OnMouseEvent(mojo::MouseEvent& event) {
       RequestRender();
       break;
     }
-    case mojo::EventType::MouseWheel:
-      if (event.Wheel().y != 0) {
-        Core.ModifyScale(-float(event.Wheel().y));
-        RequestRender();
-      }
-      break;
+    case mojo::EventType::MouseWheel: ZoomByWheel(*this, Core, event); break;
     default: break;
   }
 }

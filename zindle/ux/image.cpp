@@ -37,7 +37,7 @@ void UXImageViewer::DrawBG(mojo::Canvas& canvas, float alpha, int x, int y, int 
   canvas.Alpha(alpha);
   FillColor(canvas, x, y, w, h, BGColor());
   if (!checkered || w <= 0) return;
-  canvas.Color(Color::LightGrey);
+  canvas.Color(Color::LightGrey);  // itself, not a role
   const int right = x + w, bottom = y + h;
   // The widths carry from column to column, the heights restart in each column.
   int w1 = 10, w2 = 10;

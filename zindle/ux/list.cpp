@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 #include "platform/maths.h"
 #include "platform/strings.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
 namespace zindle {
@@ -21,7 +22,7 @@ void UXList::OnRenderSelectedItem(mojo::Canvas& canvas, int index, int y, int wi
 
 void UXList::OnRenderNone(mojo::Canvas& canvas, int width) {
   (void)width;
-  canvas.Color(mojo::Color::LightGrey);
+  canvas.Color(UXRoles().text);
   canvas.DrawText("No items in list", 10, 0);
 }
 
@@ -34,9 +35,9 @@ void UXList::OnRenderItem(mojo::Canvas& canvas, int index, int y, int width) {
 void UXList::OnRenderHeader(mojo::Canvas& canvas, int width) {
   const int h = HeaderHeight();
   if (h <= 0) return;
-  canvas.Color(mojo::Color::DarkGrey);
+  canvas.Color(UXRoles().face);
   canvas.DrawRect(0, 0, float(width), float(h));
-  canvas.Color(mojo::Color::LightGrey);
+  canvas.Color(UXRoles().text);
   canvas.DrawText(headerText, 5, 0);
 }
 

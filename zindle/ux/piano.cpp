@@ -49,7 +49,7 @@ void UXPiano::DrawPiano(mojo::Canvas& canvas, int oct, int nt) {
   for (int i = 0; i <= Octaves; ++i) {
     float x = x0 + float(i) * w + k;
     for (int j = 0; j < 7; ++j) {
-      canvas.Color(mojo::Color::DarkGrey);
+      canvas.Color(mojo::Color::DarkGrey);  // itself, not a role
       canvas.DrawLine(x, y0, x, y0 + float(InnerHeight));
       if (kBlackAfter[j] >= 0) {
         canvas.Color(12 * i + kBlackAfter[j] == 12 * n + s ? keyColor : mojo::Color::Black);

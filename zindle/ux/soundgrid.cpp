@@ -74,7 +74,7 @@ void UXSoundGrid::OnRenderCell(mojo::Canvas& canvas, int x, int y, int w, int h,
   canvas.Color(code >= 0 && code < int(SLOT_COLORS.size()) ? SLOT_COLORS[size_t(code)] : mojo::Color::Grey);
   canvas.DrawRect(fx, fy, float(w), float(h));
   if (IconImage) {
-    canvas.Color(mojo::Color::LightGrey);
+    canvas.Color(mojo::Color::LightGrey);  // itself, not a role
     int icon = IconIndex;
     if (useIcons) icon = Bank.Kind[n] < 5 ? Bank.Kind[n] : (Bank.PathFlag2[n] ? 22 : 20);
     canvas.DrawImageIconSize(IconImage.get(), fx + 3, fy - 3, int(CellWidth - 6), int(CellHeight - 6), icon,

@@ -11,7 +11,7 @@ UXTab::UXTab() {
   for (int& v : TabValues) v = -1;
   OnInit();
   DesignText("Tab");
-  DesignColor(mojo::Color::UIBlue);
+  DesignColor(mojo::Color::UIBlue);  // itself, not a role
   BGColor(UXRoles().accent);
 }
 
@@ -133,7 +133,7 @@ void UXTab::OnRender(mojo::Canvas& canvas) {
   if (showAddTab) {
     const int s = (h - b) - p;
     canvas.Alpha(AddHover ? a : 0.5f * a);
-    canvas.Color(mojo::Color::DarkGrey);
+    canvas.Color(UXRoles().face);
     canvas.DrawRect(float(x), float(p), float(s), float(s));
     canvas.Alpha(a);
     canvas.Color(mojo::Color::Grey);

@@ -76,7 +76,7 @@ UXText::UXText(const std::string& t, int align) {
 
 void UXText::OnInit() {
   DesignColor(mojo::Color::UITeal);
-  TextColor(mojo::Color::DarkGrey);
+  TextColor(mojo::Color::DarkGrey);  // itself, not a role
   FGColor(mojo::Color::PicoWhite);
   SelectColor(UXRoles().accent);
 }

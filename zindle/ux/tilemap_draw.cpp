@@ -84,7 +84,7 @@ void UXTileMap::DrawGrid(mojo::Canvas& canvas, int W, int H, int64_t cw, int64_t
   const int64_t step = layerCells ? 4 * cw : 2 * cw;
   const float second = layerCells ? 2 * CellWidth : CellWidth;
   for (int64_t x = 0; x <= W; x += step) {
-    canvas.Color(Color::LightGrey);
+    canvas.Color(Color::LightGrey);  // itself, not a role
     canvas.DrawLine(float(x), 0, float(x), fh);
     canvas.Color(Color::Grey);
     canvas.DrawLine(float(x) + second, 0, float(x) + second, fh);
@@ -93,7 +93,7 @@ void UXTileMap::DrawGrid(mojo::Canvas& canvas, int W, int H, int64_t cw, int64_t
   canvas.Color(Color::Grey);
   canvas.DrawLine(m, 0, m, fh);
 
-  canvas.Color(Color::LightGrey);
+  canvas.Color(Color::LightGrey);  // itself, not a role
   if (!offsetCells) {
     for (int64_t y = 0; y <= H; y += 2 * ch) {
       canvas.DrawLine(0, float(y), fw, float(y));

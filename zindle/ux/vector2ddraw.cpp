@@ -10,6 +10,7 @@
 #include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/maths.h"
+#include "zindle/core/colorroles.h"
 #include "zindle/core/pageview.h"
 #include "zindle/helpers.h"
 #include "zindle/ux/vector2dlist.h"
@@ -463,7 +464,7 @@ void UXVector2dDraw::OnRender(mojo::Canvas& canvas) {
       lx = static_cast<float>(mojo::Trunc(ScreenX(Points[size_t(PointCount - 1) * 2])));
       ly = static_cast<float>(mojo::Trunc(ScreenY(Points[size_t(PointCount - 1) * 2 + 1])));
     }
-    canvas.Color(Color::LightGrey);
+    canvas.Color(Color::LightGrey);  // itself, not a role
     canvas.DrawLine(lx, ly, static_cast<float>(SnapX), static_cast<float>(SnapY));
   }
 
@@ -476,7 +477,7 @@ void UXVector2dDraw::OnRender(mojo::Canvas& canvas) {
   canvas.DrawLine(0, static_cast<float>(SnapY), w, static_cast<float>(SnapY));
   if (!GrabPage) RenderDrag(canvas);
 
-  canvas.Color(Color::LightGrey);
+  canvas.Color(UXRoles().text);
   canvas.Alpha(0.7f);
   const char* label = MovingPage       ? "Moving Page"
                       : GrabbingPage() ? "Grab Page"

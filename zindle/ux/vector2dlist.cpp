@@ -142,9 +142,9 @@ void UXVector2dList::RenderRow(mojo::Canvas& canvas, int index, int y, int width
   canvas.DrawLine(fw - 40, fy, fw - 40, fy + h - 1);
   const bool flagged = index >= 0 && index < MAX_SHAPES && Flags[static_cast<size_t>(index)];
   if (Icons) {
-    canvas.Color(flagged ? Color::LightGrey : (selected ? Color::Grey : Color::UIDarkGrey));
+    canvas.Color(flagged ? UXRoles().text : (selected ? Color::Grey : Color::UIDarkGrey));
     canvas.DrawImageIcon(Icons.get(), 4, fy + 2, FLAG_ICON, ICONS, 0.0f);
-    canvas.Color(selected ? Color::LightGrey : Color::UIDarkGrey);
+    canvas.Color(selected ? UXRoles().text : Color::UIDarkGrey);
     canvas.DrawImageIcon(Icons.get(), fw - 36, fy + 2, END_ICON, ICONS, 0.0f);
   }
   canvas.Color(UXRoles().text);
@@ -175,11 +175,11 @@ void UXVector2dList::OnRenderFooter(mojo::Canvas& canvas, int y, int width) {
   switch (itemOver) {
     case 1: canvas.Color(UXRoles().hover); break;
     case 0: canvas.Color(RowColor); break;
-    case -1: canvas.Color(Color::DarkGrey); break;
+    case -1: canvas.Color(UXRoles().face); break;
     default: break;
   }
   canvas.DrawRect(2, static_cast<float>(y), static_cast<float>(width + 14), 40);
-  canvas.Color(Color::LightGrey);
+  canvas.Color(UXRoles().text);
   DrawText(canvas, 0, y, width, 40, "Click to create a Vector", ALIGN_CENTERED, DefaultFont());
 }
 

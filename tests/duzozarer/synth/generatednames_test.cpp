@@ -25,6 +25,24 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
   return v;
 }
 
+// What one sorted list holds that the other lacks, each name on a line of its own (gtest
+// prints only a long list's first entries).
+std::string OnlyIn(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  std::vector<std::string> only;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(only));
+  std::string text;
+  for (const std::string& name : only) text += "\n  " + name;
+  return text;
+}
+
+// The written-out list against what the macros make: the same names, as many times each.
+template <size_t N>
+void ExpectSameNames(const char* list, const char* const (&names)[N], const std::vector<std::string>& made) {
+  const std::vector<std::string> listed = Sorted(Listed(names)), byMacros = Sorted(made);
+  EXPECT_TRUE(listed == byMacros) << list << " lacks:" << OnlyIn(byMacros, listed)
+                                  << "\nand holds what no macro makes:" << OnlyIn(listed, byMacros);
+}
+
 }  // namespace
 
 TEST(GeneratedNames, TheListsHoldEveryNameTheMacrosMake) {
@@ -55,8 +73,8 @@ TEST(GeneratedNames, TheListsHoldEveryNameTheMacrosMake) {
 #undef LFO
 #undef TORVO
 #undef VAL
-  EXPECT_EQ(Sorted(Listed(VOICE_MODULATION_NAMES)), Sorted(modulation));
-  EXPECT_EQ(Sorted(Listed(VOICE_TORVO_NAMES)), Sorted(voiceTorvo));
-  EXPECT_EQ(Sorted(Listed(SYNTH_TORVO_NAMES)), Sorted(synthTorvo));
-  EXPECT_EQ(Sorted(Listed(SYNTH_TORVO_VAL_NAMES)), Sorted(synthVal));
+  ExpectSameNames("VOICE_MODULATION_NAMES", VOICE_MODULATION_NAMES, modulation);
+  ExpectSameNames("VOICE_TORVO_NAMES", VOICE_TORVO_NAMES, voiceTorvo);
+  ExpectSameNames("SYNTH_TORVO_NAMES", SYNTH_TORVO_NAMES, synthTorvo);
+  ExpectSameNames("SYNTH_TORVO_VAL_NAMES", SYNTH_TORVO_VAL_NAMES, synthVal);
 }
