@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, runs the source checks (layers, prints and file writes, format),
-# builds, and runs every test: a normal build, a sanitizer build (ASan + UBSan, halting on the
-# first report), a thread-sanitizer build of the tests around the audio thread and a short run
-# of every fuzz target. Every build it makes treats a warning as an error (MARROW_WERROR).
+# builds, and runs every test: a normal build (g++), a sanitizer build (clang: ASan + UBSan,
+# halting on the first report), whose libraries also serve the fuzz targets (their committed
+# corpus, then a fixed-seed exploration), and a thread-sanitizer build (g++) of the tests
+# around the audio thread. Every build it makes treats a warning as an error (MARROW_WERROR),
+# so the tests build warning-free with both compilers. It ends with the CPU time each stage
+# cost (user + system of every child).
+#
+# One stage alone: MARROW_STAGES="asan fuzz" ./test.sh (stages: checks normal bench asan fuzz
+# tsan; a stage builds what it needs). One test program alone, once a stage has built it:
+#   cd build && ctest -R '^tests_zindle_ux\.'      (or build-asan, build-tsan)
 set -uo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh || exit 1
 JOBS=$(nproc)
+STAGES=${MARROW_STAGES:-checks normal bench asan fuzz tsan}
 status=0
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
@@ -14,47 +22,92 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 # only the test programs (whose main sets it).
 export LP_NUM_THREADS=0
 export MARROW_TEST_TMP="$PWD/build/testtmp"
-
-tools/check_layers.sh || status=1
-tools/check_io.sh || status=1
-tools/check_format.sh || status=1
-
-echo "== normal build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_WERROR=ON >/dev/null || exit 1
-cmake --build build -j "$JOBS" || exit 1
-(cd build && ctest --output-on-failure -j "$JOBS") 2>&1 | tee build/ctest.log; [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
-
-echo "== benchmarks (a short run, to keep them working)"
-for b in build/bin/*_bench; do
-  [ -x "$b" ] || continue
-  "$b" --benchmark_min_time=0.01 >/dev/null || { echo "FAILED: $b"; status=1; }
-done
-
-echo "== sanitizer build"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMARROW_SANITIZE=ON -DMARROW_WERROR=ON >/dev/null || exit 1
-cmake --build build-asan -j "$JOBS" || exit 1
-# The build's programs carry their own leak suppressions (tools/lsan.supp) and the options the
-# leak check needs (intercept_tls_get_addr=0: tests/tools/sanitizer_test.cpp), so nothing
-# here is needed for a clean run; this only makes the first report end the run at once.
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-(cd build-asan && ctest --output-on-failure -j "$JOBS") 2>&1 | tee build-asan/ctest.log; [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
-
-echo "== thread sanitizer build (the tests around the audio threads)"
-# Whole programs, and of the game's program only the suite that runs beside the producer.
-TSAN_PROGRAMS=(tests_duzozarer_synth tests_platform_audio tests_zindle_sound tests_marrowfest)
-TSAN_TESTS="^(tests_duzozarer_synth|tests_platform_audio|tests_zindle_sound)\.|^tests_marrowfest\.GameWithProducer\."
 TSAN_SUPP="$PWD/tools/tsan.supp"  # races inside uninstrumented OpenAL and Mesa's software GL driver
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_TSAN=ON -DMARROW_WERROR=ON >/dev/null || exit 1
-cmake --build build-tsan -j "$JOBS" --target "${TSAN_PROGRAMS[@]}" || exit 1
-(cd build-tsan && TSAN_OPTIONS="halt_on_error=1:suppressions=$TSAN_SUPP" ctest --output-on-failure -j "$JOBS" \
-  -R "$TSAN_TESTS") 2>&1 | tee build-tsan/ctest.log; [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 
-echo "== fuzz targets"
-if ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_FUZZ=ON -DMARROW_WERROR=ON >/dev/null || exit 1
-  cmake --build build-fuzz -j "$JOBS" || exit 1
-  tools/run_fuzz.sh build-fuzz/bin "${FUZZ_SECONDS:-20}" || status=1
+wants() { [[ " $STAGES " == *" $1 "* ]]; }
+
+# CPU seconds of every child so far: the shell's `times` (second line: children's user and
+# system), run in this shell itself, since a subshell starts with none.
+mkdir -p build
+cpu_now() {
+  times >build/cpu.times
+  CPU_NOW=$(awk 'END { t = 0; for (i = 1; i <= 2; i++) { split($i, a, /[ms]/); t += a[1] * 60 + a[2] } printf "%.0f", t }' build/cpu.times)
+}
+cost_lines=()
+cpu_now; last_cpu=$CPU_NOW
+cost() {
+  cpu_now
+  cost_lines+=("$(printf '%-28s %6d s' "$1" $((CPU_NOW - last_cpu)))")
+  last_cpu=$CPU_NOW
+}
+
+# Runs ctest in a build folder, its log kept there for the summary below.
+run_ctest() {
+  local dir=$1; shift
+  (cd "$dir" && ctest --output-on-failure -j "$JOBS" "$@") 2>&1 | tee "$dir/ctest.log"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+}
+
+if wants checks; then
+  tools/check_layers.sh || status=1
+  tools/check_io.sh || status=1
+  tools/check_format.sh || status=1
+  cost "source checks"
+fi
+
+if wants normal || wants bench; then
+  echo "== normal build (g++)"
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_WERROR=ON >/dev/null || exit 1
+  cmake --build build -j "$JOBS" || exit 1
+  cost "normal build"
+fi
+if wants normal; then
+  run_ctest build
+  cost "normal tests"
+fi
+
+if wants bench; then
+  echo "== benchmarks (a short run, to keep them working)"
+  for b in build/bin/*_bench; do
+    [ -x "$b" ] || continue
+    "$b" --benchmark_min_time=0.01 >/dev/null || { echo "FAILED: $b"; status=1; }
+  done
+  cost "benchmarks"
+fi
+
+if wants asan || wants fuzz; then
+  # -O1: the sanitizers' own checks, at half the cost of unoptimised code; asserts stay on.
+  echo "== sanitizer build (clang), with the fuzz targets"
+  CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_FLAGS_DEBUG=-O1 -DCMAKE_CXX_FLAGS_DEBUG=-O1 \
+    -DMARROW_SANITIZE=ON -DMARROW_FUZZ=ON -DMARROW_WERROR=ON >/dev/null || exit 1
+  cmake --build build-asan -j "$JOBS" || exit 1
+  cost "sanitizer build"
+fi
+if wants asan; then
+  # The build's programs carry their own leak suppressions (tools/lsan.supp) and the options the
+  # leak check needs (intercept_tls_get_addr=0: tests/tools/sanitizer_test.cpp), so nothing
+  # here is needed for a clean run; this only makes the first report end the run at once.
+  ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1" \
+    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" run_ctest build-asan
+  cost "sanitizer tests"
+fi
+if wants fuzz; then
+  echo "== fuzz targets: committed corpus, then a fixed-seed exploration"
+  tools/run_fuzz.sh build-asan/bin || status=1
+  cost "fuzz targets"
+fi
+
+if wants tsan; then
+  echo "== thread sanitizer build (g++), the tests around the audio threads"
+  # Whole programs, and of the game's program only the suite that runs beside the producer.
+  TSAN_PROGRAMS=(tests_duzozarer_synth tests_platform_audio tests_zindle_sound tests_marrowfest)
+  TSAN_TESTS="^(tests_duzozarer_synth|tests_platform_audio|tests_zindle_sound)\.|^tests_marrowfest\.GameWithProducer\."
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_TSAN=ON -DMARROW_WERROR=ON >/dev/null || exit 1
+  cmake --build build-tsan -j "$JOBS" --target "${TSAN_PROGRAMS[@]}" || exit 1
+  cost "thread sanitizer build"
+  TSAN_OPTIONS="halt_on_error=1:suppressions=$TSAN_SUPP" run_ctest build-tsan -R "$TSAN_TESTS"
+  cost "thread sanitizer tests"
 fi
 
 # The output of each failed test again at the end, where a short excerpt of the log still
@@ -66,13 +119,26 @@ for dir in build build-asan build-tsan; do
        /^ *Start +[0-9]+:/ {on = 0}
        on && n++ < 60' "$dir/ctest.log"
   echo "== failed in $dir: run once more"
-  (cd "$dir" && TSAN_OPTIONS="halt_on_error=1:suppressions=$TSAN_SUPP" ctest --rerun-failed --output-on-failure 2>&1 |
+  (cd "$dir" && ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1" \
+    UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" TSAN_OPTIONS="halt_on_error=1:suppressions=$TSAN_SUPP" \
+    ctest --rerun-failed --output-on-failure 2>&1 |
     grep -E "Test +#|tests passed|Failure|Expected|Which is|Actual|ERROR|SUMMARY" | head -n 80)
 done
+cost "reruns of failed tests"
 
-# One closing line over the three test runs.
+echo "== CPU time (user + system, every child)"
+total_cpu=0
+for line in "${cost_lines[@]}"; do
+  echo "$line"
+  total_cpu=$((total_cpu + $(echo "$line" | awk '{print $(NF-1)}')))
+done
+printf '%-28s %6d s on %d cores\n' "all" "$total_cpu" "$JOBS"
+
+# One closing line over the test runs of the stages that ran.
 total=0; failed=0
-for log in build/ctest.log build-asan/ctest.log build-tsan/ctest.log; do
+for stage_log in normal:build/ctest.log asan:build-asan/ctest.log tsan:build-tsan/ctest.log; do
+  wants "${stage_log%%:*}" || continue
+  log=${stage_log#*:}
   line=$(grep -E "tests passed, [0-9]+ tests failed out of [0-9]+" "$log" 2>/dev/null | tail -1)
   [ -n "$line" ] || { status=1; continue; }
   f=$(echo "$line" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/')

@@ -4,6 +4,7 @@
 #pragma once
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,7 +18,11 @@ inline const std::string& Dir(const char* target = "fuzz") {
     const char* root = std::getenv("MARROW_FUZZ_TMP");
     std::filesystem::path base =
         root && *root ? std::filesystem::path(root) : std::filesystem::temp_directory_path();
-    base /= std::string(target) + "-" + std::to_string(::getpid());
+    // The pid at a fixed width: the paths the readers see are as long in every run, so a run
+    // from a fixed seed takes the same branches.
+    char pid[16];
+    std::snprintf(pid, sizeof pid, "%010d", int(::getpid()));
+    base /= std::string(target) + "-" + pid;
     std::filesystem::create_directories(base);
     return new std::string(base.string() + "/");
   }();

@@ -1,31 +1,53 @@
 #!/usr/bin/env bash
-# Runs every fuzz target in a folder for a few seconds each, side by side.
+# The fuzz stage of ./test.sh: the same answer for the same tree. Every target first runs
+# its committed corpus (fuzz/corpus/<target>/: each input a target has ever failed on, and
+# whatever else was kept), then a fixed-seed exploration of a fixed number of runs from its
+# built-in seeds and that corpus. Nothing carries over from an earlier run.
+#   tools/run_fuzz.sh BINDIR [RUNS]      (RUNS: runs per target after the corpus, default 4000)
+# Long random exploration is tools/fuzz_explore.sh.
+#
 # Fails on a crash, a hang, a sanitizer report, an allocation past the limit, or a scratch
 # file left behind: each target writes its files in a folder of its own under the run's
-# scratch folder (fuzz/fuzz_scratch.h) and removes it when it exits.
+# scratch folder (fuzz/fuzz_scratch.h) and removes it when it exits. Crash files go to
+# BINDIR/../fuzzcrash/, never the working folder.
 set -uo pipefail
-dir=$1; seconds=${2:-20}
-mkdir -p "$dir/../corpus" "$dir/../fuzzlogs"
-export MARROW_FUZZ_TMP
-MARROW_FUZZ_TMP=$(cd "$dir/.." && pwd)/fuzztmp
+here=$(cd "$(dirname "$0")/.." && pwd)
+dir=$(cd "$1" && pwd); runs=${2:-4000}
+out=$(cd "$dir/.." && pwd)
+rm -rf "$out/fuzzwork" "$out/fuzzlogs" "$out/fuzzcrash"
+mkdir -p "$out/fuzzwork" "$out/fuzzlogs" "$out/fuzzcrash"
+export MARROW_FUZZ_TMP="$out/fuzztmp"
 rm -rf "$MARROW_FUZZ_TMP"; mkdir -p "$MARROW_FUZZ_TMP"
-pids=(); names=()
-for t in "$dir"/*_fuzz; do
-  [ -x "$t" ] || continue
-  name=$(basename "$t")
-  corpus="$dir/../corpus/$name"
-  mkdir -p "$corpus"
-  "$t" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
-    -print_final_stats=0 >"$dir/../fuzzlogs/$name.log" 2>&1 &
-  pids+=($!); names+=("$name")
-done
-status=0
-for i in "${!pids[@]}"; do
-  if wait "${pids[$i]}"; then
-    echo "fuzz ${names[$i]}: ok"
+
+# The address space laid out the same in every run (where the machine allows it): the
+# sanitizer's heap addresses, which some code orders or hashes by, steer no branch apart.
+fixed=()
+setarch "$(uname -m)" -R true 2>/dev/null && fixed=(setarch "$(uname -m)" -R)
+export FIXED="${fixed[*]}"
+
+# One target: its work folder first (the built-in seeds are written there, and what the run
+# finds), the committed corpus second (read, never written).
+run_one() {
+  local t=$1 name; name=$(basename "$t")
+  source "$here/tools/fuzz_options.sh"
+  local corpus=("$out/fuzzwork/$name")
+  mkdir -p "${corpus[0]}"
+  [ -d "$here/fuzz/corpus/$name" ] && corpus+=("$here/fuzz/corpus/$name")
+  if $FIXED "$t" "${corpus[@]}" "${FUZZ_LIMITS[@]}" -seed=1 -runs="$runs" -reload=0 \
+       -artifact_prefix="$out/fuzzcrash/$name-" >"$out/fuzzlogs/$name.log" 2>&1; then
+    echo "fuzz $name: ok"
   else
-    echo "fuzz ${names[$i]}: FAILED"; tail -40 "$dir/../fuzzlogs/${names[$i]}.log"; status=1
+    echo "fuzz $name: FAILED"; tail -40 "$out/fuzzlogs/$name.log"; return 1
   fi
+}
+export -f run_one; export out here runs
+targets=$(find "$dir" -maxdepth 1 -name '*_fuzz' -type f -perm -u+x | sort)
+[ -n "$targets" ] || { echo "fuzz: no target in $dir"; exit 1; }
+status=0
+echo "$targets" | xargs -P "$(nproc)" -I{} bash -c 'run_one "$1" </dev/null' _ {} || status=1
+shopt -s nullglob
+for c in "$here"/fuzz/corpus/*/; do
+  [ -x "$dir/$(basename "$c")" ] || { echo "fuzz: corpus $(basename "$c") has no target"; status=1; }
 done
 left=$(find "$MARROW_FUZZ_TMP" -mindepth 1 | head -20)
 if [ "$status" -eq 0 ] && [ -n "$left" ]; then

@@ -28,8 +28,8 @@ struct Particles : ::testing::Test {
     s.SpriteScreenY[5] = 30;
   }
   void TearDown() override { canvas.DiscardBatch(); }
-  // Every draw of the setup returns v.
-  void Setup(double v, int count, int life, int kind, int glyph = 0) {
+  // Every draw of the spray's setup returns v.
+  void Spray(double v, int count, int life, int kind, int glyph = 0) {
     mojo::ScopedRandomScript script(std::vector<double>(4000, v));
     w.SetupParticles(count, life, kind, glyph);
   }
@@ -59,7 +59,7 @@ TEST_F(Particles, EachKindStartsFromItsRow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    Setup(0.75, 20, 100, c.kind, 77);
+    Spray(0.75, 20, 100, c.kind, 77);
     ASSERT_EQ(p.ParticleCount, 20);
     EXPECT_EQ(p.ParticlesAlive, 0);
     EXPECT_FLOAT_EQ(p.ParticleGravity, c.gravity);
@@ -78,18 +78,18 @@ TEST_F(Particles, EachKindStartsFromItsRow) {
     }
   }
   // The other sides of the glyph choices.
-  Setup(0.25, 4, 10, 0);
+  Spray(0.25, 4, 10, 0);
   EXPECT_EQ(p.ParticleChar[0], 124);
-  Setup(0.25, 4, 10, 6);
+  Spray(0.25, 4, 10, 6);
   EXPECT_EQ(p.ParticleChar[0], 126);
-  Setup(0.5, 4, 10, 6);
+  Spray(0.5, 4, 10, 6);
   EXPECT_EQ(p.ParticleChar[0], 170);
 }
 
 TEST_F(Particles, SpotBurstAtAPointAlwaysSevenParticles) {
-  Setup(0.5, PARTICLE_MAX - 1, 160, 0);
+  Spray(0.5, PARTICLE_MAX - 1, 160, 0);
   ASSERT_EQ(p.ParticleCount, 127);
-  Setup(0.75, 100, 50, 7);  // the point is (count, life) as passed
+  Spray(0.75, 100, 50, 7);  // the point is (count, life) as passed
   EXPECT_EQ(p.ParticleCount, 6);
   EXPECT_NEAR(p.ParticleX[0], 102.5f, 1e-4);
   EXPECT_NEAR(p.ParticleY[0], 51.5f, 1e-4);
@@ -101,7 +101,7 @@ TEST_F(Particles, SpotBurstAtAPointAlwaysSevenParticles) {
   EXPECT_EQ(p.ParticlesAlive, 7);  // the big burst in flight is cut down to its first seven
 
   for (double v : {0.0, 0.999999}) {
-    Setup(v, 3, 3, 7);
+    Spray(v, 3, 3, 7);
     EXPECT_GE(p.ParticleLife[0], 28);
     EXPECT_LE(p.ParticleLife[0], 41);
   }
@@ -110,24 +110,24 @@ TEST_F(Particles, SpotBurstAtAPointAlwaysSevenParticles) {
 TEST_F(Particles, CountIsClampedToThePool) {
   const int cases[][2] = {{0, 4}, {-3, 4}, {4, 4}, {5, 5}, {127, 127}, {500, 127}};
   for (const auto& c : cases) {
-    Setup(0.5, c[0], 10, 3);
+    Spray(0.5, c[0], 10, 3);
     EXPECT_EQ(p.ParticleCount, c[1]) << c[0];
   }
 }
 
 TEST_F(Particles, LivesAndTheEndOfABurst) {
-  Setup(0.5, 0, 0, 3);  // life 0: every particle is drawn once
+  Spray(0.5, 0, 0, 3);  // life 0: every particle is drawn once
   w.DrawParticles(canvas);
   EXPECT_EQ(p.ParticlesAlive, 5);
   w.DrawParticles(canvas);
   EXPECT_EQ(p.ParticlesAlive, 0);
 
-  Setup(0.5, 4, 3, 3);  // life L is drawn L + 1 times
+  Spray(0.5, 4, 3, 3);  // life L is drawn L + 1 times
   int passes = 0;
   for (w.DrawParticles(canvas); p.ParticlesAlive > 0; w.DrawParticles(canvas)) ++passes;
   EXPECT_EQ(passes, 4);
 
-  Setup(0.5, 4, -2, 3);  // a negative life draws nothing
+  Spray(0.5, 4, -2, 3);  // a negative life draws nothing
   w.DrawParticles(canvas);
   EXPECT_EQ(p.ParticlesAlive, 0);
   w.DrawParticleBones(canvas);
@@ -135,7 +135,7 @@ TEST_F(Particles, LivesAndTheEndOfABurst) {
 }
 
 TEST_F(Particles, MotionDragAndGravity) {
-  Setup(0.75, 4, 50, 4);  // floating: gravity 0 until the next setup
+  Spray(0.75, 4, 50, 4);  // floating: gravity 0 until the next setup
   const float x = p.ParticleX[1], y = p.ParticleY[1], dx = p.ParticleDX[1], drag = p.ParticleDrag[1];
   w.DrawParticles(canvas);
   w.DrawParticles(canvas);
@@ -143,7 +143,7 @@ TEST_F(Particles, MotionDragAndGravity) {
   EXPECT_NEAR(p.ParticleY[1], y + 1 + drag, 1e-4);  // dy 1, no fall
   EXPECT_NEAR(p.ParticleDX[1], dx * drag * drag, 1e-5);
 
-  Setup(0.75, 4, 50, 0);
+  Spray(0.75, 4, 50, 0);
   EXPECT_FLOAT_EQ(p.ParticleGravity, 1.8f);
   const float y0 = p.ParticleY[0], dy0 = p.ParticleDY[0], size0 = p.ParticleSize[0],
               grow0 = p.ParticleGrow[0];
@@ -159,7 +159,7 @@ TEST_F(Particles, MotionDragAndGravity) {
   // An unknown kind refreshes drag and life only.
   const float x1 = p.ParticleX[2], dx1 = p.ParticleDX[2];
   const int glyph = p.ParticleChar[2];
-  Setup(0.0, 4, 20, 12);
+  Spray(0.0, 4, 20, 12);
   EXPECT_EQ(p.ParticleX[2], x1);
   EXPECT_EQ(p.ParticleDX[2], dx1);
   EXPECT_EQ(p.ParticleChar[2], glyph);
@@ -168,7 +168,7 @@ TEST_F(Particles, MotionDragAndGravity) {
 }
 
 TEST_F(Particles, PassesDrawOneTurningQuadPerLiveParticle) {
-  Setup(0.75, 5, 10, 0);
+  Spray(0.75, 5, 10, 0);
   p.ParticleLife[3] = -1;  // dead: skipped and not moved
   const float x3 = p.ParticleX[3];
   std::vector<std::pair<float, float>> centres;
@@ -194,7 +194,7 @@ TEST_F(Particles, PassesDrawOneTurningQuadPerLiveParticle) {
   canvas.DiscardBatch();
 
   // Bones: in the canvas's own colour, falling straight down at 1.8 plus their own speed.
-  Setup(0.75, 60, 300, 8);
+  Spray(0.75, 60, 300, 8);
   canvas.Color(mojo::Color(0, 1, 0, 1));
   const float x = p.ParticleX[7], y = p.ParticleY[7], dy = p.ParticleDY[7], size = p.ParticleSize[7];
   const float angle = p.ParticleAngle[7];

@@ -171,7 +171,7 @@ TEST(WorldWalk, FromEveryStartRoomEveryRoomAndRuneSpotIsReached) {
   for (size_t i = 1; i < starts.size(); ++i) {
     const auto [sx, sy] = starts[i];
     Walk walk(g);
-    marrow_test::Printed([&] { walk.From(sx, sy, &first.Start()); });
+    marrow_test::Printed([&, x = sx, y = sy] { walk.From(x, y, &first.Start()); });
     EXPECT_TRUE(walk.Reached(first.Start())) << "start room " << sx << " " << sy;
     for (const auto& [x, y] : runeRooms) g.SetMapCode(LAYER_CONTENT, x, y, 50);
   }

@@ -123,9 +123,9 @@ TEST_F(Batch, VisibleRectUndoesTheMatrix) {
       {"moved and scaled", [](mojo::Canvas& c) { c.Translate(10, 20), c.Scale(2, 4); }, {-5, -5, 27, 11}},
       {"mirrored", [](mojo::Canvas& c) { c.Translate(64, 0), c.Scale(-1, 1); }, {0, 0, 64, 64}},
       {"upside down", [](mojo::Canvas& c) { c.Scale(1, -2); }, {0, -32, 64, 0}},
-      {"a quarter turn", [kPi](mojo::Canvas& c) { c.Rotate(kPi / 2); }, {0, -64, 64, 0}},
+      {"a quarter turn", [](mojo::Canvas& c) { c.Rotate(kPi / 2); }, {0, -64, 64, 0}},
       {"an eighth turn about the centre",
-       [kPi](mojo::Canvas& c) { c.Translate(32, 32), c.Rotate(kPi / 4), c.Translate(-32, -32); },
+       [](mojo::Canvas& c) { c.Translate(32, 32), c.Rotate(kPi / 4), c.Translate(-32, -32); },
        {32 - 45.2548f, 32 - 45.2548f, 32 + 45.2548f, 32 + 45.2548f}},
   };
   for (const Row& r : rows) {
