@@ -147,20 +147,35 @@ bool SampleData::Load(const std::string& given) {
   }
   std::string ext = mojo::ToLower(mojo::ExtractExt(path));
   Row row = Dispatch(ext);
-  // Only a buffer that a reader has just made takes the path: a load that finds nothing
-  // leaves the previous sample as it was, path included.
-  auto before = Data;
+  const LoadRule rule(*this);
   if (row.reader != Reader::None) RunReader(row, path, *stream);
-  const bool replaced = Data && Data != before;
-  if (replaced) Data->Path(path);
   stream->Close();
-  // Some formats read a file too short for one sample as an empty buffer, which replaces the
-  // sample: that is no sample loaded, and the caller is told so.
-  if (replaced && Data->Length() == 0) {
-    mojo::Print("Sample " + path + " holds no frames: the sample is now empty");
+  if (!rule.Loaded(*this)) {
+    // Some formats read a file too short for one frame as an empty buffer: nothing loaded.
+    if (Data && Data->Length() == 0) samplefile::Refuse(path, "holds no frames; the sample is kept");
+    rule.Restore(*this);
     return false;
   }
-  return replaced;
+  Data->Path(path);
+  return true;
+}
+
+LoadRule::LoadRule(const SampleData& sample)
+    : data(sample.Data), path(sample.Data ? sample.Data->SourcePath() : ""), name(sample.Name) {}
+
+bool LoadRule::Loaded(const SampleData& sample) const {
+  return sample.Data && sample.Data != data && sample.Data->Length() > 0;
+}
+
+void LoadRule::Restore(SampleData& sample) const {
+  sample.Data = data;
+  if (data) data->Path(path);
+  sample.Name = name;
+}
+
+bool LoadRule::Holds(const SampleData& sample, bool answer, const std::string& opened) const {
+  if (answer) return Loaded(sample) && sample.Data->SourcePath() == opened;
+  return sample.Data == data && (!data || data->SourcePath() == path) && sample.Name == name;
 }
 
 void SampleData::LoadIMD(int index) {

@@ -39,10 +39,9 @@ class SampleData {
   explicit SampleData(int length);
   SampleData& operator=(const SampleData&) = delete;
 
-  // Loads a sample file into Data by its extension. True when Data was replaced by a sample with
-  // frames. A file that its format reads as no frames (a .usr file of 2 to 63 words, a Roland
-  // image with no segment in use) replaces Data with an empty buffer, prints so and answers
-  // false; any other failure is printed and leaves Data (and Name) as they were.
+  // Loads a sample file into Data by its extension, as LoadRule states: true when Data was
+  // replaced by a sample with frames; any failure is printed and leaves the sample as it was
+  // (a file its format reads as no frames, such as a .usr file of 2 to 63 words, included).
   bool Load(const std::string& path);
   void Copy(const SampleData& other);
   // The centre line of each channel lane, in the canvas's colour (no waveform).
@@ -129,6 +128,26 @@ class SampleData {
   };
   static Row Dispatch(const std::string& ext);
   void RunReader(const Row& row, const std::string& path, mojo::Stream& stream);
+};
+
+// What a load may leave in a container, stated once for the loader and for whatever checks it:
+// a load that answers true has put a new buffer with frames in place, carrying the opened path;
+// one that answers false leaves the sample, its data, its path and its name as they were.
+class LoadRule {
+ public:
+  // Taken before the readers run.
+  explicit LoadRule(const SampleData& sample);
+  // Whether what the readers left is a sample loaded.
+  bool Loaded(const SampleData& sample) const;
+  // Puts the sample back as it was taken.
+  void Restore(SampleData& sample) const;
+  // Whether `sample`, after a load of `path` that answered `answer`, is what the rule allows.
+  bool Holds(const SampleData& sample, bool answer, const std::string& path) const;
+
+ private:
+  std::shared_ptr<mojo::AudioData> data;
+  std::string path;  // the buffer's source path
+  std::string name;
 };
 
 // The sound set's samples, one slot per voice; a slot is null until the sound-set reader fills it.

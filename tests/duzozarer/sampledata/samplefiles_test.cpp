@@ -438,6 +438,9 @@ TEST(SampleFiles, DamagedFilesLoadNothingAndKeepTheSample) {
   notCmi[0] = 2;
   std::string svxPacked = Svx(std::string(300, '\x01'));
   svxPacked[8 + 4 + 8 + 15] = 1;  // VHDR compression: Fibonacci delta
+  // A stereo BODY that says 256 bytes and holds 1: not one whole frame.
+  std::string stereoCut = Svx(std::string(256, '\x80'), "CHAN" + BE32(4) + BE32(6));
+  stereoCut.resize(stereoCut.size() - 255);
   struct Case {
     const char* name;
     std::string bytes;
@@ -466,6 +469,7 @@ TEST(SampleFiles, DamagedFilesLoadNothingAndKeepTheSample) {
       {"small.8svx", Svx(std::string(100, '\x01')), "fewer than 128 samples"},
       {"packed.8svx", svxPacked, "compressed sample data are not read"},
       {"form.iff", "FORM" + BE32(0), "not an 8SVX or 16SV file"},
+      {"stereocut.8svx", stereoCut, "holds no frames"},
       {"short.snd", std::string("\x01\x02", 2) + std::string(10, '\0'), "too short for a .snd file"},
       {"wrong.snd", std::string(100, '\x01'), "not a .snd file"},
       {"short.vcd", "a", "too short for a sample"},
@@ -475,12 +479,14 @@ TEST(SampleFiles, DamagedFilesLoadNothingAndKeepTheSample) {
     SCOPED_TRACE(c.name);
     SampleData s(10);
     auto before = s.Data;
+    before->Path("kept.wav");
     s.Name = "kept";
     const std::string path = Write(c.name, c.bytes);
     bool answer = true;
     std::string out = Printed([&] { answer = s.Load(path); });
     EXPECT_FALSE(answer);
     EXPECT_EQ(s.Data, before);
+    EXPECT_EQ(s.Data->SourcePath(), "kept.wav");
     EXPECT_EQ(s.Name, "kept");
     // The last line says why.
     ASSERT_FALSE(out.empty());
