@@ -70,10 +70,11 @@ class SampleData {
   void LoadIFF(const std::string& path, mojo::Stream& stream);
   void LoadIFFRaw(const std::string& path, mojo::Stream& stream);
   void LoadIFFData(const std::string& path, mojo::Stream& stream, int count, int start);
-  // `mayBeUnsigned`: headerless data, which may be unsigned; `stereo`: a left block, then a right.
+  // `mayBeUnsigned`: headerless data, which may be unsigned; `stereo`: a left block, then a right;
+  // `hertz`: the rate the file gives (VHDR), headerless data having none.
   void LoadIFFData(const std::string& path, mojo::Stream& stream, int count, int start, bool mayBeUnsigned,
-                   bool stereo);
-  void LoadIFF16Data(const std::string& path, mojo::Stream& stream, int count);
+                   bool stereo, int hertz = 44100);
+  void LoadIFF16Data(const std::string& path, mojo::Stream& stream, int count, int hertz = 44100);
   void ReadVC(const std::string& path, mojo::Stream& stream);
   // `path` only names the file in the refusal line.
   void ReadTKVC(mojo::Stream& stream, const std::string& path = "voice block");
