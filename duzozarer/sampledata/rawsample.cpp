@@ -145,7 +145,7 @@ std::shared_ptr<mojo::AudioData> ReadSAM(const std::string& path, mojo::Stream& 
 std::shared_ptr<mojo::AudioData> LoadIMD(int index) {
   if (index < 0) return nullptr;
   // Without a decoded disk the RAM disk is all zero: full-scale DC, not a sample.
-  if (!CMIRamDiskLoaded) {
+  if (CMIRamDiskBytes <= 0) {
     mojo::Print("loading CMI: no disk image loaded");
     return nullptr;
   }
@@ -155,8 +155,9 @@ std::shared_ptr<mojo::AudioData> LoadIMD(int index) {
   }
   const auto& entry = CMIFileStructure[size_t(index)];
   mojo::Print("loading CMI " + entry->name);
-  auto data = NewMono(CCMI2xDiskSize);
-  for (int i = 0; i < CCMI2xDiskSize; ++i)
+  // The disk's bytes only: the RAM disk past them is no sample.
+  auto data = NewMono(CMIRamDiskBytes);
+  for (int i = 0; i < CMIRamDiskBytes; ++i)
     data->SetSample(i, float(static_cast<int8_t>(static_cast<uint8_t>(128 - CMIRamDisk[size_t(i)])) / 127.0));
   return data;
 }
