@@ -13,6 +13,10 @@ namespace mojo {
 class Canvas;
 }  // namespace mojo
 
+namespace zindle {
+struct FileKind;
+}  // namespace zindle
+
 namespace audio {
 
 class cmi3_sv_index_s;
@@ -99,36 +103,9 @@ class SampleData {
   std::string Name;
 
  private:
-  // The extension rows of the loader table whose readers live with the sample-file formats.
-  // A new value takes a Dispatch row and a RunReader case (its switch has no default, so
-  // -Wswitch names a missing one).
-  enum class Reader {
-    None,
-    As16BitRev,
-    As16Bit64,
-    As16Bit,
-    As8BitSam,
-    As16BitLoud,
-    AmigaIFF,
-    EB2,
-    As8BitLog,
-    EMUISO,
-    VC,
-    VCD,
-    Wav,
-    Out,
-    Snd,
-    Aif,
-    SAM,
-    ALBuffer
-  };
-  struct Row {
-    Reader reader;
-    int64_t offset;
-    double gain;
-  };
-  static Row Dispatch(const std::string& ext);
-  void RunReader(const Row& row, const std::string& path, mojo::Stream& stream);
+  // Runs the reader of an extension's row of the file-kind table (zindle/ux/files.h), whose
+  // switch has no default: a new SampleReader value without its case is a -Wswitch warning.
+  void RunReader(const zindle::FileKind& row, const std::string& path, mojo::Stream& stream);
 };
 
 // What a load may leave in a container, stated once for the loader and for whatever checks it:
