@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size % 64 == 0) {
     // Null when no disk was decoded or the catalogue has no such entry.
     auto d = audio::LoadIMD(0);
-    if (d && d->Length() != audio::CCMI2xDiskSize) __builtin_trap();
+    if (d && (d->Length() != audio::CMIRamDiskBytes || d->Length() > audio::CCMI2xDiskSize)) __builtin_trap();
   }
   return 0;
 }

@@ -1,21 +1,15 @@
 // Raw sampler formats and Roland sound-disk images on any bytes, through the container's
-// extension dispatch: a buffer whose every frame can be read, or the sample kept.
-#include <unistd.h>
-
+// extension dispatch; the first byte picks the extension.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <string>
 
-#include "duzozarer/sampledata/sampledata.h"
-#include "fuzz_scratch.h"
 #include "fuzz_seeds.h"
+#include "sample_reader.h"
 
 namespace {
 
 const char* const kExts[] = {".out", ".sam", ".em1", ".xi", ".usr", ".akai", ".iso", ".256"};
-std::string base;
 
 }  // namespace
 
@@ -27,8 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
       argc, argv,
       {std::string(1, '\0') + "xxxxS-50" + dir + "\x7F\xF8\x00\x80\x0F\xFF",
        std::string(1, '\1') + std::string(40, '\x7F'), std::string(1, '\3') + std::string(500, 'a')});
-  base = fuzzscratch::Dir("rawsample_fuzz") + "raw";
-  std::freopen("/dev/null", "w", stdout);
+  fuzzsample::Init("rawsample_fuzz");
   return 0;
 }
 
@@ -45,13 +38,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (body.size() > 520) image += body.substr(520);
     body = image;
   }
-  std::string path = base + kExts[kind];
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(body.data(), std::streamsize(body.size()));
-  audio::SampleData s(4);
-  auto before = s.Data;
-  s.Load(path);
-  if (!s.Data) __builtin_trap();
-  int64_t sum = 0;
-  for (int i = 0; i < s.Data->Length(); i += 97) sum += s.Data->GetSampleMono16(i);
-  return sum == 0x7fffffff;
+  return fuzzsample::LoadAs(kExts[kind], reinterpret_cast<const uint8_t*>(body.data()), body.size());
 }

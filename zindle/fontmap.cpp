@@ -94,12 +94,18 @@ bool FontMap::NewGrids(int layers) {
 }
 
 std::string FontMap::Unwritable() const {
+  // The grids hold 32 layers of 128 x 128 cells: a layer past them, or a layer stored wider
+  // or taller, lost what lay there when it was read, and a save would not give it back.
+  if (layers_ > MAX_LAYERS)
+    return "the map counts " + std::to_string(layers_) + " layers: layers " + std::to_string(MAX_LAYERS) +
+           ".." + std::to_string(layers_ - 1) + " lie past layer 31, the last a map holds";
   for (int i = 0; i < layers_; ++i) {
     const std::string layer = "layer " + std::to_string(i);
-    const int w = i < MAX_LAYERS ? LayerWidth[size_t(i)] : 0;
-    const int h = i < MAX_LAYERS ? LayerHeight[size_t(i)] : 0;
+    const int w = LayerWidth[size_t(i)], h = LayerHeight[size_t(i)];
     if (w == INT32_MIN || h == INT32_MIN) return layer + " has a size no record holds";
-    if (RecordCells(SizeField(w), SizeField(h)) > MAX_WRITE_CELLS) return layer + " is too large to write";
+    if (w > SIZE || h > SIZE)
+      return layer + " is too large to write: " + std::to_string(w) + " x " + std::to_string(h) +
+             " cells, past the 128 x 128 a map holds";
     // The record carries the cells within the layer's size and the reader clamps values to
     // 0..255: anything else would not come back.
     for (int x = 0; x < SIZE; ++x)
@@ -109,9 +115,7 @@ std::string FontMap::Unwritable() const {
         if (carried ? MapValueKept(g) && MapValueKept(c) : g == 0 && c == 0) continue;
         return layer + " cell " + std::to_string(x) + " " + std::to_string(y) + " (glyph " +
                std::to_string(g) + ", colour " + std::to_string(c) + ") " +
-               (carried          ? "is outside 0..255"
-                : i < MAX_LAYERS ? "lies past the layer's size"
-                                 : "lies past layer 31");
+               (carried ? "is outside 0..255" : "lies past the layer's size");
       }
   }
   return "";
@@ -132,33 +136,20 @@ bool FontMap::Write(mojo::Stream& s) const {
     bytes.push_back(uint8_t(uint16_t(v)));
     bytes.push_back(uint8_t(uint16_t(v) >> 8));
   };
-  auto flush = [&bytes, &s]() {
-    const bool ok = s.Write(bytes.data(), int64_t(bytes.size())) == int64_t(bytes.size());
-    bytes.clear();
-    return ok;
-  };
   put32(MAP_ID);
   put32(layers_);
-  if (!flush()) return false;
+  // Whole layers fit the grids (Unwritable): at most 128 x 128 cells a record.
   for (int i = 0; i < layers_; ++i) {
-    // Only 32 layers keep a size; the rest load as empty records.
-    const int w = i < MAX_LAYERS ? LayerWidth[size_t(i)] : 0;
-    const int h = i < MAX_LAYERS ? LayerHeight[size_t(i)] : 0;
+    const int w = LayerWidth[size_t(i)], h = LayerHeight[size_t(i)];
     put32(SizeField(w));
     put32(SizeField(h));
-    if (RecordCells(SizeField(w), SizeField(h)) > 0) {
-      for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) {
-          const bool kept = x < SIZE && y < SIZE;
-          put16(kept ? Glyph(i, x, y) : int16_t(0));
-          put16(kept ? Color(i, x, y) : int16_t(0));
-        }
-        if (bytes.size() >= (size_t(1) << 20) && !flush()) return false;
+    for (int x = 0; x < w; ++x)
+      for (int y = 0; y < h; ++y) {
+        put16(Glyph(i, x, y));
+        put16(Color(i, x, y));
       }
-    }
-    if (!flush()) return false;
   }
-  return true;
+  return s.Write(bytes.data(), int64_t(bytes.size())) == int64_t(bytes.size());
 }
 
 bool FontMap::Save(const std::string& path) const {
@@ -311,11 +302,11 @@ void FontMap::VisitWindow(const Visit& v, Fn&& cell) const {
   }
 }
 
-void FontMap::SetPaletteColor(mojo::Canvas& c, const ColorPalette* palette, int index) const {
+namespace {
+void SetPaletteColor(mojo::Canvas& c, const ColorPalette* palette, int index) {
   if (palette) c.Color(palette->GetRGBA(index));
 }
 
-namespace {
 enum class GlyphKind { Plain, Pure, Mirrored };
 void DrawCell(const ArcadeFont* font, mojo::Canvas& c, GlyphKind kind, int g, float x, float y, float w,
               float h) {
@@ -326,6 +317,40 @@ void DrawCell(const ArcadeFont* font, mojo::Canvas& c, GlyphKind kind, int g, fl
     case GlyphKind::Mirrored: font->DrawCharRPureSizeWH(c, g, x, y, w, h); break;
   }
 }
+
+// The cell steps the render operations share. A coloured cell: one whose colour is above 0,
+// drawn in the palette's colour of it plus `offset`.
+auto ColouredCell(const FontMap& m, mojo::Canvas& c, int layer, const ColorPalette* palette, int offset,
+                  GlyphKind kind) {
+  return [&m, &c, layer, palette, offset, kind](int col, int row, float px, float py) {
+    const int colour = m.Color(layer, col, row);
+    if (colour <= 0) return;
+    SetPaletteColor(c, palette, colour + offset);
+    DrawCell(m.Font().get(), c, kind, m.Glyph(layer, col, row), px, py, m.CellWidth, m.CellHeight);
+  };
+}
+
+// Every cell of a window, in the palette's colour of it plus `offset`, `w` x `h` pixels.
+auto WindowCell(const FontMap& m, mojo::Canvas& c, int layer, const ColorPalette* palette, int offset,
+                GlyphKind kind, float w, float h) {
+  return [&m, &c, layer, palette, offset, kind, w, h](int col, int row, float px, float py) {
+    SetPaletteColor(c, palette, m.Color(layer, col, row) + offset);
+    DrawCell(m.Font().get(), c, kind, m.Glyph(layer, col, row), px, py, w, h);
+  };
+}
+
+// A window cell whose colour plus `offset` is above 0, over a black cell.
+auto BlankCell(const FontMap& m, mojo::Canvas& c, int layer, const ColorPalette* palette, int offset,
+               GlyphKind kind) {
+  return [&m, &c, layer, palette, offset, kind](int col, int row, float px, float py) {
+    const int colour = m.Color(layer, col, row) + offset;
+    if (colour <= 0) return;
+    c.Color(mojo::Color(0, 0, 0, 1));
+    c.DrawRect(px, py, m.CellWidth, m.CellHeight);
+    SetPaletteColor(c, palette, colour);
+    DrawCell(m.Font().get(), c, kind, m.Glyph(layer, col, row), px, py, m.CellWidth, m.CellHeight);
+  };
+}
 }  // namespace
 
 void FontMap::Render(mojo::Canvas& c, int layer, float x, float y, int offset) const {
@@ -334,13 +359,8 @@ void FontMap::Render(mojo::Canvas& c, int layer, float x, float y, int offset) c
 
 void FontMap::Render(mojo::Canvas& c, int layer, float x, float y, const ColorPalette& palette,
                      int offset) const {
-  Visit v(layer, x, y, CellWidth, CellHeight);
-  VisitLayer(v, [&](int col, int row, float px, float py) {
-    const int colour = Color(layer, col, row);
-    if (colour <= 0) return;
-    SetPaletteColor(c, &palette, colour + offset);
-    DrawCell(font_.get(), c, GlyphKind::Plain, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
-  });
+  VisitLayer(Visit(layer, x, y, CellWidth, CellHeight),
+             ColouredCell(*this, c, layer, &palette, offset, GlyphKind::Plain));
 }
 
 void FontMap::RenderPure(mojo::Canvas& c, int layer, float x, float y, int offset) const {
@@ -349,36 +369,21 @@ void FontMap::RenderPure(mojo::Canvas& c, int layer, float x, float y, int offse
 
 void FontMap::RenderPure(mojo::Canvas& c, int layer, float x, float y, const ColorPalette& palette,
                          int offset) const {
-  Visit v(layer, x, y, CellWidth, CellHeight);
-  VisitLayer(v, [&](int col, int row, float px, float py) {
-    const int colour = Color(layer, col, row);
-    if (colour <= 0) return;
-    SetPaletteColor(c, &palette, colour + offset);
-    DrawCell(font_.get(), c, GlyphKind::Pure, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
-  });
+  VisitLayer(Visit(layer, x, y, CellWidth, CellHeight),
+             ColouredCell(*this, c, layer, &palette, offset, GlyphKind::Pure));
 }
 
 void FontMap::RenderPure2(mojo::Canvas& c, int layer, float x, float y, int offset) const {
   Visit v(layer, x, y, CellWidth, CellHeight);
   v.topAdjust = false;
-  VisitLayer(v, [&](int col, int row, float px, float py) {
-    const int colour = Color(layer, col, row);
-    if (colour <= 0) return;
-    SetPaletteColor(c, palette_.get(), colour + offset);
-    DrawCell(font_.get(), c, GlyphKind::Pure, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
-  });
+  VisitLayer(v, ColouredCell(*this, c, layer, palette_.get(), offset, GlyphKind::Pure));
 }
 
 void FontMap::RenderPureY(mojo::Canvas& c, int layer, float x, float y, int firstRow,
                           const ColorPalette& palette, int offset) const {
   Visit v(layer, x, y, CellWidth, CellHeight);
   v.firstRow = firstRow;
-  VisitLayer(v, [&](int col, int row, float px, float py) {
-    const int colour = Color(layer, col, row);
-    if (colour <= 0) return;
-    SetPaletteColor(c, &palette, colour + offset);
-    DrawCell(font_.get(), c, GlyphKind::Pure, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
-  });
+  VisitLayer(v, ColouredCell(*this, c, layer, &palette, offset, GlyphKind::Pure));
 }
 
 void FontMap::RenderColPure(mojo::Canvas& c, int layer, float x, float y) const {
@@ -509,39 +514,25 @@ void FontMap::RenderVSlicePureY(mojo::Canvas& c, int layer, int column, float x,
 
 void FontMap::RenderAtXY(mojo::Canvas& c, int layer, int cellX, int cellY, int offset) const {
   Visit v(layer, float(cellX) * CellWidth, float(cellY) * CellHeight, CellWidth, CellHeight);
-  VisitLayer(v, [&](int col, int row, float px, float py) {
-    const int colour = Color(layer, col, row);
-    if (colour <= 0) return;
-    SetPaletteColor(c, palette_.get(), colour + offset);
-    DrawCell(font_.get(), c, GlyphKind::Plain, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
-  });
+  VisitLayer(v, ColouredCell(*this, c, layer, palette_.get(), offset, GlyphKind::Plain));
 }
 
 void FontMap::RenderAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h,
                            int offset) const {
-  Visit v(layer, x, y, CellWidth, CellHeight, srcX, srcY, w, h);
-  VisitWindow(v, [&](int col, int row, float px, float py) {
-    SetPaletteColor(c, palette_.get(), Color(layer, col, row) + offset);
-    DrawCell(font_.get(), c, GlyphKind::Plain, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
-  });
+  VisitWindow(Visit(layer, x, y, CellWidth, CellHeight, srcX, srcY, w, h),
+              WindowCell(*this, c, layer, palette_.get(), offset, GlyphKind::Plain, CellWidth, CellHeight));
 }
 
 void FontMap::RenderAtXYWH(mojo::Canvas& c, int layer, float x, float y, int srcX, int srcY, int w, int h,
                            float cellW, float cellH) const {
-  Visit v(layer, x, y, cellW, cellH, srcX, srcY, w, h);
-  VisitWindow(v, [&](int col, int row, float px, float py) {
-    SetPaletteColor(c, palette_.get(), Color(layer, col, row));
-    DrawCell(font_.get(), c, GlyphKind::Plain, Glyph(layer, col, row), px, py, cellW, cellH);
-  });
+  VisitWindow(Visit(layer, x, y, cellW, cellH, srcX, srcY, w, h),
+              WindowCell(*this, c, layer, palette_.get(), 0, GlyphKind::Plain, cellW, cellH));
 }
 
 void FontMap::RenderPureAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h,
                                int offset) const {
-  Visit v(layer, x, y, CellWidth, CellHeight, srcX, srcY, w, h);
-  VisitWindow(v, [&](int col, int row, float px, float py) {
-    SetPaletteColor(c, palette_.get(), Color(layer, col, row) + offset);
-    DrawCell(font_.get(), c, GlyphKind::Pure, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
-  });
+  VisitWindow(Visit(layer, x, y, CellWidth, CellHeight, srcX, srcY, w, h),
+              WindowCell(*this, c, layer, palette_.get(), offset, GlyphKind::Pure, CellWidth, CellHeight));
 }
 
 void FontMap::RenderPure2AtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h,
@@ -556,39 +547,23 @@ void FontMap::RenderPure2AtXYWH(mojo::Canvas& c, int layer, int x, int y, int sr
 
 void FontMap::RenderBlankPureAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w,
                                     int h, int offset) const {
-  Visit v(layer, x, y, CellWidth, CellHeight, srcX, srcY, w, h);
-  VisitWindow(v, [&](int col, int row, float px, float py) {
-    const int colour = Color(layer, col, row) + offset;
-    if (colour <= 0) return;
-    c.Color(mojo::Color(0, 0, 0, 1));
-    c.DrawRect(px, py, CellWidth, CellHeight);
-    SetPaletteColor(c, palette_.get(), colour);
-    DrawCell(font_.get(), c, GlyphKind::Pure, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
-  });
+  VisitWindow(Visit(layer, x, y, CellWidth, CellHeight, srcX, srcY, w, h),
+              BlankCell(*this, c, layer, palette_.get(), offset, GlyphKind::Pure));
 }
 
 void FontMap::RenderRPureAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w, int h,
                                 int offset) const {
   Visit v(layer, x, y, CellWidth, CellHeight, srcX, srcY, w, h);
   v.mirrored = true;
-  VisitWindow(v, [&](int col, int row, float px, float py) {
-    SetPaletteColor(c, palette_.get(), Color(layer, col, row) + offset);
-    DrawCell(font_.get(), c, GlyphKind::Mirrored, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
-  });
+  VisitWindow(
+      v, WindowCell(*this, c, layer, palette_.get(), offset, GlyphKind::Mirrored, CellWidth, CellHeight));
 }
 
 void FontMap::RenderRBlankPureAtXYWH(mojo::Canvas& c, int layer, int x, int y, int srcX, int srcY, int w,
                                      int h, int offset) const {
   Visit v(layer, x, y, CellWidth, CellHeight, srcX, srcY, w, h);
   v.mirrored = true;
-  VisitWindow(v, [&](int col, int row, float px, float py) {
-    const int colour = Color(layer, col, row) + offset;
-    if (colour <= 0) return;
-    c.Color(mojo::Color(0, 0, 0, 1));
-    c.DrawRect(px, py, CellWidth, CellHeight);
-    SetPaletteColor(c, palette_.get(), colour);
-    DrawCell(font_.get(), c, GlyphKind::Mirrored, Glyph(layer, col, row), px, py, CellWidth, CellHeight);
-  });
+  VisitWindow(v, BlankCell(*this, c, layer, palette_.get(), offset, GlyphKind::Mirrored));
 }
 
 }  // namespace zindle

@@ -23,7 +23,6 @@ class FontMap {
   static constexpr int MAX_LAYERS = 32;       // grid layers that can hold a file's layers
   static constexpr int SIZE = 128;            // cells across and down in a grid layer
   static constexpr int MAX_FILE_LAYERS = 64;  // layer counts above this are refused (the editor writes 32)
-  static constexpr int64_t MAX_WRITE_CELLS = int64_t(1) << 20;  // per record; larger sizes are not written
 
   FontMap(std::shared_ptr<ArcadeFont> font, std::shared_ptr<ColorPalette> palette);
   FontMap(std::shared_ptr<ArcadeFont> font1, std::shared_ptr<ArcadeFont> font2,
@@ -62,10 +61,10 @@ class FontMap {
   // the layer sizes are kept. False, and nothing changed, for any other count.
   bool NewGrids(int layers);
   // Writes the map as Read reads it back: the layer count, then a record per layer with its
-  // size as loaded (cells past 127 as zeros; layers past 32 as empty records). False, with
-  // a line and nothing written, when there is nothing to write, a record is too large, a
-  // cell would not load back as it is (a value outside 0..255, a cell with content past its
-  // layer's size or in a layer past 31), or a write fell short.
+  // size as loaded. False, with a line and nothing written, when there is nothing to write or
+  // the map is not held whole (more than 32 layers, a layer wider or taller than 128 cells:
+  // what lay past them was dropped by the read), a cell would not load back as it is (a value
+  // outside 0..255, content past its layer's size), or a write fell short.
   bool Write(mojo::Stream& stream) const;
   // Write into a file, whole or not at all; failures are printed. Only to a name Load takes.
   bool Save(const std::string& path) const;
@@ -133,7 +132,6 @@ class FontMap {
   bool Drawable(int layer) const;
   // Why Write would not give the map back as it is ("" when it would).
   std::string Unwritable() const;
-  void SetPaletteColor(mojo::Canvas& c, const ColorPalette* palette, int index) const;
 
   std::shared_ptr<ArcadeFont> font_, font1_, font2_;
   std::shared_ptr<ColorPalette> palette_;

@@ -1,6 +1,7 @@
 // AIFF/AIFC: a big-endian chunk walk (padded chunks) to COMM and SSND; only 16-bit mono or
 // stereo data load, uncompressed: big-endian, or little-endian for AIFC's 'sowt'.
 #include <algorithm>
+#include <cmath>
 
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/sampledata/samplefile_io.h"
@@ -11,6 +12,22 @@ namespace audio {
 
 using samplefile::Remaining;
 using samplefile::SkipForward;
+
+namespace {
+
+// COMM's rate: an 80-bit extended float, big-endian (sign and 15-bit exponent, then a 64-bit
+// mantissa whose top bit is the integer part). Infinity and NaN give NaN.
+double ReadExtended(mojo::Stream& stream) {
+  const int top = samplefile::ReadBE16(stream);
+  const uint64_t hi = samplefile::ReadBE32(stream);
+  const uint64_t mantissa = hi << 32 | samplefile::ReadBE32(stream);
+  const int exponent = top & 0x7FFF;
+  if (exponent == 0x7FFF) return std::nan("");
+  const double value = std::ldexp(double(mantissa), exponent - 16383 - 63);
+  return top & 0x8000 ? -value : value;
+}
+
+}  // namespace
 
 int SampleData::ReadLong(mojo::Stream& stream) {
   stream.ReadUByte();
@@ -71,6 +88,7 @@ void SampleData::ReadAif(const std::string& path, mojo::Stream& stream) {
   bool comm = false;
   int channels = 0, bits = 0;
   int64_t frames = 0;
+  double hertz = 0;
   std::string compression = "NONE";
   while (stream.Position() + 8 <= stream.Length()) {
     const std::string id = ReadStr(stream, 4);
@@ -80,7 +98,7 @@ void SampleData::ReadAif(const std::string& path, mojo::Stream& stream) {
       channels = ReadBE16(stream);
       frames = ReadBE32(stream);
       bits = ReadBE16(stream);
-      SkipForward(stream, 10);  // the rate: buffers are 44100 Hz
+      hertz = ReadExtended(stream);
       if (form == "AIFC" && size >= 22) compression = ReadStr(stream, 4);
       comm = true;
     } else if (id == "SSND") {
@@ -97,7 +115,8 @@ void SampleData::ReadAif(const std::string& path, mojo::Stream& stream) {
       SkipForward(stream, offset);
       // The frames COMM counts, or those the file holds when it is cut short.
       const std::vector<uint8_t> bytes = samplefile::ReadBytes(stream, frames * 2 * channels);
-      auto data = samplefile::DecodePcm(bytes.data(), bytes.size(), channels, encoding, 44100);
+      auto data = samplefile::DecodePcm(bytes.data(), bytes.size(), channels, encoding,
+                                        samplefile::BufferRate(hertz));
       if (!data) return Refuse(path, "no sample frames in the sound data");
       Data = data;
       return;

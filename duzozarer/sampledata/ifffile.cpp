@@ -34,7 +34,7 @@ void SampleData::LoadIFFData(const std::string& path, mojo::Stream& stream, int 
 }
 
 void SampleData::LoadIFFData(const std::string& path, mojo::Stream& stream, int count, int start,
-                             bool mayBeUnsigned, bool stereo) {
+                             bool mayBeUnsigned, bool stereo, int hertz) {
   if (!stream.IsOpen() || count < 128 || start >= stream.Length())
     return Refuse(path, "fewer than 128 samples");
   stream.Seek(start);
@@ -46,17 +46,20 @@ void SampleData::LoadIFFData(const std::string& path, mojo::Stream& stream, int 
   const int n = int(bytes.size());
   auto convert = [](int b) { return b < 128 ? b * 256 : b * 256 - 65535; };
   if (stereo) {
-    // Stereo 8SVX: the left channel's block, then the right one's.
-    const int frames = n / 2;
-    auto data = std::make_shared<mojo::AudioData>(frames, mojo::AudioFormat::Stereo16, 44100);
+    // Stereo 8SVX: the left channel's block of count / 2 bytes, then the right one's. A BODY
+    // cut short holds the frames whose right sample is there.
+    const int half = count / 2;
+    const int frames = std::max(0, std::min(n, 2 * half) - half);
+    if (frames == 0) return Refuse(path, "the BODY holds no whole stereo frame");
+    auto data = std::make_shared<mojo::AudioData>(frames, mojo::AudioFormat::Stereo16, hertz);
     for (int i = 0; i < frames; ++i) {
       data->SetSampleStereo16(i, int16_t(convert(bytes[size_t(i)])), 0);
-      data->SetSampleStereo16(i, int16_t(convert(bytes[size_t(frames + i)])), 1);
+      data->SetSampleStereo16(i, int16_t(convert(bytes[size_t(half + i)])), 1);
     }
     Data = data;
     return;
   }
-  auto data = std::make_shared<mojo::AudioData>(n, mojo::AudioFormat::Mono16, 44100);
+  auto data = std::make_shared<mojo::AudioData>(n, mojo::AudioFormat::Mono16, hertz);
   int loud = 0;
   for (int i = 0; i < n; ++i) {
     const int v = convert(bytes[size_t(i)]);
@@ -71,7 +74,7 @@ void SampleData::LoadIFFData(const std::string& path, mojo::Stream& stream, int 
   Data = data;
 }
 
-void SampleData::LoadIFF16Data(const std::string& path, mojo::Stream& stream, int count) {
+void SampleData::LoadIFF16Data(const std::string& path, mojo::Stream& stream, int count, int hertz) {
   const int n = int(count * 0.5);
   if (n < 128) return Refuse(path, "fewer than 128 samples");
   const int64_t held = std::min<int64_t>(n, Remaining(stream) / 2);
@@ -79,7 +82,7 @@ void SampleData::LoadIFF16Data(const std::string& path, mojo::Stream& stream, in
   if (held * 2 > kMaxChunkBytes) return Refuse(path, kTooLarge);
   const std::vector<uint8_t> bytes = samplefile::ReadBytes(stream, held * 2);
   const int frames = int(bytes.size() / 2);
-  auto data = std::make_shared<mojo::AudioData>(frames, mojo::AudioFormat::Mono16, 44100);
+  auto data = std::make_shared<mojo::AudioData>(frames, mojo::AudioFormat::Mono16, hertz);
   for (int i = 0; i < frames; ++i) {
     const int w = bytes[size_t(2 * i)] << 8 | bytes[size_t(2 * i + 1)];
     data->SetSampleMono16(i, int16_t(w >= 32768 ? w - 65535 : w));
@@ -96,20 +99,23 @@ void SampleData::LoadIFF(const std::string& path, mojo::Stream& stream) {
   const std::string form = ReadStr(stream, 4);
   if (form != "8SVX" && form != "16SV") return Refuse(path, "not an 8SVX or 16SV file");
   bool stereo = false;
+  int hertz = 44100;
   while (stream.Position() + 8 <= stream.Length()) {
     const std::string id = ReadStr(stream, 4);
     const uint32_t size = ReadBE32(stream);
     const int64_t body = stream.Position();
     if (id == "VHDR" && size >= 16) {
-      samplefile::SkipForward(stream, 15);  // the sample counts, the rate and the octaves
+      samplefile::SkipForward(stream, 12);  // the sample counts
+      hertz = samplefile::BufferRate(samplefile::ReadBE16(stream));
+      samplefile::SkipForward(stream, 1);  // the octaves
       if (stream.ReadUByte() != 0) return Refuse(path, "compressed sample data are not read");
     } else if (id == "CHAN" && size >= 4) {
       stereo = ReadBE32(stream) == 6;
     } else if (id == "BODY") {
       const int count = int(std::min<uint32_t>(size, INT32_MAX));
       if (form == "8SVX")
-        LoadIFFData(path, stream, count, int(std::min<int64_t>(body, INT32_MAX)), false, stereo);
-      else LoadIFF16Data(path, stream, count);
+        LoadIFFData(path, stream, count, int(std::min<int64_t>(body, INT32_MAX)), false, stereo, hertz);
+      else LoadIFF16Data(path, stream, count, hertz);
       return;
     }
     stream.Seek(std::min(body + int64_t(size) + (size & 1), stream.Length()));

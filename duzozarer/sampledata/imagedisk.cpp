@@ -1,7 +1,13 @@
 #include "duzozarer/sampledata/imagedisk.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/filesystem.h"
 #include "platform/safesave.h"
@@ -16,7 +22,7 @@ const int SOVH = 85;
 const int COVH = 85;
 
 std::array<uint8_t, CCMI2xDiskSize> CMIRamDisk{};
-bool CMIRamDiskLoaded = false;
+int CMIRamDiskBytes = 0;
 std::array<std::shared_ptr<TCMISample>, 131> CMIFileStructure;
 int8_t IMDByte = 0;
 
@@ -75,6 +81,93 @@ std::string ReadUpTo(mojo::MemoryStream& in, uint8_t byte, bool& found) {
   const size_t to = found ? size_t(hit - data.data()) : data.size();
   in.Seek(int64_t(found ? to + 1 : to));
   return std::string(data.begin() + int64_t(from), data.begin() + int64_t(to));
+}
+
+const int64_t kTrackBytes = int64_t(CCMI2xSectors) * CCMI2xSectorSize;
+
+// A CMI disk decoded from its track records as the RAM disk holds it: sector s of the n-th
+// record at n x 3328 + (s - 1) x 128. `end` is where the last sector stored ends; after an
+// error, `tracks` counts the records decoded whole before it and nothing of the bad one is kept.
+struct DecodedDisk {
+  std::vector<uint8_t> bytes = std::vector<uint8_t>(size_t(CCMI2xDiskSize), 0);
+  int64_t end = 0;
+  int64_t tracks = 0;
+  const char* error = nullptr;
+};
+
+// Only plain (1) and filled (2) 128-byte sectors are taken (see xConvertIMDToBinary).
+DecodedDisk DecodeDisk(mojo::MemoryStream& in) {
+  DecodedDisk disk;
+  uint8_t map[256];
+  std::vector<std::pair<int64_t, std::array<uint8_t, 128>>> sectors;
+  while (in.Position() < in.Length()) {
+    if (disk.tracks == kMaxTracks) {
+      disk.error = "More tracks than a disk has";
+      return disk;
+    }
+    in.ReadUByte();  // mode
+    in.ReadUByte();  // cylinder
+    int head = in.ReadUByte();
+    int n = in.ReadByte();
+    int code = in.ReadUByte();
+    if (code != 0) disk.error = "Binary Error b1 <> $00";
+    else if (n > 100) disk.error = "Binary Error too many sectors";
+    if (disk.error) return disk;
+    if (n < 0) n = 0;
+    for (int s = 0; s < n; ++s) map[s] = in.ReadUByte();
+    if (head & 0x40) Skip(in, n);
+    if (head & 0x80) Skip(in, n);
+    const int64_t base = disk.tracks * kTrackBytes;
+    sectors.clear();
+    for (int s = 0; s < n; ++s) {
+      std::array<uint8_t, 128> data;
+      const int type = in.Eof() ? -1 : in.ReadUByte();
+      if (type == 2 && !in.Eof()) data.fill(in.ReadUByte());
+      else if (type != 1 || in.Read(data.data(), 128) != 128) disk.error = "Binary Read Error";
+      if (disk.error) return disk;
+      // Sectors numbered 0 or placed past the disk's end are read but not stored.
+      const int64_t at = base + (int64_t(map[s]) - 1) * 128;
+      if (map[s] >= 1 && at + 128 <= CCMI2xDiskSize) sectors.emplace_back(at, data);
+    }
+    for (const auto& [at, data] : sectors) {
+      std::copy(data.begin(), data.end(), disk.bytes.begin() + at);
+      disk.end = std::max(disk.end, at + 128);
+    }
+    ++disk.tracks;
+  }
+  return disk;
+}
+
+// Puts a decoded disk into the RAM disk: whole, the bytes past its end zero, or after an error
+// (printed) the tracks decoded before it, with no disk to play.
+bool StoreRamDisk(const DecodedDisk& disk) {
+  if (disk.error) {
+    mojo::Print(disk.error);
+    CMIRamDiskBytes = 0;
+    const int64_t kept = std::min<int64_t>(disk.tracks * kTrackBytes, CCMI2xDiskSize);
+    std::copy(disk.bytes.begin(), disk.bytes.begin() + kept, CMIRamDisk.begin());
+    return false;
+  }
+  std::copy(disk.bytes.begin(), disk.bytes.end(), CMIRamDisk.begin());
+  CMIRamDiskBytes = int(disk.end);
+  return true;
+}
+
+// The sector dumps this program has written, by path, with what it wrote: a dump found
+// unchanged may be replaced by a new image's, any other file of that name may not.
+std::map<std::string, std::pair<size_t, size_t>>& DumpsWritten() {
+  static std::map<std::string, std::pair<size_t, size_t>> dumps;
+  return dumps;
+}
+
+std::string DumpKey(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::weakly_canonical(path, ec);
+  return ec ? path : full.string();
+}
+
+std::pair<size_t, size_t> DumpSeal(const std::string& bytes) {
+  return {bytes.size(), std::hash<std::string>()(bytes)};
 }
 
 }  // namespace
@@ -173,68 +266,38 @@ bool ConvertIMDToBinary(const std::string& path) {
   mojo::Print("Est. maximum track: " + std::to_string(maxTrack) + " bytes");
 
   const std::string rawPath = mojo::ExtractDir(path) + mojo::StripExt(mojo::StripDir(path)) + ".raw";
+  const std::string key = DumpKey(rawPath);
   if (auto old = mojo::Stream::Open(rawPath, "r"); old && old->IsOpen()) {
-    const bool same = old->Length() == int64_t(dump.size()) && old->ReadAll() == dump;
+    const std::string held = old->ReadAll();
     old->Close();
-    if (same) return true;
-    mojo::Print(rawPath + " holds something else: not replaced");
-    return false;
+    if (held == dump) return true;
+    // A disk imaged again replaces the dump of its old image; a file this program did not
+    // write, or one changed since, is never replaced.
+    const auto written = DumpsWritten().find(key);
+    if (written == DumpsWritten().end() || written->second != DumpSeal(held)) {
+      mojo::Print(rawPath + " holds something else: not replaced");
+      return false;
+    }
   }
   // Written whole or not at all.
-  return mojo::SaveBytes(dump, rawPath);
+  if (!mojo::SaveBytes(dump, rawPath)) return false;
+  DumpsWritten()[key] = DumpSeal(dump);
+  return true;
 }
 
 bool xConvertIMDToBinary(const std::string& path) {
   auto in = OpenImage(path, "Binary can't open");
   if (!in) return false;
-  auto fail = [&](const char* message) {
-    mojo::Print(message);
-    in->Close();
-    return false;
-  };
   bool started = false;
   ReadUpTo(*in, 0x1A, started);
-  if (!started) return fail("Not found start of binary");
-  // A decode that stops part-way leaves no disk to play.
-  CMIRamDiskLoaded = false;
-  const int trackBytes = CCMI2xSectors * CCMI2xSectorSize;
-  int64_t track = 0;
-  uint8_t map[256];
-  while (in->Position() < in->Length()) {
-    if (track == kMaxTracks) return fail("More tracks than a disk has");
-    in->ReadUByte();  // mode
-    in->ReadUByte();  // cylinder
-    int head = in->ReadUByte();
-    int n = in->ReadByte();
-    int code = in->ReadUByte();
-    if (code != 0) return fail("Binary Error b1 <> $00");
-    if (n > 100) return fail("Binary Error too many sectors");
-    if (n < 0) n = 0;
-    for (int s = 0; s < n; ++s) map[s] = in->ReadUByte();
-    if (head & 0x40) Skip(*in, n);
-    if (head & 0x80) Skip(*in, n);
-    int64_t base = track * trackBytes;
-    for (int s = 0; s < n; ++s) {
-      if (in->Eof()) return fail("Binary Read Error");
-      int type = in->ReadUByte();
-      uint8_t data[128];
-      if (type == 2) {
-        if (in->Eof()) return fail("Binary Read Error");
-        std::fill(data, data + 128, in->ReadUByte());
-      } else if (type == 1) {
-        if (in->Read(data, 128) != 128) return fail("Binary Read Error");
-      } else {
-        return fail("Binary Read Error");
-      }
-      // Sectors numbered 0 or placed past the disk's end are read but not stored.
-      int64_t at = base + (int64_t(map[s]) - 1) * 128;
-      if (map[s] >= 1 && at + 128 <= CCMI2xDiskSize) std::copy(data, data + 128, CMIRamDisk.begin() + at);
-    }
-    ++track;
+  if (!started) {
+    mojo::Print("Not found start of binary");
+    in->Close();
+    return false;
   }
+  const DecodedDisk disk = DecodeDisk(*in);
   in->Close();
-  CMIRamDiskLoaded = true;
-  return true;
+  return StoreRamDisk(disk);
 }
 
 void LoadIMD(const std::string& path) {
@@ -260,70 +323,84 @@ void LoadIMD(const std::string& path) {
   } while (IMDByte != 0);
   int64_t p = in->Position();
   if (in->Length() < p + 31 || in->Length() <= 9280) return stop("bad File");
-  in->Seek(p + 31);
-  mojo::Print("DISK:" + ReadStr(*in, 8));
-  Skip(*in, 10);
-  mojo::Print("USER:" + ReadLine(*in));
+  // The disk's name, user line and catalogue are read from its sectors as the RAM disk holds
+  // them: a record's type byte, a fill record or a track header between two sectors is no
+  // byte of the disk. A damaged track ends them.
+  in->Seek(0);
+  bool started = false;
+  ReadUpTo(*in, 0x1A, started);
+  const DecodedDisk disk = DecodeDisk(*in);
+  in->Close();
+  mojo::MemoryStream cat(std::vector<uint8_t>(disk.bytes.begin(), disk.bytes.begin() + disk.end));
+  auto done = [&cat](const char* message) {
+    mojo::Print(message);
+    cat.Close();
+  };
+  mojo::Print("DISK:" + ReadStr(cat, 8));
+  Skip(cat, 10);
+  mojo::Print("USER:" + ReadLine(cat));
 
   // The marker bytes the search waits for may never come in a damaged image.
   const char* notFound = "CMI catalogue not found";
   bool shortName = false;
   while (true) {
     bool marker = false;
-    ReadUpTo(*in, 0x7F, marker);
-    if (!marker || in->Eof()) return stop(notFound);
-    Skip(*in, 2);
-    int a = in->ReadUByte();
-    int b = in->ReadUByte();
-    while (b == 0xFF && !in->Eof()) {
-      Skip(*in, 1);
-      b = in->ReadUByte();
+    ReadUpTo(cat, 0x7F, marker);
+    if (!marker || cat.Eof()) return done(notFound);
+    Skip(cat, 2);
+    int a = cat.ReadUByte();
+    int b = cat.ReadUByte();
+    while (b == 0xFF && !cat.Eof()) {
+      Skip(cat, 1);
+      b = cat.ReadUByte();
     }
-    if (in->Eof()) return stop(notFound);
+    if (cat.Eof()) return done(notFound);
     if (a == 0 || b > 0x7E) continue;
-    while (b == 0 && !in->Eof()) {
-      a = in->ReadUByte();
-      b = in->ReadUByte();
+    while (b == 0 && !cat.Eof()) {
+      a = cat.ReadUByte();
+      b = cat.ReadUByte();
     }
-    if (in->Eof()) return stop(notFound);
+    if (cat.Eof()) return done(notFound);
     if (b == 0xFF && a >= 0x80) continue;
-    in->Seek(in->Position() - 2);
-    shortName = in->ReadUByte() == 0xFF;
+    cat.Seek(cat.Position() - 2);
+    shortName = cat.ReadUByte() == 0xFF;
     break;
   }
 
-  int stored = 0;
-  for (int entry = 0; entry < 131 && !in->Eof(); ++entry) {
-    std::string name = ReadStr(*in, shortName ? 6 : 8);
-    std::string ext = ReadStr(*in, 2);
-    int dir1 = in->ReadUByte();
-    int dir2 = in->ReadUByte();
-    int kind = in->ReadUByte();
-    Skip(*in, 3);
+  std::vector<TCMISample> entries;
+  for (int entry = 0; entry < 131 && !cat.Eof(); ++entry) {
+    std::string name = ReadStr(cat, shortName ? 6 : 8);
+    std::string ext = ReadStr(cat, 2);
+    int dir1 = cat.ReadUByte();
+    int dir2 = cat.ReadUByte();
+    int kind = cat.ReadUByte();
+    Skip(cat, 3);
     if (!name.empty() && (name[0] == '!' || name[0] == '|')) break;
-    if (kind == 16 && stored < int(CMIFileStructure.size())) {
-      auto& slot = CMIFileStructure[size_t(stored++)];
-      if (!slot) slot = std::make_shared<TCMISample>();
-      slot->name = name;
-      slot->ext = ext;
-      slot->dirByte1 = dir1;
-      slot->dirByte2 = dir2;
-    }
+    if (kind == 16 && entries.size() < CMIFileStructure.size()) entries.push_back({name, ext, dir1, dir2});
     int sep = 0;
     do {
-      sep = in->ReadUByte();
-    } while (sep <= 2 && !in->Eof());
+      sep = cat.ReadUByte();
+    } while (sep <= 2 && !cat.Eof());
     if (sep <= 2) break;
     shortName = sep == 0xFF;
-    if (shortName) Skip(*in, 1);
-    else in->Seek(in->Position() - 1);
+    if (shortName) Skip(cat, 1);
+    else cat.Seek(cat.Position() - 1);
   }
-  in->Close();
-  if (stored > 0) {
-    ConvertIMDToBinary(path);
-    // The samples of the catalogue are played from the RAM disk.
-    if (!xConvertIMDToBinary(path)) mojo::Print("CMI disk not loaded into the RAM disk");
+  cat.Close();
+  if (entries.empty()) return;
+  // The catalogue is this disk's alone: the slots after its entries are emptied.
+  for (size_t i = 0; i < CMIFileStructure.size(); ++i) {
+    auto& slot = CMIFileStructure[i];
+    if (i >= entries.size()) {
+      slot.reset();
+      continue;
+    }
+    if (!slot) slot = std::make_shared<TCMISample>();
+    *slot = entries[i];
   }
+  ConvertIMDToBinary(path);
+  // The samples of the catalogue are played from the RAM disk.
+  if (!StoreRamDisk(disk)) mojo::Print("CMI disk not loaded into the RAM disk");
 }
 
 }  // namespace audio

@@ -27,15 +27,20 @@ class TCMISample {
 };
 
 extern std::array<uint8_t, CCMI2xDiskSize> CMIRamDisk;
-// True once an image has been decoded into CMIRamDisk whole.
-extern bool CMIRamDiskLoaded;
+// The bytes of CMIRamDisk the last disk decoded whole fills (to the end of its last sector;
+// zero past it): 0 until one is, and after a decode that stops part-way.
+extern int CMIRamDiskBytes;
+// The last catalogue read, from slot 0 on; the slots after its entries are empty.
 extern std::array<std::shared_ptr<TCMISample>, 131> CMIFileStructure;
 extern int8_t IMDByte;
 
-// Reads the image's header and catalogue into CMIFileStructure; converts the image to ".raw"
-// when the catalogue held any sample entries.
+// Reads the image's header and catalogue into CMIFileStructure, both from the disk's decoded
+// sectors; when the catalogue holds sample entries, they replace the catalogue whole, the
+// image is converted to ".raw" and decoded into the RAM disk.
 void LoadIMD(const std::string& path);
-// Writes every sector with data to <folder>/<name>.raw; false only when a file fails to open.
+// Writes every sector with data to <folder>/<name>.raw, whole or not at all; false when a file
+// fails to open or the ".raw" there holds something else than a dump this program wrote (the
+// dump of an earlier image of that name is replaced).
 bool ConvertIMDToBinary(const std::string& path);
 // Decodes a 128-byte-sector CMI image into CMIRamDisk; false on any error. Only plain (1) and
 // filled (2) sectors are taken: a deleted, damaged or unavailable sector would leave a hole in

@@ -23,15 +23,27 @@ int16_t Word(unsigned w) { return static_cast<int16_t>(w < 32768 ? int(w) : int(
 // Frame counts are reckoned in single precision, as the sampler files were.
 int64_t Half(int64_t bytes) { return static_cast<int64_t>(static_cast<float>(bytes) * 0.5f); }
 
-std::shared_ptr<mojo::AudioData> Words(const std::string& path, int64_t frames, int64_t offset, bool loud,
-                                       float gain) {
-  if (!FitsBuffer(path, frames)) return nullptr;
+// The whole file and a new buffer of `frames` for it to fill; both null, and the line said,
+// when no buffer holds that many frames or the file cannot be read.
+struct Source {
+  std::shared_ptr<mojo::DataBuffer> file;
+  std::shared_ptr<mojo::AudioData> data;
+};
+
+Source Open(const std::string& path, int64_t frames) {
+  if (!FitsBuffer(path, frames)) return {};
   auto file = mojo::DataBuffer::Load(path);
   if (!file) {
     mojo::Print("Sample " + path + " not read");
-    return nullptr;
+    return {};
   }
-  auto data = NewMono(frames);
+  return {file, NewMono(frames)};
+}
+
+std::shared_ptr<mojo::AudioData> Words(const std::string& path, int64_t frames, int64_t offset, bool loud,
+                                       float gain) {
+  auto [file, data] = Open(path, frames);
+  if (!data) return nullptr;
   for (int64_t i = 0; i < frames; ++i) {
     int16_t v = Word(file->PeekUShort(offset + i * 2));
     if (loud)
@@ -75,13 +87,8 @@ namespace {
 template <typename Convert>
 std::shared_ptr<mojo::AudioData> Bytes(const std::string& path, int64_t frames, int64_t offset,
                                        Convert convert) {
-  if (!FitsBuffer(path, frames)) return nullptr;
-  auto file = mojo::DataBuffer::Load(path);
-  if (!file) {
-    mojo::Print("Sample " + path + " not read");
-    return nullptr;
-  }
-  auto data = NewMono(frames);
+  auto [file, data] = Open(path, frames);
+  if (!data) return nullptr;
   for (int64_t i = 0; i < frames; ++i) data->SetSample(int(i), convert(file->PeekUByte(offset + i)));
   return data;
 }
@@ -112,17 +119,14 @@ std::shared_ptr<mojo::AudioData> LoadAs8Bitflipped(const std::string& path, mojo
   mojo::Print("Load as 8bit flipped");
   int64_t length = stream.Length();
   mojo::Print("frames= " + std::to_string(length));
-  if (length < 2 || !FitsBuffer(path, length)) return nullptr;
-  auto file = mojo::DataBuffer::Load(path);
-  if (!file) {
-    mojo::Print("Sample " + path + " not read");
-    return nullptr;
-  }
-  auto v = [&](int64_t k) {
-    int b = file->PeekUByte(k);
+  if (length < 2) return nullptr;
+  const Source source = Open(path, length);
+  const auto& data = source.data;
+  if (!data) return nullptr;
+  auto v = [&source](int64_t k) {
+    int b = source.file->PeekUByte(k);
     return float(b < 128 ? -256 * b : (255 - b) * 256);
   };
-  auto data = NewMono(length);
   data->SetSample(0, v(0) * 0.5f * 0.000025f);
   for (int64_t k = 1; k <= length - 2; ++k) data->SetSample(int(k), (v(k - 1) + v(k)) * 0.5f * 0.000025f);
   data->SetSample(int(length - 1), v(length - 2) * 0.000025f);
@@ -145,7 +149,7 @@ std::shared_ptr<mojo::AudioData> ReadSAM(const std::string& path, mojo::Stream& 
 std::shared_ptr<mojo::AudioData> LoadIMD(int index) {
   if (index < 0) return nullptr;
   // Without a decoded disk the RAM disk is all zero: full-scale DC, not a sample.
-  if (!CMIRamDiskLoaded) {
+  if (CMIRamDiskBytes <= 0) {
     mojo::Print("loading CMI: no disk image loaded");
     return nullptr;
   }
@@ -155,8 +159,9 @@ std::shared_ptr<mojo::AudioData> LoadIMD(int index) {
   }
   const auto& entry = CMIFileStructure[size_t(index)];
   mojo::Print("loading CMI " + entry->name);
-  auto data = NewMono(CCMI2xDiskSize);
-  for (int i = 0; i < CCMI2xDiskSize; ++i)
+  // The disk's bytes only: the RAM disk past them is no sample.
+  auto data = NewMono(CMIRamDiskBytes);
+  for (int i = 0; i < CMIRamDiskBytes; ++i)
     data->SetSample(i, float(static_cast<int8_t>(static_cast<uint8_t>(128 - CMIRamDisk[size_t(i)])) / 127.0));
   return data;
 }

@@ -25,7 +25,8 @@ std::shared_ptr<mojo::AudioData> ReadEB2(const std::string& path, mojo::Stream& 
 std::shared_ptr<mojo::AudioData> ReadEMUISO(const std::string& path, mojo::Stream& stream);
 std::shared_ptr<mojo::AudioData> ReadSAM(const std::string& path, mojo::Stream& stream);
 
-// The whole CMI RAM disk as one buffer; the index names the catalogue entry printed.
+// The CMI RAM disk as one buffer, as far as the last disk decoded fills it; the index names the
+// catalogue entry printed.
 std::shared_ptr<mojo::AudioData> LoadIMD(int index);
 
 }  // namespace audio

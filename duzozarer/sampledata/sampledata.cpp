@@ -7,6 +7,7 @@
 #include "platform/filesystem.h"
 #include "platform/sound.h"
 #include "platform/strings.h"
+#include "zindle/ux/files.h"
 
 namespace audio {
 
@@ -60,76 +61,38 @@ std::string SampleData::SubStr(mojo::Stream& stream, int position, int count) {
   return ReadStr(stream, count);
 }
 
-SampleData::Row SampleData::Dispatch(const std::string& ext) {
-  struct Entry {
-    const char* exts;
-    Row row;
-  };
-  static const Entry table[] = {
-      {".afs", {Reader::As16BitRev, 41, 0}},
-      {".ogg", {Reader::ALBuffer, 0, 0}},
-      {".ksf", {Reader::As16BitRev, 141, 0}},
-      {".msmpl_bank", {Reader::As16BitRev, 1, 0}},
-      {".p3k", {Reader::As16BitRev, 1, 0}},
-      {".usr", {Reader::As16Bit64, 0, 0}},
-      {".ufs", {Reader::As16Bit64, 24000000, 0}},
-      {".xoe .x0v .x0a .x0s .x0w .x3v .x3a .x3s .x3w", {Reader::As16Bit, 0, 0}},
-      {".t01 .t02 .t03 .t04 .t05", {Reader::As16BitRev, 0x1B000, 0}},
-      {".krz .kr1 .kr2 .kr3 .kr4 .kr5 .kr6", {Reader::As16BitRev, 849, 0}},
-      {".sf2", {Reader::As16Bit, 0, 0}},
-      {".akai .img", {Reader::As16Bit, 0, 0}},
-      {".256", {Reader::As8BitSam, 0, 0}},
-      {".xi", {Reader::As16BitLoud, 400, 3.5}},
-      {".8svx .16sv .iff", {Reader::AmigaIFF, 0, 0}},
-      {".em2 .eb2", {Reader::EB2, 0, 0}},
-      {".ebl", {Reader::As16Bit, 306, 0}},
-      {".em1", {Reader::As8BitLog, 0, 0}},
-      {".iso", {Reader::EMUISO, 0, 0}},
-      {".vc", {Reader::VC, 0, 0}},
-      {".vcd", {Reader::VCD, 0, 0}},
-      {".wav .wave", {Reader::Wav, 0, 0}},
-      {".out .s50 .w30", {Reader::Out, 0, 0}},
-      {".snd", {Reader::Snd, 0, 0}},
-      {".aif .aiff .aifc", {Reader::Aif, 0, 0}},
-      {".sam", {Reader::SAM, 0, 0}},
-  };
-  if (ext.empty()) return {Reader::None, 0, 0};
-  for (const Entry& e : table) {
-    for (const std::string& x : mojo::Split(e.exts, " "))
-      if (x == ext) return e.row;
-  }
-  return {Reader::None, 0, 0};
-}
-
-void SampleData::RunReader(const Row& row, const std::string& path, mojo::Stream& stream) {
+void SampleData::RunReader(const zindle::FileKind& row, const std::string& path, mojo::Stream& stream) {
   // Raw and sampler-image loaders give a new buffer, or null to keep the one there is.
   auto Keep = [this, &path](std::shared_ptr<mojo::AudioData> data) {
     if (data) Data = std::move(data);
     else samplefile::Refuse(path, "too short for this kind of file");
   };
+  using zindle::SampleReader;
   switch (row.reader) {
-    case Reader::ALBuffer: {
+    case SampleReader::ALBuffer: {
       auto data = mojo::LoadALBuffer(path);
       if (data) Data = data;
       break;
     }
-    case Reader::Wav: ReadWav(path, stream); break;
-    case Reader::Aif: ReadAif(path, stream); break;
-    case Reader::AmigaIFF: ReadAmigaIFF(path, stream); break;
-    case Reader::VC: ReadVC(path, stream); break;
-    case Reader::VCD: ReadVCD(path, stream); break;
-    case Reader::Snd: ReadSnd(path, stream); break;
-    case Reader::As16Bit: Keep(LoadAs16Bit(path, stream, int(row.offset))); break;
-    case Reader::As16BitRev: Keep(LoadAs16BitRev(path, stream, int(row.offset))); break;
-    case Reader::As16Bit64: Keep(LoadAs16Bit64(path, stream, int(row.offset))); break;
-    case Reader::As16BitLoud: Keep(LoadAs16BitLoud(path, stream, float(row.gain), int(row.offset))); break;
-    case Reader::As8BitSam: Keep(LoadAs8BitSam(path, stream, int(row.offset))); break;
-    case Reader::As8BitLog: Keep(LoadAs8BitLog(path, stream)); break;
-    case Reader::EB2: Keep(ReadEB2(path, stream)); break;
-    case Reader::EMUISO: Keep(ReadEMUISO(path, stream)); break;
-    case Reader::SAM: Keep(ReadSAM(path, stream)); break;
-    case Reader::Out: Keep(ReadOut(path, stream)); break;
-    case Reader::None:
+    case SampleReader::Wav: ReadWav(path, stream); break;
+    case SampleReader::Aif: ReadAif(path, stream); break;
+    case SampleReader::AmigaIFF: ReadAmigaIFF(path, stream); break;
+    case SampleReader::VC: ReadVC(path, stream); break;
+    case SampleReader::VCD: ReadVCD(path, stream); break;
+    case SampleReader::Snd: ReadSnd(path, stream); break;
+    case SampleReader::As16Bit: Keep(LoadAs16Bit(path, stream, int(row.offset))); break;
+    case SampleReader::As16BitRev: Keep(LoadAs16BitRev(path, stream, int(row.offset))); break;
+    case SampleReader::As16Bit64: Keep(LoadAs16Bit64(path, stream, int(row.offset))); break;
+    case SampleReader::As16BitLoud:
+      Keep(LoadAs16BitLoud(path, stream, float(row.gain), int(row.offset)));
+      break;
+    case SampleReader::As8BitSam: Keep(LoadAs8BitSam(path, stream, int(row.offset))); break;
+    case SampleReader::As8BitLog: Keep(LoadAs8BitLog(path, stream)); break;
+    case SampleReader::EB2: Keep(ReadEB2(path, stream)); break;
+    case SampleReader::EMUISO: Keep(ReadEMUISO(path, stream)); break;
+    case SampleReader::SAM: Keep(ReadSAM(path, stream)); break;
+    case SampleReader::Out: Keep(ReadOut(path, stream)); break;
+    case SampleReader::None:
       break;
       // No default: a Reader without its case here is a -Wswitch warning, not a format that
       // silently loads nothing.
@@ -145,22 +108,40 @@ bool SampleData::Load(const std::string& given) {
     mojo::Print("Sample " + path + " not opened");
     return false;
   }
-  std::string ext = mojo::ToLower(mojo::ExtractExt(path));
-  Row row = Dispatch(ext);
-  // Only a buffer that a reader has just made takes the path: a load that finds nothing
-  // leaves the previous sample as it was, path included.
-  auto before = Data;
-  if (row.reader != Reader::None) RunReader(row, path, *stream);
-  const bool replaced = Data && Data != before;
-  if (replaced) Data->Path(path);
+  // The reader is the row of the lower-cased extension in the file-kind table, which file
+  // lists show kinds from: what they show as a sample file is what loads.
+  const std::string ext = mojo::ToLower(mojo::ExtractExt(path));
+  const zindle::FileKind* row =
+      ext.size() > 1 ? zindle::FindFileKind(std::string_view(ext).substr(1)) : nullptr;
+  const LoadRule rule(*this);
+  if (row) RunReader(*row, path, *stream);
   stream->Close();
-  // Some formats read a file too short for one sample as an empty buffer, which replaces the
-  // sample: that is no sample loaded, and the caller is told so.
-  if (replaced && Data->Length() == 0) {
-    mojo::Print("Sample " + path + " holds no frames: the sample is now empty");
+  if (!rule.Loaded(*this)) {
+    // Some formats read a file too short for one frame as an empty buffer: nothing loaded.
+    if (Data && Data->Length() == 0) samplefile::Refuse(path, "holds no frames; the sample is kept");
+    rule.Restore(*this);
     return false;
   }
-  return replaced;
+  Data->Path(path);
+  return true;
+}
+
+LoadRule::LoadRule(const SampleData& sample)
+    : data(sample.Data), path(sample.Data ? sample.Data->SourcePath() : ""), name(sample.Name) {}
+
+bool LoadRule::Loaded(const SampleData& sample) const {
+  return sample.Data && sample.Data != data && sample.Data->Length() > 0;
+}
+
+void LoadRule::Restore(SampleData& sample) const {
+  sample.Data = data;
+  if (data) data->Path(path);
+  sample.Name = name;
+}
+
+bool LoadRule::Holds(const SampleData& sample, bool answer, const std::string& opened) const {
+  if (answer) return Loaded(sample) && sample.Data->SourcePath() == opened;
+  return sample.Data == data && (!data || data->SourcePath() == path) && sample.Name == name;
 }
 
 void SampleData::LoadIMD(int index) {

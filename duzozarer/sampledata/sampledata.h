@@ -13,6 +13,10 @@ namespace mojo {
 class Canvas;
 }  // namespace mojo
 
+namespace zindle {
+struct FileKind;
+}  // namespace zindle
+
 namespace audio {
 
 class cmi3_sv_index_s;
@@ -39,10 +43,9 @@ class SampleData {
   explicit SampleData(int length);
   SampleData& operator=(const SampleData&) = delete;
 
-  // Loads a sample file into Data by its extension. True when Data was replaced by a sample with
-  // frames. A file that its format reads as no frames (a .usr file of 2 to 63 words, a Roland
-  // image with no segment in use) replaces Data with an empty buffer, prints so and answers
-  // false; any other failure is printed and leaves Data (and Name) as they were.
+  // Loads a sample file into Data by its extension, as LoadRule states: true when Data was
+  // replaced by a sample with frames; any failure is printed and leaves the sample as it was
+  // (a file its format reads as no frames, such as a .usr file of 2 to 63 words, included).
   bool Load(const std::string& path);
   void Copy(const SampleData& other);
   // The centre line of each channel lane, in the canvas's colour (no waveform).
@@ -71,10 +74,11 @@ class SampleData {
   void LoadIFF(const std::string& path, mojo::Stream& stream);
   void LoadIFFRaw(const std::string& path, mojo::Stream& stream);
   void LoadIFFData(const std::string& path, mojo::Stream& stream, int count, int start);
-  // `mayBeUnsigned`: headerless data, which may be unsigned; `stereo`: a left block, then a right.
+  // `mayBeUnsigned`: headerless data, which may be unsigned; `stereo`: a left block, then a right;
+  // `hertz`: the rate the file gives (VHDR), headerless data having none.
   void LoadIFFData(const std::string& path, mojo::Stream& stream, int count, int start, bool mayBeUnsigned,
-                   bool stereo);
-  void LoadIFF16Data(const std::string& path, mojo::Stream& stream, int count);
+                   bool stereo, int hertz = 44100);
+  void LoadIFF16Data(const std::string& path, mojo::Stream& stream, int count, int hertz = 44100);
   void ReadVC(const std::string& path, mojo::Stream& stream);
   // `path` only names the file in the refusal line.
   void ReadTKVC(mojo::Stream& stream, const std::string& path = "voice block");
@@ -99,36 +103,29 @@ class SampleData {
   std::string Name;
 
  private:
-  // The extension rows of the loader table whose readers live with the sample-file formats.
-  // A new value takes a Dispatch row and a RunReader case (its switch has no default, so
-  // -Wswitch names a missing one).
-  enum class Reader {
-    None,
-    As16BitRev,
-    As16Bit64,
-    As16Bit,
-    As8BitSam,
-    As16BitLoud,
-    AmigaIFF,
-    EB2,
-    As8BitLog,
-    EMUISO,
-    VC,
-    VCD,
-    Wav,
-    Out,
-    Snd,
-    Aif,
-    SAM,
-    ALBuffer
-  };
-  struct Row {
-    Reader reader;
-    int64_t offset;
-    double gain;
-  };
-  static Row Dispatch(const std::string& ext);
-  void RunReader(const Row& row, const std::string& path, mojo::Stream& stream);
+  // Runs the reader of an extension's row of the file-kind table (zindle/ux/files.h), whose
+  // switch has no default: a new SampleReader value without its case is a -Wswitch warning.
+  void RunReader(const zindle::FileKind& row, const std::string& path, mojo::Stream& stream);
+};
+
+// What a load may leave in a container, stated once for the loader and for whatever checks it:
+// a load that answers true has put a new buffer with frames in place, carrying the opened path;
+// one that answers false leaves the sample, its data, its path and its name as they were.
+class LoadRule {
+ public:
+  // Taken before the readers run.
+  explicit LoadRule(const SampleData& sample);
+  // Whether what the readers left is a sample loaded.
+  bool Loaded(const SampleData& sample) const;
+  // Puts the sample back as it was taken.
+  void Restore(SampleData& sample) const;
+  // Whether `sample`, after a load of `path` that answered `answer`, is what the rule allows.
+  bool Holds(const SampleData& sample, bool answer, const std::string& path) const;
+
+ private:
+  std::shared_ptr<mojo::AudioData> data;
+  std::string path;  // the buffer's source path
+  std::string name;
 };
 
 // The sound set's samples, one slot per voice; a slot is null until the sound-set reader fills it.

@@ -1,5 +1,6 @@
 #include "duzozarer/sampledata/samplefile_io.h"
 
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -31,6 +32,11 @@ bool FitsBuffer(const std::string& path, int64_t frames, int channels) {
   if (frames <= INT32_MAX / (2 * int64_t(channels))) return true;
   mojo::Print("Sample " + path + " too long (" + std::to_string(frames) + " frames)");
   return false;
+}
+
+int BufferRate(double hertz) {
+  constexpr double kMost = 1000000;
+  return hertz >= 0.5 && hertz <= kMost ? int(std::lround(hertz)) : 44100;
 }
 
 int Width(Encoding encoding) {

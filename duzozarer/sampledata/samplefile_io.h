@@ -36,6 +36,10 @@ void Refuse(const std::string& path, const std::string& why);
 // file too long for any buffer is refused at once and the sample loaded before stays.
 bool FitsBuffer(const std::string& path, int64_t frames, int channels = 1);
 
+// The rate a buffer is made at for a file that gives `hertz`: rounded to whole frames a
+// second, or 44100 when the file gives none a buffer plays (0 or less, past 1 MHz, not a number).
+int BufferRate(double hertz);
+
 enum class Encoding { Unsigned8, Signed16LE, Signed16BE, Signed24LE, Signed32LE, Float32LE };
 
 // Bytes per sample of an encoding.

@@ -185,11 +185,9 @@ void SampleData::ReadWav(const std::string& path, mojo::Stream& stream) {
   if (!samplefile::FitsBuffer(path, size / (samplefile::Width(encoding) * walk.channels), walk.channels))
     return;
   const std::vector<uint8_t> bytes = samplefile::ReadBytes(stream, size);
-  // 8- and 16-bit data keep the file's rate, as the platform's decoder gives them; the wider
-  // ones become 44100 Hz buffers.
-  const bool ownRate = walk.bits <= 16 && walk.hertz > 0 && walk.hertz <= 1000000;
+  // Every width keeps the file's rate, so that a sample saved again plays as it did.
   auto data = samplefile::DecodePcm(bytes.data(), bytes.size(), walk.channels, encoding,
-                                    ownRate ? walk.hertz : 44100);
+                                    samplefile::BufferRate(walk.hertz));
   if (!data) return Refuse(path, "no sample frames in the data chunk");
   Data = data;
 }

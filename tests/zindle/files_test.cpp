@@ -35,7 +35,12 @@ TEST(ExtensionKind, KnownExtensions) {
       {"h", FILETYPE_CODEH},
       {"c", FILETYPE_CODEC},
       {"m", FILETYPE_CODEM},
-      {"t07", FILETYPE_YAMAHADISK},
+      {"t05", FILETYPE_YAMAHADISK},
+      {"wave", FILETYPE_WAVE},
+      {"aifc", FILETYPE_AIF},
+      {"16sv", FILETYPE_AMIGA8VC},
+      {"xoe", FILETYPE_YAMAHA},
+      {"afs", FILETYPE_RAM},
       {"x3w", FILETYPE_YAMAHA},
       {"b3d", FILETYPE_TOLVANE},
       {"w30", FILETYPE_ROLANDS50},
@@ -56,8 +61,8 @@ TEST(ExtensionKind, KnownExtensions) {
 
 TEST(ExtensionKind, ExactSpellingOnly) {
   // Nothing is lower-cased or trimmed; prefixes and longer names do not match.
-  for (const char* ext :
-       {"WAV", "Png", "ifo", "IFO", ".wav", "", "wav ", "wa", "wavx", "cp", "kr7", "t08", "msmpl"}) {
+  for (const char* ext : {"WAV", "Png", "ifo", "IFO", ".wav", "", "wav ", "wa", "wavx", "cp", "kr7", "t06",
+                          "t07", "t08", "msmpl"}) {
     EXPECT_EQ(GetExtensionKind(ext), FILETYPE_UNKNOWN) << '"' << ext << '"';
   }
   EXPECT_EQ(GetExtensionKind(std::string("wav\0", 4)), FILETYPE_UNKNOWN);

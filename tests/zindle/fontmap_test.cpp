@@ -199,30 +199,27 @@ TEST_F(MapFixture, WriteGivesBackTheFileItWasReadFrom) {
     EXPECT_TRUE(out.Bytes() == c.bytes);
   }
 
-  // What the grids cannot hold comes back as the reader left it: cells past 127 are zeros,
-  // layers past 32 empty records, clamped values clamped.
-  std::vector<std::pair<int, int>> forty(40, {2, 2});
-  forty[0] = {130, 3};
-  ASSERT_TRUE(Read(MapFile(forty, [](int layer, int x, int y) {
-    return std::pair<int, int>{x == 1 ? -7 : Named(layer, x, y).first, Named(layer, x, y).second};
-  })));
-  MemoryStream out;
-  ASSERT_TRUE(map.Write(out));
-  FontMap back(font, palette);
-  MemoryStream in(out.Bytes());
-  ASSERT_TRUE(back.Read(in, "back"));
-  EXPECT_EQ(back.Layers(), 40);
-  EXPECT_TRUE(back.Glyphs == map.Glyphs);
-  EXPECT_TRUE(back.Colors == map.Colors);
-  EXPECT_EQ(back.LayerWidth, map.LayerWidth);
-  EXPECT_EQ(back.LayerHeight, map.LayerHeight);
-  EXPECT_EQ(back.Glyph(0, 1, 2), 0);
-  // The first record: 130 columns of 3 cells, the last two columns zeros.
-  const std::string bytes = out.Bytes();
-  EXPECT_EQ(bytes.substr(8, 8), LE32(129) + LE32(2));
-  EXPECT_EQ(bytes.substr(16 + 128 * 3 * 4, 2 * 3 * 4), std::string(2 * 3 * 4, '\0'));
-  // Layer 33: an empty record.
-  EXPECT_EQ(bytes.substr(bytes.size() - 7 * 8, 8), LE32(-1) + LE32(-1));
+  // A map the grids do not hold whole is not written: the read dropped layers 32..39 of a
+  // 40-layer file and columns 128..199 of a 200-wide layer, which a save would lose.
+  struct Partial {
+    const char* name;
+    std::vector<std::pair<int, int>> sizes;
+    const char* why;
+  } partial[] = {
+      {"40 layers", std::vector<std::pair<int, int>>(40, {2, 2}), "layers 32..39 lie past layer 31"},
+      {"a 200-wide layer", {{3, 3}, {200, 10}}, "layer 1 is too large to write: 200 x 10 cells"},
+      {"a 130-tall layer", {{3, 130}}, "layer 0 is too large to write: 3 x 130 cells"},
+  };
+  for (const Partial& c : partial) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Read(MapFile(c.sizes, Named)));
+    MemoryStream out;
+    bool written = true;
+    const std::string said = marrow_test::Printed([&] { written = map.Write(out); });
+    EXPECT_FALSE(written);
+    EXPECT_NE(said.find(c.why), std::string::npos) << said;
+    EXPECT_EQ(out.Length(), 0);
+  }
 }
 
 // Only the 32 layers that are read must be whole: a file that counts 40 and holds 32 loads.
@@ -312,7 +309,6 @@ TEST_F(MapFixture, SaveTakesOnlyWhatLoadsBackAsItIs) {
       {"one cell", [](FontMap& m) { m.LayerWidth[1] = m.LayerHeight[1] = 1, m.Glyph(1, 0, 0) = 7; }},
       {"the whole grid",
        [](FontMap& m) { m.LayerWidth[1] = m.LayerHeight[1] = 128, m.Color(1, 127, 127) = 9; }},
-      {"past the grid", [](FontMap& m) { m.LayerWidth[0] = 130, m.Color(0, 127, 3) = 9; }},
       {"no cells", [](FontMap& m) { m.LayerWidth[1] = 0, m.LayerHeight[1] = -5; }},
       {"the least size", [](FontMap& m) { m.LayerWidth[1] = INT32_MIN + 1; }},
   };
@@ -346,6 +342,9 @@ TEST_F(MapFixture, SaveTakesOnlyWhatLoadsBackAsItIs) {
       {"past the size", "m.zt5map", [](FontMap& m) { m.Glyph(1, 4, 0) = 1; }, "past the layer's size"},
       {"past layer 31", "m.zt5map", [](FontMap& m) { m.NewGrids(33), m.Color(32, 0, 0) = 1; },
        "past layer 31"},
+      {"an empty layer past 31", "m.zt5map", [](FontMap& m) { m.NewGrids(33); }, "past layer 31"},
+      {"past the grid", "m.zt5map", [](FontMap& m) { m.LayerWidth[0] = 130, m.Color(0, 127, 3) = 9; },
+       "too large to write"},
       {"a size no record holds", "m.zt5map", [](FontMap& m) { m.LayerHeight[0] = INT32_MIN; },
        "no record holds"},
       {"no extension", "world", [](FontMap&) {}, "ends in .zt5map"},

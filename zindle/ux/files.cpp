@@ -6,18 +6,17 @@ namespace zindle {
 
 namespace {
 
-struct ExtensionKind {
-  std::string_view ext;
-  int kind;
-};
-
-// No two entries share an extension; the order only decides how soon a match is found.
-constexpr ExtensionKind kKinds[] = {
+// No two entries share an extension; the order only decides how soon a match is found. Every
+// extension the sample container loads is here with its reader, so a file list shows each
+// sample file it can load as a kind of its own, and nothing the container cannot load as one.
+constexpr FileKind kKinds[] = {
     {"xrni", FILETYPE_RENOISE},
-    {"ogg", FILETYPE_WAVE},
-    {"wav", FILETYPE_WAVE},
-    {"aiff", FILETYPE_AIF},
-    {"aif", FILETYPE_AIF},
+    {"ogg", FILETYPE_WAVE, SampleReader::ALBuffer},
+    {"wav", FILETYPE_WAVE, SampleReader::Wav},
+    {"wave", FILETYPE_WAVE, SampleReader::Wav},
+    {"aiff", FILETYPE_AIF, SampleReader::Aif},
+    {"aif", FILETYPE_AIF, SampleReader::Aif},
+    {"aifc", FILETYPE_AIF, SampleReader::Aif},
     {"ini", FILETYPE_INI},
     {"pdf", FILETYPE_PDF},
     {"zip", FILETYPE_ZIP},
@@ -30,17 +29,18 @@ constexpr ExtensionKind kKinds[] = {
     {"mp3", FILETYPE_MUSIC},
     {"bin", FILETYPE_BIN},
     {"rar", FILETYPE_RAR},
-    {"em2", FILETYPE_EMAX2},
-    {"eb2", FILETYPE_EMAX2},
-    {"ebl", FILETYPE_EMUEBL},
-    {"em1", FILETYPE_EMU1},
-    {"sf2", FILETYPE_SOUNDFONT2},
-    {"8svx", FILETYPE_AMIGA8VC},
-    {"iff", FILETYPE_AMIGA8VC},
-    {"xi", FILETYPE_AMIGA8VC},
-    {"256", FILETYPE_AMIGA8VC},
-    {"vc", FILETYPE_DUZOZARERVC},
-    {"vcd", FILETYPE_DUZOZARERVCD},
+    {"em2", FILETYPE_EMAX2, SampleReader::EB2},
+    {"eb2", FILETYPE_EMAX2, SampleReader::EB2},
+    {"ebl", FILETYPE_EMUEBL, SampleReader::As16Bit, 306},
+    {"em1", FILETYPE_EMU1, SampleReader::As8BitLog},
+    {"sf2", FILETYPE_SOUNDFONT2, SampleReader::As16Bit},
+    {"8svx", FILETYPE_AMIGA8VC, SampleReader::AmigaIFF},
+    {"16sv", FILETYPE_AMIGA8VC, SampleReader::AmigaIFF},
+    {"iff", FILETYPE_AMIGA8VC, SampleReader::AmigaIFF},
+    {"xi", FILETYPE_AMIGA8VC, SampleReader::As16BitLoud, 400, 3.5},
+    {"256", FILETYPE_AMIGA8VC, SampleReader::As8BitSam},
+    {"vc", FILETYPE_DUZOZARERVC, SampleReader::VC},
+    {"vcd", FILETYPE_DUZOZARERVCD, SampleReader::VCD},
     {"imd", FILETYPE_DUZOZARERIMAGE},
     {"rs", FILETYPE_DUZOZARERRS},
     {"in", FILETYPE_DUZOZARERIN},
@@ -48,10 +48,10 @@ constexpr ExtensionKind kKinds[] = {
     {"tp", FILETYPE_DUZOZARERTP},
     {"dmg", FILETYPE_DMG},
     {"psd", FILETYPE_PSD},
-    {"iso", FILETYPE_EMUISO},
+    {"iso", FILETYPE_EMUISO, SampleReader::EMUISO},
     {"Ifo", FILETYPE_ISO},
-    {"akai", FILETYPE_AKAIIMG},
-    {"img", FILETYPE_AKAIIMG},
+    {"akai", FILETYPE_AKAIIMG, SampleReader::As16Bit},
+    {"img", FILETYPE_AKAIIMG, SampleReader::As16Bit},
     {"gif", FILETYPE_IMAGE},
     {"bmp", FILETYPE_IMAGE},
     {"png", FILETYPE_IMAGE},
@@ -67,53 +67,58 @@ constexpr ExtensionKind kKinds[] = {
     {"bmx", FILETYPE_CODEBMX},
     {"htm", FILETYPE_CODEHTM},
     {"m", FILETYPE_CODEM},
-    {"t01", FILETYPE_YAMAHADISK},
-    {"t02", FILETYPE_YAMAHADISK},
-    {"t03", FILETYPE_YAMAHADISK},
-    {"t04", FILETYPE_YAMAHADISK},
-    {"t05", FILETYPE_YAMAHADISK},
-    {"t06", FILETYPE_YAMAHADISK},
-    {"t07", FILETYPE_YAMAHADISK},
-    {"x0a", FILETYPE_YAMAHA},
-    {"x0s", FILETYPE_YAMAHA},
-    {"x0v", FILETYPE_YAMAHA},
-    {"x0w", FILETYPE_YAMAHA},
-    {"x3v", FILETYPE_YAMAHA},
-    {"x3a", FILETYPE_YAMAHA},
-    {"x3s", FILETYPE_YAMAHA},
-    {"x3w", FILETYPE_YAMAHA},
+    {"t01", FILETYPE_YAMAHADISK, SampleReader::As16BitRev, 0x1B000},
+    {"t02", FILETYPE_YAMAHADISK, SampleReader::As16BitRev, 0x1B000},
+    {"t03", FILETYPE_YAMAHADISK, SampleReader::As16BitRev, 0x1B000},
+    {"t04", FILETYPE_YAMAHADISK, SampleReader::As16BitRev, 0x1B000},
+    {"t05", FILETYPE_YAMAHADISK, SampleReader::As16BitRev, 0x1B000},
+    {"x0a", FILETYPE_YAMAHA, SampleReader::As16Bit},
+    {"xoe", FILETYPE_YAMAHA, SampleReader::As16Bit},
+    {"x0s", FILETYPE_YAMAHA, SampleReader::As16Bit},
+    {"x0v", FILETYPE_YAMAHA, SampleReader::As16Bit},
+    {"x0w", FILETYPE_YAMAHA, SampleReader::As16Bit},
+    {"x3v", FILETYPE_YAMAHA, SampleReader::As16Bit},
+    {"x3a", FILETYPE_YAMAHA, SampleReader::As16Bit},
+    {"x3s", FILETYPE_YAMAHA, SampleReader::As16Bit},
+    {"x3w", FILETYPE_YAMAHA, SampleReader::As16Bit},
     {"3do", FILETYPE_TOLVANE},
     {"obj", FILETYPE_TOLVANE},
     {"stl", FILETYPE_TOLVANE},
     {"vox", FILETYPE_TOLVANE},
     {"b3d", FILETYPE_TOLVANE},
-    {"usr", FILETYPE_PPG},
-    {"out", FILETYPE_ROLANDS50},
-    {"s50", FILETYPE_ROLANDS50},
-    {"w30", FILETYPE_ROLANDS50},
+    {"usr", FILETYPE_PPG, SampleReader::As16Bit64},
+    {"out", FILETYPE_ROLANDS50, SampleReader::Out},
+    {"s50", FILETYPE_ROLANDS50, SampleReader::Out},
+    {"w30", FILETYPE_ROLANDS50, SampleReader::Out},
     {"app", FILETYPE_OSXAPP},
-    {"snd", FILETYPE_AKAISND},
-    {"krz", FILETYPE_KURZWEIL},
-    {"kr1", FILETYPE_KURZWEIL},
-    {"kr2", FILETYPE_KURZWEIL},
-    {"kr3", FILETYPE_KURZWEIL},
-    {"kr4", FILETYPE_KURZWEIL},
-    {"kr5", FILETYPE_KURZWEIL},
-    {"kr6", FILETYPE_KURZWEIL},
-    {"ksf", FILETYPE_KORG},
-    {"msmpl_bank", FILETYPE_KORGMSMP},
-    {"p3k", FILETYPE_RAM},
-    {"ufs", FILETYPE_RAM},
-    {"sam", FILETYPE_SAM},
+    {"snd", FILETYPE_AKAISND, SampleReader::Snd},
+    {"krz", FILETYPE_KURZWEIL, SampleReader::As16BitRev, 849},
+    {"kr1", FILETYPE_KURZWEIL, SampleReader::As16BitRev, 849},
+    {"kr2", FILETYPE_KURZWEIL, SampleReader::As16BitRev, 849},
+    {"kr3", FILETYPE_KURZWEIL, SampleReader::As16BitRev, 849},
+    {"kr4", FILETYPE_KURZWEIL, SampleReader::As16BitRev, 849},
+    {"kr5", FILETYPE_KURZWEIL, SampleReader::As16BitRev, 849},
+    {"kr6", FILETYPE_KURZWEIL, SampleReader::As16BitRev, 849},
+    {"ksf", FILETYPE_KORG, SampleReader::As16BitRev, 141},
+    {"msmpl_bank", FILETYPE_KORGMSMP, SampleReader::As16BitRev, 1},
+    {"p3k", FILETYPE_RAM, SampleReader::As16BitRev, 1},
+    {"afs", FILETYPE_RAM, SampleReader::As16BitRev, 41},
+    {"ufs", FILETYPE_RAM, SampleReader::As16Bit64, 24000000},
+    {"sam", FILETYPE_SAM, SampleReader::SAM},
 };
 
 }  // namespace
 
-int GetExtensionKind(const std::string& ext) {
+const FileKind* FindFileKind(std::string_view ext) {
   for (const auto& entry : kKinds) {
-    if (entry.ext == ext) return entry.kind;
+    if (entry.ext == ext) return &entry;
   }
-  return FILETYPE_UNKNOWN;
+  return nullptr;
+}
+
+int GetExtensionKind(const std::string& ext) {
+  const FileKind* row = FindFileKind(ext);
+  return row ? row->kind : FILETYPE_UNKNOWN;
 }
 
 }  // namespace zindle

@@ -1,7 +1,10 @@
-// File kinds for file lists and browsers, and the kind of a file-name extension.
-// In the toolkit's library `zindle` (layers.txt), not the widgets' `zindle_ux`.
+// File kinds for file lists and browsers, and the kind of a file-name extension: one table,
+// which also says how the sound engine's sample container reads each sample file it loads.
+// In the lowest layer (layers.txt), so that the toolkit and the sound engine read the same rows.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zindle {
 
@@ -67,6 +70,42 @@ inline constexpr int FILETYPE_KORG = 56;
 inline constexpr int FILETYPE_KORGMSMP = 57;
 inline constexpr int FILETYPE_RAM = 58;
 inline constexpr int FILETYPE_SAM = 59;
+
+// The reader of the sample container (SampleData::Load) for a file kind, with its arguments;
+// None for the files it does not load.
+enum class SampleReader {
+  None,
+  As16BitRev,
+  As16Bit64,
+  As16Bit,
+  As8BitSam,
+  As16BitLoud,
+  AmigaIFF,
+  EB2,
+  As8BitLog,
+  EMUISO,
+  VC,
+  VCD,
+  Wav,
+  Out,
+  Snd,
+  Aif,
+  SAM,
+  ALBuffer
+};
+
+// One row of the table: an extension without its dot, as the table spells it, and its kind;
+// for a sample file, its reader, the byte offset its data start at and a gain.
+struct FileKind {
+  std::string_view ext;
+  int kind;
+  SampleReader reader = SampleReader::None;
+  int64_t offset = 0;
+  double gain = 0;
+};
+
+// The row of an extension given without its dot (exact, as GetExtensionKind); null for none.
+const FileKind* FindFileKind(std::string_view ext);
 
 // The kind of an extension given without its dot. Exact and case-sensitive: the
 // extensions are lower case, but for "Ifo". No match gives FILETYPE_UNKNOWN.

@@ -2,6 +2,7 @@
 // and the container's CMI loader over the RAM disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,47 @@ Bytes CmiDisk() {
   return image;
 }
 
+// A CMI disk of `tracks` tracks as its sectors hold it: the name and user line in sector 1,
+// then from byte `at` the catalogue of `names` (kind 16, each followed by `gap` separator
+// bytes), and sample bytes that differ from track to track after it.
+Bytes DiskBytes(int tracks, const std::vector<std::string>& names, int at = 128, int gap = 1) {
+  Bytes disk(size_t(tracks) * 26 * 128, '\0');
+  disk.replace(0, 8, "VOICES 2");
+  disk.replace(18, 4, "BOB\r");
+  Bytes cat = Bytes("\x7F\x00\x00\x01", 4);
+  for (const std::string& name : names)
+    cat += name + Bytes(8 - name.size(), ' ') + "S1" + Bytes("\x03\x04\x10\x00\x00\x00", 6) +
+           Bytes(size_t(gap), '\0');
+  cat += "|       ";
+  disk.replace(size_t(at), cat.size(), cat);
+  for (size_t i = size_t(at) + cat.size() + 8; i < disk.size(); ++i)
+    disk[i] = char((i * 7 + i / 3328) & 0xFF);
+  return disk;
+}
+
+// The image of those sectors as an imager writes it: a sector of one byte value as a fill
+// record, the others plain; track 0 with a cylinder map when `maps`.
+Bytes ImageOf(const Bytes& disk, bool maps = false) {
+  Bytes image = Header();
+  for (size_t t = 0; t < disk.size() / 3328; ++t) {
+    std::vector<Sector> sectors;
+    for (int i = 0; i < 26; ++i) {
+      const Bytes data = disk.substr(t * 3328 + size_t(i) * 128, 128);
+      const bool same = data.find_first_not_of(data[0]) == Bytes::npos;
+      sectors.push_back({i + 1, same ? 2 : 1, same ? data.substr(0, 1) : data});
+    }
+    image += Track(0, int(t), t == 0 && maps ? 0x80 : 0, 0, sectors);
+  }
+  return image;
+}
+
+std::vector<std::string> Catalogue() {
+  std::vector<std::string> names;
+  for (const auto& slot : CMIFileStructure)
+    if (slot) names.push_back(slot->name);
+  return names;
+}
+
 int64_t FileSize(const std::string& path) {
   std::error_code ec;
   auto n = std::filesystem::file_size(path, ec);
@@ -117,12 +159,20 @@ TEST(ImageDisk, LoadReadsCatalogueAndWritesSectorDump) {
   SampleData sample(4);
   EXPECT_EQ(Printed([&] { sample.LoadIMD(0); }), "loading CMI SAMPLE1 \n");
   ASSERT_TRUE(sample.Data);
-  ASSERT_EQ(sample.Data->Length(), 524288);
+  ASSERT_EQ(sample.Data->Length(), 77 * 26 * 128);  // the disk's sectors, not the whole RAM disk
   EXPECT_EQ(sample.Data->GetSampleMono16(26 * 128 + 128), int16_t(float(int8_t(128 - 2) / 127.0) * 32768.0f));
 
-  // A dump already there with the same bytes is fine; one with other bytes is never replaced.
+  // A dump already there with the same bytes is fine; the disk imaged again to the same name
+  // replaces its dump; a file of that name with other bytes is never replaced.
   out = Printed([&] { LoadIMD(path); });
   EXPECT_EQ(out.find("not replaced"), std::string::npos);
+  Bytes again = CmiDisk();
+  const size_t lastSector = again.size() - 128;
+  again.replace(lastSector, 128, Bytes(128, 'n'));
+  ImdPath("cmi.imd", again);
+  out = Printed([&] { LoadIMD(path); });
+  EXPECT_EQ(out.find("not replaced"), std::string::npos) << out;
+  EXPECT_EQ(marrow_test::ReadScratch(raw).substr(77 * 26 * 128 - 128), Bytes(128, 'n'));
   std::ofstream(raw, std::ios::binary | std::ios::trunc) << "my own notes";
   out = Printed([&] { LoadIMD(path); });
   EXPECT_NE(out.find(raw + " holds something else: not replaced\n"), std::string::npos) << out;
@@ -144,7 +194,7 @@ TEST(ImageDisk, SectorDumpIsSavedWholeOrNotAtAll) {
 }
 
 TEST(ImageDisk, CmiLoaderWithoutADiskLoadsNothing) {
-  CMIRamDiskLoaded = false;
+  CMIRamDiskBytes = 0;
   SampleData s(4);
   auto before = s.Data;
   EXPECT_EQ(Printed([&] { s.LoadIMD(0); }), "loading CMI: no disk image loaded\n");
@@ -172,7 +222,7 @@ TEST(ImageDisk, RamDiskPlacesSectorsByNumberAndLoadsAsOneBuffer) {
   std::string out = Printed([&] { data = audio::LoadIMD(0); });
   ASSERT_TRUE(data);
   EXPECT_EQ(out, "loading CMI SAMPLE1 \n");
-  ASSERT_EQ(data->Length(), 524288);
+  ASSERT_EQ(data->Length(), 77 * 26 * 128);
   bool silent = true;
   for (int i = 0; i < data->Length(); ++i) silent = silent && data->GetSampleMono16(i) == 0;
   EXPECT_TRUE(silent);
@@ -255,13 +305,13 @@ TEST(ImageDisk, BadImagesAreReportedAndKeepWhatWasRead) {
   };
   for (const Case& c : bad) {
     CMIRamDisk.fill(9);
-    CMIRamDiskLoaded = true;
+    CMIRamDiskBytes = CCMI2xDiskSize;
     std::string path = ImdPath("bad.imd", Header() + good + c.track);
     bool ok = true;
     std::string out = Printed([&] { ok = xConvertIMDToBinary(path); });
     EXPECT_FALSE(ok) << c.what;
     EXPECT_EQ(out, c.line) << c.what;
-    EXPECT_FALSE(CMIRamDiskLoaded) << c.what;
+    EXPECT_EQ(CMIRamDiskBytes, 0) << c.what;
     EXPECT_EQ(CMIRamDisk[0], 'g') << c.what;
     EXPECT_EQ(CMIRamDisk[127], 'g') << c.what;
     EXPECT_EQ(CMIRamDisk[128 + 127], 'h') << c.what;
@@ -269,19 +319,23 @@ TEST(ImageDisk, BadImagesAreReportedAndKeepWhatWasRead) {
   }
   // An image whose comment never ends reads nothing: the disk there before stays, whole.
   CMIRamDisk.fill(9);
-  CMIRamDiskLoaded = true;
+  CMIRamDiskBytes = CCMI2xDiskSize;
   bool ok = true;
   std::string out = Printed([&] { ok = xConvertIMDToBinary(ImdPath("bad.imd", "IMD 1.17: no end")); });
   EXPECT_FALSE(ok);
   EXPECT_EQ(out, "Not found start of binary\n");
-  EXPECT_TRUE(CMIRamDiskLoaded);
+  EXPECT_EQ(CMIRamDiskBytes, CCMI2xDiskSize);
   EXPECT_EQ(CMIRamDisk[0], 9);
 
-  // A sector numbered 0 is passed over, not written before the disk's start.
+  // A sector numbered 0 is passed over, not written before the disk's start nor anywhere
+  // else; the RAM disk holds this disk only, so its sector 1, which it lacks, is zero.
   std::string path =
       ImdPath("odd.imd", Header() + Track(0, 0, 0, 0, {{0, 1, Bytes(128, 'z')}, {255, 2, "y"}}));
   EXPECT_TRUE(xConvertIMDToBinary(path));
-  EXPECT_EQ(CMIRamDisk[0], 9);
+  EXPECT_EQ(CMIRamDisk[0], 0);
+  EXPECT_EQ(std::count(CMIRamDisk.begin(), CMIRamDisk.end(), 'z'), 0);
+  EXPECT_EQ(CMIRamDisk[254 * 128], 'y');
+  EXPECT_EQ(CMIRamDiskBytes, 255 * 128);
 }
 
 TEST(ImageDisk, LoadRejectsBadImagesWithoutTouchingTheCatalogue) {
@@ -337,7 +391,7 @@ TEST(ImageDisk, HugeImagesAnswerAtOnce) {
   CMIFileStructure[0] = std::make_shared<TCMISample>();
   CMIFileStructure[0]->name = "KEPT";
   CMIRamDisk.fill(0x55);
-  CMIRamDiskLoaded = true;
+  CMIRamDiskBytes = CCMI2xDiskSize;
   const std::string dir = marrow_test::SaveScratchDir("imagedisk-huge");
   const std::string huge = dir + "huge.imd";
   ASSERT_TRUE(marrow_test::MakeSparseFile(huge, int64_t(2) << 30, Header()));
@@ -364,7 +418,7 @@ TEST(ImageDisk, HugeImagesAnswerAtOnce) {
   }
   EXPECT_EQ(CMIFileStructure[0]->name, "KEPT");
   EXPECT_EQ(CMIRamDisk[1000], 0x55);
-  EXPECT_TRUE(CMIRamDiskLoaded);
+  EXPECT_EQ(CMIRamDiskBytes, CCMI2xDiskSize);
   EXPECT_FALSE(std::filesystem::exists(dir + "huge.raw"));
 
   const std::string largest = dir + "largest.imd";
@@ -386,4 +440,72 @@ TEST(ImageDisk, HugeImagesAnswerAtOnce) {
   EXPECT_NE(out.find("CMI catalogue not found"), std::string::npos) << out;
   std::filesystem::remove(huge);
   std::filesystem::remove(largest);
+}
+
+// A musician's session: disk A, then disk B. Each disk's catalogue lists its own entries only,
+// and every entry opens that disk's sectors, ending where they end.
+TEST(ImageDisk, ASecondDiskListsAndPlaysOnlyItsOwnSamples) {
+  for (auto& slot : CMIFileStructure) slot.reset();
+  struct Disk {
+    const char* file;
+    int tracks;
+    std::vector<std::string> names;
+  } disks[] = {
+      {"a.imd", 77, {"VOICE01", "BASS01", "DRUMKIT1", "STRINGS"}},
+      {"b.imd", 40, {"PIANO1", "FLUTE2"}},
+  };
+  for (const Disk& d : disks) {
+    SCOPED_TRACE(d.file);
+    const Bytes bytes = DiskBytes(d.tracks, d.names);
+    const std::string path = ImdPath(d.file, ImageOf(bytes));
+    const std::string out = Printed([&] { LoadIMD(path); });
+    EXPECT_NE(out.find("DISK:VOICES 2\nUSER:BOB\n"), std::string::npos) << out;
+    std::vector<std::string> padded;
+    for (const std::string& n : d.names) padded.push_back(n + std::string(8 - n.size(), ' '));
+    EXPECT_EQ(Catalogue(), padded);
+    EXPECT_EQ(CMIRamDiskBytes, d.tracks * 26 * 128);
+    for (size_t e = 0; e < d.names.size(); ++e) {
+      SampleData s(4);
+      Printed([&] { s.LoadIMD(int(e)); });
+      ASSERT_EQ(s.Data->Length(), int(bytes.size()));
+      for (int i = 0; i < s.Data->Length(); ++i) {
+        const float v = float(int8_t(uint8_t(128 - uint8_t(bytes[size_t(i)])))) / 127.0f;
+        ASSERT_EQ(s.Data->GetSampleMono16(i), int16_t(std::clamp(v * 32768.0f, -32768.0f, 32767.0f))) << i;
+      }
+    }
+  }
+  SampleData gone(4);
+  const auto before = gone.Data;
+  EXPECT_EQ(Printed([&] { gone.LoadIMD(2); }), "loading CMI: no catalogue entry 2\n");
+  EXPECT_EQ(gone.Data, before);
+}
+
+// A catalogue longer than a sector is read from the sectors, not the image's records: the
+// type byte of the next sector, a fill record of separator bytes or a track header between
+// two entries is no part of it.
+TEST(ImageDisk, EveryEntryOfALongCatalogueIsListed) {
+  struct Case {
+    const char* what;
+    int entries;
+    int at;   // where the catalogue starts on the disk
+    int gap;  // separator bytes after each entry
+    bool maps;
+  } cases[] = {
+      {"12 entries", 12, 128, 1, false},
+      {"40 entries", 40, 128, 1, false},
+      {"a sector of separators between entries", 12, 128, 200, false},
+      {"across the first track's end", 12, 3328 - 100, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (auto& slot : CMIFileStructure) slot.reset();
+    std::vector<std::string> names;
+    for (int i = 1; i <= c.entries; ++i)
+      names.push_back("VOICE" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    const std::string path = ImdPath("long.imd", ImageOf(DiskBytes(77, names, c.at, c.gap), c.maps));
+    Printed([&] { LoadIMD(path); });
+    std::vector<std::string> padded;
+    for (const std::string& n : names) padded.push_back(n + " ");
+    EXPECT_EQ(Catalogue(), padded);
+  }
 }

@@ -59,11 +59,13 @@ TEST(RawSample, WordFormatsTakeTheirOffsetsAndCounts) {
     bool answer = false;
     const std::string path = RawPath(c.name, file);
     const std::string out = Printed([&] { answer = s.Load(path); });
-    // An empty buffer replaces the sample, and the answer and a line say that nothing was loaded.
+    // A file read as no frames loads nothing: the sample is kept, and a line says why.
     EXPECT_EQ(answer, c.frames > 0) << c.name << " " << c.size;
-    EXPECT_EQ(out.find("Sample " + path + " holds no frames") != std::string::npos, c.frames == 0) << out;
+    EXPECT_EQ(out.find("Sample " + path + ": holds no frames; the sample is kept") != std::string::npos,
+              c.frames == 0)
+        << out;
     ASSERT_TRUE(s.Data) << c.name;
-    if (c.frames < 0) {
+    if (c.frames <= 0) {
       EXPECT_EQ(s.Data, before) << c.name << " " << c.size;
       continue;
     }
@@ -170,8 +172,8 @@ TEST(RolandImage, DirectoryGivesLengthAndTwelveBitPairsDecode) {
   EXPECT_TRUE(answer);
   EXPECT_EQ(s.Data->Length(), 12288);
   // Too short for a directory (no entry in use), or cut before the wave data the directory
-  // counts (a group cut short holds no frame): an empty buffer replaces the sample, and the
-  // load says so and answers false.
+  // counts (a group cut short holds no frame): the load says so, answers false and keeps the
+  // sample, its path included.
   struct Case {
     std::string name, image, said;
   } cases[] = {
@@ -186,11 +188,14 @@ TEST(RolandImage, DirectoryGivesLengthAndTwelveBitPairsDecode) {
     std::string said = c.said;
     if (size_t at = said.find('@'); at != std::string::npos) said.replace(at, 1, path);
     answer = true;
+    const auto before = s.Data;
+    const std::string beforePath = before->SourcePath();
     out = Printed([&] { answer = s.Load(path); });
-    EXPECT_EQ(out, said + "Sample " + path + " holds no frames: the sample is now empty\n");
+    EXPECT_EQ(out, said + "Sample " + path + ": holds no frames; the sample is kept\n");
     EXPECT_FALSE(answer);
-    ASSERT_TRUE(s.Data);
-    EXPECT_EQ(s.Data->Length(), 0);
+    EXPECT_EQ(s.Data, before);
+    EXPECT_EQ(s.Data->Length(), 12288);
+    EXPECT_EQ(s.Data->SourcePath(), beforePath);
   }
 }
 

@@ -15,12 +15,17 @@
 #include "support/bytes.h"
 #include "support/printed.h"
 #include "support/scratch.h"
+#include "zindle/ux/files.h"
 
 using audio::SampleData;
 
 namespace {
 
+using marrow_test::BE16;
+using marrow_test::BE32;
 using marrow_test::Bytes;
+using marrow_test::LE16;
+using marrow_test::LE32;
 using marrow_test::Printed;
 
 std::string Scratch(const std::string& name, const std::string& bytes) {
@@ -115,4 +120,38 @@ TEST(SampleData, DrawShowsOneCentreLinePerLane) {
   ASSERT_EQ(canvas.Vertices().size(), 4u);
   EXPECT_FLOAT_EQ(canvas.Vertices()[0].y, 10);
   EXPECT_FLOAT_EQ(canvas.Vertices()[2].y, 30);
+}
+
+// A file list shows a file as a sample kind exactly when the container loads it: both read one
+// table. Each file holds what its reader takes.
+TEST(SampleData, FileKindsAgreeWithTheLoader) {
+  const std::string words(400, '\x11');
+  const std::string wav = "RIFF" + LE32(36 + 400) + "WAVE" + "fmt " + LE32(16) + LE16(1) + LE16(1) +
+                          LE32(22050) + LE32(44100) + LE16(2) + LE16(16) + "data" + LE32(400) + words;
+  const std::string comm =
+      BE16(1) + BE32(200) + BE16(16) + "\x40\x0D\xAC\x44" + std::string(6, '\0') + "NONE";
+  const std::string aifc = "FORM" + BE32(4 + 8 + 22 + 8 + 408) + "AIFC" + "COMM" + BE32(22) + comm + "SSND" +
+                           BE32(408) + BE32(0) + BE32(0) + words;
+  struct Case {
+    const char* ext;
+    std::string bytes;
+    int kind;  // FILETYPE_UNKNOWN: nothing loads
+  } cases[] = {
+      {"afs", std::string(41, '\0') + words, zindle::FILETYPE_RAM},
+      {"xoe", words, zindle::FILETYPE_YAMAHA},
+      {"16sv", "FORM" + BE32(0) + "16SV" + "BODY" + BE32(400) + words, zindle::FILETYPE_AMIGA8VC},
+      {"wave", wav, zindle::FILETYPE_WAVE},
+      {"aifc", aifc, zindle::FILETYPE_AIF},
+      {"t05", std::string(0x1B000, '\0') + words, zindle::FILETYPE_YAMAHADISK},
+      {"t06", std::string(0x1B000, '\0') + words, zindle::FILETYPE_UNKNOWN},
+      {"t07", std::string(0x1B000, '\0') + words, zindle::FILETYPE_UNKNOWN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ext);
+    SampleData s(4);
+    bool loaded = false;
+    Printed([&] { loaded = s.Load(Scratch(std::string("kind.") + c.ext, c.bytes)); });
+    EXPECT_EQ(zindle::GetExtensionKind(c.ext), c.kind);
+    EXPECT_EQ(loaded, c.kind != zindle::FILETYPE_UNKNOWN);
+  }
 }

@@ -334,6 +334,22 @@ TEST(SampleFiles, IffFindsBodyAndReadsSignedData) {
   ASSERT_EQ(st.Data->Length(), 200);
   EXPECT_EQ(st.Data->GetSampleStereo16(199, 0), 5 * 256);
   EXPECT_EQ(st.Data->GetSampleStereo16(0, 1), 251 * 256 - 65535);
+  EXPECT_EQ(st.Data->Hertz(), 8363);  // VHDR's rate
+
+  // A stereo BODY of 256 bytes cut after 201: the 73 frames whose right sample is there, each
+  // channel from its own block.
+  std::string blocks;
+  for (int i = 0; i < 256; ++i) blocks += char(i < 128 ? i : 0x80 + (i - 128));
+  std::string cut = Svx(blocks, "CHAN" + BE32(4) + BE32(6));
+  cut.resize(cut.size() - 55);
+  SampleData c;
+  Printed([&] { c.Load(Write("cut.8svx", cut)); });
+  ASSERT_TRUE(c.Data);
+  ASSERT_EQ(c.Data->Length(), 73);
+  for (int i = 0; i < 73; ++i) {
+    ASSERT_EQ(c.Data->GetSampleStereo16(i, 0), i * 256) << i;
+    ASSERT_EQ(c.Data->GetSampleStereo16(i, 1), (0x80 + i) * 256 - 65535) << i;
+  }
 
   // 16SV: BODY words big-endian, as in every IFF file, at the chunk's own position.
   std::string words;
@@ -347,6 +363,11 @@ TEST(SampleFiles, IffFindsBodyAndReadsSignedData) {
   EXPECT_EQ(w.Data->GetSampleMono16(3), 0);  // 65535 - 65535
   EXPECT_EQ(w.Data->GetSampleMono16(4), -32767);
   EXPECT_EQ(w.Data->GetSampleMono16(199), 1990);
+  EXPECT_EQ(w.Data->Hertz(), 44100);  // no VHDR rate
+  std::string vhdr =
+      "VHDR" + BE32(20) + BE32(200) + BE32(0) + BE32(0) + BE16(22050) + '\x01' + '\x00' + BE32(0);
+  Printed([&] { w.Load(Write("r.16sv", "FORM" + BE32(0) + "16SV" + vhdr + "BODY" + BE32(400) + words)); });
+  EXPECT_EQ(w.Data->Hertz(), 22050);
 
   // A BODY larger than the rest of the file gives the frames the file holds.
   SampleData big;
@@ -438,6 +459,9 @@ TEST(SampleFiles, DamagedFilesLoadNothingAndKeepTheSample) {
   notCmi[0] = 2;
   std::string svxPacked = Svx(std::string(300, '\x01'));
   svxPacked[8 + 4 + 8 + 15] = 1;  // VHDR compression: Fibonacci delta
+  // A stereo BODY that says 256 bytes and holds 1: not one whole frame.
+  std::string stereoCut = Svx(std::string(256, '\x80'), "CHAN" + BE32(4) + BE32(6));
+  stereoCut.resize(stereoCut.size() - 255);
   struct Case {
     const char* name;
     std::string bytes;
@@ -466,6 +490,7 @@ TEST(SampleFiles, DamagedFilesLoadNothingAndKeepTheSample) {
       {"small.8svx", Svx(std::string(100, '\x01')), "fewer than 128 samples"},
       {"packed.8svx", svxPacked, "compressed sample data are not read"},
       {"form.iff", "FORM" + BE32(0), "not an 8SVX or 16SV file"},
+      {"stereocut.8svx", stereoCut, "holds no whole stereo frame"},
       {"short.snd", std::string("\x01\x02", 2) + std::string(10, '\0'), "too short for a .snd file"},
       {"wrong.snd", std::string(100, '\x01'), "not a .snd file"},
       {"short.vcd", "a", "too short for a sample"},
@@ -475,12 +500,14 @@ TEST(SampleFiles, DamagedFilesLoadNothingAndKeepTheSample) {
     SCOPED_TRACE(c.name);
     SampleData s(10);
     auto before = s.Data;
+    before->Path("kept.wav");
     s.Name = "kept";
     const std::string path = Write(c.name, c.bytes);
     bool answer = true;
     std::string out = Printed([&] { answer = s.Load(path); });
     EXPECT_FALSE(answer);
     EXPECT_EQ(s.Data, before);
+    EXPECT_EQ(s.Data->SourcePath(), "kept.wav");
     EXPECT_EQ(s.Name, "kept");
     // The last line says why.
     ASSERT_FALSE(out.empty());

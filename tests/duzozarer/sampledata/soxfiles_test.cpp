@@ -125,3 +125,49 @@ TEST(SoxFiles, AiffAifcAndEightSvxReadAsSoxDecodesThem) {
     ExpectSameAsSox(path, c.channels, c.tolerance);
   }
 }
+
+// A sample loaded and saved again keeps its rate: sox reads the saved WAV at the rate it wrote
+// the source at, with the samples the container loaded.
+TEST(SoxFiles, LoadThenSaveKeepsEveryFormatsRate) {
+  ASSERT_TRUE(Sox("--version >/dev/null")) << "sox is installed by tools/deps.sh";
+  auto soxRate = [](const std::string& path) {
+    const std::string said = path + ".rate";
+    if (!Sox("--i -r \"" + path + "\" >\"" + said + "\"")) return -1;
+    return std::atoi(marrow_test::ReadScratch(said).c_str());
+  };
+  struct Case {
+    const char* name;
+    const char* format;
+    int channels;
+    int tolerance;
+    bool wide;  // the header holds rates past 65535 (8SVX keeps a 16-bit rate)
+  } cases[] = {
+      {"u8.wav", "-b 8", 1, 0, true},
+      {"s16.wav", "-b 16", 2, 0, true},
+      {"s24.wav", "-b 24", 1, 1, true},
+      {"s32.wav", "-b 32", 2, 1, true},
+      {"f32.wav", "-e floating-point -b 32", 1, 1, true},
+      {"s16.aiff", "-b 16", 2, 0, true},
+      {"s16.aifc", "-b 16", 1, 0, true},
+      {"s8.8svx", "-b 8", 2, 1, false},
+  };
+  for (const Case& c : cases) {
+    for (int rate : {8000, c.wide ? 96000 : 8363, 48000}) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(rate));
+      const std::string path = Dir() + "/" + std::to_string(rate) + c.name;
+      ASSERT_TRUE(Sox("-n -r " + std::to_string(rate) + " -c " + std::to_string(c.channels) + " " + c.format +
+                      " \"" + path + "\" " + kTones));
+      SampleData s;
+      bool loaded = false;
+      marrow_test::Printed([&] { loaded = s.Load(path); });
+      ASSERT_TRUE(loaded);
+      EXPECT_EQ(s.Data->Hertz(), rate);
+      const std::string saved = path + ".saved.wav";
+      bool written = false;
+      marrow_test::Printed([&] { written = s.Save(saved); });
+      ASSERT_TRUE(written);
+      EXPECT_EQ(soxRate(saved), rate);
+      ExpectSameAsSox(saved, c.channels, 0);
+    }
+  }
+}
