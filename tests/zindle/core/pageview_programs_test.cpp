@@ -22,10 +22,15 @@ using zindle::UXPageView;
 
 // A probe that runs a program's code on a press, on a key or at the end of its layout.
 struct Hooked : Probe {
-  std::function<void()> onPress, onKey, onResize;
+  std::function<void()> onPress, onRelease, onKey, onResize;
   void OnMouseDown(mojo::MouseEvent& e) override {
     Probe::OnMouseDown(e);
     if (onPress) onPress();
+  }
+  // Any release, with or without a press before it, as a grid's cells take it.
+  void OnMouseUp() override {
+    Probe::OnMouseUp();
+    if (onRelease) onRelease();
   }
   void OnKeyEvent(mojo::KeyEvent& e) override {
     Probe::OnKeyEvent(e);
@@ -149,7 +154,8 @@ TEST(PagePrograms, AClosedDialogTakesNoTyping) {
   });
 }
 
-// Menus of cells, each shown by a click on the one before: a click goes down one level.
+// Menus of cells that act on a release, as grids do, each shown by the one before: a click
+// goes down one level.
 TEST(PagePrograms, AGridMenuGoesDownOneLevelAClick) {
   AtBothPaces([](bool framed) {
     Stage s;
@@ -157,12 +163,15 @@ TEST(PagePrograms, AGridMenuGoesDownOneLevelAClick) {
                                             AddPage(s, "Bottom", false)};
     std::shared_ptr<Hooked> cells[3];
     for (int i = 0; i < 3; ++i) cells[i] = Put(*menus[i], 100, 100, 50, 50);
-    for (int i = 0; i < 2; ++i)
-      cells[i]->Clicked = [&menus, &cells, i] {
+    for (int i = 0; i < 3; ++i) {
+      cells[i]->Clicked = nullptr;
+      cells[i]->onRelease = [&menus, &cells, i] {
         ++cells[i]->clicks;
+        if (i == 2) return;
         menus[i]->Visible(false);
         menus[i + 1]->Visible(true);
       };
+    }
     Paced in(s, framed);
     in.Click(120, 120);
     in.Done();

@@ -471,7 +471,7 @@ TEST_F(Scroll, TurnedOrMirroredCanvasDrawsOnlyTheRowsInView) {
   } rows[] = {
       {"upside down", [](mojo::Canvas& c) { c.Translate(0, 100), c.Scale(1, -1); }},
       {"mirrored", [](mojo::Canvas& c) { c.Translate(200, 0), c.Scale(-1, 1); }},
-      {"half a turn", [kPi](mojo::Canvas& c) { c.Translate(200, 100), c.Rotate(kPi); }},
+      {"half a turn", [](mojo::Canvas& c) { c.Translate(200, 100), c.Rotate(kPi); }},
       {"a slight turn", [](mojo::Canvas& c) { c.Rotate(0.1f); }},
   };
   for (const Row& r : rows) {

@@ -433,7 +433,7 @@ TEST(TextField, APressOrADragWalksWhatShows) {
   Field t;
   t.f->FontHeight = 0;  // the shipped face: no width for control bytes
   t.s.Layout();
-  const auto walked = [&t](const std::function<void()>& hand) {
+  const auto walked = [](const std::function<void()>& hand) {
     const uint64_t before = mojo::Font::MeasuredChars();
     hand();
     return mojo::Font::MeasuredChars() - before;
