@@ -114,6 +114,7 @@ void UXPageView::RemoveControl(const std::shared_ptr<UXControl>& control) {
   if (HotControl == control.get()) HotControl = nullptr;
   if (FocusedControl == control.get()) FocusedControl = nullptr;
   if (pressHolder_ == control.get()) pressHolder_ = nullptr;
+  if (designDragged_ == control.get()) designDragged_ = nullptr;
   if (control->parentView == this) {
     control->parentView = nullptr;
     control->FocusRequested = nullptr;
@@ -126,6 +127,7 @@ void UXPageView::RemoveAllControls() {
   HotControl = nullptr;
   FocusedControl = nullptr;
   pressHolder_ = nullptr;
+  designDragged_ = nullptr;
   for (auto& c : gone) {
     if (c && c->parentView == this) {
       c->parentView = nullptr;
@@ -364,7 +366,7 @@ bool UXPageView::OnScreen() const {
   return false;
 }
 
-bool UXPageView::WentOff() {
+bool UXPageView::WentOff(bool leaveNow) {
   const bool was = shown_;
   shown_ = false;
   if (IsKeyView() && mojo::App) mojo::App->KeyView(nullptr);
@@ -375,12 +377,20 @@ bool UXPageView::WentOff() {
   pressHolder_ = nullptr;
   if (std::shared_ptr<UXControl> hot = Hold(HotControl)) {
     // It is no longer under the pointer; shown again, the pointer decides anew.
-    HotControl = nullptr;
-    mojo::MouseEvent leave(mojo::EventType::MouseLeave, this, mojo::Mouse.Location() - CanvasOrigin());
-    hot->OnMouseEvent(leave);
+    pendingLeave_ = hot;
+    leaveAt_ = mojo::Mouse.Location() - CanvasOrigin();
   }
   HotControl = nullptr;
+  if (leaveNow) SendLeave();
   return was;
+}
+
+void UXPageView::SendLeave() {
+  std::shared_ptr<UXControl> hot = std::move(pendingLeave_);
+  pendingLeave_.reset();
+  if (!hot) return;
+  mojo::MouseEvent leave(mojo::EventType::MouseLeave, this, leaveAt_);
+  hot->OnMouseEvent(leave);
 }
 
 bool UXPageView::CameOn() {

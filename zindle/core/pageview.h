@@ -131,8 +131,11 @@ class UXPageView : public UXAppView {
   // Visible and, on an app view, one of its pages: only then does it take keys and clicks.
   bool OnScreen() const;
   // The app view tells the page it went off screen: it lets go of the key view, its hot
-  // control and the help text it set. True when it was on screen before.
-  bool WentOff();
+  // control and the help text it set. True when it was on screen before. The hot control
+  // sees the pointer leave now, or (called from inside a control's handler, as a removal
+  // may be) at SendLeave.
+  bool WentOff(bool leaveNow = true);
+  void SendLeave();
   // The page came (back) on screen: true when it was off before.
   bool CameOn();
 
@@ -155,7 +158,9 @@ class UXPageView : public UXAppView {
   void Route(mojo::MouseEvent& event);
   void KeyTo(mojo::KeyEvent& event);
   bool pressTaken_ = false, pressInside_ = false;
-  bool shown_ = true;                         // on screen as the app view last saw it
+  bool shown_ = true;                        // on screen as the app view last saw it
+  std::shared_ptr<UXControl> pendingLeave_;  // the hot control when it went off, until told
+  mojo::Vec2i leaveAt_;
   const UXControl* designDragged_ = nullptr;  // moved while held since the last press
   int layoutX_ = 0, layoutY_ = 0;             // the origin of the last layout (offsets keep it)
   UXControl* pressHolder_ = nullptr;

@@ -107,7 +107,8 @@ void UXAppView::RemovePage(const std::shared_ptr<UXPageView>& page) {
   Pages.Remove(page);
   if (Pages.Contains(page)) return;  // added twice: still here through its other entry
   // Off screen now: it gives up the keys before anything else can reach it.
-  page->WentOff();
+  page->WentOff(false);
+  removed_.push_back(page);
   // A page let go by its last entry no longer lays out or draws against this view, which
   // may go before it.
   if (page->AppView == this) page->AppView = nullptr;
@@ -163,6 +164,10 @@ void UXAppView::OnRender(mojo::Canvas& canvas) {
 void UXAppView::SyncPages() {
   if (syncing_) return;  // a page shown or hidden by what this sends is seen by the next look
   syncing_ = true;
+  std::vector<std::weak_ptr<UXPageView>> gone = std::move(removed_);
+  removed_.clear();
+  for (const auto& weak : gone)
+    if (std::shared_ptr<UXPageView> page = weak.lock()) page->SendLeave();
   for (int i = 0; i < Pages.Length(); ++i) {
     std::shared_ptr<UXPageView> page = Pages[i];
     if (!page) continue;

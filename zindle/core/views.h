@@ -90,6 +90,9 @@ class UXAppView : public UXBaseView {
   void OnKeyEvent(mojo::KeyEvent& event) override;
 
  private:
+  // Pages taken off this view whose hot control has yet to see the pointer leave: told at
+  // the next look, outside the handler that may have removed them.
+  std::vector<std::weak_ptr<UXPageView>> removed_;
   bool pointerInside_ = false;  // the last mouse event was no leave
   bool syncing_ = false;
 };

@@ -151,6 +151,8 @@ TEST(PagePrograms, AClosedDialogTakesNoTyping) {
     EXPECT_NE(s.app.KeyView(), dialog.get());
     EXPECT_EQ(dialog->AppView, nullptr);
     EXPECT_EQ(s.view.Pages.Length(), 1);
+    EXPECT_FALSE(ok->Hover) << "it saw the pointer leave once it was gone";
+    EXPECT_EQ(ok->Hooks().find("leave"), ok->Hooks().rfind("leave"));
   });
 }
 
