@@ -145,6 +145,10 @@ class UXControl : public mojo::View {
   // Edits by keys (an editor, a grid, a list): a press on it takes the page's key focus
   // from a text field. Buttons and passive controls leave the field its keys.
   virtual bool TakesKeys() const { return false; }
+  // Called after each layout pass: a control that must stay where a press can reach it
+  // (a sizer) may change the sizes its layout depends on; true when it did, and the page
+  // lays out again.
+  virtual bool KeepOnPage() { return false; }
 
   // --- properties ---------------------------------------------------------------------
   void TextFont(std::shared_ptr<mojo::Font> font) { textFont = std::move(font); }

@@ -1,7 +1,9 @@
 // Control layout: grid cells, pixels, percent of the page, or a dock keyword that packs
 // the control against the edges of the page's still-free area.
+#include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "platform/maths.h"
 #include "platform/strings.h"
@@ -365,15 +367,35 @@ void UXPageView::LayoutReset() {
 }
 
 void UXPageView::LayoutControls() {
+  // Each pass that moved a sizer back onto the page is followed by another; a few at most,
+  // as each shrinks a control toward its minimum.
+  constexpr int kSettlePasses = 4;
+  for (int pass = 0; pass <= kSettlePasses; ++pass) {
+    LayoutPass();
+    bool changed = false;
+    if (pass < kSettlePasses)
+      for (int i = 0; i < Controls.Length(); ++i)
+        if (std::shared_ptr<UXControl> c = Controls[i]; c && c->Visible() && c->KeepOnPage()) changed = true;
+    if (!changed) break;
+  }
+  if (HotControl && !HotControl->Visible()) HotControl = nullptr;
+}
+
+void UXPageView::LayoutPass() {
   LayoutReset();
-  // By index, re-reading the count: an OnResize may add or remove controls.
+  // An OnResize may add or remove controls: each control once, in page order, those still
+  // on the page; a removal before the one just laid out starts the walk over.
+  std::vector<const UXControl*> done;
+  bool again = false;  // after a start over only the list of those done tells them apart
   for (int i = 0; i < Controls.Length(); ++i) {
     std::shared_ptr<UXControl> c = Controls[i];
     if (!c || !c->Visible()) continue;
+    if (again && std::find(done.begin(), done.end(), c.get()) != done.end()) continue;
+    done.push_back(c.get());
     c->OnRecalcLayout(ViewRect.minX, ViewRect.minY, ViewRect.maxX, ViewRect.maxY, ViewWidth, ViewHeight,
                       CellWidth, CellHeight);
+    if (i >= Controls.Length() || Controls[i] != c) i = -1, again = true;
   }
-  if (HotControl && !HotControl->Visible()) HotControl = nullptr;
 }
 
 }  // namespace zindle

@@ -1,5 +1,6 @@
 #include "zindle/core/pageview.h"
 
+#include "platform/app.h"
 #include "platform/canvas.h"
 #include "platform/font.h"
 #include "platform/image.h"
@@ -12,6 +13,9 @@
 namespace zindle {
 
 namespace {
+// The page that set the help text shown now.
+const UXPageView* helpOwner = nullptr;
+
 bool Unset(const mojo::Color& c) { return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0; }
 
 bool InsideInclusive(const UXControl& c, int x, int y) {
@@ -31,6 +35,10 @@ UXPageView::UXPageView() : pageFont(mojo::Font::Default()) {
 UXPageView::UXPageView(const std::string& t) : UXPageView() { title = t; }
 
 UXPageView::~UXPageView() {
+  if (helpOwner == this) {
+    helpOwner = nullptr;
+    g_helpText = "";
+  }
   // Controls that outlive the page must not point at it.
   for (auto& c : Controls) {
     if (c && c->parentView == this) {
@@ -106,6 +114,7 @@ void UXPageView::RemoveControl(const std::shared_ptr<UXControl>& control) {
   if (HotControl == control.get()) HotControl = nullptr;
   if (FocusedControl == control.get()) FocusedControl = nullptr;
   if (pressHolder_ == control.get()) pressHolder_ = nullptr;
+  if (designDragged_ == control.get()) designDragged_ = nullptr;
   if (control->parentView == this) {
     control->parentView = nullptr;
     control->FocusRequested = nullptr;
@@ -118,6 +127,7 @@ void UXPageView::RemoveAllControls() {
   HotControl = nullptr;
   FocusedControl = nullptr;
   pressHolder_ = nullptr;
+  designDragged_ = nullptr;
   for (auto& c : gone) {
     if (c && c->parentView == this) {
       c->parentView = nullptr;
@@ -267,11 +277,11 @@ void UXPageView::Route(mojo::MouseEvent& event) {
       if (InsideInclusive(*hot, MouseX, MouseY)) {
         // The hot control keeps the events while the pointer stays on it, even under a
         // later control.
-        g_helpText = hot->helpText;
+        SetHelp(hot->helpText);
         Deliver(*hot, event);
         return;
       }
-      g_helpText = "";
+      SetHelp("");
       hot->OnMouseEvent(event);
       if (HotControl == hot.get()) HotControl = nullptr;
     } else if (InsideStrict(*hot, MouseX, MouseY)) {
@@ -285,7 +295,7 @@ void UXPageView::Route(mojo::MouseEvent& event) {
     if (!c || !c->Visible() || !c->Enabled() || !c->isActive) continue;
     if (!InsideStrict(*c, MouseX, MouseY)) continue;
     HotControl = c.get();
-    g_helpText = c->helpText;
+    SetHelp(c->helpText);
     Deliver(*c, event);
     return;
   }
@@ -317,7 +327,7 @@ bool UXPageView::ToPressHolder(mojo::MouseEvent& event) {
   }
   const bool onIt = PointerOnPage() && InsideInclusive(*held, MouseX, MouseY);
   HotControl = held.get();
-  g_helpText = onIt ? held->helpText : "";
+  SetHelp(onIt ? held->helpText : "");
   held->OnMouseEvent(event);
   if (release) {
     if (pressHolder_ == held.get()) pressHolder_ = nullptr;
@@ -334,16 +344,76 @@ bool UXPageView::PointerOnPage() const {
 bool UXPageView::LeftThePage(mojo::MouseEvent& event) {
   if (PointerOnPage()) return false;
   if (std::shared_ptr<UXControl> hot = Hold(HotControl)) {
-    g_helpText = "";
+    SetHelp("");
     hot->OnMouseEvent(event);  // it sees the pointer leave
   }
   HotControl = nullptr;
   return true;
 }
 
+// --- on and off screen ----------------------------------------------------------------
+
+void UXPageView::SetHelp(const std::string& text) {
+  g_helpText = text;
+  helpOwner = this;
+}
+
+bool UXPageView::OnScreen() const {
+  if (!Visible()) return false;
+  if (!AppView) return true;
+  for (const auto& p : AppView->Pages)
+    if (p.get() == this) return true;
+  return false;
+}
+
+bool UXPageView::WentOff(bool leaveNow) {
+  const bool was = shown_;
+  shown_ = false;
+  if (IsKeyView() && mojo::App) mojo::App->KeyView(nullptr);
+  if (helpOwner == this) {
+    helpOwner = nullptr;
+    g_helpText = "";
+  }
+  pressHolder_ = nullptr;
+  if (std::shared_ptr<UXControl> hot = Hold(HotControl)) {
+    // It is no longer under the pointer; shown again, the pointer decides anew.
+    pendingLeave_ = hot;
+    leaveAt_ = mojo::Mouse.Location() - CanvasOrigin();
+  }
+  HotControl = nullptr;
+  if (leaveNow) SendLeave();
+  return was;
+}
+
+void UXPageView::SendLeave() {
+  std::shared_ptr<UXControl> hot = std::move(pendingLeave_);
+  pendingLeave_.reset();
+  if (!hot) return;
+  mojo::MouseEvent leave(mojo::EventType::MouseLeave, this, leaveAt_);
+  hot->OnMouseEvent(leave);
+}
+
+bool UXPageView::CameOn() {
+  const bool was = shown_;
+  shown_ = true;
+  return !was;
+}
+
 // --- keys ------------------------------------------------------------------------------
 
 void UXPageView::OnKeyEvent(mojo::KeyEvent& event) {
+  // A page hidden or taken away since it became the key view lets it go.
+  if (!OnScreen()) {
+    if (AppView) AppView->SyncPages();
+    else WentOff();
+    return;
+  }
+  KeyTo(event);
+  // What the key did may have shown or hidden pages.
+  if (AppView) AppView->SyncPages();
+}
+
+void UXPageView::KeyTo(mojo::KeyEvent& event) {
   if (!Enabled()) return;
 
   if (FocusedControl && event.Type() == mojo::EventType::KeyDown && event.Key() == mojo::Key::Tab) {

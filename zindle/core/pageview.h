@@ -128,9 +128,24 @@ class UXPageView : public UXAppView {
   // page that a control took it on, else the top page it fell on).
   bool PressTaken() const { return pressTaken_; }
   bool PressInside() const { return pressInside_; }
+  // Visible and, on an app view, one of its pages: only then does it take keys and clicks.
+  bool OnScreen() const;
+  // The app view tells the page it went off screen: it lets go of the key view, its hot
+  // control and the help text it set. True when it was on screen before. The hot control
+  // sees the pointer leave now, or (called from inside a control's handler, as a removal
+  // may be) at SendLeave.
+  bool WentOff(bool leaveNow = true);
+  void SendLeave();
+  // The page came (back) on screen: true when it was off before.
+  bool CameOn();
+
+  // Every help text the pages set goes through here, so a page that goes off screen takes
+  // its own back.
+  void SetHelp(const std::string& text);
 
  private:
   void Relayout();
+  void LayoutPass();
   // MouseX, MouseY lie on the page (its right and bottom edges included).
   bool PointerOnPage() const;
   // Outside the page the hot control sees the pointer leave and is let go; true then.
@@ -141,9 +156,13 @@ class UXPageView : public UXAppView {
   void Deliver(UXControl& control, mojo::MouseEvent& event);
   static bool Eligible(const UXControl& c);
   void Route(mojo::MouseEvent& event);
+  void KeyTo(mojo::KeyEvent& event);
   bool pressTaken_ = false, pressInside_ = false;
-  bool designDragPending_ = false;  // a designer mouse event came since the last drag step
-  int layoutX_ = 0, layoutY_ = 0;   // the origin of the last layout (offsets keep it)
+  bool shown_ = true;                        // on screen as the app view last saw it
+  std::shared_ptr<UXControl> pendingLeave_;  // the hot control when it went off, until told
+  mojo::Vec2i leaveAt_;
+  const UXControl* designDragged_ = nullptr;  // moved while held since the last press
+  int layoutX_ = 0, layoutY_ = 0;             // the origin of the last layout (offsets keep it)
   UXControl* pressHolder_ = nullptr;
 };
 

@@ -22,14 +22,14 @@ float QuarterCells(int v, float cell) {
 
 // Moves or resizes a held control by the pointer's quarter cells; true when a grid field
 // changed.
-bool DragStep(UXControl& c, float cellW, float cellH) {
+bool DragStep(UXControl& c, bool sizing, bool moving, float cellW, float cellH) {
   if (!(cellW > 0) || !(cellH > 0)) return false;  // a page of no size has no cells
   const float qx = QuarterCells(c.MouseX, cellW), qy = QuarterCells(c.MouseY, cellH);
   bool changed = false;
-  if (c.DesignSizing) {
+  if (sizing) {
     if (qx > 0 && qx != c.GridWidth) c.GridWidth = qx, changed = true;
     if (qy > 0 && qy != c.GridHeight) c.GridHeight = qy, changed = true;
-  } else if (c.DesignMoveGrab) {
+  } else if (moving) {
     const float nx = qx - QuarterCells(c.PressX, cellW) + c.GridX;
     const float ny = qy - QuarterCells(c.PressY, cellH) + c.GridY;
     if (nx != c.GridX) c.GridX = nx, changed = true;
@@ -50,9 +50,6 @@ void UXPageView::OnDesignerRender(mojo::Canvas& canvas) {
   const mojo::Recti pageViewport(ViewRect.minX + o.x, ViewRect.minY + o.y, ViewRect.maxX + o.x,
                                  ViewRect.maxY + o.y);
   const std::shared_ptr<mojo::Font> defaultFont = mojo::Font::Default();
-  // One drag step per mouse event: a render without a new event must not move again.
-  const bool dragStep = designDragPending_;
-  designDragPending_ = false;
 
   for (int i = 0; i < Controls.Length(); ++i) {
     std::shared_ptr<UXControl> c = Controls[i];
@@ -95,7 +92,6 @@ void UXPageView::OnDesignerRender(mojo::Canvas& canvas) {
       canvas.Color(mojo::Color::PicoWhite);
       canvas.DrawText(label, float(ax - 30), float(ay - 30), 0, 0);
     }
-    if (c->MouseHeld && dragStep && DragStep(*c, CellWidth, CellHeight)) LayoutControls();
   }
 
   canvas.Alpha(pageAlpha * 0.5f);
@@ -114,14 +110,40 @@ void UXPageView::OnDesignerRender(mojo::Canvas& canvas) {
 }
 
 void UXPageView::OnDesignerMouseEvent(mojo::MouseEvent& event) {
-  designDragPending_ = true;
   // The topmost control that takes a press keeps the drag; the ones above it still see
   // the event.
   for (int i = Controls.Length() - 1; i >= 0; --i) {
     if (i >= Controls.Length()) continue;
     std::shared_ptr<UXControl> c = Controls[i];
     if (!c) continue;
+    if (!c->Visible()) {
+      // Not on the page: no press, no hover; hidden mid-drag, the drag ends.
+      c->MouseHeld = c->Hover = false;
+      c->DesignSizeGrab = c->DesignSizing = c->DesignMoveGrab = c->DesignMoving = false;
+      continue;
+    }
+    // The drag follows each event, the release's place included (the control clears its
+    // grabs as it takes the release), at whatever pace the frames come. A press let go
+    // where it was, with no move between, is no drag.
+    const bool held = c->MouseHeld, sizing = c->DesignSizeGrab, moving = c->DesignMoveGrab;
     c->OnDesignerMouseEvent(event);
+    bool drags = false;
+    switch (event.Type()) {
+      case mojo::EventType::MouseDown: designDragged_ = nullptr; break;
+      case mojo::EventType::MouseMove:
+        drags = c->MouseHeld;
+        if (drags) designDragged_ = c.get();
+        break;
+      case mojo::EventType::MouseUp:
+        drags = held && designDragged_ == c.get();
+        if (designDragged_ == c.get()) designDragged_ = nullptr;
+        break;
+      default: break;
+    }
+    if (drags && DragStep(*c, sizing, moving, CellWidth, CellHeight)) {
+      LayoutControls();
+      RequestRender();
+    }
     if (c->MouseHeld && c->Hover) break;
   }
 }

@@ -1,6 +1,9 @@
 #include "zindle/core/sizers.h"
 
+#include <algorithm>
+
 #include "platform/canvas.h"
+#include "platform/maths.h"
 #include "zindle/core/pageview.h"
 
 namespace zindle {
@@ -125,7 +128,55 @@ void Resize(UXPageView& page, Edge edge, int at, int delta) {
   page.RequestRender();
 }
 
+// Takes up to `by` pixels off the controls with that edge at `at`, down to their
+// minimum; true when one changed.
+bool Shrink(UXPageView& page, Edge edge, int at, int by) {
+  bool changed = false;
+  for (int i = 0; i < page.Controls.Length(); ++i) {
+    UXControl* c = page.Controls[i].get();
+    if (!c) continue;
+    const mojo::Recti& r = c->ControlRect;
+    const bool vertical = edge == Edge::Top || edge == Edge::Bottom;
+    const int side = edge == Edge::Bottom  ? r.maxY
+                     : edge == Edge::Top   ? r.minY
+                     : edge == Edge::Right ? r.maxX
+                                           : r.minX;
+    if (side != at) continue;
+    int& size = vertical ? c->PixelHeight : c->PixelWidth;
+    const int least = vertical ? c->minHeight : c->minWidth;
+    const int next = std::max(least, size - by);
+    if (next < size) size = next, changed = true;
+  }
+  return changed;
+}
+
+// How far the bar lies past the page's near and far edge along its drag (0 when inside).
+struct Overshoot {
+  int nearEdge, farEdge;
+};
+Overshoot Past(int pageStart, int pageEnd, float extent) {
+  return {std::max(0, -pageStart), std::max(0, pageEnd - mojo::Trunc(extent))};
+}
+
 }  // namespace
+
+// A bar pushed off the page (dragged out, or the window shrank under a tall neighbour)
+// could never be grabbed again: the neighbour whose growth pushed it gives the room back.
+bool UXHorizontalSizer::KeepOnPage() {
+  UXPageView* page = parentView;
+  if (!page || !(page->ViewHeight > 0)) return false;
+  const Overshoot o = Past(PageTop, PageBottom, page->ViewHeight);
+  if (SizerAlign == ALIGN_TOP) return o.farEdge > 0 && Shrink(*page, Edge::Bottom, Top, o.farEdge);
+  return o.nearEdge > 0 && Shrink(*page, Edge::Top, Top + ControlHeight, o.nearEdge);
+}
+
+bool UXVerticalSizer::KeepOnPage() {
+  UXPageView* page = parentView;
+  if (!page || !(page->ViewWidth > 0)) return false;
+  const Overshoot o = Past(PageLeft, PageRight, page->ViewWidth);
+  if (SizerAlign == ALIGN_LEFT) return o.farEdge > 0 && Shrink(*page, Edge::Right, Left, o.farEdge);
+  return o.nearEdge > 0 && Shrink(*page, Edge::Left, Left + ControlWidth, o.nearEdge);
+}
 
 void UXPageView::ControlTopResize(int edge, int delta) { Resize(*this, Edge::Bottom, edge, delta); }
 void UXPageView::ControlBottomResize(int edge, int delta) { Resize(*this, Edge::Top, edge, delta); }

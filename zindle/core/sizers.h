@@ -19,6 +19,8 @@ class UXHorizontalSizer : public UXControl {
 
   void OnRender(mojo::Canvas& canvas) override;
   void OnMouseEvent(mojo::MouseEvent& event) override;
+  // Kept within the page's height.
+  bool KeepOnPage() override;
   // The border of a sizer stays 0.
   void Padding(int v) override { (void)v; }
   void Border(int v) override { (void)v; }
@@ -36,6 +38,8 @@ class UXVerticalSizer : public UXControl {
 
   void OnRender(mojo::Canvas& canvas) override;
   void OnMouseEvent(mojo::MouseEvent& event) override;
+  // Kept within the page's width.
+  bool KeepOnPage() override;
   void Padding(int v) override { (void)v; }
   void Border(int v) override { (void)v; }
 };

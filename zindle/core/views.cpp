@@ -1,10 +1,12 @@
 #include "zindle/core/views.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/maths.h"
+#include "platform/mouse.h"
 #include "platform/strings.h"
 #include "zindle/core/pageview.h"
 
@@ -103,9 +105,13 @@ void UXAppView::AddUIPage(const std::shared_ptr<UXPageView>& page, bool visible)
 void UXAppView::RemovePage(const std::shared_ptr<UXPageView>& page) {
   if (!page) return;
   Pages.Remove(page);
+  if (Pages.Contains(page)) return;  // added twice: still here through its other entry
+  // Off screen now: it gives up the keys before anything else can reach it.
+  page->WentOff(false);
+  removed_.push_back(page);
   // A page let go by its last entry no longer lays out or draws against this view, which
   // may go before it.
-  if (!Pages.Contains(page) && page->AppView == this) page->AppView = nullptr;
+  if (page->AppView == this) page->AppView = nullptr;
 }
 
 void UXAppView::InitLayout() { OnRecalcLayout(0, 0, Width(), Height()); }
@@ -118,15 +124,21 @@ void UXAppView::ShowStatus() {
 }
 
 void UXAppView::OnRecalcLayout(int x, int y, int w, int h) {
+  // A page's layout may add or remove pages: each page once, those still here.
+  std::vector<std::shared_ptr<UXPageView>> done;
   for (int i = 0; i < Pages.Length(); ++i) {
     std::shared_ptr<UXPageView> page = Pages[i];
-    if (!page) continue;
+    if (!page || std::find(done.begin(), done.end(), page) != done.end()) continue;
+    done.push_back(page);
     if (page->UseMargins) page->OnRecalcLayout(left + x, top + y, w - left - right, h - top - bottom);
     else page->OnRecalcLayout(x, y, w, h);
+    // Pages before this one went: start over, the ones done are passed over.
+    if (Pages.FindIndex(page) != i) i = -1;
   }
 }
 
 void UXAppView::OnRender(mojo::Canvas& canvas) {
+  SyncPages();
   if (float(Width()) != ViewWidth || float(Height()) != ViewHeight) {
     ViewWidth = float(Width());
     ViewHeight = float(Height());
@@ -149,15 +161,44 @@ void UXAppView::OnRender(mojo::Canvas& canvas) {
   canvas.Alpha(1);
 }
 
+void UXAppView::SyncPages() {
+  if (syncing_) return;  // a page shown or hidden by what this sends is seen by the next look
+  syncing_ = true;
+  std::vector<std::weak_ptr<UXPageView>> gone = std::move(removed_);
+  removed_.clear();
+  for (const auto& weak : gone)
+    if (std::shared_ptr<UXPageView> page = weak.lock()) page->SendLeave();
+  for (int i = 0; i < Pages.Length(); ++i) {
+    std::shared_ptr<UXPageView> page = Pages[i];
+    if (!page) continue;
+    if (!page->OnScreen()) {
+      page->WentOff();
+    } else if (page->CameOn() && pointerInside_ && page->Enabled()) {
+      mojo::MouseEvent move(mojo::EventType::MouseMove, this, mojo::Mouse.Location() - WindowOrigin());
+      page->OnMouseEvent(move);
+    }
+  }
+  syncing_ = false;
+}
+
 void UXAppView::OnMouseEvent(mojo::MouseEvent& event) {
   StyleState("active");
+  pointerInside_ = event.Type() != mojo::EventType::MouseLeave;
+  SyncPages();
+  // The pages the event reaches are the ones on screen when it comes: a page a handler
+  // shows takes the events after it, one a handler hides or removes takes no more.
+  std::vector<std::shared_ptr<UXPageView>> reach;
+  for (int i = 0; i < Pages.Length(); ++i) {
+    std::shared_ptr<UXPageView> page = Pages[i];
+    if (page && page->Visible() && page->Enabled() &&
+        std::find(reach.begin(), reach.end(), page) == reach.end())
+      reach.push_back(page);
+  }
   // The page a press makes the key view: the top one a control took it on, else the top
   // one it fell on.
   std::shared_ptr<UXPageView> onControl, inside;
-  // By index, re-reading the count: a handler may add or remove pages.
-  for (int i = 0; i < Pages.Length(); ++i) {
-    std::shared_ptr<UXPageView> page = Pages[i];
-    if (!page || !page->Visible() || !page->Enabled()) continue;
+  for (const std::shared_ptr<UXPageView>& page : reach) {
+    if (!page->OnScreen() || !page->Enabled()) continue;
     if (DebugMouse) {
       mojo::Print(page->title + " <" + mojo::Str(mojo::Millisecs()) + ">");
       page->OnDebugMouseEvent(event);
@@ -167,7 +208,9 @@ void UXAppView::OnMouseEvent(mojo::MouseEvent& event) {
     if (page->PressTaken()) onControl = page;
     else if (page->PressInside()) inside = page;
   }
-  if (const std::shared_ptr<UXPageView>& keys = onControl ? onControl : inside) keys->MakeKeyView();
+  SyncPages();
+  const std::shared_ptr<UXPageView>& keys = onControl ? onControl : inside;
+  if (keys && keys->OnScreen()) keys->MakeKeyView();
 }
 
 void UXAppView::OnKeyEvent(mojo::KeyEvent& event) {

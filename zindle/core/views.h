@@ -6,6 +6,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/containers.h"
 #include "platform/types.h"
@@ -75,6 +76,11 @@ class UXAppView : public UXBaseView {
   void AddUIPage(const std::shared_ptr<UXPageView>& page, bool visible);
   void RemovePage(const std::shared_ptr<UXPageView>& page);
   void InitLayout();
+  // Finds the pages that went off screen (hidden, removed) or came on since the last look:
+  // one gone off lets go of the keys, its hot control and its help text; one come on sees
+  // the pointer where it is, so what it shows hovered is what is under the pointer. Run
+  // before and after each mouse event, after each key and before each frame.
+  void SyncPages();
   // Toggles DebugMouse and prints the page listing.
   void ShowStatus();
 
@@ -82,6 +88,13 @@ class UXAppView : public UXBaseView {
   void OnRender(mojo::Canvas& canvas) override;
   void OnMouseEvent(mojo::MouseEvent& event) override;
   void OnKeyEvent(mojo::KeyEvent& event) override;
+
+ private:
+  // Pages taken off this view whose hot control has yet to see the pointer leave: told at
+  // the next look, outside the handler that may have removed them.
+  std::vector<std::weak_ptr<UXPageView>> removed_;
+  bool pointerInside_ = false;  // the last mouse event was no leave
+  bool syncing_ = false;
 };
 
 }  // namespace zindle

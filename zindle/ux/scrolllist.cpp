@@ -215,7 +215,11 @@ void UXVerticalScroller::Press(UXList& l) {
   }
   if (MouseY < l.HeaderHeight()) return;
 
-  itemSelected = RowAt(MouseY);
+  const int row = RowAt(MouseY);
+  // Below the last row and off the footer: no row, so nothing is picked or fired.
+  const bool onFooter = l.FooterTop != -1 && l.FooterTop <= MouseY && MouseY < l.FooterBottom;
+  if (row > l.Count() && !onFooter) return;
+  itemSelected = row;
   if (l.FooterTop == -1) {
     l.OnPreMouseClicked(MouseX);
     SelectInList(l, itemSelected);
@@ -346,8 +350,20 @@ void UXVerticalScroller::OnKeyEvent(mojo::KeyEvent& event) {
     default: return;
   }
   SelectInList(*keep, itemSelected);
+  ScrollToRow(*keep, itemSelected);
   if (Clicked) Clicked();
   RequestRender();
+}
+
+void UXVerticalScroller::ScrollToRow(UXList& l, int row) {
+  if (row < 0 || ScrollRange <= 0) return;
+  const int64_t ih = l.ItemHeight();
+  // The rows scroll under the header: the row's band in content pixels below it.
+  const int64_t top = int64_t(row) * ih, shown = int64_t(PageHeight) - l.HeaderHeight();
+  if (top < ScrollY) ScrollY = top;
+  else if (top + ih > ScrollY + shown) ScrollY = top + ih - shown;
+  ScrollY = mojo::Clamp<int64_t>(ScrollY, 0, ScrollRange);
+  Layout();
 }
 
 }  // namespace zindle

@@ -73,6 +73,8 @@ class UXVerticalScroller : public UXControl {
   void FollowList();
   // Sets the list's selection and notes it as the scroller's doing.
   void SelectInList(UXList& l, int row);
+  // Scrolls the least that shows the whole row.
+  void ScrollToRow(UXList& l, int row);
   int listSeen_ = 0;     // the list's stored selection as the scroller last set or saw it
   int64_t rowsTop_ = 0;  // y of row 0 in the last layout
   int rowsWidth_ = 0;    // width of the row area in the last layout

@@ -184,6 +184,13 @@ const std::string& UXTextField::ShownPart(const std::shared_ptr<mojo::Font>& fon
   return s.whole ? FieldText : s.text;
 }
 
+int UXTextField::CellAt(int x) {
+  const std::shared_ptr<mojo::Font> face = FieldFont ? FieldFont : mojo::Font::Default();
+  const int startX = bx + 10;
+  // Only what shows, or what the pointer reaches past the field's edge, is walked.
+  return GetTextPosFromX(x, startX, ShownPart(face, startX, float(mojo::Max(x, ControlWidth))), face);
+}
+
 // A field nobody sees (its page hidden or removed, its window gone) blinks for nobody.
 void UXTextField::Blink() {
   if (focus && Shown()) RequestRender();
@@ -200,7 +207,7 @@ void UXTextField::OnMouseEvent(mojo::MouseEvent& event) {
   switch (event.Type()) {
     case mojo::EventType::MouseDown: {
       const int old = Cursor;
-      Cursor = GetTextPosFromX(x, bx + 10, FieldText, FieldFont);
+      Cursor = CellAt(x);
       SelectionAnchor = Cursor;
       if (Cursor == old) {  // a press on the caret's own cell takes everything
         Cursor = 0;
@@ -220,7 +227,7 @@ void UXTextField::OnMouseEvent(mojo::MouseEvent& event) {
       // The page keeps the press here, so a drag past either edge selects on toward the
       // text's start or end, as far as the pointer's x reaches.
       if (MouseHeld) {
-        Cursor = GetTextPosFromX(x, bx + 10, FieldText, FieldFont);
+        Cursor = CellAt(x);
         RequestRender();
       }
       break;

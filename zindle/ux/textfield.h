@@ -70,6 +70,8 @@ class UXTextField : public UXControl {
   };
   ShownText shown_;
   const std::string& ShownPart(const std::shared_ptr<mojo::Font>& font, int startX, float right);
+  // The cell under a pointer x (field-local), from the shown part alone.
+  int CellAt(int x);
   // The selection replaced by insert (or insert put at the caret), then no selection.
   void Replace(const std::string& insert);
   bool HasRange() const { return SelectionAnchor != -1 && SelectionAnchor != Cursor; }

@@ -53,7 +53,9 @@ bool UXVector2dList::Add(std::span<const float> points, int count, bool filled) 
   if (Count() >= MAX_SHAPES - 1) return false;
   // Checked first: a shape Transfer refuses would leave a copied or empty row behind.
   if (count <= 3 || static_cast<size_t>(count) > points.size()) return false;
-  const int row = ItemSelected();
+  // A selection past the rows (left from a longer list) picks none: the stored one, not
+  // its clamp, is what Transfer would fill.
+  const int row = itemSelected > Count() ? -1 : ItemSelected();
   if (row >= 0) {
     for (int i = Count(); i >= row; --i) {
       Shapes[static_cast<size_t>(i) + 1] = std::move(Shapes[static_cast<size_t>(i)]);
@@ -62,7 +64,7 @@ bool UXVector2dList::Add(std::span<const float> points, int count, bool filled) 
   }
   Count(Count() + 1);
   // No selection (an empty list, or after a removal): the new row is the last.
-  if (row < 0) ItemSelected(Count());
+  ItemSelected(row < 0 ? Count() : row);
   return Transfer(points, count, filled);
 }
 
@@ -125,6 +127,8 @@ bool UXVector2dList::Read(mojo::Stream& stream) {
   const int n = ReadShapes(stream);
   if (n < 0) return false;
   Count(n - 1);
+  // A selection past the rows read names no shape.
+  if (itemSelected > Count()) ItemSelected(-1);
   RequestListRender();
   return true;
 }

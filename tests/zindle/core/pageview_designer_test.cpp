@@ -83,9 +83,9 @@ TEST_F(Designer, MoveOncePerMouseEvent) {
 TEST_F(Designer, APageOfNoSizeDrawsAndDragsNothing) {
   s.ui.Move(90, 50);
   s.ui.Press(90, 50);
-  s.ui.Move(140, 50);
   s.page->ShowGrid(true);
   s.page->OnRecalcLayout(0, 0, 0, 0);  // cells of 0
+  s.ui.Move(140, 50);
   s.page->OnRender(canvas);
   EXPECT_FLOAT_EQ(c->GridX, 2);
   canvas.DiscardBatch();

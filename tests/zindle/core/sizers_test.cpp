@@ -125,3 +125,55 @@ TEST(Sizers, BordersStayZeroAndTheSpacerTakesSpace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each way a sizer's neighbour grows, dragged far past the page's edge that way: the bar
+// stops inside the page, flush with the neighbour, and a press there grabs it again.
+TEST(Sizers, ADragPastThePageLeavesTheBarOnIt) {
+  const struct Row {
+    const char* name;
+    bool horizontal;
+    int align;
+    const char* dock;
+    int from, to;  // along the drag, across at 150
+    Recti bar, neighbour;
+  } rows[] = {
+      {"under a bottom panel, up", true, zindle::ALIGN_NONE, "bottomfill", 197, -500, Recti(0, 0, 400, 6),
+       Recti(0, 6, 400, 300)},
+      {"over a top panel, down", true, zindle::ALIGN_TOP, "topfill", 103, 900, Recti(0, 294, 400, 300),
+       Recti(0, 0, 400, 294)},
+      {"before a right panel, left", false, zindle::ALIGN_NONE, "rightfill", 297, -500, Recti(0, 0, 6, 300),
+       Recti(6, 0, 400, 300)},
+      {"after a left panel, right", false, zindle::ALIGN_LEFT, "leftfill", 103, 900, Recti(394, 0, 400, 300),
+       Recti(0, 0, 394, 300)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Stage s;
+    auto neighbour = std::make_shared<Probe>();
+    std::shared_ptr<zindle::UXControl> bar;
+    if (r.horizontal) bar = std::make_shared<zindle::UXHorizontalSizer>();
+    else bar = std::make_shared<zindle::UXVerticalSizer>();
+    neighbour->SetPixelLayout(r.dock, r.horizontal ? 400 : 100, r.horizontal ? 100 : 300);
+    bar->SetPixelLayout(r.dock, r.horizontal ? 400 : 6, r.horizontal ? 6 : 300);
+    bar->SizerAlign = r.align;
+    s.page->AddControl(neighbour);
+    s.page->AddControl(bar);
+    s.Layout();
+    const auto at = [&](int along) {
+      return r.horizontal ? mojo::Vec2i(150, along) : mojo::Vec2i(along, 150);
+    };
+    s.ui.Drag(at(r.from).x, at(r.from).y, at(r.to).x, at(r.to).y);
+    EXPECT_EQ(bar->ControlRect, r.bar);
+    EXPECT_EQ(neighbour->ControlRect, r.neighbour);
+    // Grabbed where it stopped, it drags back.
+    const int mid = r.horizontal ? r.bar.minY + 3 : r.bar.minX + 3;
+    const int back = r.to < 0 ? mid + 50 : mid - 50;
+    s.ui.Drag(at(mid).x, at(mid).y, at(back).x, at(back).y);
+    EXPECT_EQ(r.horizontal ? bar->ControlRect.minY : bar->ControlRect.minX,
+              (r.horizontal ? r.bar.minY : r.bar.minX) + (back - mid));
+  }
+}
+
+}  // namespace

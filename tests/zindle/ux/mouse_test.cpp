@@ -8,8 +8,17 @@
 // every handler).
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
 
 #include "platform/image.h"
@@ -488,6 +497,42 @@ std::string GridModel(UXControl& c, const Tally&) {
 int GridX(int column) { return 20 + 2 + column * 29 + 14; }
 int GridY(int row) { return 20 + 2 + row * 24 + 12; }
 
+// A control that runs the program's code on a press.
+struct PressHook : UXControl {
+  std::function<void()> onPress;
+  void OnMouseDown(mojo::MouseEvent&) override {
+    if (onPress) onPress();
+  }
+};
+
+// A bottom panel under a horizontal sizer, or a left panel before a vertical one that
+// widens it; the sizer is the widget, the panel the page's first control.
+std::function<Made(marrow_test::UiStage&, Tally&)> Sized(bool horizontal) {
+  return [=](marrow_test::UiStage& s, Tally&) {
+    auto panel = std::make_shared<UXControl>();
+    Made sizer;
+    if (horizontal) {
+      panel->SetPixelLayout("bottomfill", 400, 100);
+      sizer = std::make_shared<zindle::UXHorizontalSizer>();
+      sizer->SetPixelLayout("bottomfill", 400, 6);
+    } else {
+      panel->SetPixelLayout("leftfill", 100);
+      sizer = std::make_shared<zindle::UXVerticalSizer>();
+      sizer->SetPixelLayout("leftfill", 6);
+      sizer->SizerAlign = zindle::ALIGN_LEFT;
+    }
+    s.page->AddControl(panel);
+    s.page->AddControl(sizer);
+    s.Layout();
+    return sizer;
+  };
+}
+std::string SizerModel(UXControl& c, const Tally&) {
+  const UXControl& panel = *c.ParentView()->Controls[0];
+  return Str("sizer", c.ControlRect.minX, c.ControlRect.minY, "panel", panel.ControlRect.maxX,
+             panel.ControlRect.minY);
+}
+
 std::vector<PaceRow> PaceRows() {
   using zindle::VectorStatus;
   const auto sheet = std::make_shared<mojo::Image>(64, 16, mojo::TextureFlags::Dynamic);
@@ -497,310 +542,525 @@ std::vector<PaceRow> PaceRows() {
   const auto held = [](UXControl& c, const Tally& t) { return Str("sel", c.selected, "clicks", t.clicks); };
   const std::vector<float> three = {-0.5f, 0, 0, 0, 0.5f, 0};  // at page (150, 150), (200, 150), (250, 150)
   std::vector<PaceRow> rows = {
-      {"control", typeid(UXControl), Plain<UXControl>(120, 100), Click(60, 60) + Click(70, 65), held, "sel 0 clicks 2"},
-      {"button", typeid(zindle::UXButton), Plain<zindle::UXButton>(120, 100, std::string("B")),
-       Click(60, 60) + Tap(mojo::Key::Enter), held, "sel 1 clicks 2"},
-      {"number grid: press on one cell, release on another", typeid(zindle::UXNumberGrid),
-       Plain<zindle::UXNumberGrid>(120, 100, 4, 4),
-       {Move(GridX(0), GridY(0)), Press(GridX(0), GridY(0)), Move(GridX(3), GridY(3)), Release(GridX(3), GridY(3))},
-       GridModel, "cell 15 hover 3 3"},
-      {"number grid: a wheel under a still pointer, then a click", typeid(zindle::UXNumberGrid),
-       [](marrow_test::UiStage& s, Tally&) {
-         auto g = s.Put(std::make_shared<zindle::UXNumberGrid>(4, 4), 20, 20, 120, 100);
-         g->CellCount(32);
-         return g;
-       },
-       {Move(GridX(1), GridY(1)), Wheel(-4), Press(GridX(1), GridY(1)), Release(GridX(1), GridY(1))}, GridModel,
-       "cell 9 hover 1 2"},
-      {"check grid", typeid(zindle::UXCheckGrid), Plain<zindle::UXCheckGrid>(120, 100, 4, 4),
-       Click(GridX(2), GridY(1)) + Click(GridX(3), GridY(0)) + Click(GridX(2), GridY(1)),
-       [](UXControl& c, const Tally&) {
-         auto& g = As<zindle::UXCheckGrid>(c);
-         std::string on;
-         for (int i = 0; i < 16; ++i) on += g.CheckFlags[size_t(i)] ? '1' : '0';
-         return on;
-       },
-       "0001000000000000"},
-      {"sound grid", typeid(Tonequirk::UXSoundGrid), Plain<Tonequirk::UXSoundGrid>(120, 100, 4, 4),
-       Click(GridX(1), GridY(2)), GridModel, "cell 9 hover 1 2"},
-      {"scroller: wheel, press, drag to a row, keys", typeid(zindle::UXVerticalScroller),
-       [](marrow_test::UiStage& s, Tally& t) {
-         auto l = std::make_shared<zindle::UXList>();
-         l->Count(29);
-         l->ItemDropped = [&t](int row) { t.log += std::to_string(row); };
-         auto sc = std::make_shared<zindle::UXVerticalScroller>();
-         sc->List(l);
-         return s.Put(sc, 20, 20, 120, 100);
-       },
-       Script{Move(60, 50), Wheel(-5), Press(60, 50), Move(60, 100), Release(60, 100)} + Tap(mojo::Key::Down),
-       ScrollerModel, "list 2 keys 2 scroll 20 drops 4"},
-      {"scroller: the list shrinks under its selection", typeid(zindle::UXVerticalScroller),
-       [](marrow_test::UiStage& s, Tally&) {
-         auto l = std::make_shared<zindle::UXList>();
-         l->Count(29);
-         auto sc = std::make_shared<zindle::UXVerticalScroller>();
-         sc->List(l);
-         return s.Put(sc, 20, 20, 120, 100);
-       },
-       Script{Move(60, 60)} + Tap(mojo::Key::Down, mojo::Modifier::LeftControl) +
-           Script{Do([](UXControl& c) { As<zindle::UXVerticalScroller>(c).List()->Count(4); })} + Tap(mojo::Key::Up),
-       ScrollerModel, "list 3 keys 3 scroll 10 drops -"},
-      {"shape list: the footer adds at the end, also after a removal", typeid(zindle::UXVector2dList),
-       ShapeRows(3),
-       Click(100, 20 + 3 * 40 + 20) + Click(100, 20 + 40 + 20) +
-           Script{Do([](UXControl& c) { As<zindle::UXVerticalScroller>(c).RemoveItem(); })} +
-           Click(100, 20 + 3 * 40 + 20) + Click(100, 20 + 4 * 40 + 20),
-       ShapeOrder, "0 2 3 4 5 sel 4"},
-      {"shape editor: clicks at speed add the points under them", typeid(zindle::UXVector2dDraw),
-       Editor(VectorStatus::Draw, {}), Click(225, 175) + Click(265, 135) + Click(305, 175), EditorModel,
-       "(0.2,0.2)(0.6,-0.2)(1.0,0.2) pan 0,0"},
-      {"shape editor: a select drag at speed", typeid(zindle::UXVector2dDraw), Editor(VectorStatus::Select, three),
-       {Move(145, 145), Press(145, 145), Move(225, 165), Release(225, 165)}, EditorModel,
-       "(-0.5,0.0*)(0.0,0.0*)(0.5,0.0) pan 0,0"},
-      {"shape editor: a move drag at speed", typeid(zindle::UXVector2dDraw), Editor(VectorStatus::Move, three, {1}),
-       {Move(205, 155), Press(205, 155), Move(235, 135), Release(235, 135)}, EditorModel,
-       "(-0.5,0.0)(0.3,-0.2*)(0.5,0.0) pan 0,0"},
-      {"shape editor: Space let go off the editor ends the grab", typeid(zindle::UXVector2dDraw),
-       Editor(VectorStatus::Select, three),
-       Script{Move(200, 150), KeyDown(mojo::Key::Space), Move(395, 295), KeyUp(mojo::Key::Space), Move(150, 150)} +
-           Script{Move(145, 145), Press(145, 145), Move(225, 165), Release(225, 165)},
-       EditorModel, "(-0.5,0.0*)(0.0,0.0*)(0.5,0.0) pan 0,0"},
-      {"colour tag: the shade under the press", typeid(zindle::UXColorTag),
-       [](marrow_test::UiStage& s, Tally&) {
-         auto tags = std::make_shared<zindle::ColorTags>();
-         tags->AddTag(10, 0, 0, 20, 0, 0, 30, 0, 0, 40, 0, 0, 50, 0, 0);
-         return s.Put(std::make_shared<zindle::UXColorTag>(tags), 20, 20, 96, 40);
-       },
-       {Move(20 + 30, 30), Move(20 + 60, 30), Press(20 + 60, 30), Release(20 + 60, 30)},
-       [](UXControl& c, const Tally& t) {
-         auto& w = As<zindle::UXColorTag>(c);
-         return Str("shade", w.SelectedShade, "hover", w.HoverShade, "clicks", t.clicks);
-       },
-       "shade 3 hover 3 clicks 2"},
-      {"colour tags: a wheel, then a press without a move", typeid(zindle::UXColorTags),
-       [](marrow_test::UiStage& s, Tally&) {
-         auto tags = std::make_shared<zindle::ColorTags>();
-         for (int t = 0; t < 9; ++t) tags->AddTag(uint8_t(10 + t), 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4);
-         return s.Put(std::make_shared<zindle::UXColorTags>(tags), 20, 20, 200, 60);
-       },
-       {Move(20 + 30, 20 + 20), Wheel(-4), Press(20 + 30, 20 + 20), Release(20 + 30, 20 + 20)},
-       [](UXControl& c, const Tally&) {
-         auto& w = As<zindle::UXColorTags>(c);
-         return Str("tag", w.Tag(), "hover", w.HoverTag, "scroll", w.Scroll);
-       },
-       "tag 2 hover 2 scroll 4"},
-      {"tab strip: press on a tab, then the pointer leaves the window", typeid(zindle::UXTab),
-       [](marrow_test::UiStage& s, Tally&) {
-         auto t = std::make_shared<zindle::UXTab>();
-         t->TextFont(mojo::Font::Default());
-         t->AddTab("one", 1);
-         t->AddTab("two", 2);
-         t->ShowAddTab(true);
-         return s.Put(t, 20, 20, 300, 24);
-       },
-       Click(30, 30) + Script{LeaveWindow()},
-       [](UXControl& c, const Tally&) {
-         auto& t = As<zindle::UXTab>(c);
-         return Str("selected", t.TabSelected(), "hover", t.HoverTab, "add", t.AddHover, "lit", c.Hover);
-       },
-       "selected 1 hover -1 add 0 lit 0"},
-      {"picture: the colour under the press", typeid(zindle::UXImage),
-       [](marrow_test::UiStage& s, Tally&) {
-         auto pm = Ramp(100, 80);
-         auto im = std::make_shared<zindle::UXImage>(std::make_shared<mojo::Image>(*pm, 0));
-         im->ImagePixels = pm;
-         im->PickColors(true);
-         im->Zoom(0.1f);
-         return s.Put(im, 20, 20, 200, 160);
-       },
+      {.name = "control",
+       .type = typeid(UXControl),
+       .make = Plain<UXControl>(120, 100),
+       .script = Click(60, 60) + Click(70, 65),
+       .model = held,
+       .want = "sel 0 clicks 2"},
+      {.name = "button",
+       .type = typeid(zindle::UXButton),
+       .make = Plain<zindle::UXButton>(120, 100, std::string("B")),
+       .script = Click(60, 60) + Tap(mojo::Key::Enter),
+       .model = held,
+       .want = "sel 1 clicks 2"},
+      {.name = "number grid: press on one cell, release on another",
+       .type = typeid(zindle::UXNumberGrid),
+       .make = Plain<zindle::UXNumberGrid>(120, 100, 4, 4),
+       .script = {Move(GridX(0), GridY(0)), Press(GridX(0), GridY(0)), Move(GridX(3), GridY(3)),
+                  Release(GridX(3), GridY(3))},
+       .model = GridModel,
+       .want = "cell 15 hover 3 3"},
+      {.name = "number grid: a wheel under a still pointer, then a click",
+       .type = typeid(zindle::UXNumberGrid),
+       .make =
+           [](marrow_test::UiStage& s, Tally&) {
+             auto g = s.Put(std::make_shared<zindle::UXNumberGrid>(4, 4), 20, 20, 120, 100);
+             g->CellCount(32);
+             return g;
+           },
+       .script = {Move(GridX(1), GridY(1)), Wheel(-4), Press(GridX(1), GridY(1)),
+                  Release(GridX(1), GridY(1))},
+       .model = GridModel,
+       .want = "cell 9 hover 1 2"},
+      {.name = "check grid",
+       .type = typeid(zindle::UXCheckGrid),
+       .make = Plain<zindle::UXCheckGrid>(120, 100, 4, 4),
+       .script = Click(GridX(2), GridY(1)) + Click(GridX(3), GridY(0)) + Click(GridX(2), GridY(1)),
+       .model =
+           [](UXControl& c, const Tally&) {
+             auto& g = As<zindle::UXCheckGrid>(c);
+             std::string on;
+             for (int i = 0; i < 16; ++i) on += g.CheckFlags[size_t(i)] ? '1' : '0';
+             return on;
+           },
+       .want = "0001000000000000"},
+      {.name = "sound grid",
+       .type = typeid(Tonequirk::UXSoundGrid),
+       .make = Plain<Tonequirk::UXSoundGrid>(120, 100, 4, 4),
+       .script = Click(GridX(1), GridY(2)),
+       .model = GridModel,
+       .want = "cell 9 hover 1 2"},
+      {.name = "scroller: wheel, press, drag to a row, keys",
+       .type = typeid(zindle::UXVerticalScroller),
+       .make =
+           [](marrow_test::UiStage& s, Tally& t) {
+             auto l = std::make_shared<zindle::UXList>();
+             l->Count(29);
+             l->ItemDropped = [&t](int row) { t.log += std::to_string(row); };
+             auto sc = std::make_shared<zindle::UXVerticalScroller>();
+             sc->List(l);
+             return s.Put(sc, 20, 20, 120, 100);
+           },
+       .script = Script{Move(60, 50), Wheel(-5), Press(60, 50), Move(60, 100), Release(60, 100)} +
+                 Tap(mojo::Key::Down),
+       .model = ScrollerModel,
+       .want = "list 2 keys 2 scroll 20 drops 4"},
+      {.name = "scroller: the list shrinks under its selection",
+       .type = typeid(zindle::UXVerticalScroller),
+       .make =
+           [](marrow_test::UiStage& s, Tally&) {
+             auto l = std::make_shared<zindle::UXList>();
+             l->Count(29);
+             auto sc = std::make_shared<zindle::UXVerticalScroller>();
+             sc->List(l);
+             return s.Put(sc, 20, 20, 120, 100);
+           },
+       .script = Script{Move(60, 60)} + Tap(mojo::Key::Down, mojo::Modifier::LeftControl) +
+                 Script{Do([](UXControl& c) { As<zindle::UXVerticalScroller>(c).List()->Count(4); })} +
+                 Tap(mojo::Key::Up),
+       .model = ScrollerModel,
+       .want = "list 3 keys 3 scroll 10 drops -"},
+      {.name = "shape list: the footer adds at the end, also after a removal",
+       .type = typeid(zindle::UXVector2dList),
+       .make = ShapeRows(3),
+       .script = Click(100, 20 + 3 * 40 + 20) + Click(100, 20 + 40 + 20) +
+                 Script{Do([](UXControl& c) { As<zindle::UXVerticalScroller>(c).RemoveItem(); })} +
+                 Click(100, 20 + 3 * 40 + 20) + Click(100, 20 + 4 * 40 + 20),
+       .model = ShapeOrder,
+       .want = "0 2 3 4 5 sel 4"},
+      {.name = "shape editor: clicks at speed add the points under them",
+       .type = typeid(zindle::UXVector2dDraw),
+       .make = Editor(VectorStatus::Draw, {}),
+       .script = Click(225, 175) + Click(265, 135) + Click(305, 175),
+       .model = EditorModel,
+       .want = "(0.2,0.2)(0.6,-0.2)(1.0,0.2) pan 0,0"},
+      {.name = "shape editor: a select drag at speed",
+       .type = typeid(zindle::UXVector2dDraw),
+       .make = Editor(VectorStatus::Select, three),
+       .script = {Move(145, 145), Press(145, 145), Move(225, 165), Release(225, 165)},
+       .model = EditorModel,
+       .want = "(-0.5,0.0*)(0.0,0.0*)(0.5,0.0) pan 0,0"},
+      {.name = "shape editor: a move drag at speed",
+       .type = typeid(zindle::UXVector2dDraw),
+       .make = Editor(VectorStatus::Move, three, {1}),
+       .script = {Move(205, 155), Press(205, 155), Move(235, 135), Release(235, 135)},
+       .model = EditorModel,
+       .want = "(-0.5,0.0)(0.3,-0.2*)(0.5,0.0) pan 0,0"},
+      {.name = "shape editor: Space let go off the editor ends the grab",
+       .type = typeid(zindle::UXVector2dDraw),
+       .make = Editor(VectorStatus::Select, three),
+       .script = Script{Move(200, 150), KeyDown(mojo::Key::Space), Move(395, 295), KeyUp(mojo::Key::Space),
+                        Move(150, 150)} +
+                 Script{Move(145, 145), Press(145, 145), Move(225, 165), Release(225, 165)},
+       .model = EditorModel,
+       .want = "(-0.5,0.0*)(0.0,0.0*)(0.5,0.0) pan 0,0"},
+      {.name = "colour tag: the shade under the press",
+       .type = typeid(zindle::UXColorTag),
+       .make =
+           [](marrow_test::UiStage& s, Tally&) {
+             auto tags = std::make_shared<zindle::ColorTags>();
+             tags->AddTag(10, 0, 0, 20, 0, 0, 30, 0, 0, 40, 0, 0, 50, 0, 0);
+             return s.Put(std::make_shared<zindle::UXColorTag>(tags), 20, 20, 96, 40);
+           },
+       .script = {Move(20 + 30, 30), Move(20 + 60, 30), Press(20 + 60, 30), Release(20 + 60, 30)},
+       .model =
+           [](UXControl& c, const Tally& t) {
+             auto& w = As<zindle::UXColorTag>(c);
+             return Str("shade", w.SelectedShade, "hover", w.HoverShade, "clicks", t.clicks);
+           },
+       .want = "shade 3 hover 3 clicks 2"},
+      {.name = "colour tags: a wheel, then a press without a move",
+       .type = typeid(zindle::UXColorTags),
+       .make =
+           [](marrow_test::UiStage& s, Tally&) {
+             auto tags = std::make_shared<zindle::ColorTags>();
+             for (int t = 0; t < 9; ++t)
+               tags->AddTag(uint8_t(10 + t), 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4);
+             return s.Put(std::make_shared<zindle::UXColorTags>(tags), 20, 20, 200, 60);
+           },
+       .script = {Move(20 + 30, 20 + 20), Wheel(-4), Press(20 + 30, 20 + 20), Release(20 + 30, 20 + 20)},
+       .model =
+           [](UXControl& c, const Tally&) {
+             auto& w = As<zindle::UXColorTags>(c);
+             return Str("tag", w.Tag(), "hover", w.HoverTag, "scroll", w.Scroll);
+           },
+       .want = "tag 2 hover 2 scroll 4"},
+      {.name = "tab strip: press on a tab, then the pointer leaves the window",
+       .type = typeid(zindle::UXTab),
+       .make =
+           [](marrow_test::UiStage& s, Tally&) {
+             auto t = std::make_shared<zindle::UXTab>();
+             t->TextFont(mojo::Font::Default());
+             t->AddTab("one", 1);
+             t->AddTab("two", 2);
+             t->ShowAddTab(true);
+             return s.Put(t, 20, 20, 300, 24);
+           },
+       .script = Click(30, 30) + Script{LeaveWindow()},
+       .model =
+           [](UXControl& c, const Tally&) {
+             auto& t = As<zindle::UXTab>(c);
+             return Str("selected", t.TabSelected(), "hover", t.HoverTab, "add", t.AddHover, "lit", c.Hover);
+           },
+       .want = "selected 1 hover -1 add 0 lit 0"},
+      {.name = "picture: the colour under the press",
+       .type = typeid(zindle::UXImage),
+       .make =
+           [](marrow_test::UiStage& s, Tally&) {
+             auto pm = Ramp(100, 80);
+             auto im = std::make_shared<zindle::UXImage>(std::make_shared<mojo::Image>(*pm, 0));
+             im->ImagePixels = pm;
+             im->PickColors(true);
+             im->Zoom(0.1f);
+             return s.Put(im, 20, 20, 200, 160);
+           },
+       .script = {Move(20 + 60, 20 + 50), Move(20 + 90, 20 + 70), Press(20 + 90, 20 + 70),
+                  Release(20 + 90, 20 + 70)},
+       .model =
+           [](UXControl& c, const Tally&) {
+             auto& im = As<zindle::UXImage>(c);
+             return Str("picked", Hex(im.PickedColor()), "pan", im.PanX, im.PanY);
+           },
+       .want = "picked 281e07 pan 0 0"},
+      {.name = "picture: a drag at speed pans",
+       .type = typeid(zindle::UXImage),
+       .make = Plain<zindle::UXImage>(200, 160, sheet),
+       .script = {Move(100, 100), Press(100, 100), Move(140, 80), Release(140, 80), Move(10, 10)},
+       .model =
+           [](UXControl& c, const Tally&) {
+             return Str("pan", As<zindle::UXImage>(c).PanX, As<zindle::UXImage>(c).PanY);
+           },
+       .want = "pan 40 -20"},
+      {.name = "picture icons: the colour under the press",
+       .type = typeid(zindle::UXImageIcons),
+       .make =
+           [](marrow_test::UiStage& s, Tally&) {
+             auto pm = Ramp(32, 16);  // two icons of 16
+             auto im = std::make_shared<zindle::UXImageIcons>();
+             im->image = std::make_shared<mojo::Image>(*pm, 0);
+             im->ImagePixels = pm;
+             im->PickColors(true);
+             return s.Put(im, 20, 20, 200, 160);
+           },
+       .script =  // Icon 0 is drawn at (84, 62) in the control, 16 pixels a side.
        {Move(20 + 60, 20 + 50), Move(20 + 90, 20 + 70), Press(20 + 90, 20 + 70), Release(20 + 90, 20 + 70)},
-       [](UXControl& c, const Tally&) {
-         auto& im = As<zindle::UXImage>(c);
-         return Str("picked", Hex(im.PickedColor()), "pan", im.PanX, im.PanY);
-       },
-       "picked 281e07 pan 0 0"},
-      {"picture: a drag at speed pans", typeid(zindle::UXImage), Plain<zindle::UXImage>(200, 160, sheet),
-       {Move(100, 100), Press(100, 100), Move(140, 80), Release(140, 80), Move(10, 10)},
-       [](UXControl& c, const Tally&) { return Str("pan", As<zindle::UXImage>(c).PanX, As<zindle::UXImage>(c).PanY); },
-       "pan 40 -20"},
-      {"picture icons: the colour under the press", typeid(zindle::UXImageIcons),
-       [](marrow_test::UiStage& s, Tally&) {
-         auto pm = Ramp(32, 16);  // two icons of 16
-         auto im = std::make_shared<zindle::UXImageIcons>();
-         im->image = std::make_shared<mojo::Image>(*pm, 0);
-         im->ImagePixels = pm;
-         im->PickColors(true);
-         return s.Put(im, 20, 20, 200, 160);
-       },
-       // Icon 0 is drawn at (84, 62) in the control, 16 pixels a side.
-       {Move(20 + 60, 20 + 50), Move(20 + 90, 20 + 70), Press(20 + 90, 20 + 70), Release(20 + 90, 20 + 70)},
-       [](UXControl& c, const Tally&) { return Str("picked", Hex(As<zindle::UXImageIcons>(c).PickedColor())); },
-       "picked 060807"},
-      {"faux-3-D frame: a drag turns it", typeid(zindle::UXFaux3dFrame),
-       Plain<zindle::UXFaux3dFrame>(120, 100, std::make_shared<mojo::ImageSlice>()),
-       {Move(60, 60), Press(60, 60), Move(90, 60), Move(100, 70), Release(100, 70)},
-       [](UXControl& c, const Tally&) { return Str("angle", As<zindle::UXFaux3dFrame>(c).Core.Angle); }, "angle 42"},
-      {"faux-3-D frames: a press picks the column under it", typeid(zindle::UXFaux3dFrames),
-       Plain<zindle::UXFaux3dFrames>(120, 100, std::make_shared<mojo::ImageSlice>()),
-       Click(30, 60) + Script{Move(125, 60)},
-       [](UXControl& c, const Tally& t) {
-         auto& f = As<zindle::UXFaux3dFrames>(c);
-         return Str("frame", f.currentFrame, "clicks", t.clicks);
-       },
-       "frame 0 clicks 1"},
-      {"paint pad: a stroke", typeid(zindle::UXPaintPad), Plain<zindle::UXPaintPad>(120, 100),
-       {Move(40, 40), Press(40, 40), Move(80, 60), Move(100, 90), Release(100, 90), Move(200, 200)},
-       [](UXControl& c, const Tally&) {
-         auto& p = As<zindle::UXPaintPad>(c);
-         return Str("pointer", p.PointerX, p.PointerY, "held", p.MouseHeld);
-       },
-       "pointer 180 180 held 0"},
-      {"piano: the key under each press", typeid(zindle::UXPiano),
-       [](marrow_test::UiStage& s, Tally& t) {
-         auto p = std::make_shared<zindle::UXPiano>(3);
-         p->NoteDown = [&t, raw = p.get()] { t.log += std::to_string(raw->note) + " "; };
-         return s.Put(p, 20, 20, 240, 100);
-       },
-       Click(25, 100) + Click(140, 100) + Click(255, 100),
-       [](UXControl& c, const Tally& t) { return Str("notes", t.log, "now", As<zindle::UXPiano>(c).note); },
-       "notes 0 24 47  now -1"},
-      {"duo button: the half under each click", typeid(zindle::UXImageIconDuoButton),
-       [sheet](marrow_test::UiStage& s, Tally& t) {
-         auto d = std::make_shared<zindle::UXImageIconDuoButton>("L", "R", 0, 1, sheet);
-         d->LeftClicked = [&t] { t.log += "L"; };
-         d->RightClicked = [&t] { t.log += "R"; };
-         return s.Put(d, 20, 20, 120, 40);
-       },
-       Click(30, 40) + Click(130, 40) + Click(35, 40),
-       [](UXControl&, const Tally& t) { return Str(t.log); }, "LRL"},
-      {"vertical slider: a drag at speed", typeid(zindle::UXVertical), Plain<zindle::UXVertical>(30, 200),
-       {Move(35, 30), Press(35, 30), Move(35, 160), Release(35, 160), Move(100, 100)},
-       [](UXControl& c, const Tally&) { return Str("value", int(As<zindle::UXVertical>(c).Value() * 100 + 0.5f)); },
-       "value 26"},
-      {"centred slider: a drag at speed", typeid(zindle::UXVerticalC), Plain<zindle::UXVerticalC>(30, 200),
-       {Move(35, 30), Press(35, 30), Move(35, 160), Release(35, 160), Move(100, 100)},
-       [](UXControl& c, const Tally&) { return Str("value", int(As<zindle::UXVerticalC>(c).Value() * 100 + 100.5f) - 100); },
-       "value -48"},
-      {"horizontal slider: a drag at speed", typeid(zindle::UXHorizontal), Plain<zindle::UXHorizontal>(200, 30),
-       {Move(200, 35), Press(200, 35), Move(60, 35), Release(60, 35), Move(100, 100)},
-       [](UXControl& c, const Tally&) { return Str("value", int(As<zindle::UXHorizontal>(c).Value() * 100 + 0.5f)); },
-       "value 17"},
-      {"status bar: the part under each press", typeid(zindle::UXStatusBar),
-       [](marrow_test::UiStage& s, Tally& t) {
-         auto b = std::make_shared<zindle::UXStatusBar>();
-         b->IsActive(true);  // a bar starts inactive: the page gives it nothing until then
-         b->TextClicked = [&t] { t.log += "T"; };
-         b->FieldsClicked = [&t] { t.log += "F"; };
-         return s.Put(b, 20, 20, 360, 24);
-       },
-       Click(30, 30) + Click(370, 30), [](UXControl&, const Tally& t) { return Str(t.log); }, "TF"},
-      {"text block: Return held and let go", typeid(zindle::UXText), Plain<zindle::UXText>(200, 100),
-       Script{Move(60, 60)} + Tap(mojo::Key::Enter) + Tap(mojo::Key::Enter),
-       [](UXControl& c, const Tally& t) { return Str("clicks", t.clicks, "held", c.KeyPressed); },
-       "clicks 2 held 0"},
-      {"glyph grid: a block dragged out", typeid(zindle::UXArcadeFontGrid),
-       [glyphs](marrow_test::UiStage& s, Tally&) {
-         return s.Put(std::make_shared<zindle::UXArcadeFontGrid>(glyphs), 20, 20, 120, 100);
-       },
-       {Move(GridX(0), GridY(0)), Press(GridX(0), GridY(0)), Move(GridX(1), GridY(1)), Move(GridX(2), GridY(2)),
-        Release(GridX(2), GridY(2))},
-       [](UXControl& c, const Tally&) {
-         auto& g = As<zindle::UXArcadeFontGrid>(c);
-         return Str("block", g.FirstChar, g.LastChar);
-       },
-       "block 33 169"},
-      {"named-colour list: the row under a press after a wheel", typeid(zindle::UXColorListView),
-       Plain<zindle::UXColorListView>(160, 100),
-       {Move(60, 60), Wheel(-5), Press(60, 60), Release(60, 60)},
-       [](UXControl& c, const Tally&) { return Str(As<zindle::UXColorListView>(c).Name()); }, "Grey"},
-      {"tile map: a pencil stroke at speed", typeid(zindle::UXTileMap),
-       [glyphs, palette](marrow_test::UiStage& s, Tally&) {
-         auto m = std::make_shared<zindle::UXTileMap>(glyphs, palette);
-         marrow_test::Printed([&] { m->Reset(); });
-         m->Value(65);
-         m->ColRef(3);
-         return s.Put(m, 20, 20, 128, 112);
-       },
-       {Move(30, 30), Press(30, 30), Move(60, 50), Move(100, 100), Release(100, 100), Move(200, 200)},
-       [](UXControl& c, const Tally&) {
-         auto& m = As<zindle::UXTileMap>(c);
-         std::string cells;
-         for (int x = 0; x < zindle::UXTileMap::GRID; ++x)
-           for (int y = 0; y < zindle::UXTileMap::GRID; ++y)
-             if (m.CharGrid[0][size_t(x)][size_t(y)] == 65) cells += Str(x, y) + ";";
-         return cells;
-       },
-       "2 2;10 7;20 20;"},  // cells of 4 x 4 drawn from the widget's corner: the press and each move
-      {"layer list: a row picked by press, then by key", typeid(zindle::UXEyeListView),
-       [](marrow_test::UiStage& s, Tally&) {
-         auto v = std::make_shared<zindle::UXEyeListView>();
-         for (const char* n : {"a", "b", "c", "d"}) v->AddLayer(n);
-         return s.Put(v, 20, 20, 160, 200);
-       },
-       Click(100, 20 + 20 + 18 + 9) + Tap(mojo::Key::Down),
-       [](UXControl& c, const Tally&) {
-         auto& v = As<zindle::UXEyeListView>(c);
-         return Str("row", v.EyeList->ItemSelected(), "keys", v.ItemSelected());
-       },
-       "row 2 keys 2"},
-      {"text field: a click, then typing", typeid(zindle::UXTextField),
-       Plain<zindle::UXTextField>(200, 30),
-       Click(100, 35) + Script{KeyDown('h'), Type('h'), KeyUp('h'), KeyDown('i'), Type('i'), KeyUp('i')},
-       [](UXControl& c, const Tally&) {
-         auto& f = As<zindle::UXTextField>(c);
-         return Str("text", f.FieldText, "caret", f.Cursor);
-       },
-       "text hi caret 2"},
+       .model = [](UXControl& c,
+                   const Tally&) { return Str("picked", Hex(As<zindle::UXImageIcons>(c).PickedColor())); },
+       .want = "picked 060807"},
+      {.name = "faux-3-D frame: a drag turns it",
+       .type = typeid(zindle::UXFaux3dFrame),
+       .make = Plain<zindle::UXFaux3dFrame>(120, 100, std::make_shared<mojo::ImageSlice>()),
+       .script = {Move(60, 60), Press(60, 60), Move(90, 60), Move(100, 70), Release(100, 70)},
+       .model = [](UXControl& c,
+                   const Tally&) { return Str("angle", As<zindle::UXFaux3dFrame>(c).Core.Angle); },
+       .want = "angle 42"},
+      {.name = "faux-3-D frames: a press picks the column under it",
+       .type = typeid(zindle::UXFaux3dFrames),
+       .make = Plain<zindle::UXFaux3dFrames>(120, 100, std::make_shared<mojo::ImageSlice>()),
+       .script = Click(30, 60) + Script{Move(125, 60)},
+       .model =
+           [](UXControl& c, const Tally& t) {
+             auto& f = As<zindle::UXFaux3dFrames>(c);
+             return Str("frame", f.currentFrame, "clicks", t.clicks);
+           },
+       .want = "frame 0 clicks 1"},
+      {.name = "paint pad: a stroke",
+       .type = typeid(zindle::UXPaintPad),
+       .make = Plain<zindle::UXPaintPad>(120, 100),
+       .script = {Move(40, 40), Press(40, 40), Move(80, 60), Move(100, 90), Release(100, 90), Move(200, 200)},
+       .model =
+           [](UXControl& c, const Tally&) {
+             auto& p = As<zindle::UXPaintPad>(c);
+             return Str("pointer", p.PointerX, p.PointerY, "held", p.MouseHeld);
+           },
+       .want = "pointer 180 180 held 0"},
+      {.name = "piano: the key under each press",
+       .type = typeid(zindle::UXPiano),
+       .make =
+           [](marrow_test::UiStage& s, Tally& t) {
+             auto p = std::make_shared<zindle::UXPiano>(3);
+             p->NoteDown = [&t, raw = p.get()] { t.log += std::to_string(raw->note) + " "; };
+             return s.Put(p, 20, 20, 240, 100);
+           },
+       .script = Click(25, 100) + Click(140, 100) + Click(255, 100),
+       .model = [](UXControl& c,
+                   const Tally& t) { return Str("notes", t.log, "now", As<zindle::UXPiano>(c).note); },
+       .want = "notes 0 24 47  now -1"},
+      {.name = "duo button: the half under each click",
+       .type = typeid(zindle::UXImageIconDuoButton),
+       .make =
+           [sheet](marrow_test::UiStage& s, Tally& t) {
+             auto d = std::make_shared<zindle::UXImageIconDuoButton>("L", "R", 0, 1, sheet);
+             d->LeftClicked = [&t] { t.log += "L"; };
+             d->RightClicked = [&t] { t.log += "R"; };
+             return s.Put(d, 20, 20, 120, 40);
+           },
+       .script = Click(30, 40) + Click(130, 40) + Click(35, 40),
+       .model = [](UXControl&, const Tally& t) { return Str(t.log); },
+       .want = "LRL"},
+      {.name = "vertical slider: a drag at speed",
+       .type = typeid(zindle::UXVertical),
+       .make = Plain<zindle::UXVertical>(30, 200),
+       .script = {Move(35, 30), Press(35, 30), Move(35, 160), Release(35, 160), Move(100, 100)},
+       .model =
+           [](UXControl& c, const Tally&) {
+             return Str("value", int(As<zindle::UXVertical>(c).Value() * 100 + 0.5f));
+           },
+       .want = "value 26"},
+      {.name = "centred slider: a drag at speed",
+       .type = typeid(zindle::UXVerticalC),
+       .make = Plain<zindle::UXVerticalC>(30, 200),
+       .script = {Move(35, 30), Press(35, 30), Move(35, 160), Release(35, 160), Move(100, 100)},
+       .model =
+           [](UXControl& c, const Tally&) {
+             return Str("value", int(As<zindle::UXVerticalC>(c).Value() * 100 + 100.5f) - 100);
+           },
+       .want = "value -48"},
+      {.name = "horizontal slider: a drag at speed",
+       .type = typeid(zindle::UXHorizontal),
+       .make = Plain<zindle::UXHorizontal>(200, 30),
+       .script = {Move(200, 35), Press(200, 35), Move(60, 35), Release(60, 35), Move(100, 100)},
+       .model =
+           [](UXControl& c, const Tally&) {
+             return Str("value", int(As<zindle::UXHorizontal>(c).Value() * 100 + 0.5f));
+           },
+       .want = "value 17"},
+      {.name = "status bar: the part under each press",
+       .type = typeid(zindle::UXStatusBar),
+       .make =
+           [](marrow_test::UiStage& s, Tally& t) {
+             auto b = std::make_shared<zindle::UXStatusBar>();
+             b->IsActive(true);  // a bar starts inactive: the page gives it nothing until then
+             b->TextClicked = [&t] { t.log += "T"; };
+             b->FieldsClicked = [&t] { t.log += "F"; };
+             return s.Put(b, 20, 20, 360, 24);
+           },
+       .script = Click(30, 30) + Click(370, 30),
+       .model = [](UXControl&, const Tally& t) { return Str(t.log); },
+       .want = "TF"},
+      {.name = "text block: Return held and let go",
+       .type = typeid(zindle::UXText),
+       .make = Plain<zindle::UXText>(200, 100),
+       .script = Script{Move(60, 60)} + Tap(mojo::Key::Enter) + Tap(mojo::Key::Enter),
+       .model = [](UXControl& c, const Tally& t) { return Str("clicks", t.clicks, "held", c.KeyPressed); },
+       .want = "clicks 2 held 0"},
+      {.name = "glyph grid: a block dragged out",
+       .type = typeid(zindle::UXArcadeFontGrid),
+       .make =
+           [glyphs](marrow_test::UiStage& s, Tally&) {
+             return s.Put(std::make_shared<zindle::UXArcadeFontGrid>(glyphs), 20, 20, 120, 100);
+           },
+       .script = {Move(GridX(0), GridY(0)), Press(GridX(0), GridY(0)), Move(GridX(1), GridY(1)),
+                  Move(GridX(2), GridY(2)), Release(GridX(2), GridY(2))},
+       .model =
+           [](UXControl& c, const Tally&) {
+             auto& g = As<zindle::UXArcadeFontGrid>(c);
+             return Str("block", g.FirstChar, g.LastChar);
+           },
+       .want = "block 33 169"},
+      {.name = "named-colour list: the row under a press after a wheel",
+       .type = typeid(zindle::UXColorListView),
+       .make = Plain<zindle::UXColorListView>(160, 100),
+       .script = {Move(60, 60), Wheel(-5), Press(60, 60), Release(60, 60)},
+       .model = [](UXControl& c, const Tally&) { return Str(As<zindle::UXColorListView>(c).Name()); },
+       .want = "Grey"},
+      {.name = "tile map: a pencil stroke at speed",
+       .type = typeid(zindle::UXTileMap),
+       .make =
+           [glyphs, palette](marrow_test::UiStage& s, Tally&) {
+             auto m = std::make_shared<zindle::UXTileMap>(glyphs, palette);
+             marrow_test::Printed([&] { m->Reset(); });
+             m->Value(65);
+             m->ColRef(3);
+             return s.Put(m, 20, 20, 128, 112);
+           },
+       .script = {Move(30, 30), Press(30, 30), Move(60, 50), Move(100, 100), Release(100, 100),
+                  Move(200, 200)},
+       .model =
+           [](UXControl& c, const Tally&) {
+             auto& m = As<zindle::UXTileMap>(c);
+             std::string cells;
+             for (int x = 0; x < zindle::UXTileMap::GRID; ++x)
+               for (int y = 0; y < zindle::UXTileMap::GRID; ++y)
+                 if (m.CharGrid[0][size_t(x)][size_t(y)] == 65) cells += Str(x, y) + ";";
+             return cells;
+           },
+       .want = "2 2;10 7;20 20;"},  // cells of 4 x 4 drawn from the widget's corner: the press and each move
+      {.name = "layer list: a row picked by press, then by key",
+       .type = typeid(zindle::UXEyeListView),
+       .make =
+           [](marrow_test::UiStage& s, Tally&) {
+             auto v = std::make_shared<zindle::UXEyeListView>();
+             for (const char* n : {"a", "b", "c", "d"}) v->AddLayer(n);
+             return s.Put(v, 20, 20, 160, 200);
+           },
+       .script = Click(100, 20 + 20 + 18 + 9) + Tap(mojo::Key::Down),
+       .model =
+           [](UXControl& c, const Tally&) {
+             auto& v = As<zindle::UXEyeListView>(c);
+             return Str("row", v.EyeList->ItemSelected(), "keys", v.ItemSelected());
+           },
+       .want = "row 2 keys 2"},
+      {.name = "text field: a click, then typing",
+       .type = typeid(zindle::UXTextField),
+       .make = Plain<zindle::UXTextField>(200, 30),
+       .script =
+           Click(100, 35) + Script{KeyDown('h'), Type('h'), KeyUp('h'), KeyDown('i'), Type('i'), KeyUp('i')},
+       .model =
+           [](UXControl& c, const Tally&) {
+             auto& f = As<zindle::UXTextField>(c);
+             return Str("text", f.FieldText, "caret", f.Cursor);
+           },
+       .want = "text hi caret 2"},
+      {.name = "horizontal sizer: dragged past the window's top, then grabbed where it stopped",
+       .type = typeid(zindle::UXHorizontalSizer),
+       .make = Sized(true),
+       .script = {Move(200, 197), Press(200, 197), Move(200, -63), Release(200, -63), Move(200, 3),
+                  Press(200, 3), Move(200, 100), Release(200, 100)},
+       .model = SizerModel,
+       .want = "sizer 0 97 panel 400 103"},
+      {.name = "vertical sizer: dragged past the window's right edge, then grabbed where it stopped",
+       .type = typeid(zindle::UXVerticalSizer),
+       .make = Sized(false),
+       .script = {Move(103, 150), Press(103, 150), Move(897, 150), Release(897, 150), Move(397, 150),
+                  Press(397, 150), Move(200, 150), Release(200, 150)},
+       .model = SizerModel,
+       .want = "sizer 197 0 panel 197 0"},
+      {.name = "designer: a fast move let go while moving, a resize, a hidden control over it",
+       .type = typeid(zindle::UXPageView),
+       .make =
+           [](marrow_test::UiStage& s, Tally&) {
+             auto c = std::make_shared<UXControl>(), hidden = std::make_shared<UXControl>();
+             c->SetGridLayout(1, 1, 2, 2);  // cells of 40 x 30
+             hidden->SetGridLayout(1, 1, 2, 2);
+             hidden->Visible(false);
+             s.page->AddControl(c);
+             s.page->AddControl(hidden);
+             s.page->Designer(true);
+             return c;
+           },
+       .script = {Move(50, 40), Press(50, 40), Move(150, 100), Release(170, 100), Move(230, 140),
+                  Press(230, 140), Move(261, 149), Release(261, 149)},
+       .model =
+           [](UXControl& c, const Tally&) {
+             const mojo::Recti& r = c.ControlRect;
+             return Str("grid", c.GridX, c.GridY, c.GridWidth, c.GridHeight, "rect", r.minX, r.minY, r.maxX,
+                        r.maxY);
+           },
+       .want = "grid 4 3 2.5 1.75 rect 160 90 260 142"},
+      {.name = "app view: a page a press shows takes none of that click",
+       .type = typeid(zindle::UXAppView),
+       .make =
+           [](marrow_test::UiStage& s, Tally& t) {
+             auto shown = std::make_shared<zindle::UXPageView>("Shown");
+             auto under = std::make_shared<UXControl>();
+             under->SetPixelLayout(20, 20, 120, 100);
+             under->Clicked = [&t] { t.log += "s"; };
+             shown->AddControl(under);
+             s.view.AddUIPage(shown, false);
+             s.view.InitLayout();
+             auto w = s.Put(std::make_shared<PressHook>(), 20, 20, 120, 100);
+             w->onPress = [page = shown.get()] { page->Visible(true); };
+             return w;
+           },
+       .script = Click(60, 60) + Click(60, 60),
+       .model = [](UXControl&, const Tally& t) { return Str("clicks", t.clicks, "shown", t.log); },
+       .want = "clicks 2 shown s"},
+      {.name = "layer list: a press on a row's eye turns it and keeps the pick",
+       .type = typeid(zindle::UXEyeList),
+       .make =
+           [](marrow_test::UiStage& s, Tally&) {
+             auto v = std::make_shared<zindle::UXEyeListView>();
+             for (const char* n : {"a", "b", "c", "d"}) v->AddLayer(n);
+             return s.Put(v, 20, 20, 160, 200);
+           },
+       .script =
+           Click(30, 20 + 20 + 18 * 2 + 9) + Click(30, 20 + 20 + 18 * 2 + 9) + Click(30, 20 + 20 + 18 + 9),
+       .model =
+           [](UXControl& c, const Tally&) {
+             auto& v = As<zindle::UXEyeListView>(c);
+             return Str("eyes", v.EyeList->GetEye(0), v.EyeList->GetEye(1), v.EyeList->GetEye(2), "row",
+                        v.EyeList->ItemSelected());
+           },
+       .want = "eyes 1 0 1 row 0"},
   };
   return rows;
 }
 
-// Every widget class with a press, hover, drag or key state of its own must have a row
-// here: a widget added later joins the table, or this list says why it stands out.
-const std::vector<std::type_index>& WidgetsWithInputState() {
-  static const std::vector<std::type_index> all = {
-      typeid(UXControl),
-      typeid(zindle::UXButton),
-      typeid(zindle::UXNumberGrid),
-      typeid(zindle::UXCheckGrid),
-      typeid(Tonequirk::UXSoundGrid),
-      typeid(zindle::UXVerticalScroller),
-      typeid(zindle::UXVector2dList),
-      typeid(zindle::UXVector2dDraw),
-      typeid(zindle::UXColorTag),
-      typeid(zindle::UXColorTags),
-      typeid(zindle::UXTab),
-      typeid(zindle::UXImage),
-      typeid(zindle::UXImageIcons),
-      typeid(zindle::UXFaux3dFrame),
-      typeid(zindle::UXFaux3dFrames),
-      typeid(zindle::UXPaintPad),
-      typeid(zindle::UXPiano),
-      typeid(zindle::UXImageIconDuoButton),
-      typeid(zindle::UXVertical),
-      typeid(zindle::UXVerticalC),
-      typeid(zindle::UXHorizontal),
-      typeid(zindle::UXStatusBar),
-      typeid(zindle::UXText),
-      typeid(zindle::UXArcadeFontGrid),
-      typeid(zindle::UXColorListView),
-      typeid(zindle::UXTileMap),
-      typeid(zindle::UXEyeListView),
-      typeid(zindle::UXTextField),
-  };
-  return all;
+// The classes of the toolkit's headers that handle input themselves, each with the class it
+// derives from: every class whose declaration overrides a mouse or key handler. Read from
+// the sources, so a widget added later is among them without anyone listing it.
+struct InputClasses {
+  std::set<std::string> handlers;              // classes with a handler of their own
+  std::map<std::string, std::string> derives;  // every class read: its first base
+};
+
+std::string StripComments(const std::string& text) {
+  static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)");
+  return std::regex_replace(text, comments, "");
 }
 
+const InputClasses& ClassesWithInputState() {
+  static const InputClasses found = [] {
+    InputClasses c;
+    static const std::regex head(R"(\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:\s*public\s+(?:\w+::)*(\w+))");
+    static const std::regex handler(
+        R"(\b(?:OnMouseEvent|OnDesignerMouseEvent|OnKeyEvent|OnMouseDown|OnMouseUp|OnMouseMove|OnMouseEnter|OnMouseLeave|OnMouseWheel|OnMouseWheelX|OnMouseClicked|OnPreMouseClicked)\s*\([^;{)]*\)\s*(?:const\s*)?override\b)");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(MARROW_SOURCE_DIR "/zindle")) {
+      if (entry.path().extension() != ".h") continue;
+      std::ifstream in(entry.path());
+      const std::string text = StripComments(std::string(std::istreambuf_iterator<char>(in), {}));
+      for (std::sregex_iterator m(text.begin(), text.end(), head), end; m != end; ++m) {
+        // The class's body: from its brace to the one that closes it.
+        size_t open = text.find_first_of("{;", size_t(m->position() + m->length()));
+        if (open == std::string::npos || text[open] != '{') continue;
+        size_t close = open;
+        for (int depth = 0; close < text.size(); ++close) {
+          if (text[close] == '{') ++depth;
+          if (text[close] == '}' && --depth == 0) break;
+        }
+        const std::string name = (*m)[1];
+        c.derives[name] = (*m)[2];
+        if (std::regex_search(text.begin() + long(open), text.begin() + long(close), handler))
+          c.handlers.insert(name);
+      }
+    }
+    return c;
+  }();
+  return found;
+}
+
+// A row's class by its own name, without its namespace.
+std::string ClassName(const std::type_index& t) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> full(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status),
+                                              std::free);
+  const std::string name = status == 0 && full ? full.get() : t.name();
+  const size_t colon = name.rfind("::");
+  return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+// Every class with a press, hover, drag or key state of its own has a row; a row stands for
+// such a class or one derived from it.
 TEST(WidgetPace, EveryWidgetWithInputStateHasARow) {
-  const std::vector<PaceRow> rows = PaceRows();
-  for (const std::type_index& t : WidgetsWithInputState()) {
-    const bool has = std::any_of(rows.begin(), rows.end(), [&](const PaceRow& r) { return r.type == t; });
-    EXPECT_TRUE(has) << t.name() << " has no row in the pace table";
+  const InputClasses& found = ClassesWithInputState();
+  ASSERT_GT(found.handlers.size(), 20u) << "the headers under " MARROW_SOURCE_DIR "/zindle were not read";
+  // A row covers its class and the bases whose handlers it runs.
+  std::set<std::string> rowed;
+  for (const PaceRow& r : PaceRows()) {
+    bool handles = false;
+    for (std::string c = ClassName(r.type); !c.empty();) {
+      rowed.insert(c);
+      handles = handles || found.handlers.count(c) > 0;
+      const auto up = found.derives.find(c);
+      c = up == found.derives.end() || up->second == c ? "" : up->second;
+    }
+    EXPECT_TRUE(handles) << r.name << ": " << ClassName(r.type)
+                         << " handles no input, itself or through a base";
   }
-  for (const PaceRow& r : rows)
-    EXPECT_NE(std::find(WidgetsWithInputState().begin(), WidgetsWithInputState().end(), r.type),
-              WidgetsWithInputState().end())
-        << r.name << ": its class is missing from the list";
+  for (const std::string& c : found.handlers)
+    EXPECT_TRUE(rowed.count(c)) << c << " has no row in the pace table";
 }
 
 TEST(WidgetPace, TheModelHangsOnTheEventsNotOnTheFrames) {

@@ -229,6 +229,49 @@ TEST_F(Scroll, PressSelectsTheRowUnderThePointer) {
   EXPECT_EQ(clicks, 1);
 }
 
+// Below the last row there is no row: a press there picks nothing and fires nothing, with
+// or without a footer under the rows (a press on the footer is the footer's).
+TEST_F(Scroll, APressBelowTheLastRowPicksNothing) {
+  Make(3, 200, 150);  // rows end at 20 + 3 x 18 = 74
+  for (const int footer : {0, 10}) {
+    SCOPED_TRACE(footer);
+    list->footer = footer;
+    list->ItemSelected(1);
+    sc->ItemSelected(1);
+    Draw();
+    list->calls.clear();
+    clicks = 0;
+    const int below = 74 + footer + 5;
+    Move(50, below);
+    Press(50, below);
+    Release(50, below);
+    EXPECT_EQ(list->ItemSelected(), 1);
+    EXPECT_EQ(sc->ItemSelected(), 1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(list->calls.empty());
+    Press(50, 73);  // the last row's bottom pixel
+    Release(50, 73);
+    EXPECT_EQ(list->ItemSelected(), 2);
+    EXPECT_EQ(clicks, 1);
+  }
+}
+
+// The arrow keys scroll the least that shows the selected row whole.
+TEST_F(Scroll, TheArrowKeysKeepTheSelectionInView) {
+  Make(10);  // 80 pixels of rows under the header, 18 each
+  sc->ItemSelected(3);
+  const struct {
+    int key, scrollBefore, row, scroll;
+  } rows[] = {{Key::Down, 0, 4, 10}, {Key::Down, 10, 5, 28}, {Key::Up, 100, 4, 72}, {Key::Up, 50, 3, 50}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.row);
+    sc->ScrollY = r.scrollBefore;
+    Key(r.key);
+    EXPECT_EQ(sc->ItemSelected(), r.row);
+    EXPECT_EQ(sc->ScrollY, r.scroll);
+  }
+}
+
 TEST_F(Scroll, FittingAndEmptyLists) {
   Make(3);
   EXPECT_EQ(sc->ScrollRange, 0);

@@ -426,6 +426,40 @@ TEST(TextField, CharactersWithoutWidthAreNotAllMeasured) {
   }
 }
 
+// A press and a drag walk what shows (or what the pointer reaches past the edge), not the
+// whole text: characters without width cost no more than visible ones; a plain text's
+// cells under the pointer are the same.
+TEST(TextField, APressOrADragWalksWhatShows) {
+  Field t;
+  t.f->FontHeight = 0;  // the shipped face: no width for control bytes
+  t.s.Layout();
+  const auto walked = [](const std::function<void()>& hand) {
+    const uint64_t before = mojo::Font::MeasuredChars();
+    hand();
+    return mojo::Font::MeasuredChars() - before;
+  };
+  for (const char c : {'\x01', 'x'}) {
+    SCOPED_TRACE(int(c));
+    t.f->FieldText.assign(2'000'000, c);
+    EXPECT_LT(walked([&] {
+                t.s.ui.Move(120, 50);
+                t.s.ui.Press(120, 50);
+                t.s.ui.Move(900, 50);  // dragged far past the field's right edge
+                t.s.ui.Release(900, 50);
+              }),
+              10'000u);
+  }
+  t.f->FieldFont = marrow_test::FixedFont(16);
+  t.f->FieldText = "hello world";
+  const int x = 20 + 2 + 10 + 35;  // the field at 20, its border 2, the text 10 in
+  t.s.ui.Press(x, 50);
+  EXPECT_EQ(t.f->Cursor, zindle::GetTextPosFromX(x - 20, 12, t.f->FieldText, t.f->FieldFont));
+  EXPECT_GT(t.f->Cursor, 0);
+  t.s.ui.Move(900, 50);
+  EXPECT_EQ(t.f->Cursor, 11);
+  t.s.ui.Release(900, 50);
+}
+
 // What the field draws of a long text is what the drawing makes of the whole text, with the
 // caret, a selection and the empty end cell wherever they fall about the clip's edge.
 TEST(TextField, ALongTextDrawsAsTheWholeTextWould) {

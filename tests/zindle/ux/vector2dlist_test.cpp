@@ -344,3 +344,36 @@ TEST(Vector2dListFileTest, EntityFromTheLoadedSlotMatchesTheArray) {
 }
 
 }  // namespace
+
+// A smaller library read under a selection: a selection past its rows is dropped and Add
+// appends; one within them inserts there. Nothing is lost, and no empty row is saved.
+TEST(Vector2dListFileTest, AddAfterReadingASmallerLibraryLosesNoShape) {
+  const std::string small =
+      marrow_test::WriteScratch("vector2dlist", "small.shp", ShapeFile(2, {{7, 0, 1, 1}, {8, 0, 1, 1}}));
+  const std::string dir = marrow_test::SaveScratchDir("vector2dlist_small");
+  const struct {
+    int picked;
+    const char* want;
+  } rows[] = {{0, "9 7 8 sel 0"}, {1, "7 9 8 sel 1"}, {2, "7 8 9 sel 2"}, {5, "7 8 9 sel 2"}};
+  const auto order = [](const UXVector2dList& l) {
+    std::string o;
+    for (int i = 0; i <= l.Count(); ++i)
+      o += (l.Shape(i) ? std::to_string(int((*l.Shape(i)->Points)[0])) : std::string("-")) + " ";
+    return o + "sel " + std::to_string(l.ItemSelected());
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.picked);
+    UXVector2dList list;
+    for (int i = 5; i >= 0; --i) list.Add(std::vector<float>{float(i), 0, 1, 1}, 4, false);
+    list.ItemSelected(r.picked);
+    Printed([&] { ASSERT_TRUE(list.Load(small)); });
+    EXPECT_EQ(list.ItemSelected(), r.picked < 2 ? r.picked : -1);
+    ASSERT_TRUE(list.Add(std::vector<float>{9, 0, 1, 1}, 4, false));
+    EXPECT_EQ(order(list), r.want);
+    ASSERT_TRUE(Printed([&] { ASSERT_TRUE(list.Save(dir + "back.shp")); }).size() > 0);
+    UXVector2dList back;
+    Printed([&] { ASSERT_TRUE(back.Load(dir + "back.shp")); });
+    back.ItemSelected(list.ItemSelected());
+    EXPECT_EQ(order(back), r.want);
+  }
+}

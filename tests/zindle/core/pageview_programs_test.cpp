@@ -1,0 +1,385 @@
+// Programs a tool's author builds from pages, driven through the run loop (events in SDL's
+// queue) at both paces: a frame after each event, and every event in one loop turn. Keys
+// and clicks go to what is on screen when they come: a wizard's hidden step, a closed
+// dialog, a menu shown by a click and a page shown by a tab press take nothing of the
+// event that changed them; sizers stay where a press reaches them; the designer drags
+// from the events; layouts and the help text survive pages going away.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core_support.h"
+#include "platform/keyboard.h"
+#include "support/sdl_queue.h"
+#include "zindle/core/sizers.h"
+#include "zindle/helpers.h"
+
+namespace {
+
+using zindle::UXPageView;
+
+// A probe that runs a program's code on a press, on a key or at the end of its layout.
+struct Hooked : Probe {
+  std::function<void()> onPress, onRelease, onKey, onResize;
+  void OnMouseDown(mojo::MouseEvent& e) override {
+    Probe::OnMouseDown(e);
+    if (onPress) onPress();
+  }
+  // Any release, with or without a press before it, as a grid's cells take it.
+  void OnMouseUp() override {
+    Probe::OnMouseUp();
+    if (onRelease) onRelease();
+  }
+  void OnKeyEvent(mojo::KeyEvent& e) override {
+    Probe::OnKeyEvent(e);
+    if (onKey && e.Type() == mojo::EventType::KeyDown) onKey();
+  }
+  void OnResize() override {
+    Probe::OnResize();
+    // A copy: the hook may clear itself.
+    if (const auto hook = onResize) hook();
+  }
+};
+
+std::shared_ptr<Hooked> Put(UXPageView& page, int x, int y, int w, int h) {
+  auto p = std::make_shared<Hooked>();
+  p->SetPixelLayout(x, y, w, h);
+  p->Clicked = [q = p.get()] { ++q->clicks; };
+  page.AddControl(p);
+  page.LayoutControls();
+  return p;
+}
+
+std::shared_ptr<UXPageView> AddPage(Stage& s, const std::string& title, bool visible) {
+  auto page = std::make_shared<UXPageView>(title);
+  s.view.AddUIPage(page, visible);
+  s.view.InitLayout();
+  return page;
+}
+
+// The events of a program at one pace; Done() ends with a frame either way.
+struct Paced {
+  Stage& s;
+  marrow_test::SdlQueue q;
+  bool framed;
+  Paced(Stage& stage, bool f) : s(stage), q(stage.window), framed(f) {}
+  void Frame() {
+    s.app.RequestRender();
+    q.Turn();
+  }
+  void Then() {
+    if (framed) Frame();
+  }
+  void Move(int x, int y) { q.Move(x, y), Then(); }
+  void Press(int x, int y) { q.Press(x, y), Then(); }
+  void Release(int x, int y) { q.Release(x, y), Then(); }
+  void Click(int x, int y) { Move(x, y), Press(x, y), Release(x, y); }
+  void Tap(int key) { q.KeyDown(key), Then(), q.KeyUp(key), Then(); }
+  void Type(char c) { q.KeyDown(c), q.Text(std::string(1, c)), q.KeyUp(c), Then(); }
+  void Done() {
+    Frame();
+    EXPECT_EQ(marrow_test::SdlQueue::Waiting(), 0);
+  }
+};
+
+void AtBothPaces(const std::function<void(bool framed)>& program) {
+  for (const bool framed : {true, false}) {
+    SCOPED_TRACE(framed ? "a frame after each event" : "every event in one turn");
+    program(framed);
+  }
+}
+
+// Two steps with their "Next" at one place: the click that leaves step 1 is step 1's
+// alone, and Enter after it fires neither step; step 2 takes keys once it is pressed.
+TEST(PagePrograms, AWizardsHiddenStepTakesNoKeys) {
+  AtBothPaces([](bool framed) {
+    Stage s;
+    auto one = AddPage(s, "Step 1", true), two = AddPage(s, "Step 2", false);
+    auto next1 = Put(*one, 300, 250, 80, 30), next2 = Put(*two, 300, 250, 80, 30);
+    next1->Clicked = [&] {
+      ++next1->clicks;
+      one->Visible(false);
+      two->Visible(true);
+    };
+    Paced in(s, framed);
+    in.Click(340, 265);
+    in.Tap(mojo::Key::Enter);
+    in.Type('x');
+    in.Done();
+    EXPECT_EQ(next1->clicks, 1);
+    EXPECT_EQ(next2->clicks, 0);
+    EXPECT_TRUE(next1->keys.empty());
+    EXPECT_TRUE(next2->keys.empty());
+    EXPECT_NE(s.app.KeyView(), one.get());
+    EXPECT_FALSE(next1->Hover);
+    EXPECT_TRUE(next2->Hover) << "the pointer is over the shown step's button";
+    EXPECT_EQ(next2->ControlRect, mojo::Recti(300, 250, 380, 280));
+
+    in.Click(340, 265);
+    in.Tap(mojo::Key::Enter);
+    in.Done();
+    EXPECT_EQ(next2->clicks, 1);
+    EXPECT_EQ(s.app.KeyView(), two.get());
+    EXPECT_EQ(next2->keys, (std::vector<int>{mojo::Key::Enter, mojo::Key::Enter}));
+    EXPECT_TRUE(next1->keys.empty());
+  });
+}
+
+// A dialog over a page: its field takes the typing until OK removes the dialog, and
+// nothing after.
+TEST(PagePrograms, AClosedDialogTakesNoTyping) {
+  AtBothPaces([](bool framed) {
+    Stage s;
+    auto below = Put(*s.page, 10, 10, 100, 30);
+    below->TextControl(true);
+    auto dialog = AddPage(s, "Dialog", true);
+    auto field = Put(*dialog, 100, 100, 200, 30), ok = Put(*dialog, 250, 200, 60, 30);
+    field->TextControl(true);
+    ok->Clicked = [&] { s.view.RemovePage(dialog); };
+    dialog->Focus(field.get());
+    dialog->MakeKeyView();
+    Paced in(s, framed);
+    in.Type('a');
+    in.Click(280, 215);
+    in.Type('b');
+    in.Tap(mojo::Key::Enter);
+    in.Done();
+    EXPECT_EQ(field->keys, (std::vector<int>{'a', 'a', 'a'}));  // its key-down, text and key-up
+    EXPECT_TRUE(below->keys.empty());
+    EXPECT_NE(s.app.KeyView(), dialog.get());
+    EXPECT_EQ(dialog->AppView, nullptr);
+    EXPECT_EQ(s.view.Pages.Length(), 1);
+    EXPECT_FALSE(ok->Hover) << "it saw the pointer leave once it was gone";
+    EXPECT_EQ(ok->Hooks().find("leave"), ok->Hooks().rfind("leave"));
+  });
+}
+
+// Menus of cells that act on a release, as grids do, each shown by the one before: a click
+// goes down one level.
+TEST(PagePrograms, AGridMenuGoesDownOneLevelAClick) {
+  AtBothPaces([](bool framed) {
+    Stage s;
+    std::shared_ptr<UXPageView> menus[3] = {AddPage(s, "Top", true), AddPage(s, "Middle", false),
+                                            AddPage(s, "Bottom", false)};
+    std::shared_ptr<Hooked> cells[3];
+    for (int i = 0; i < 3; ++i) cells[i] = Put(*menus[i], 100, 100, 50, 50);
+    for (int i = 0; i < 3; ++i) {
+      cells[i]->Clicked = nullptr;
+      cells[i]->onRelease = [&menus, &cells, i] {
+        ++cells[i]->clicks;
+        if (i == 2) return;
+        menus[i]->Visible(false);
+        menus[i + 1]->Visible(true);
+      };
+    }
+    Paced in(s, framed);
+    in.Click(120, 120);
+    in.Done();
+    EXPECT_EQ(cells[0]->clicks, 1);
+    EXPECT_EQ(cells[1]->clicks, 0);
+    EXPECT_TRUE(menus[1]->Visible());
+    EXPECT_FALSE(menus[2]->Visible());
+    in.Click(121, 121);
+    in.Done();
+    EXPECT_EQ(cells[1]->clicks, 1);
+    EXPECT_TRUE(menus[2]->Visible());
+    EXPECT_EQ(cells[2]->clicks, 0);
+  });
+}
+
+// A tab strip whose press shows a page above it: the page's button under the pointer
+// takes neither the press nor, without its press, the release.
+TEST(PagePrograms, APageShownByATabPressTakesNothingOfTheClick) {
+  AtBothPaces([](bool framed) {
+    Stage s;
+    auto strip = AddPage(s, "Tabs", true), page = AddPage(s, "Files", false);
+    auto tab = Put(*strip, 0, 0, 100, 30), deleteAll = Put(*page, 0, 0, 200, 60);
+    tab->onPress = [&] { page->Visible(true); };
+    Paced in(s, framed);
+    in.Click(50, 15);
+    in.Done();
+    EXPECT_TRUE(page->Visible());
+    EXPECT_EQ(tab->clicks, 1);
+    EXPECT_EQ(deleteAll->clicks, 0);
+    EXPECT_FALSE(deleteAll->MouseHeld);
+    EXPECT_EQ(deleteAll->Hooks().find("down"), std::string::npos);
+    in.Click(60, 20);
+    in.Done();
+    EXPECT_EQ(deleteAll->clicks, 1);
+  });
+}
+
+// A bottom panel under a sizer, dragged past the window's top, then grabbed again where it
+// stopped; then the window shrinks below the tall panel. And a sizer widening the panel
+// at its left, dragged past the window's right edge.
+TEST(PagePrograms, ASizerStaysWhereAPressReachesIt) {
+  AtBothPaces([](bool framed) {
+    Stage s;
+    auto fill = std::make_shared<Probe>(), panel = std::make_shared<Probe>();
+    auto sizer = std::make_shared<zindle::UXHorizontalSizer>();
+    panel->SetPixelLayout("bottomfill", 400, 100);
+    sizer->SetPixelLayout("bottomfill", 400, 6);
+    fill->SetPixelLayout("fill");
+    for (auto c : {std::shared_ptr<zindle::UXControl>(panel), std::shared_ptr<zindle::UXControl>(sizer),
+                   std::shared_ptr<zindle::UXControl>(fill)})
+      s.page->AddControl(c);
+    s.Layout();
+    ASSERT_EQ(sizer->ControlRect, mojo::Recti(0, 194, 400, 200));
+    Paced in(s, framed);
+    in.Move(200, 197);
+    in.Press(200, 197);
+    in.Move(200, -63);
+    in.Release(200, -63);
+    in.Done();
+    EXPECT_EQ(sizer->ControlRect, mojo::Recti(0, 0, 400, 6));
+    EXPECT_EQ(panel->ControlRect, mojo::Recti(0, 6, 400, 300));
+    EXPECT_EQ(fill->ControlRect.Height(), 0);
+
+    in.Move(200, 3);
+    in.Press(200, 3);
+    in.Move(200, 150);
+    in.Release(200, 150);
+    in.Done();
+    EXPECT_EQ(sizer->ControlRect, mojo::Recti(0, 147, 400, 153));
+    EXPECT_EQ(panel->ControlRect, mojo::Recti(0, 153, 400, 300));
+
+    panel->PixelHeight = 280;  // dragged tall, then the window shrinks
+    s.view.OnRecalcLayout(0, 0, 400, 150);
+    EXPECT_EQ(sizer->ControlRect, mojo::Recti(0, 0, 400, 6));
+    EXPECT_EQ(panel->ControlRect, mojo::Recti(0, 6, 400, 150));
+    EXPECT_EQ(panel->PixelHeight, 144);
+    s.view.OnRecalcLayout(0, 0, 400, 300);
+  });
+  AtBothPaces([](bool framed) {
+    Stage s;
+    auto panel = std::make_shared<Probe>();
+    auto sizer = std::make_shared<zindle::UXVerticalSizer>();
+    panel->SetPixelLayout("leftfill", 100);
+    sizer->SetPixelLayout("leftfill", 6);
+    sizer->SizerAlign = zindle::ALIGN_LEFT;
+    s.page->AddControl(panel);
+    s.page->AddControl(sizer);
+    s.Layout();
+    ASSERT_EQ(sizer->ControlRect, mojo::Recti(100, 0, 106, 300));
+    Paced in(s, framed);
+    in.Move(103, 150);
+    in.Press(103, 150);
+    in.Move(897, 150);
+    in.Release(897, 150);
+    in.Done();
+    EXPECT_EQ(sizer->ControlRect, mojo::Recti(394, 0, 400, 300));
+    EXPECT_EQ(panel->ControlRect, mojo::Recti(0, 0, 394, 300));
+  });
+}
+
+// A designer session: a fast move drag let go while moving, then a resize drag, with a
+// hidden control lying over the first; the layout as saved is its grid fields.
+TEST(PagePrograms, TheDesignerDragsFromTheEvents) {
+  AtBothPaces([](bool framed) {
+    Stage s;  // 400 x 300 in 10 x 10 cells: 40 x 30 pixels
+    auto a = std::make_shared<Probe>(), hidden = std::make_shared<Probe>();
+    a->SetGridLayout(1, 1, 2, 2);
+    hidden->SetGridLayout(1, 1, 2, 2);
+    hidden->Visible(false);
+    s.page->AddControl(a);
+    s.page->AddControl(hidden);
+    s.page->Designer(true);
+    s.Layout();
+    ASSERT_EQ(a->ControlRect, mojo::Recti(40, 30, 120, 90));
+    Paced in(s, framed);
+    in.Move(50, 40);  // (10, 10) in it
+    in.Press(50, 40);
+    in.Move(150, 100);     // 2.75 - 0.25 cells across, 2.25 - 0.25 down
+    in.Release(170, 100);  // still moving: 0.75 - 0.25 across, 0.25 - 0.25 down
+    in.Done();
+    EXPECT_FLOAT_EQ(a->GridX, 4);
+    EXPECT_FLOAT_EQ(a->GridY, 3);
+    EXPECT_EQ(a->ControlRect, mojo::Recti(160, 90, 240, 150));
+    EXPECT_FALSE(a->MouseHeld || a->DesignMoveGrab);
+    EXPECT_FALSE(hidden->MouseHeld || hidden->Hover);
+    EXPECT_FLOAT_EQ(hidden->GridX, 1);
+
+    in.Move(230, 140);  // in the corner square
+    in.Press(230, 140);
+    in.Move(261, 149);  // 101 x 59 from the corner: 2.5 x 1.75 cells
+    in.Release(261, 149);
+    in.Done();
+    EXPECT_FLOAT_EQ(a->GridWidth, 2.5f);
+    EXPECT_FLOAT_EQ(a->GridHeight, 1.75f);
+    EXPECT_EQ(a->ControlRect, mojo::Recti(160, 90, 260, 142));
+
+    in.Click(200, 100);  // a click with no move is no drag
+    in.Done();
+    EXPECT_EQ(a->ControlRect, mojo::Recti(160, 90, 260, 142));
+  });
+}
+
+// A control or a page taken away during a layout pass: the next one is still laid out.
+TEST(PagePrograms, ALayoutPassSurvivesARemoval) {
+  Stage s;
+  auto first = Put(*s.page, 0, 0, 10, 10);
+  auto next = std::make_shared<Probe>();
+  next->SetPercentLayout(0, 50, 50, 50);
+  s.page->AddControl(next);
+  s.Layout();
+  ASSERT_EQ(next->ControlRect, mojo::Recti(0, 150, 200, 300));
+  auto gone = AddPage(s, "Gone", true), after = AddPage(s, "After", true);
+  auto remover = Put(*gone, 0, 0, 10, 10);
+  first->onResize = [&] {
+    first->onResize = nullptr;
+    s.page->RemoveControl(first);
+  };
+  remover->onResize = [&] {
+    remover->onResize = nullptr;
+    s.view.RemovePage(gone);
+  };
+  s.view.OnRecalcLayout(0, 0, 200, 100);
+  EXPECT_EQ(next->ControlRect, mojo::Recti(0, 50, 100, 100));
+  EXPECT_EQ(s.page->Controls.Length(), 1);
+  EXPECT_EQ(after->ViewRect, mojo::Recti(0, 0, 200, 100));
+  EXPECT_EQ(s.view.Pages.Length(), 2);
+}
+
+// Two pages at one place switched by a key: the help text and the hover are those of what
+// is under the pointer on the page shown.
+TEST(PagePrograms, HelpAndHoverFollowThePageShown) {
+  AtBothPaces([](bool framed) {
+    Stage s;
+    auto switcher = Put(*s.page, 380, 280, 20, 20);
+    switcher->TextControl(true);
+    auto a = AddPage(s, "A", true), b = AddPage(s, "B", false);
+    auto onA = Put(*a, 10, 10, 100, 40), onB = Put(*b, 200, 200, 100, 40);
+    onA->HelpText("Saves the file");
+    onB->HelpText("Loads a file");
+    switcher->onKey = [&] {
+      a->Visible(!a->Visible());
+      b->Visible(!b->Visible());
+    };
+    s.page->Focus(switcher.get());
+    s.page->MakeKeyView();
+    Paced in(s, framed);
+    in.Move(50, 30);
+    in.Done();
+    EXPECT_EQ(zindle::g_helpText, "Saves the file");
+    in.Tap(mojo::Key::F1);  // B on, A off
+    in.Done();
+    EXPECT_EQ(zindle::g_helpText, "");
+    EXPECT_FALSE(onA->Hover);
+    in.Move(250, 220);
+    in.Tap(mojo::Key::F1);  // A back, under a pointer that is elsewhere
+    in.Done();
+    EXPECT_FALSE(onA->Hover);
+    EXPECT_FALSE(onB->Hover);
+    EXPECT_EQ(zindle::g_helpText, "");
+    in.Move(60, 30);
+    in.Tap(mojo::Key::F1);  // B again: its control is not under the pointer either
+    in.Tap(mojo::Key::F1);  // A again, under the pointer now
+    in.Done();
+    EXPECT_TRUE(onA->Hover);
+    EXPECT_EQ(zindle::g_helpText, "Saves the file");
+  });
+}
+
+}  // namespace
