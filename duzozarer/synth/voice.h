@@ -417,6 +417,12 @@ class Voice {
   void DrawOut(mojo::Canvas& canvas, int x, int y, float width, float height) const;
   void DrawPlayhead(mojo::Canvas& canvas, int x, int y, float width, int height) const;
   void DrawIcon(mojo::Canvas& canvas, int kind, int x, int y, float width, int height) const;
+  // Key-zone mode (Torvo mode 4): the zone the key plays (-1: none, nothing sounds), a zone
+  // unit (a 128th of the sample) and the frame the zone reads now. The step and the icon both
+  // read them.
+  int KeyZone() const;
+  float KeyZoneUnit() const { return float(sampleLength) * (1.0f / 128.0f); }
+  double KeyZoneFrame(int z) const { return double(subvoiceStart[size_t(z)]) * KeyZoneUnit() + playPos; }
   // The sample as the present fragment reads it (bound at the start of each Mix).
   const SampleView& View() const { return view_; }
 
