@@ -105,10 +105,14 @@ class Synth : public Sequencer {
   uint64_t ClockedFrames() const { return clockedFrames_; }
   std::vector<int16_t> ClockedTail(int frames) const;
   void UpdateControls();  // 70 Hz: main-voice wires, then the control LFOs
-  // Frames between two sequencer steps and two control steps where the audio steps them.
-  static constexpr double SONG_STEP_FRAMES = 220.5;
+  // Frames between two control steps where the audio steps them; sequencer steps run at the
+  // first frame of the fragment they fall due in, at most MAX_STEPS_PER_FRAGMENT of them.
   static constexpr int CONTROL_STEP_FRAMES = 630;
-  static constexpr int SONG_STEP_MICROS = 5000;  // SONG_STEP_FRAMES in the audio's time
+  static constexpr int MAX_STEPS_PER_FRAGMENT = 4;
+  // The next fragment as the audio road makes it: the steps due by its first frame (controls
+  // and sequencer), then the voices; returns MixBuffer. The fill's own work, and the offline
+  // render's in place of the timers, so what plays is what renders offline.
+  double* MixNextFragment();
   // Runs, on the calling (main) thread and under Lock(), the sequencer callbacks that the
   // producer's steps queued, each with the sequencer's clock at the step that raised it; the
   // audio timer calls it each turn.
@@ -347,6 +351,9 @@ class Synth : public Sequencer {
   void ConsumeClocked();
   bool FillFragment();
   void RunDueSteps();
+  // The time of the next fragment's first frame: by the frames mixed where the audio steps
+  // the sequencer, else the clock.
+  int64_t FragmentMicros();
   bool RaiseMayCome() const;
   void HoldForCall(uint64_t serial);
   void OnAudioTimer();
@@ -363,7 +370,6 @@ class Synth : public Sequencer {
   bool stepsByAudio_ = false;
   bool songSteps_ = false;    // the numbered-voice synthesizer steps its sequencer
   int64_t mixedFrames_ = 0;   // frames the fill has mixed
-  int64_t songTicks_ = 0;     // sequencer steps the fill has run
   int64_t controlTicks_ = 0;  // control steps the fill has run
   int64_t stepMicros_ = -1;   // the running sequencer step's time, -1 between steps
   // Callbacks for the main thread, each with its step's time and a serial number.
