@@ -223,6 +223,27 @@ bool Synth::RaiseMayCome() const {
   return due - now <= kFramesBefore / FREQUENCY * 1e6;
 }
 
+void Synth::StepPlayed(int pattern, int step) {
+  played_[stepsPlayed_ % played_.size()] = {mixedFrames_, pattern, step};
+  ++stepsPlayed_;
+}
+
+Synth::PlayedStep Synth::Heard() const {
+  auto hold = Lock();
+  if (stepsPlayed_ == 0) return {};
+  const size_t n = played_.size();
+  const PlayedStep& last = played_[(stepsPlayed_ - 1) % n];
+  if (output_ == SynthOutput::None) return last;
+  // The frames given out: those mixed less those still queued (two samples a frame).
+  const int64_t out = mixedFrames_ - int64_t(Ring.Queued() / 2);
+  const uint64_t kept = std::min<uint64_t>(stepsPlayed_, n);
+  for (uint64_t k = 1; k <= kept; ++k) {
+    const PlayedStep& p = played_[(stepsPlayed_ - k) % n];
+    if (p.frame <= out) return p;
+  }
+  return played_[(stepsPlayed_ - kept) % n];  // older than every step kept: the oldest
+}
+
 void Synth::RunQueuedCalls() {
   auto hold = Lock();
   if (queuedCalls_.empty()) return;

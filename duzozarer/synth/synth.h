@@ -120,6 +120,12 @@ class Synth : public Sequencer {
   // Callbacks the producer queued and gave up waiting for: the main thread came later than the
   // audio queued ahead lasted, so the steps after them sounded before they ran.
   uint32_t LateCalls() const { return lateCalls_.load(); }
+  // The pattern and step heard now, for recording by ear: the last step played whose first
+  // frame the output has given out (device and clocked outputs; without one, the last step
+  // played); -1 before any. The producer mixes 35 ms and more ahead of the ear, so
+  // PatternStep, the next step to mix, is not the one heard.
+  int HeardPattern() const { return Heard().pattern; }
+  int HeardStep() const { return Heard().step; }
   // Renders frames (1..512) into MixBuffer and returns it.
   double* FillAudioBuffer(int frames);
 
@@ -332,6 +338,8 @@ class Synth : public Sequencer {
   void VoiceStop(int i) override;
   int64_t SequencerClock() override;
   void RaiseCall(Call call) override;
+  void StepPlayed(int pattern, int step) override;
+  bool PlayerHolds(int i) override { return i >= 0 && i < MAX_VOICES && keyHeld_[size_t(i)]; }
 
  private:
   bool ApplySoundSet(SoundSetFile& set, bool withNames);
@@ -372,6 +380,16 @@ class Synth : public Sequencer {
   int64_t mixedFrames_ = 0;   // frames the fill has mixed
   int64_t controlTicks_ = 0;  // control steps the fill has run
   int64_t stepMicros_ = -1;   // the running sequencer step's time, -1 between steps
+  // The steps played lately, each with the frame of the output it starts at (HeardStep).
+  struct PlayedStep {
+    int64_t frame = 0;
+    int pattern = -1, step = -1;
+  };
+  std::array<PlayedStep, 64> played_{};
+  // Voices sounding a key pressed while recording (TorvoNoteOn) and not yet let go.
+  std::array<bool, MAX_VOICES> keyHeld_{};
+  uint64_t stepsPlayed_ = 0;
+  PlayedStep Heard() const;
   // Callbacks for the main thread, each with its step's time and a serial number.
   struct QueuedCall {
     Call call;
