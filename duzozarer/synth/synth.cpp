@@ -128,7 +128,7 @@ bool Synth::FillFragment() {
   // The producer runs further ahead as a step that may raise a callback comes near, so that
   // the main thread has time to run it while the producer waits at that step.
   const bool producer = tProducerOf == this;
-  const double ahead = producer && RaiseMayCome() ? RAISE_AHEAD : WRITE_AHEAD;
+  const double ahead = producer && RaiseMayCome() ? RaiseAhead() : WRITE_AHEAD;
   if (producer) aheadTarget_.store(uint32_t(ahead));
   if (double(Ring.Queued()) >= ahead) return false;
   MixNextFragment();
@@ -219,8 +219,14 @@ bool Synth::RaiseMayCome() const {
   const double due =
       std::max(double(NextStepTime) + left * double(StepLength()),
                now + std::floor(left / MAX_STEPS_PER_FRAGMENT) * FRAGMENT_SIZE * 1e6 / FREQUENCY);
-  constexpr double kFramesBefore = (RAISE_AHEAD - WRITE_AHEAD) / 2 + FRAGMENT_SIZE;
-  return due - now <= kFramesBefore / FREQUENCY * 1e6;
+  const double framesBefore = (RaiseAhead() - WRITE_AHEAD) / 2 + FRAGMENT_SIZE;
+  return due - now <= framesBefore / FREQUENCY * 1e6;
+}
+
+double Synth::RaiseAhead() const {
+  const uint32_t turn = turnSamples_.load();
+  if (turn == 0) return RAISE_AHEAD;
+  return std::clamp(HOLD_FLOOR + FRAGMENT_SIZE2 + 1.5 * double(turn), WRITE_AHEAD, RAISE_AHEAD);
 }
 
 void Synth::StepPlayed(int pattern, int step) {
@@ -245,6 +251,14 @@ Synth::PlayedStep Synth::Heard() const {
 }
 
 void Synth::RunQueuedCalls() {
+  // The turn measured against the audio clock: the samples the output took since the last.
+  const uint32_t read = Ring.ReadCount.load();
+  if (turnSeen_) {
+    const uint32_t kept = turnSamples_.load();
+    turnSamples_.store(std::max(read - lastTurnRead_, kept - kept / 32));
+  }
+  turnSeen_ = true;
+  lastTurnRead_ = read;
   auto hold = Lock();
   if (queuedCalls_.empty()) return;
   // Taken out first: a callback may start or stop the song, which may raise its own.

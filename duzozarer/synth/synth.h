@@ -58,11 +58,13 @@ class Synth : public Sequencer {
   static constexpr double FRAGMENT_SIZE2 = 1024;
   static constexpr double FREQUENCY = 44100;
   static constexpr double WRITE_AHEAD = 3072;
-  // Samples the producer keeps queued as a step that may raise a callback comes near (the
-  // last step of a pattern playing a song or section): what the main thread has, at least
-  // 116 ms of it (a turn at 10 frames a second), to run the callback before the producer,
-  // waiting at that step, would run dry. It waits no lower than HOLD_FLOOR, what a fill
-  // leaves after every drain.
+  // Samples the producer keeps queued at most as a step that may raise a callback comes near
+  // (the last step of a pattern playing a song or section), so that the main thread can run
+  // the callback before the producer, waiting at that step, would run dry: 116 ms (a turn at
+  // 10 frames a second), taken until the main thread's turns have been measured. Measured, it
+  // keeps a turn and a half beyond the floor and a drain (RaiseAhead), no less than
+  // WRITE_AHEAD: a main thread turning at 60 Hz gets little more than the usual queue. It
+  // waits no lower than HOLD_FLOOR, what a fill leaves after every drain.
   static constexpr double RAISE_AHEAD = 13312;
   static constexpr double HOLD_FLOOR = WRITE_AHEAD - FRAGMENT_SIZE2;
   static constexpr int MAX_VOICES = 16;
@@ -363,6 +365,7 @@ class Synth : public Sequencer {
   // the sequencer, else the clock.
   int64_t FragmentMicros();
   bool RaiseMayCome() const;
+  double RaiseAhead() const;
   void HoldForCall(uint64_t serial);
   void OnAudioTimer();
   void StartProducer();
@@ -403,6 +406,11 @@ class Synth : public Sequencer {
   std::condition_variable_any callsRun_;  // the main thread has run queued calls
   std::atomic<uint32_t> lateCalls_{0};
   std::atomic<uint32_t> aheadTarget_{uint32_t(WRITE_AHEAD)};  // the producer's queue target
+  // The main thread's turns (RunQueuedCalls) in samples given out between two: the longest
+  // lately, fading by a 32nd a turn; 0 until two turns have been seen.
+  std::atomic<uint32_t> turnSamples_{0};
+  uint32_t lastTurnRead_ = 0;  // main thread only
+  bool turnSeen_ = false;
   int64_t clockedMicros_ = 0;      // clock time up to which the clocked output has played
   int64_t clockedOwedFrames_ = 0;  // frames due but not yet taken, below one fragment
   uint64_t clockedFrames_ = 0;

@@ -411,6 +411,81 @@ TEST(Producer, WhatPlaysIsWhatRendersOffline) {
   for (auto& s : sound) s.reset();
 }
 
+// With a section handler set and the main thread turning at 60 Hz (every 1470 samples the
+// output takes), the main thread's own notes sound as soon near a pattern end as elsewhere:
+// the producer's queue ahead of a callback's step is sized by the turns measured, not by the
+// slowest main thread. Latency in frames of the audio clock, from the call to the first
+// frame of the note.
+TEST(Producer, NotesNearAPatternEndAreNoLaterAtSixtyHertz) {
+  mojo::ScopedManualClock manual(1000000);
+  auto click = audio_test::MakeSine(400, 880, 9000);
+  auto owned = DeviceSynth();
+  if (!owned) GTEST_SKIP() << "no audio device";
+  Synth& synth = *owned;
+  std::vector<double> out;
+  synth.Ring.Tap = &out;
+  int steps = 0;
+  {
+    auto hold = synth.Lock();
+    synth.SongRecord(true);
+    synth.RecordNote(0, 9, 0, 3, 0, 1.0, 100, 64, 1);  // a silent track: the pattern exists
+    synth.SectionOverwrite(0, 0, 0, 1);
+    synth.SongSpeed(300);  // a pattern every 230 ms
+    synth.SetSectionPos(0);
+    synth.OnSectionStep = [&steps] { ++steps; };
+    synth.SectionPlay(true);
+  }
+  manual->Advance(2000);
+  mojo::TimerQueue::Get().FireDue();
+  ASSERT_TRUE(synth.ProducerRunning());
+  struct Press {
+    int64_t frameOut;     // frames given out at the call
+    size_t samplesMixed;  // samples mixed by then: the note starts after them
+  };
+  std::vector<Press> presses;
+  uint32_t lastTurn = synth.Ring.ReadCount.load();
+  int turns = 0;
+  const auto until = Clock::now() + std::chrono::seconds(30);
+  while (presses.size() < 24 && Clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+    if (synth.Ring.ReadCount.load() - lastTurn < 1470) continue;
+    lastTurn = synth.Ring.ReadCount.load();
+    synth.RunQueuedCalls();
+    if (++turns % 4 != 0 || turns < 12) continue;  // a click every 67 ms, once the turns are known
+    auto hold = synth.Lock();
+    std::lock_guard<std::mutex> guard(synth.Ring.Lock);
+    presses.push_back({int64_t(synth.Ring.ReadCount.load() / 2), out.size()});
+    synth.NoteOn(click);
+  }
+  // Until the last click has been mixed, and the deepest queue after it.
+  for (size_t have = 0;
+       !presses.empty() && have < presses.back().samplesMixed + 16384 && Clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    synth.RunQueuedCalls();
+    std::lock_guard<std::mutex> guard(synth.Ring.Lock);
+    have = out.size();
+  }
+  synth.CloseAudio();
+  ASSERT_EQ(presses.size(), 24u);
+  EXPECT_GE(steps, 4);
+  EXPECT_EQ(synth.LateCalls(), 0u);
+  int64_t worst = 0;
+  for (const Press& p : presses) {
+    size_t i = p.samplesMixed;
+    while (i + 1 < out.size() && std::fabs(out[i]) + std::fabs(out[i + 1]) <= 1e-4) i += 2;
+    ASSERT_LT(i + 1, out.size());
+    worst = std::max(worst, int64_t(i / 2) - p.frameOut);
+  }
+  // The usual queue and a turn and a half of it: well below the 116 ms kept for a slow main
+  // thread.
+  EXPECT_LE(worst, int64_t((Synth::HOLD_FLOOR + 2 * Synth::FRAGMENT_SIZE2 + 1.5 * 1470) / 2 + 512)) << worst;
+  {
+    auto hold = synth.Lock();
+    synth.SectionPlay(false);
+    synth.OnSectionStep = nullptr;
+  }
+}
+
 // A handler's stop or switch is obeyed before the old song's next step sounds: the producer
 // waits at the step that raised the callback until the main thread has run it, so what it
 // mixes is, bit for bit, the render of the main thread's fill, which runs the callback inside
