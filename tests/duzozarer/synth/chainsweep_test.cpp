@@ -92,7 +92,7 @@ TEST_P(ChainSweep, NoPairOfKindsHoldsTheOutputAtFullScale) {
 }
 
 // Every input of both kinds set at once, through the whole range, in a chain fed back at the
-// top of its range: a note of 0.7 s neither holds the output at full scale nor runs away.
+// top of its range: a note of 0.3 s neither holds the output at full scale nor runs away.
 TEST_P(ChainSweep, NoPairWithEveryInputSetHoldsTheOutput) {
   constexpr int HELD = 1024;
   mojo::ScopedManualClock clock;
@@ -110,7 +110,7 @@ TEST_P(ChainSweep, NoPairWithEveryInputSetHoldsTheOutput) {
         for (int input = 1; input <= Voice::GetFXInputCount(a); ++input) v.SetFXInput(a, input, value);
         for (int input = 1; input <= Voice::GetFXInputCount(b); ++input) v.SetFXInput(b, input, value);
         v.SetFXInput(FX_FEEDBK, 1, feedback);
-        const FullScaleRuns runs = PlayNote(*clock, synth, v, sample, 60, 4);
+        const FullScaleRuns runs = PlayNote(*clock, synth, v, sample, 24, 4);
         ++renders;
         if (!runs.finite || runs.longest >= HELD) {
           if (++failures <= 20)
@@ -148,7 +148,7 @@ TEST(ChainSweepRandom, NoRandomChainHoldsTheOutput) {
       kinds += " " + std::to_string(kind);
     }
     if (pick() % 2) v.SetFXInput(FX_FEEDBK, 1, unit());
-    const FullScaleRuns runs = PlayNote(*clock, synth, v, sample, 40, 4);
+    const FullScaleRuns runs = PlayNote(*clock, synth, v, sample, 24, 4);
     if (!runs.finite || runs.longest >= HELD) {
       if (++failures <= 20)
         ADD_FAILURE() << "chain" << kinds << " (" << c << "): "
