@@ -50,6 +50,23 @@ FullScaleRuns PlayNote(mojo::ManualClock& clock, Synth& synth, Voice& v,
   return runs;
 }
 
+// Frames at full scale in a row that count as held: longer than any half period the sources
+// play at rate 1.
+constexpr int HELD = 1024;
+
+// Counts a render that held or ran away, and reports the first twenty, saying what `what` was.
+void Check(const FullScaleRuns& runs, const std::string& what, int& failures) {
+  if (runs.finite && runs.longest < HELD) return;
+  if (++failures <= 20)
+    ADD_FAILURE() << what << ": "
+                  << (runs.finite ? "held for " + std::to_string(runs.longest) + " frames" : "not finite");
+}
+
+std::string Pair(int a, int b) {
+  return std::to_string(a) + " " + Voice::GetFXName(a) + " then " + std::to_string(b) + " " +
+         Voice::GetFXName(b);
+}
+
 // One test per first kind of the pair, so the sweep runs in parallel pieces.
 class ChainSweep : public testing::TestWithParam<int> {};
 
@@ -58,7 +75,6 @@ class ChainSweep : public testing::TestWithParam<int> {};
 INSTANTIATE_TEST_SUITE_P(FirstKind, ChainSweep, testing::Range(0, int(FX_KINDS)));
 
 TEST_P(ChainSweep, NoPairOfKindsHoldsTheOutputAtFullScale) {
-  constexpr int HELD = 1024;  // frames: longer than any half period the sources play at rate 1
   mojo::ScopedManualClock clock;
   auto sample = audio_test::MakeSine(6000, 441, 20000);
   int renders = 0, failures = 0;
@@ -75,15 +91,9 @@ TEST_P(ChainSweep, NoPairOfKindsHoldsTheOutputAtFullScale) {
           v.InsertFXIntoChain(a, 1);
           v.InsertFXIntoChain(b, 2);
           if (input > 0) input <= na ? v.SetFXInput(a, input, value) : v.SetFXInput(b, input - na, value);
-          const FullScaleRuns runs = PlayNote(*clock, synth, v, sample, 4, 2);
           ++renders;
-          if (!runs.finite || runs.longest >= HELD) {
-            if (++failures <= 20)
-              ADD_FAILURE() << a << " " << Voice::GetFXName(a) << " then " << b << " " << Voice::GetFXName(b)
-                            << ", input " << input << " at " << value << ": "
-                            << (runs.finite ? "held for " + std::to_string(runs.longest) + " frames"
-                                            : "not finite");
-          }
+          Check(PlayNote(*clock, synth, v, sample, 4, 2),
+                Pair(a, b) + ", input " + std::to_string(input) + " at " + std::to_string(value), failures);
         }
       }
     }
@@ -94,7 +104,6 @@ TEST_P(ChainSweep, NoPairOfKindsHoldsTheOutputAtFullScale) {
 // Every input of both kinds set at once, through the whole range, in a chain fed back at the
 // top of its range: a note of 0.3 s neither holds the output at full scale nor runs away.
 TEST_P(ChainSweep, NoPairWithEveryInputSetHoldsTheOutput) {
-  constexpr int HELD = 1024;
   mojo::ScopedManualClock clock;
   auto sample = audio_test::MakeSine(6000, 441, 20000);
   int renders = 0, failures = 0;
@@ -110,15 +119,10 @@ TEST_P(ChainSweep, NoPairWithEveryInputSetHoldsTheOutput) {
         for (int input = 1; input <= Voice::GetFXInputCount(a); ++input) v.SetFXInput(a, input, value);
         for (int input = 1; input <= Voice::GetFXInputCount(b); ++input) v.SetFXInput(b, input, value);
         v.SetFXInput(FX_FEEDBK, 1, feedback);
-        const FullScaleRuns runs = PlayNote(*clock, synth, v, sample, 24, 4);
         ++renders;
-        if (!runs.finite || runs.longest >= HELD) {
-          if (++failures <= 20)
-            ADD_FAILURE() << a << " " << Voice::GetFXName(a) << " then " << b << " " << Voice::GetFXName(b)
-                          << ", inputs at " << value << ", feedback " << feedback << ": "
-                          << (runs.finite ? "held for " + std::to_string(runs.longest) + " frames"
-                                          : "not finite");
-        }
+        Check(PlayNote(*clock, synth, v, sample, 24, 4),
+              Pair(a, b) + ", inputs at " + std::to_string(value) + ", feedback " + std::to_string(feedback),
+              failures);
       }
     }
   }
@@ -129,7 +133,7 @@ TEST_P(ChainSweep, NoPairWithEveryInputSetHoldsTheOutput) {
 // random point of its range, and fed back half the time: no note of them holds the output at
 // full scale or runs away.
 TEST(ChainSweepRandom, NoRandomChainHoldsTheOutput) {
-  constexpr int HELD = 1024, CHAINS = 1000;
+  constexpr int CHAINS = 1000;
   mojo::ScopedManualClock clock;
   auto sample = audio_test::MakeSine(6000, 441, 20000);
   std::mt19937 pick(59);
@@ -148,13 +152,8 @@ TEST(ChainSweepRandom, NoRandomChainHoldsTheOutput) {
       kinds += " " + std::to_string(kind);
     }
     if (pick() % 2) v.SetFXInput(FX_FEEDBK, 1, unit());
-    const FullScaleRuns runs = PlayNote(*clock, synth, v, sample, 24, 4);
-    if (!runs.finite || runs.longest >= HELD) {
-      if (++failures <= 20)
-        ADD_FAILURE() << "chain" << kinds << " (" << c << "): "
-                      << (runs.finite ? "held for " + std::to_string(runs.longest) + " frames"
-                                      : "not finite");
-    }
+    Check(PlayNote(*clock, synth, v, sample, 24, 4), "chain" + kinds + " (" + std::to_string(c) + ")",
+          failures);
   }
   EXPECT_EQ(failures, 0) << "of " << CHAINS << " chains";
 }
