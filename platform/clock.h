@@ -70,7 +70,11 @@ class ClockClient {
   static void CheckNoneLeft();
 };
 
-int Millisecs();      // milliseconds since start; wraps like the platform's Int
+int Millisecs();  // milliseconds since start; wraps like the platform's Int
+// The milliseconds from `then` to `now`, two Millisecs readings: right across the count's wrap.
+constexpr int MillisSince(int now, int then) {
+  return static_cast<int>(static_cast<uint32_t>(now) - static_cast<uint32_t>(then));
+}
 int64_t Microsecs();  // microseconds since start, signed 64-bit
 void Sleep(double seconds);
 

@@ -3,6 +3,7 @@
 // of one of the main voice's LFOs. Nothing in the sound path depends on them.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "duzozarer/synth/synth.h"
 #include "duzozarer/synth/voice.h"
@@ -21,6 +22,18 @@ const mojo::Color kEmpty = mojo::Color::DarkGrey * 0.5f;
 void Marker(mojo::Canvas& c, float px, float y0, float y1) {
   c.Color(kMarker);
   c.DrawLine(px, y0, px, y1);
+}
+
+// The two halves of a stereo picture, each with its centre line in the wave colour; answers
+// the centres (left, right).
+std::pair<float, float> StereoBoxes(mojo::Canvas& c, float fx, float fy, float width, float height) {
+  c.DrawRect(fx, fy, width, height / 2 - 1);
+  c.DrawRect(fx, fy + height / 2, width, height / 2);
+  c.Color(kWave);
+  const float cl = fy + height / 4, cr = fy + 3 * height / 4;
+  c.DrawLine(fx, cl, fx + width - 1, cl);
+  c.DrawLine(fx, cr, fx + width - 1, cr);
+  return {cl, cr};
 }
 
 }  // namespace
@@ -50,12 +63,7 @@ void Voice::DrawWave(mojo::Canvas& canvas, int x, int y, float width, float heig
     }
     return;
   }
-  canvas.DrawRect(fx, fy, width, height / 2 - 1);
-  canvas.DrawRect(fx, fy + height / 2, width, height / 2);
-  canvas.Color(kWave);
-  float cl = fy + height / 4, cr = fy + 3 * height / 4;
-  canvas.DrawLine(fx, cl, fx + width - 1, cl);
-  canvas.DrawLine(fx, cr, fx + width - 1, cr);
+  const auto [cl, cr] = StereoBoxes(canvas, fx, fy, width, height);
   for (int i = 0; float(i) <= width - 1; ++i) {
     int f = frameAt(i);
     canvas.DrawLine(fx + float(i), cl, fx + float(i), cl + sample->GetSample(f, 0) * height / 4);
@@ -89,12 +97,7 @@ void Voice::DrawSynOsc(mojo::Canvas& canvas, int x, int y, float width, float he
 void Voice::DrawOut(mojo::Canvas& canvas, int x, int y, float width, float height) const {
   if (width - 1 < 1) return;
   const float fx = float(x), fy = float(y);
-  canvas.DrawRect(fx, fy, width, height / 2 - 1);
-  canvas.DrawRect(fx, fy + height / 2, width, height / 2);
-  canvas.Color(kWave);
-  float cl = fy + height / 4, cr = fy + 3 * height / 4;
-  canvas.DrawLine(fx, cl, fx + width - 1, cl);
-  canvas.DrawLine(fx, cr, fx + width - 1, cr);
+  const auto [cl, cr] = StereoBoxes(canvas, fx, fy, width, height);
   for (int i = 0; float(i) <= width - 1; ++i) {
     int k = std::clamp(mojo::Trunc(double(100.0f / (width - 1) * float(i))), 0, DRAW_POINTS - 1);
     canvas.DrawLine(fx + float(i), cl, fx + float(i), cl + float(drawL[size_t(k)]) * height / 4);
@@ -166,8 +169,14 @@ void IconTorvo(const Voice& v, mojo::Canvas& canvas, int x, int y, float, int) {
   int mode = int(v.engine.torvoMode);
   if (mode == 0 || mode == 1) {
     if (MarkedFrames(v) > 0) Marker(canvas, float(mojo::Trunc(v.engine.segment * 0.6875 + x)), fy, fy + 64);
-  } else if (mode == 3 || mode == 4) {
+  } else if (mode == 3) {
     v.DrawPlayhead(canvas, x, y, 88, 64);
+  } else if (mode == 4) {
+    // Where the key's zone reads, not the play position from the sample's start.
+    const double frames = MarkedFrames(v);
+    const int z = v.KeyZone();
+    const double at = z >= 0 ? v.KeyZoneFrame(z) : -1.0;
+    if (frames > 0 && at >= 0 && at < frames) Marker(canvas, float(at * (88.0 / frames) + x), fy, fy + 63);
   }
 }
 

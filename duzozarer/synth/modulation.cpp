@@ -47,6 +47,7 @@ void Envelope::SetRelease(double v) {
 void Envelope::Restart() {
   value = 0;
   releaseStart = -1;
+  lastRead = 0;  // the note's own time starts again
   if (delay != 0) {
     stage = 0;
   } else if (attack != 0) {
@@ -171,6 +172,16 @@ double Modulation::EnvValue(int e, Voice& v) {
   double value = Env(e).Evaluate(v.elapsedTime, ended);
   if (ended && &Env(e) == &env1) v.playing = false;
   return value;
+}
+
+void Modulation::ReadEnv1AtTick(Voice& v) {
+  if (!v.playing) return;
+  for (int i = 0; i <= wireLast; ++i) {
+    // Envelope 1's own outputs and the LFOs' (each LFO evaluation reads it).
+    const int code = wireSource[size_t(i)], decade = code / 10;
+    if (code >= 1 && code <= 119 && code % 10 != 0 && (decade == 3 || (decade >= 6 && decade <= 8))) return;
+  }
+  EnvValue(1, v);
 }
 
 double Modulation::LFOValue(int l, Voice& v) {

@@ -121,6 +121,9 @@ class Modulation {
   void NoteReset();
   bool Release(int64_t elapsed);  // true: envelope 1 ended at once
   void SilenceEnv1() { env1.value = 0; }
+  // The control tick's read of envelope 1 while the note plays, unless a wire reads it (and
+  // so reads it where the wires are applied).
+  void ReadEnv1AtTick(Voice& v);
 
   Envelope& Env(int e) { return e == 2 ? env2 : (e == 3 ? env3 : env1); }
   ModLFO& LFO(int l) { return l == 2 ? lfo2 : (l == 3 ? lfo3 : lfo1); }

@@ -171,6 +171,7 @@ void Sequencer::UpdateSong() {
   }
   if (PatternStep < 0 || PatternStep >= PATTERN_STEPS) PatternStep = 0;
   PlayStep();
+  StepPlayed(CurrentPattern, PatternStep);
   int played = PatternStep;
   PatternStep += 1;
   if (played < PATTERN_STEPS - 1) return;
@@ -202,7 +203,10 @@ void Sequencer::PlayStep() {
       if (starts) VoiceStepNote(i, track->Key[step], track->PanLevel[step], track->VelocityLevel[step], true);
       continue;
     }
-    if ((step > 0 && track->Status[step - 1] == NOTE_ONOFF) || status == NOTE_OFF) release = true;
+    // A key the player holds while recording on this track sounds while it is held, over
+    // the note just recorded for it too.
+    if (!PlayerHolds(i) && ((step > 0 && track->Status[step - 1] == NOTE_ONOFF) || status == NOTE_OFF))
+      release = true;
     if (release) {
       VoiceRelease(i);
       held_[i] = heldOneStep_[i] = false;

@@ -63,7 +63,11 @@ class Sequencer : public SongModel {
   virtual void VoiceStart(int /*i*/, int /*slot*/, int /*layerSlot*/) {}  // layerSlot -1: none
   virtual void VoiceRelease(int /*i*/) {}
   virtual void VoiceStop(int /*i*/) {}
+  // Voice i sounds a key the player holds while recording (not one of the song's notes).
+  virtual bool PlayerHolds(int /*i*/) { return false; }
   virtual void SequencerLog(const char* line);
+  // Step `step` of pattern `pattern` has just been played.
+  virtual void StepPlayed(int /*pattern*/, int /*step*/) {}
   // The owner checks its lock rule at the sequencer's entries (nothing to check alone).
   virtual void SequencerAssertHeld() const {}
   // The time the steps are measured in, in microseconds: the program's clock, unless the

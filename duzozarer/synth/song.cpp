@@ -1,6 +1,7 @@
 #include "duzozarer/synth/song.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "platform/maths.h"
@@ -217,7 +218,8 @@ void Section::Insert(int pos, int pattern, int repeat) {
 
 void Section::ZeroPattern(int n) {
   if (n < 0) return;
-  for (int k = std::max(Position, 0); k <= Position + n && k < SECTION_ENTRIES; ++k) {
+  // k - Position: Position + n overflows for n near INT_MAX
+  for (int k = std::max(Position, 0); k - Position <= n && k < SECTION_ENTRIES; ++k) {
     EntryPattern[k] = 0;
     EntryRepeat[k] = 0;
   }
@@ -225,8 +227,10 @@ void Section::ZeroPattern(int n) {
 
 void Section::DeletePattern(int n) {
   if (n <= 0 || Position < 0) return;
-  Count = std::max(Count - n, -1);
-  for (int pass = 0; pass < n; ++pass) {
+  Count = static_cast<int>(std::max<int64_t>(int64_t(Count) - n, -1));
+  // Once every entry from Position on has been shifted out, more passes change nothing.
+  const int passes = std::min(n, std::max(SECTION_ENTRIES - Position, 0));
+  for (int pass = 0; pass < passes; ++pass) {
     for (int k = Position; k + 1 < SECTION_ENTRIES; ++k) {
       EntryPattern[k] = EntryPattern[k + 1];
       EntryRepeat[k] = EntryRepeat[k + 1];
@@ -409,7 +413,7 @@ void SongModel::DeleteBlocks(int /*n*/) {
 
 void SongModel::ZeroBlocks(int n) {
   if (n < 0) return;
-  for (int b = SongPos; b <= SongPos + n && b < BLOCK_COUNT; ++b) {
+  for (int b = std::max(SongPos, 0); b - SongPos <= n && b < BLOCK_COUNT; ++b) {
     BlockRef[b] = 0;
     BlockRepeat[b] = 0;
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <system_error>
 
@@ -118,48 +119,56 @@ void Synth::UpdateAudio() {
   while (FillFragment()) {}
 }
 
-// One fragment mixed and queued, unless WRITE_AHEAD samples already are: first the steps
-// due by its first frame, then the voices. The queue is measured under the lock, so two
-// fillers (the producer and a caller) never overfill it. The producer and the main thread's
-// fill (clocked output) both run this, so they give the same fragments.
+// One fragment mixed and queued, unless WRITE_AHEAD samples already are. The queue is
+// measured under the lock, so two fillers (the producer and a caller) never overfill it. The
+// producer and the main thread's fill (clocked output) both run this, so they give the same
+// fragments.
 bool Synth::FillFragment() {
   auto hold = Lock();
   // The producer runs further ahead as a step that may raise a callback comes near, so that
   // the main thread has time to run it while the producer waits at that step.
   const bool producer = tProducerOf == this;
-  const double ahead = producer && RaiseMayCome() ? RAISE_AHEAD : WRITE_AHEAD;
+  const double ahead = producer && RaiseMayCome() ? RaiseAhead() : WRITE_AHEAD;
   if (producer) aheadTarget_.store(uint32_t(ahead));
   if (double(Ring.Queued()) >= ahead) return false;
-  if (stepsByAudio_) RunDueSteps();
-  FillAudioBuffer(int(FRAGMENT_SIZE));
-  mixedFrames_ += int64_t(FRAGMENT_SIZE);
+  MixNextFragment();
   Ring.Push(MixBuffer.data(), int(FRAGMENT_SIZE2));
   return true;
 }
 
-// The steps whose frame is at or before the next fragment's first, earliest first (the
-// sequencer's before the control's at the same frame). Positions in half frames keep 220.5
-// exact; a sequencer step is 5000 us of the audio's time.
+double* Synth::MixNextFragment() {
+  AssertHeld();
+  RunDueSteps();
+  FillAudioBuffer(int(FRAGMENT_SIZE));
+  mixedFrames_ += int64_t(FRAGMENT_SIZE);
+  return MixBuffer.data();
+}
+
+int64_t Synth::FragmentMicros() {
+  return stepsByAudio_ ? mixedFrames_ * 1000000 / int64_t(FREQUENCY) : Sequencer::SequencerClock();
+}
+
+// The steps due by the next fragment's first frame: the control steps before that frame, then
+// the sequencer's steps due by the fragment's time (each at that time, as the fragment is where
+// they start to sound), then a control step on that frame.
 void Synth::RunDueSteps() {
-  constexpr int64_t kSongHalfFrames = int64_t(SONG_STEP_FRAMES * 2);
-  constexpr int64_t kControlHalfFrames = CONTROL_STEP_FRAMES * 2;
-  constexpr int64_t kSongStepMicros = SONG_STEP_MICROS;
-  static_assert(kSongHalfFrames * 1000000 == kSongStepMicros * int64_t(FREQUENCY) * 2);
-  const int64_t now = mixedFrames_ * 2;
-  for (;;) {
-    const int64_t song = songSteps_ ? songTicks_ * kSongHalfFrames : INT64_MAX;
-    const int64_t control = controlTicks_ * kControlHalfFrames;
-    if (std::min(song, control) > now) return;
-    if (song <= control) {
-      stepMicros_ = songTicks_ * kSongStepMicros;
-      ++songTicks_;
-      Sequencer::UpdateSong();
-      stepMicros_ = -1;
-    } else {
+  const int64_t now = mixedFrames_;
+  auto controlsBefore = [&](int64_t end) {
+    while (controlTicks_ * CONTROL_STEP_FRAMES < end) {
       ++controlTicks_;
       UpdateControls();
     }
+  };
+  controlsBefore(now);
+  if (songSteps_) {
+    const int64_t micros = FragmentMicros();
+    for (int k = 0; k < MAX_STEPS_PER_FRAGMENT && Playing && NextStepTime <= micros; ++k) {
+      stepMicros_ = micros;
+      Sequencer::UpdateSong();
+      stepMicros_ = -1;
+    }
   }
+  controlsBefore(now + 1);
 }
 
 int64_t Synth::SequencerClock() {
@@ -168,7 +177,7 @@ int64_t Synth::SequencerClock() {
   // a song it starts falls where the offline render puts it.
   if (callMicros_ >= 0 && tProducerOf != this) return callMicros_;
   // Between steps (a caller starting or stopping a song), the time of the next fragment.
-  return stepMicros_ >= 0 ? stepMicros_ : mixedFrames_ * 1000000 / int64_t(FREQUENCY);
+  return stepMicros_ >= 0 ? stepMicros_ : FragmentMicros();
 }
 
 // The main thread's fill (clocked output, a device without a producer) runs a callback inside
@@ -208,12 +217,48 @@ bool Synth::RaiseMayCome() const {
   const double left = PATTERN_STEPS - 1 - PatternStep;
   const double now = double(mixedFrames_) * 1e6 / FREQUENCY;
   const double due =
-      std::max(double(NextStepTime) + left * double(StepLength()), now + left * SONG_STEP_MICROS);
-  constexpr double kFramesBefore = (RAISE_AHEAD - WRITE_AHEAD) / 2 + FRAGMENT_SIZE;
-  return due - now <= kFramesBefore / FREQUENCY * 1e6;
+      std::max(double(NextStepTime) + left * double(StepLength()),
+               now + std::floor(left / MAX_STEPS_PER_FRAGMENT) * FRAGMENT_SIZE * 1e6 / FREQUENCY);
+  const double framesBefore = (RaiseAhead() - WRITE_AHEAD) / 2 + FRAGMENT_SIZE;
+  return due - now <= framesBefore / FREQUENCY * 1e6;
+}
+
+double Synth::RaiseAhead() const {
+  const uint32_t turn = turnSamples_.load();
+  if (turn == 0) return RAISE_AHEAD;
+  return std::clamp(HOLD_FLOOR + FRAGMENT_SIZE2 + 1.5 * double(turn), WRITE_AHEAD, RAISE_AHEAD);
+}
+
+void Synth::StepPlayed(int pattern, int step) {
+  played_[stepsPlayed_ % played_.size()] = {mixedFrames_, pattern, step};
+  ++stepsPlayed_;
+}
+
+Synth::PlayedStep Synth::Heard() const {
+  auto hold = Lock();
+  if (stepsPlayed_ == 0) return {};
+  const size_t n = played_.size();
+  const PlayedStep& last = played_[(stepsPlayed_ - 1) % n];
+  if (output_ == SynthOutput::None) return last;
+  // The frames given out: those mixed less those still queued (two samples a frame).
+  const int64_t out = mixedFrames_ - int64_t(Ring.Queued() / 2);
+  const uint64_t kept = std::min<uint64_t>(stepsPlayed_, n);
+  for (uint64_t k = 1; k <= kept; ++k) {
+    const PlayedStep& p = played_[(stepsPlayed_ - k) % n];
+    if (p.frame <= out) return p;
+  }
+  return played_[(stepsPlayed_ - kept) % n];  // older than every step kept: the oldest
 }
 
 void Synth::RunQueuedCalls() {
+  // The turn measured against the audio clock: the samples the output took since the last.
+  const uint32_t read = Ring.ReadCount.load();
+  if (turnSeen_) {
+    const uint32_t kept = turnSamples_.load();
+    turnSamples_.store(std::max(read - lastTurnRead_, kept - kept / 32));
+  }
+  turnSeen_ = true;
+  lastTurnRead_ = read;
   auto hold = Lock();
   if (queuedCalls_.empty()) return;
   // Taken out first: a callback may start or stop the song, which may raise its own.
@@ -322,6 +367,10 @@ void Synth::UpdateControls() {
   auto hold = Lock();
   if (Paused) return;
   MainVoice->modulation.TriggerWires(*MainVoice);
+  // An envelope 1 no wire reads is read here as a wire would be, so every note's envelope
+  // runs (and its release ends the note) as a wired one's.
+  MainVoice->modulation.ReadEnv1AtTick(*MainVoice);
+  for (int i = 0; i <= LastVoice; ++i) Voices[size_t(i)]->modulation.ReadEnv1AtTick(*Voices[size_t(i)]);
   MainVoice->controls.UpdateLFO();
   for (int i = 0; i <= LastVoice; ++i) Voices[size_t(i)]->controls.UpdateLFO();
 }

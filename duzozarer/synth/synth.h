@@ -58,11 +58,13 @@ class Synth : public Sequencer {
   static constexpr double FRAGMENT_SIZE2 = 1024;
   static constexpr double FREQUENCY = 44100;
   static constexpr double WRITE_AHEAD = 3072;
-  // Samples the producer keeps queued as a step that may raise a callback comes near (the
-  // last step of a pattern playing a song or section): what the main thread has, at least
-  // 116 ms of it (a turn at 10 frames a second), to run the callback before the producer,
-  // waiting at that step, would run dry. It waits no lower than HOLD_FLOOR, what a fill
-  // leaves after every drain.
+  // Samples the producer keeps queued at most as a step that may raise a callback comes near
+  // (the last step of a pattern playing a song or section), so that the main thread can run
+  // the callback before the producer, waiting at that step, would run dry: 116 ms (a turn at
+  // 10 frames a second), taken until the main thread's turns have been measured. Measured, it
+  // keeps a turn and a half beyond the floor and a drain (RaiseAhead), no less than
+  // WRITE_AHEAD: a main thread turning at 60 Hz gets little more than the usual queue. It
+  // waits no lower than HOLD_FLOOR, what a fill leaves after every drain.
   static constexpr double RAISE_AHEAD = 13312;
   static constexpr double HOLD_FLOOR = WRITE_AHEAD - FRAGMENT_SIZE2;
   static constexpr int MAX_VOICES = 16;
@@ -105,10 +107,14 @@ class Synth : public Sequencer {
   uint64_t ClockedFrames() const { return clockedFrames_; }
   std::vector<int16_t> ClockedTail(int frames) const;
   void UpdateControls();  // 70 Hz: main-voice wires, then the control LFOs
-  // Frames between two sequencer steps and two control steps where the audio steps them.
-  static constexpr double SONG_STEP_FRAMES = 220.5;
+  // Frames between two control steps where the audio steps them; sequencer steps run at the
+  // first frame of the fragment they fall due in, at most MAX_STEPS_PER_FRAGMENT of them.
   static constexpr int CONTROL_STEP_FRAMES = 630;
-  static constexpr int SONG_STEP_MICROS = 5000;  // SONG_STEP_FRAMES in the audio's time
+  static constexpr int MAX_STEPS_PER_FRAGMENT = 4;
+  // The next fragment as the audio road makes it: the steps due by its first frame (controls
+  // and sequencer), then the voices; returns MixBuffer. The fill's own work, and the offline
+  // render's in place of the timers, so what plays is what renders offline.
+  double* MixNextFragment();
   // Runs, on the calling (main) thread and under Lock(), the sequencer callbacks that the
   // producer's steps queued, each with the sequencer's clock at the step that raised it; the
   // audio timer calls it each turn.
@@ -116,6 +122,12 @@ class Synth : public Sequencer {
   // Callbacks the producer queued and gave up waiting for: the main thread came later than the
   // audio queued ahead lasted, so the steps after them sounded before they ran.
   uint32_t LateCalls() const { return lateCalls_.load(); }
+  // The pattern and step heard now, for recording by ear: the last step played whose first
+  // frame the output has given out (device and clocked outputs; without one, the last step
+  // played); -1 before any. The producer mixes 35 ms and more ahead of the ear, so
+  // PatternStep, the next step to mix, is not the one heard.
+  int HeardPattern() const { return Heard().pattern; }
+  int HeardStep() const { return Heard().step; }
   // Renders frames (1..512) into MixBuffer and returns it.
   double* FillAudioBuffer(int frames);
 
@@ -328,6 +340,8 @@ class Synth : public Sequencer {
   void VoiceStop(int i) override;
   int64_t SequencerClock() override;
   void RaiseCall(Call call) override;
+  void StepPlayed(int pattern, int step) override;
+  bool PlayerHolds(int i) override { return i >= 0 && i < MAX_VOICES && keyHeld_[size_t(i)]; }
 
  private:
   bool ApplySoundSet(SoundSetFile& set, bool withNames);
@@ -347,7 +361,11 @@ class Synth : public Sequencer {
   void ConsumeClocked();
   bool FillFragment();
   void RunDueSteps();
+  // The time of the next fragment's first frame: by the frames mixed where the audio steps
+  // the sequencer, else the clock.
+  int64_t FragmentMicros();
   bool RaiseMayCome() const;
+  double RaiseAhead() const;
   void HoldForCall(uint64_t serial);
   void OnAudioTimer();
   void StartProducer();
@@ -363,9 +381,18 @@ class Synth : public Sequencer {
   bool stepsByAudio_ = false;
   bool songSteps_ = false;    // the numbered-voice synthesizer steps its sequencer
   int64_t mixedFrames_ = 0;   // frames the fill has mixed
-  int64_t songTicks_ = 0;     // sequencer steps the fill has run
   int64_t controlTicks_ = 0;  // control steps the fill has run
   int64_t stepMicros_ = -1;   // the running sequencer step's time, -1 between steps
+  // The steps played lately, each with the frame of the output it starts at (HeardStep).
+  struct PlayedStep {
+    int64_t frame = 0;
+    int pattern = -1, step = -1;
+  };
+  std::array<PlayedStep, 64> played_{};
+  // Voices sounding a key pressed while recording (TorvoNoteOn) and not yet let go.
+  std::array<bool, MAX_VOICES> keyHeld_{};
+  uint64_t stepsPlayed_ = 0;
+  PlayedStep Heard() const;
   // Callbacks for the main thread, each with its step's time and a serial number.
   struct QueuedCall {
     Call call;
@@ -379,6 +406,11 @@ class Synth : public Sequencer {
   std::condition_variable_any callsRun_;  // the main thread has run queued calls
   std::atomic<uint32_t> lateCalls_{0};
   std::atomic<uint32_t> aheadTarget_{uint32_t(WRITE_AHEAD)};  // the producer's queue target
+  // The main thread's turns (RunQueuedCalls) in samples given out between two: the longest
+  // lately, fading by a 32nd a turn; 0 until two turns have been seen.
+  std::atomic<uint32_t> turnSamples_{0};
+  uint32_t lastTurnRead_ = 0;  // main thread only
+  bool turnSeen_ = false;
   int64_t clockedMicros_ = 0;      // clock time up to which the clocked output has played
   int64_t clockedOwedFrames_ = 0;  // frames due but not yet taken, below one fragment
   uint64_t clockedFrames_ = 0;

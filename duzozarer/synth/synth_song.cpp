@@ -41,6 +41,7 @@ void Synth::VoiceStart(int i, int slot, int layerSlot) {
   std::shared_ptr<mojo::AudioData> layer;
   if (SlotHasSample(layerSlot)) layer = sound[size_t(layerSlot)]->Data;
   v->NoteOn(sound[size_t(slot)]->Data, layer);
+  keyHeld_[size_t(i)] = false;  // the song's note now
 }
 
 void Synth::VoiceRelease(int i) {

@@ -234,6 +234,7 @@ void Synth::TorvoSetNote(int n, int note) {
 void Synth::TorvoNoteOn(int n, std::shared_ptr<mojo::AudioData> data) {
   Voice* v = GetVoice(n);
   if (!v) return;
+  keyHeld_[size_t(n)] = Recording;
   int r = v->controls.IntCode(TorvoControl::Ref);
   // A Ref code beyond the sixteen slots counts as an empty slot.
   if (r == n || !SlotHasSample(r)) {
@@ -244,13 +245,17 @@ void Synth::TorvoNoteOn(int n, std::shared_ptr<mojo::AudioData> data) {
 }
 
 void Synth::TorvoNoteOff(int n, int step) {
-  if (Voice* v = GetVoice(n)) v->ReleaseNote();
+  if (Voice* v = GetVoice(n)) {
+    v->ReleaseNote();
+    keyHeld_[size_t(n)] = false;
+  }
   UpStep = step;
 }
 
 void Synth::TorvoNoteStop(int n) {
   Voice* v = GetVoice(n);
   if (!v) return;
+  keyHeld_[size_t(n)] = false;
   v->ReleaseNote();
   v->NoteReset();
 }

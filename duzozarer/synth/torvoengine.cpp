@@ -169,11 +169,10 @@ void Voice::TorvoStep() {
       break;
     }
     case 4: {  // key zones
-      int z = (key >= 0 && key < 128) ? subvoiceRef[size_t(key)] : 0;
-      if (z > 14 || sampleLength <= 0) break;
-      float S = float(sampleLength) * (1.0f / 128.0f);
-      x = double(subvoiceStart[size_t(z)]) * S + playPos;
-      if (x > double(subvoiceEnd[size_t(z)]) * S) ReleaseNote();
+      const int z = KeyZone();
+      if (z < 0) break;
+      x = KeyZoneFrame(z);
+      if (x > double(subvoiceEnd[size_t(z)]) * KeyZoneUnit()) ReleaseNote();
       view_.ReadFrameAt(x, l, r);
       positionIndicator = float(x * invSampleLength_);
       break;
@@ -187,5 +186,10 @@ void Voice::TorvoStep() {
 }
 
 void Voice::FxTorvo() { TorvoStep(); }
+
+int Voice::KeyZone() const {
+  const int z = (key >= 0 && key < 128) ? subvoiceRef[size_t(key)] : 0;
+  return z > 14 || sampleLength <= 0 ? -1 : z;
+}
 
 }  // namespace audio

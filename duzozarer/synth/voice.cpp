@@ -31,6 +31,7 @@ void Voice::NoteOn(std::shared_ptr<mojo::AudioData> s, std::shared_ptr<mojo::Aud
   layerSample = std::move(layer);
   widened_.of = nullptr;
   feedbackTrim_ = 1;
+  heldRunL_ = heldRunR_ = 0;
   NoteReset();
   noteOnTime = mojo::Microsecs();
   elapsedTime = 0;

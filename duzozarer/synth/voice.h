@@ -417,6 +417,12 @@ class Voice {
   void DrawOut(mojo::Canvas& canvas, int x, int y, float width, float height) const;
   void DrawPlayhead(mojo::Canvas& canvas, int x, int y, float width, int height) const;
   void DrawIcon(mojo::Canvas& canvas, int kind, int x, int y, float width, int height) const;
+  // Key-zone mode (Torvo mode 4): the zone the key plays (-1: none, nothing sounds), a zone
+  // unit (a 128th of the sample) and the frame the zone reads now. The step and the icon both
+  // read them.
+  int KeyZone() const;
+  float KeyZoneUnit() const { return float(sampleLength) * (1.0f / 128.0f); }
+  double KeyZoneFrame(int z) const { return double(subvoiceStart[size_t(z)]) * KeyZoneUnit() + playPos; }
   // The sample as the present fragment reads it (bound at the start of each Mix).
   const SampleView& View() const { return view_; }
 
@@ -430,6 +436,11 @@ class Voice {
   // form that did says KeptSidesOrdinary), so a run of such kinds looks at them once.
   bool SidesOrdinary(const double* L, const double* R, int n) const;
   void KeptSidesOrdinary() { sidesOrdinary_ = true; }
+
+  // A voice's output at or beyond HELD_LEVEL on one side, with one sign, for HELD_FRAMES frames
+  // in a row is held at full scale: no sound source plays so low (the half period of 43 Hz).
+  static constexpr double HELD_LEVEL = 0.999;
+  static constexpr int HELD_FRAMES = 512;
 
   // ---- state (public: the control set, the sequencer and the displays read and write it) ----
   Synth* synth;
@@ -598,8 +609,12 @@ class Voice {
   // a stopped voice's tail hold the mix. Past the ceiling fed-back accumulators have run away.
   static constexpr float FEEDBACK_TOP = 126.0f / 127.0f;
   static constexpr double FEEDBACK_CEILING = 8.0;
-  // Halved at each runaway of a note, back to 1 at the next.
+  // Halved at each runaway of a note, 0 once its output held at full scale; 1 at the next.
   float feedbackTrim_ = 1;
+  // Frames in a row each side's output has stood at full scale (HeldRun), and whether either
+  // has for HELD_FRAMES; the state is cleared as for a runaway then.
+  int heldRunL_ = 0, heldRunR_ = 0;
+  bool HeldAtFullScale();
   double FeedbackFactor() const { return double(std::min(feedback, FEEDBACK_TOP) * feedbackTrim_); }
   // The tail: frames since the voice stopped, whether the lines were looked at since, and
   // whether they were found (and since are) all +0. Cells from delayUsed_ and stereoUsed_ on

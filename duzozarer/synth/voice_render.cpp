@@ -236,6 +236,13 @@ void Voice::MixFragment(double* left, double* right, int frames) {
       playPos += pitch;
       tunedPos += tunedStep;
       OutputFrame(left, right, i, out, d);
+      // A fed-back chain may also settle where the output stays at full scale, silent (with
+      // half the feedback, often still there): the state is cleared and the note plays on
+      // without feedback, as the chain alone sounds.
+      if (!noFeedback && HeldAtFullScale()) {
+        ScrubState();
+        feedbackTrim_ = 0;
+      }
     }
   }
   if (ranAway_) ScrubState();
@@ -589,8 +596,23 @@ void Voice::RunTail(double* left, double* right, int frames, float drawStep) {
   tailFrames_ += frames;
 }
 
+namespace {
+// The frames in a row that `out` has stood at full scale with one sign (negative: below).
+inline bool HeldRun(int& run, double out) {
+  const int sign = out >= Voice::HELD_LEVEL ? 1 : (out <= -Voice::HELD_LEVEL ? -1 : 0);
+  run = sign == 0 ? 0 : (run * sign > 0 ? run + sign : sign);
+  return run >= Voice::HELD_FRAMES || run <= -Voice::HELD_FRAMES;
+}
+}  // namespace
+
+bool Voice::HeldAtFullScale() {
+  const bool left = HeldRun(heldRunL_, outL);
+  return HeldRun(heldRunR_, outR) || left;
+}
+
 void Voice::ScrubState() {
   ranAway_ = false;
+  heldRunL_ = heldRunR_ = 0;
   accL = accR = outL = outR = 0;
   sampleL = sampleR = 0;
   meterL = meterR = 0;

@@ -11,6 +11,7 @@ namespace audio::soundgen {
 
 namespace {
 constexpr int kFragment = 512;
+static_assert(kFragment == int(Synth::FRAGMENT_SIZE));
 constexpr double kRate = 44100;
 }  // namespace
 
@@ -43,8 +44,7 @@ std::vector<double> RenderSection(Synth& synth, int section, int mode, double se
   out.reserve(size_t(fragments) * kFragment * 2);
   for (int f = 0; f < fragments; ++f) {
     if (clock) clock->Set(start + int64_t(f) * kFragment * 1000000 / int64_t(kRate));
-    for (int k = 0; k < 4; ++k) synth.UpdateSong();  // catch up to the fragment's start
-    double* b = synth.FillAudioBuffer(kFragment);
+    double* b = synth.MixNextFragment();  // the steps due by the fragment's start, as played
     out.insert(out.end(), b, b + 2 * kFragment);
   }
   synth.SectionPlay(false);

@@ -1,6 +1,7 @@
 #include "zindle/sound/envelope.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/canvas.h"
 #include "platform/clock.h"
@@ -26,36 +27,41 @@ void Envelope::EnvelopeOff() {
 
 float Envelope::Update(int now) {
   if (Stage >= FINISHED) return 0.0f;
-  Elapsed = now - StartTime;
+  // Wide enough for any lengths taken from the time since the stage began.
+  int64_t elapsed = mojo::MillisSince(now, StartTime);
   float level = Level;
   switch (Stage) {
     case ATTACK:
-      if (Elapsed < attackLength) {
-        Level = float(Elapsed) / float(attackLength);
+      Elapsed = int(elapsed);
+      if (elapsed < attackLength) {
+        Level = float(elapsed) / float(attackLength);
         return Level;
       }
       Level = 1.0f;
       Stage = DECAY;
       return 1.0f;
     case DECAY:
-      Elapsed -= attackLength;
-      if (Elapsed < decayLength) {
-        Level = level - (level - sustainLevel) * float(Elapsed) / float(decayLength);
+      elapsed -= attackLength;
+      Elapsed = mojo::SaturateInt(elapsed);
+      if (elapsed < decayLength) {
+        Level = level - (level - sustainLevel) * float(elapsed) / float(decayLength);
         return level;
       }
       Level = sustainLevel;
       Stage = SUSTAIN;
       return sustainLevel;
     case SUSTAIN:
-      Elapsed -= attackLength + decayLength;
-      if (Elapsed > sustainLength && sustainLength < SUSTAIN_HOLD) {
+      elapsed -= int64_t(attackLength) + decayLength;
+      Elapsed = mojo::SaturateInt(elapsed);
+      if (elapsed > sustainLength && sustainLength < SUSTAIN_HOLD) {
         // The release counts from the time being updated to, not from the wall clock.
         StartTime = now;
         Stage = RELEASE;
       }
       return level;
     default:  // release
-      if (Elapsed < releaseLength) return level * (1.0f - float(Elapsed) / float(releaseLength));
+      Elapsed = int(elapsed);
+      if (elapsed < releaseLength) return level * (1.0f - float(elapsed) / float(releaseLength));
       Stage = FINISHED;
       if (Finished) Finished();
       return 0.0f;  // the release has ended: silent, not the level it started from

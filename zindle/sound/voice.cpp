@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/clock.h"
 #include "platform/maths.h"
@@ -124,7 +125,7 @@ void Voice::Stop() {
 
 void Voice::Update(int now) {
   if (!Playing) return;
-  NoteTime = now - NoteStart;
+  NoteTime = mojo::MillisSince(now, NoteStart);
   EnvelopeLevel = Envelope.Update(now);
   // The note ends with its envelope's release. Read from the envelope's stage, not through a
   // function holding this voice, so a voice ends its own note wherever it has been moved to.
@@ -133,7 +134,7 @@ void Voice::Update(int now) {
   float volume = EnvelopeLevel * VolumeLevel;
   if (FXGraph) volume *= FXGraph->Points[size_t(GraphPoint(NoteTime, FXGraph->Length()))];
   Channel->Volume(volume);
-  int r = PortamentoTime - NoteTime;
+  const int64_t r = int64_t(PortamentoTime) - NoteTime;
   float offset = r > 0 ? -float(r) * PortamentoStep : 0.0f;
   if (PitchGraph)
     offset += PitchGraph->Points[size_t(GraphPoint(NoteTime, PitchGraph->Length()))] * BaseRate *

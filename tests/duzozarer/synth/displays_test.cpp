@@ -91,6 +91,37 @@ TEST_F(DisplayFixture, PlayheadAndIconMarkersOnlyWhilePlaying) {
   EXPECT_TRUE(canvas.DrawOps().empty());
 }
 
+// In key-zone mode the marker stands where the key's zone reads: zone 2 starts half-way, so
+// 1100 frames into the note is frame 5500 of 8800. A key without a zone, or a read past the
+// sample's end, sounds nothing and shows no marker.
+TEST_F(DisplayFixture, TorvoKeyZoneMarkerFollowsTheZoneRead) {
+  voice.sample = MakeSine(8800, 100, 1000);
+  voice.sampleLength = 8800;
+  voice.playing = true;
+  voice.engine.torvoMode = 4;
+  voice.key = 60;
+  voice.subvoiceRef[60] = 2;
+  voice.subvoiceStart[2] = 64;
+  voice.playPos = 1100;
+  const struct {
+    int zone;
+    double playPos;
+    int markers;
+  } cases[] = {{2, 1100, 1}, {15, 1100, 0}, {2, 4400, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    voice.subvoiceRef[60] = uint8_t(c.zone);
+    voice.playPos = c.playPos;
+    canvas.DiscardBatch();
+    voice.DrawIcon(canvas, 34, 10, 0, 88, 64);
+    ASSERT_EQ(Lines(), 1 + 88 + c.markers);
+    if (c.markers) {
+      EXPECT_FLOAT_EQ(LineStarts().back().x, 10 + 55);
+      EXPECT_FLOAT_EQ(LineEnds().back().y, 63);
+    }
+  }
+}
+
 TEST_F(DisplayFixture, OutputOfAVoiceThatNeverPlayedIsFlat) {
   voice.DrawOut(canvas, 0, 0, 50, 40);
   EXPECT_EQ(Quads(), 2);

@@ -199,6 +199,47 @@ TEST(Envelope, ReleasedNotesEndWithAndWithoutWires) {
   }
 }
 
+// Released without a wire, a note rings its release as the wired one does, with an attack or
+// without: the control tick reads an envelope 1 no wire read, so on the audio road (the steps
+// due by each fragment, then the voices) the two renders are the same sample for sample, and
+// a numbered voice's note ends at the same fragment.
+TEST(Envelope, UnwiredNotesRingTheirReleaseAsWiredOnes) {
+  struct Run {
+    std::vector<double> out;
+    int fragments = 0;  // until the note ended
+  };
+  auto play = [](double attack, double release, int voice, bool wired) {
+    mojo::ScopedManualClock clock(1000);
+    Synth synth(1, SynthOutput::None);
+    Voice& v = voice < 0 ? *synth.MainVoice : *synth.Voices[size_t(voice)];
+    v.Env1Attack(attack);
+    v.Env1Release(release);
+    if (wired) v.AddWire(31, 281);  // envelope 1 to an input stored only
+    v.NoteOn(audio_test::MakeSine(441000, 441, 10000), nullptr);
+    Run run;
+    for (int f = 0; f < 600 && v.playing; ++f) {
+      if (f == 26) v.NoteOff();  // after 0.3 s
+      const double* b = synth.MixNextFragment();
+      run.out.insert(run.out.end(), b, b + 1024);
+      clock->Advance(11610);
+      run.fragments = f + 1;
+    }
+    EXPECT_FALSE(v.playing);
+    return run;
+  };
+  for (double attack : {0.0, 0.1}) {
+    for (double release : {0.02, 0.3, 0.7, 0.98}) {
+      SCOPED_TRACE(testing::Message() << "attack " << attack << ", release " << release);
+      const Run wired = play(attack, release, -1, true);
+      const Run unwired = play(attack, release, -1, false);
+      EXPECT_GT(wired.fragments, 30);  // a release, not a stop
+      EXPECT_EQ(unwired.fragments, wired.fragments);
+      EXPECT_TRUE(unwired.out == wired.out);
+      EXPECT_EQ(play(attack, release, 0, false).fragments, wired.fragments);
+    }
+  }
+}
+
 // Each input of the table reads back what it was set to, and setting it moves no other: a
 // row whose setter and getter name different parameters, or two rows sharing one, fail here.
 TEST(Modulation, EveryInputReadsBackItsOwnValue) {

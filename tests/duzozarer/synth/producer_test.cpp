@@ -57,7 +57,7 @@ void StartQuickSection(Synth& synth, int& sectionSteps) {
   for (int t = 0; t < 4; ++t)
     for (int step = 2 * t; step < 96; step += 8) synth.RecordNote(0, t, step, 2, t, 1.0, 100, 64, 2);
   synth.SectionOverwrite(0, 0, 0, 1);
-  synth.SongSpeed(300);
+  synth.SongSpeed(600);  // about 2.4 steps a fragment: a two-step note sounds unless both fall in one
   synth.SetSectionPos(0);
   synth.OnSectionStep = [&sectionSteps] { ++sectionSteps; };
   synth.SectionPlay(true);
@@ -156,9 +156,9 @@ TEST(Producer, MixesBesideAMainThreadThatPlaysAndStepsTheSequencer) {
   for (auto& s : sound) s.reset();
 }
 
-// The sequencer and control steps run where the fragments are mixed, every 220.5 and 630
-// frames of output: the producer's render is the main thread's fill's bit for bit, however
-// rarely the main thread turns (it only runs the queued section callbacks).
+// The sequencer and control steps run where the fragments are mixed, at the fragment each
+// falls due in and every 630 frames of output: the producer's render is the main thread's fill's bit for bit,
+// however rarely the main thread turns (it only runs the queued section callbacks).
 TEST(Producer, StepsTheSongByTheAudioItMixesAsTheMainThreadsFillDoes) {
   mojo::ScopedManualClock manual(1000000);  // held still: the envelopes read it
   for (int i = 0; i < 4; ++i)
@@ -228,7 +228,9 @@ void RecordThreePatterns(Synth& synth) {
   synth.SongRecord(true);
   for (int p = 0; p < 3; ++p)
     for (int step = p == 2 ? 12 : 0; step < 96; step += 24)
-      synth.RecordNote(p, p, step, 3, p * 2, 1.0, 100, 64, 2);
+      // Five steps long: the steps run at the fragment they fall due in, up to four a fragment
+      // at this speed, so a note's end never lands in the fragment of its start.
+      synth.RecordNote(p, p, step, 3, p * 2, 1.0, 100, 64, 5);
   synth.SongSpeed(300);
   synth.SectionOverwrite(0, 0, 0, 1);
   synth.SectionOverwrite(0, 1, 1, 1);
@@ -347,6 +349,143 @@ std::vector<double> RenderBesideProducer(const HandlerCase& c, size_t samples, u
 
 }  // namespace
 
+// What the device plays is what the offline render (the sound tool's loop: the clock set to
+// each fragment's time, then MixNextFragment) makes, sample for sample: thirteen notes at
+// steps that fall anywhere within the fragments, at 140 BPM.
+TEST(Producer, WhatPlaysIsWhatRendersOffline) {
+  mojo::ScopedManualClock manual(1000000);
+  for (int i = 0; i < 4; ++i)
+    sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(900, 330.0 * (i + 1), 9000));
+  const int steps[13] = {0, 3, 7, 10, 13, 17, 20, 24, 27, 31, 34, 38, 41};
+  auto record = [&](Synth& synth) {
+    auto hold = synth.Lock();
+    synth.SongRecord(true);
+    for (int n = 0; n < 13; ++n) synth.RecordNote(0, n % 4, steps[n], 3, n % 4, 1.0, 100, 64, 2);
+    synth.SectionOverwrite(0, 0, 0, 1);
+    synth.SongBPM(140);
+    synth.SetSectionPos(0);
+    synth.SectionPlay(true);
+  };
+  constexpr size_t kSamples = 105 * 1024;  // past step 43: 1.2 s
+
+  std::vector<double> offline;
+  {
+    Synth synth(16, SynthOutput::None);
+    record(synth);
+    const int64_t start = mojo::Microsecs();
+    for (int64_t f = 0; offline.size() < kSamples; ++f) {
+      manual->Set(start + f * 512 * 1000000 / 44100);
+      const double* b = synth.MixNextFragment();
+      offline.insert(offline.end(), b, b + 1024);
+    }
+  }
+  manual->Set(1000000);
+
+  auto owned = DeviceSynth();
+  if (!owned) GTEST_SKIP() << "no audio device";
+  Synth& synth = *owned;
+  std::vector<double> produced;
+  synth.Ring.Tap = &produced;
+  record(synth);
+  manual->Advance(2000);  // one turn of the run loop starts the producer
+  mojo::TimerQueue::Get().FireDue();
+  ASSERT_TRUE(synth.ProducerRunning());
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  for (size_t have = 0; have < kSamples && Clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::lock_guard<std::mutex> guard(synth.Ring.Lock);
+    have = produced.size();
+  }
+  synth.CloseAudio();
+  ASSERT_GE(produced.size(), kSamples);
+  const std::vector<size_t> starts = NoteStarts(offline, kSamples);
+  EXPECT_EQ(starts.size(), 13u);
+  EXPECT_EQ(NoteStarts(produced, kSamples), starts);
+  size_t differ = 0;
+  while (differ < kSamples && produced[differ] == offline[differ]) ++differ;
+  EXPECT_EQ(differ, kSamples) << "first differing sample";
+  {
+    auto hold = synth.Lock();
+    synth.SectionPlay(false);
+  }
+  for (auto& s : sound) s.reset();
+}
+
+// With a section handler set and the main thread turning at 60 Hz (every 1470 samples the
+// output takes), the main thread's own notes sound as soon near a pattern end as elsewhere:
+// the producer's queue ahead of a callback's step is sized by the turns measured, not by the
+// slowest main thread. Latency in frames of the audio clock, from the call to the first
+// frame of the note.
+TEST(Producer, NotesNearAPatternEndAreNoLaterAtSixtyHertz) {
+  mojo::ScopedManualClock manual(1000000);
+  auto click = audio_test::MakeSine(400, 880, 9000);
+  auto owned = DeviceSynth();
+  if (!owned) GTEST_SKIP() << "no audio device";
+  Synth& synth = *owned;
+  std::vector<double> out;
+  synth.Ring.Tap = &out;
+  int steps = 0;
+  {
+    auto hold = synth.Lock();
+    synth.SongRecord(true);
+    synth.RecordNote(0, 9, 0, 3, 0, 1.0, 100, 64, 1);  // a silent track: the pattern exists
+    synth.SectionOverwrite(0, 0, 0, 1);
+    synth.SongSpeed(300);  // a pattern every 230 ms
+    synth.SetSectionPos(0);
+    synth.OnSectionStep = [&steps] { ++steps; };
+    synth.SectionPlay(true);
+  }
+  manual->Advance(2000);
+  mojo::TimerQueue::Get().FireDue();
+  ASSERT_TRUE(synth.ProducerRunning());
+  struct Press {
+    int64_t frameOut;     // frames given out at the call
+    size_t samplesMixed;  // samples mixed by then: the note starts after them
+  };
+  std::vector<Press> presses;
+  uint32_t lastTurn = synth.Ring.ReadCount.load();
+  int turns = 0;
+  const auto until = Clock::now() + std::chrono::seconds(30);
+  while (presses.size() < 24 && Clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::microseconds(300));
+    if (synth.Ring.ReadCount.load() - lastTurn < 1470) continue;
+    lastTurn = synth.Ring.ReadCount.load();
+    synth.RunQueuedCalls();
+    if (++turns % 4 != 0 || turns < 12) continue;  // a click every 67 ms, once the turns are known
+    auto hold = synth.Lock();
+    std::lock_guard<std::mutex> guard(synth.Ring.Lock);
+    presses.push_back({int64_t(synth.Ring.ReadCount.load() / 2), out.size()});
+    synth.NoteOn(click);
+  }
+  // Until the last click has been mixed, and the deepest queue after it.
+  for (size_t have = 0;
+       !presses.empty() && have < presses.back().samplesMixed + 16384 && Clock::now() < until;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    synth.RunQueuedCalls();
+    std::lock_guard<std::mutex> guard(synth.Ring.Lock);
+    have = out.size();
+  }
+  synth.CloseAudio();
+  ASSERT_EQ(presses.size(), 24u);
+  EXPECT_GE(steps, 4);
+  EXPECT_EQ(synth.LateCalls(), 0u);
+  int64_t worst = 0;
+  for (const Press& p : presses) {
+    size_t i = p.samplesMixed;
+    while (i + 1 < out.size() && std::fabs(out[i]) + std::fabs(out[i + 1]) <= 1e-4) i += 2;
+    ASSERT_LT(i + 1, out.size());
+    worst = std::max(worst, int64_t(i / 2) - p.frameOut);
+  }
+  // The usual queue and a turn and a half of it: well below the 116 ms kept for a slow main
+  // thread.
+  EXPECT_LE(worst, int64_t((Synth::HOLD_FLOOR + 2 * Synth::FRAGMENT_SIZE2 + 1.5 * 1470) / 2 + 512)) << worst;
+  {
+    auto hold = synth.Lock();
+    synth.SectionPlay(false);
+    synth.OnSectionStep = nullptr;
+  }
+}
+
 // A handler's stop or switch is obeyed before the old song's next step sounds: the producer
 // waits at the step that raised the callback until the main thread has run it, so what it
 // mixes is, bit for bit, the render of the main thread's fill, which runs the callback inside
@@ -356,7 +495,7 @@ TEST(Producer, AHandlersStopOrSwitchComesBeforeTheOldSongsNextStep) {
   mojo::ScopedManualClock manual(1000000);  // held still: the envelopes read it
   for (int i = 0; i < 3; ++i)
     sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(900, 330.0 * (i + 1), 9000));
-  constexpr size_t kSamples = 56 * 1024;  // about two and a half patterns
+  constexpr size_t kSamples = 44 * 1024;  // about two patterns
   for (const HandlerCase& c : HANDLER_CASES) {
     SCOPED_TRACE(c.name);
     int inlineCalls = 0;

@@ -251,7 +251,7 @@ TEST_P(RenderDigest, ControlsVaried) {
     for (int sw = 0; sw < 8; ++sw) s.switches.push_back({sw, int(rng() % 2)});
     setups.push_back(s);
   }
-  ExpectDigest("controls", setups, 15221067155430507762ull);
+  ExpectDigest("controls", setups, 11113870346416716580ull);  // set-up 28 held at full scale before
 }
 
 TEST_P(RenderDigest, EveryKindAloneAndInTheDefaultChain) {

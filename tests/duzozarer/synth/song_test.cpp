@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "duzozarer/synth/song.h"
@@ -155,6 +156,32 @@ TEST(Section, EditingEntries) {
   EXPECT_EQ(s.Position, 2);
   s.DeletePattern(50);
   EXPECT_EQ(s.Count, -1);
+}
+
+// The largest counts: no overflow past the end of the list, and a delete stops once the
+// section is empty rather than running n passes.
+TEST(Section, HugeCountsStayInBounds) {
+  constexpr int kHuge = std::numeric_limits<int>::max();
+  Section s;
+  for (int i = 0; i < 4; ++i) s.Overwrite(i, 10 + i, 1);
+  s.SetPosition(2);
+  s.ZeroPattern(kHuge);
+  EXPECT_EQ(s.EntryPattern[1], 11);
+  for (int k = 2; k < SECTION_ENTRIES; ++k) EXPECT_EQ(s.EntryPattern[k], 0) << k;
+  s.SetPosition(1);
+  s.DeletePattern(kHuge);
+  EXPECT_EQ(s.Count, -1);
+  EXPECT_EQ(s.EntryPattern[0], 10);
+  EXPECT_EQ(s.EntryPattern[1], 0);
+
+  SongModel m;
+  m.SongPosition(0);
+  m.BlockOverwrite(5, 1);
+  m.BlockOverwrite(6, 1);
+  m.SongPosition(1);
+  m.ZeroBlocks(kHuge);
+  EXPECT_EQ(m.GetBlockPattern(0), 5);
+  EXPECT_EQ(m.GetBlockPattern(1), 0);
 }
 
 TEST(SongModel, Blocks) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "support/batch.h"
@@ -53,6 +55,30 @@ TEST_F(EnvelopeClock, RunsThroughItsStages) {
   env.EnvelopeOn();
   EXPECT_EQ(env.Stage, 0);
   EXPECT_FLOAT_EQ(env.SustainLevel(), 500.0f);
+}
+
+// Through every stage with the int millisecond count's end and its wrap inside it.
+TEST_F(EnvelopeClock, StagesSpanTheMillisecondWrap) {
+  for (const int64_t startMs : {int64_t(INT32_MAX) - 300, (int64_t(1) << 32) - 300}) {
+    SCOPED_TRACE(startMs);
+    clock->Set(startMs * 1000);
+    env.EnvelopeOn();
+    const auto at = [&](int ms) {
+      clock->Set((startMs + ms) * 1000);
+      return env.Update(mojo::Millisecs());
+    };
+    EXPECT_FLOAT_EQ(at(50), 0.5f);
+    EXPECT_FLOAT_EQ(at(100), 1.0f);
+    EXPECT_FLOAT_EQ(at(200), 0.5f);
+    EXPECT_EQ(env.Stage, Envelope::SUSTAIN);
+    EXPECT_FLOAT_EQ(at(400), 0.5f);  // the count ends inside the sustain
+    EXPECT_FLOAT_EQ(at(401), 0.5f);
+    EXPECT_EQ(env.Stage, Envelope::RELEASE);
+    EXPECT_FLOAT_EQ(at(451), 0.25f);
+    EXPECT_FLOAT_EQ(at(501), 0.0f);
+    EXPECT_EQ(env.Stage, Envelope::FINISHED);
+  }
+  EXPECT_EQ(finished, 2);
 }
 
 TEST_F(EnvelopeClock, ReleaseStartsFromTheUpdatedTime) {

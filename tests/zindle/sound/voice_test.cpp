@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -109,6 +110,37 @@ TEST_F(VoiceClock, ChipEffects) {
   for (int i = 0; i < 10; ++i) {
     At(30 + i);
     EXPECT_NEAR(Rate(), i < 5 ? 1.0f + 0.04f * float(i + 1) : 1.2f - 0.04f * float(i - 4), 1e-5f) << i;
+  }
+}
+
+// A note that spans the int millisecond count's end (24.8 days up) and its wrap (49.7 days):
+// the attack, the glide and the release run on as anywhere else (the sanitizer build traps an
+// overflow).
+TEST_F(VoiceClock, NoteSpansTheMillisecondWrap) {
+  for (const int64_t startMs : {int64_t(INT32_MAX) - 120, (int64_t(1) << 32) - 120}) {
+    SCOPED_TRACE(startMs);
+    const auto at = [&](int ms) {
+      clock->Set((startMs + ms) * 1000);
+      voice.Update(mojo::Millisecs());
+    };
+    clock->Set(startMs * 1000);
+    voice.AttackLength(100);
+    voice.ReleaseLength(100);
+    voice.Portamento(200);
+    voice.NoteOn(53, 1.0f);
+    voice.NoteOn(41, 1.0f);
+    at(50);
+    EXPECT_FLOAT_EQ(voice.Channel->Volume(), 0.5f);
+    at(100);  // past the count's end
+    EXPECT_FLOAT_EQ(voice.Channel->Volume(), 1.0f);
+    EXPECT_FLOAT_EQ(Rate(), 1.5f);
+    at(200);
+    EXPECT_FLOAT_EQ(Rate(), 1.0f);
+    voice.NoteOff();
+    at(250);
+    EXPECT_FLOAT_EQ(voice.Channel->Volume(), 0.5f);
+    at(300);
+    EXPECT_FALSE(voice.Playing);
   }
 }
 

@@ -1,0 +1,124 @@
+// Recording by keyboard, as a musician does it: a metronome track plays a click on each beat,
+// and a key goes down the moment a click has been heard (its first frame given out) and is
+// held for a while; the note lands on the step that was heard, sounds while the key is held
+// and plays back on the beat. On the clocked output, the test clock its ear.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "duzozarer/sampledata/sampledata.h"
+#include "duzozarer/synth/synth.h"
+#include "platform/clock.h"
+#include "render_support.h"
+
+using namespace audio;
+
+namespace {
+
+constexpr int kBeats[4] = {0, 24, 48, 72};
+
+struct Session {
+  mojo::ScopedManualClock clock{1000000};
+  Synth synth{16, SynthOutput::Clocked};
+  std::vector<double> out;  // every sample the ring took, in the order played
+
+  Session(int bpm) {
+    sound[0] = std::make_shared<SampleData>(audio_test::MakeSine(2000, 880, 9000));    // the click
+    sound[1] = std::make_shared<SampleData>(audio_test::MakeSine(441000, 330, 9000));  // the key
+    synth.Ring.Tap = &out;
+    auto hold = synth.Lock();
+    synth.SongRecord(true);
+    for (int step : kBeats) synth.RecordNote(0, 0, step, 3, 0, 1.0, 100, 64, 1);
+    synth.SongBPM(bpm);
+    synth.PatternPlay(true);
+  }
+  ~Session() {
+    {
+      auto hold = synth.Lock();
+      synth.PatternPlay(false);
+    }
+    for (auto& s : sound) s.reset();
+  }
+  // One millisecond of the run loop: the output plays, the ring is topped up.
+  void Turn() {
+    clock->Advance(1000);
+    synth.UpdateAudio();
+  }
+  // Frames where the output rises out of silence, among the first `frames` played.
+  std::vector<int64_t> Onsets(int64_t frames) const {
+    std::vector<int64_t> at;
+    bool quiet = true;
+    for (int64_t f = 0; f < frames && size_t(2 * f + 1) < out.size(); ++f) {
+      const bool sounding = std::fabs(out[size_t(2 * f)]) + std::fabs(out[size_t(2 * f + 1)]) > 1e-4;
+      if (sounding && quiet) at.push_back(f);
+      quiet = !sounding;
+    }
+    return at;
+  }
+};
+
+}  // namespace
+
+TEST(KeyboardRecord, KeysLandOnTheStepHeardAndSoundWhileHeld) {
+  for (int bpm : {62, 140}) {
+    SCOPED_TRACE(testing::Message() << bpm << " BPM");
+    // Where the clicks are: the metronome alone, the same session without keys.
+    std::vector<int64_t> clicks;
+    {
+      Session alone(bpm);
+      while (alone.out.size() < size_t(2 * 44100 * 2 * 4 * 24 / bpm + 44100)) alone.Turn();
+      clicks = alone.Onsets(int64_t(alone.out.size() / 2));
+    }
+    ASSERT_GE(clicks.size(), 4u);
+    Session s(bpm);
+    const double stepMs = double(s.synth.StepLength()) / 1000.0;
+    const int holdsMs[4] = {50, 120, 250, 400};
+    for (int beat = 0; beat < 4; ++beat) {
+      // The key goes down in the turn the click's first frame is given out.
+      for (int ms = 0; ms < 5000 && int64_t(s.synth.ClockedFrames()) <= clicks[size_t(beat)]; ++ms) s.Turn();
+      ASSERT_GT(int64_t(s.synth.ClockedFrames()), clicks[size_t(beat)]);
+      int pattern, step;
+      {
+        auto hold = s.synth.Lock();
+        pattern = s.synth.HeardPattern();
+        step = s.synth.HeardStep();
+        s.synth.TorvoNoteOn(1, sound[1]->Data);
+        s.synth.RecordNote(pattern, 1, step, 3, 5, 1.0, 100, 64, 1);
+      }
+      EXPECT_EQ(step, kBeats[beat]) << "beat " << beat;
+      EXPECT_EQ(pattern, 0);
+      for (int ms = 0; ms < holdsMs[beat]; ++ms) s.Turn();
+      {
+        auto hold = s.synth.Lock();
+        EXPECT_TRUE(s.synth.Voices[1]->playing) << "the held key sounds for its " << holdsMs[beat] << " ms";
+        s.synth.TorvoNoteOff(1, s.synth.HeardStep());
+        s.synth.RecordNoteLength(1);
+        // The length the hold was heard for, give or take the step it ended in.
+        const int length = s.synth.GetNoteLength(0, 1, step);
+        EXPECT_NEAR(length, holdsMs[beat] / stepMs, 1.5) << "beat " << beat;
+      }
+    }
+    // The passes after play the recorded notes with the clicks: the key's voice starts in the
+    // turn of a click, each time.
+    {
+      auto hold = s.synth.Lock();
+      s.synth.SongRecord(false);
+    }
+    std::vector<int64_t> keyStarts, clickStarts;
+    bool keyWas = false, clickWas = false;
+    for (int ms = 0; ms < 8000 && keyStarts.size() < 6; ++ms) {
+      s.Turn();
+      auto hold = s.synth.Lock();
+      const bool key = s.synth.Voices[1]->playing, click = s.synth.Voices[0]->playing;
+      if (key && !keyWas) keyStarts.push_back(ms);
+      if (click && !clickWas) clickStarts.push_back(ms);
+      keyWas = key;
+      clickWas = click;
+    }
+    ASSERT_EQ(keyStarts.size(), 6u);
+    for (int64_t ms : keyStarts)
+      EXPECT_NE(std::find(clickStarts.begin(), clickStarts.end(), ms), clickStarts.end()) << "key at " << ms;
+  }
+}
