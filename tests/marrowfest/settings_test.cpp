@@ -402,7 +402,7 @@ TEST_F(Settings, AFileOfForeignNamesOrJunkStillSavesTheGamesSettings) {
     const std::string& text = c.text;
     Write(text);
     std::string out = marrow_test::Printed([&] { w.LoadIni(); });
-    EXPECT_NE(out.find("ini: no room for "), std::string::npos) << out;
+    EXPECT_EQ(out.find("ini: no room for "), std::string::npos) << out;  // foreign names take none
     w.Keys.KeyLeft = 97;
     w.Keys.KeyFire = 13;
     w.Keys.WindowedX = 70, w.Keys.WindowedY = 80, w.Keys.WindowedWidth = 900, w.Keys.WindowedHeight = 660;

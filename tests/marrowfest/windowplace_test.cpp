@@ -101,7 +101,120 @@ struct Close {
   std::exit(0);
 }
 
+// A click on the menu's fullscreen spot, as a player gives it: the pointer moves there first.
+bool ClickFullscreenSpot(const my2dApp::MyWindow& window) {
+  const int x = 80 + (window.Width() - 160) * 226 / 256, y = 40 + (window.Height() - 80) * 4 / 192;
+  return OnGameWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
+
+std::string SavedSettings() {
+  std::string text;
+  std::getline(std::ifstream(mojo::DataDir() + "Marrowfest.ini"), text, '\0');
+  return text;
+}
+
+// Dragged, then fullscreen and back by the menu's spot and by the window manager's key: the
+// window comes back where it was dragged, each time at the first click; another client
+// destroying it while fullscreen ends the game in order, saved; the next start puts it
+// there again. A place saved on a larger display comes back on this one.
+[[noreturn]] void DragFullscreenAndCloseFromOutside(const std::string& display) {
+  alarm(600);
+  setenv("DISPLAY", display.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  const std::string home = marrow_test::ScratchDir("wmfullscreen") + "/";
+  std::filesystem::create_directories(home + "Library/Preferences");
+  setenv("HOME", home.c_str(), 1);
+  const std::string ini = mojo::DataDir() + "Marrowfest.ini";
+  std::ofstream(ini) << "[Version]\rCurrent=V1.03\r[Window]\rX=300\rY=50\rWidth=856\rHeight=640\r";
+  mojo::AppInstance& app = marrow_test::TestApp();
+  my2dApp::GameOptions options;
+  options.useSynth = false;
+  mojo::Vec2i want;
+  {
+    my2dApp::MyWindow window(options);
+    if (!window.Ready()) Fail(2, "the game did not start");
+    window.SetPage(my2dApp::PAGE_MENU);
+    Settle();
+    const mojo::Vec2i start = window.WindowXY();
+    if (!OnGameWindow("windowmove %1 150 100")) Fail(4, "xdotool windowmove failed");
+    TurnUntil([&] { return window.WindowXY() != start; });
+    Settle();
+    want = window.WindowXY();
+    const char* ways[] = {"the menu's spot", "the window manager's key"};
+    for (const char* way : ways) {
+      if (way == ways[0] ? !ClickFullscreenSpot(window)
+                         : !OnGameWindow("windowactivate --sync key --clearmodifiers super+F11"))
+        Fail(5, std::string("xdotool failed for ") + way);
+      TurnUntil([&] { return window.IsFullscreen(); });
+      Settle();
+      if (!ClickFullscreenSpot(window)) Fail(5, "xdotool click failed");
+      TurnUntil([&] { return !window.IsFullscreen(); });
+      Settle();
+      if (window.WindowXY() != want || window.Keys.WindowedX != want.x || window.Keys.WindowedY != want.y)
+        Fail(6, std::string("after fullscreen by ") + way + " the window is at " +
+                    std::to_string(window.WindowX()) + ", " + std::to_string(window.WindowY()) +
+                    ", dragged to " + std::to_string(want.x) + ", " + std::to_string(want.y));
+    }
+    if (!ClickFullscreenSpot(window)) Fail(5, "xdotool click failed");
+    TurnUntil([&] { return window.IsFullscreen(); });
+    Settle();
+    if (!OnGameWindow("windowclose %1")) Fail(7, "xdotool windowclose failed");
+    TurnUntil([&] { return app.Terminated(); });
+  }
+  const std::string saved = SavedSettings();
+  const std::string place =
+      "[DesktopWindow]\rX=" + std::to_string(want.x) + "\rY=" + std::to_string(want.y) + "\r";
+  if (saved.find(place) == std::string::npos || saved.find("Fullscreen=TRUE") == std::string::npos)
+    Fail(8, "closed from outside while fullscreen, the game saved: " + saved);
+  app.Resume();
+  {
+    my2dApp::MyWindow window(options);
+    Settle();
+    if (window.WindowXY() != want) Fail(9, "the next start puts the window elsewhere");
+    std::raise(SIGTERM);
+    TurnUntil([&] { return app.Terminated(); });
+  }
+  app.Resume();
+  // Saved on 1920 x 1080, near its bottom right corner.
+  std::ofstream(ini) << "[Version]\rCurrent=V1.03\r[DesktopWindow]\rX=1000\rY=700\rWidth=900\rHeight=700\r"
+                        "[Window]\rX=1000\rY=700\rWidth=900\rHeight=700\r";
+  {
+    my2dApp::MyWindow window(options);
+    Settle();
+    const mojo::Window::Borders b = window.FrameBorders();
+    const int right = window.WindowX() + window.WindowWidth() + b.right;
+    const int top = window.WindowY() - b.top;
+    if (window.WindowWidth() != 900 || window.WindowHeight() != 700 || right > window.DesktopWidth() ||
+        top < 0 || window.WindowY() + 350 > window.DesktopHeight())
+      Fail(10, "saved on a larger display, the window comes back at " + std::to_string(window.WindowX()) +
+                   ", " + std::to_string(window.WindowY()) + " (" + std::to_string(window.WindowWidth()) +
+                   " x " + std::to_string(window.WindowHeight()) + ")");
+    if (!OnGameWindow("windowactivate --sync %1 key --clearmodifiers alt+F4")) Fail(5, "xdotool key failed");
+    TurnUntil([&] { return app.Terminated(); });
+  }
+  std::exit(0);
+}
+
+// The desktop of the tests here: Xvfb and openbox, the display's name in the child.
+std::string DesktopDisplay(std::unique_ptr<marrow_test::Desktop>& desktop) {
+  if (const char* given = std::getenv(DESKTOP_ENV)) return given;  // the child: the parent's desktop
+  if (!marrow_test::OnPath("xdotool")) return "";
+  desktop = std::make_unique<marrow_test::Desktop>(true);
+  if (!desktop->Ok()) return "";
+  setenv(DESKTOP_ENV, desktop->Display().c_str(), 1);
+  return desktop->Display();
+}
+
 }  // namespace
+
+TEST(WindowPlaceDeathTest, DragsAndFullscreenKeepThePlaceAndACloseFromOutsideSaves) {
+  std::unique_ptr<marrow_test::Desktop> desktop;
+  const std::string display = DesktopDisplay(desktop);
+  if (display.empty()) GTEST_SKIP() << "needs xdotool and a desktop with a window manager";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(DragFullscreenAndCloseFromOutside(display), testing::ExitedWithCode(0), "");
+  unsetenv(DESKTOP_ENV);
+}
 
 TEST(WindowPlaceDeathTest, TheWindowComesBackWhereItWasLeft) {
   std::string display;
