@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "harness_support.h"
+#include "marrowfest/settings.h"
 #include "platform/filesystem.h"
 #include "platform/stream.h"
 #include "support/other_user.h"
@@ -444,4 +445,108 @@ TEST_F(Settings, NoHomeKeepsNoSettings) {
     return {};
   });
   EXPECT_EQ(said, "");
+}
+
+// Every row of the table is written by a save and read back by a load, each to its own
+// field; the default-settings key writes each row's default, the version it is given and
+// the rows the file gave as it gave them.
+TEST(SettingsTable, EveryRowRoundTrips) {
+  SettingsRecord r;
+  r.version = "V9.99";
+  r.keys = {.WindowedX = 11,
+            .WindowedY = 12,
+            .WindowedWidth = 913,
+            .WindowedHeight = 714,
+            .InFullscreen = true,
+            .KeyLeft = 97,
+            .KeyRight = 100,
+            .KeyUp = 119,
+            .KeyDown = 115,
+            .KeyFire = 13,
+            .KeyBack = 8};
+  r.window = {.x = 21, .y = 22, .width = 923, .height = 724};
+  zindle::UXIni out;
+  WriteSettings(out, r);
+  zindle::UXIni in;
+  in.KeepOnly(IsSetting);
+  in.LoadText(out.SaveText());
+  SettingsRecord back = DefaultSettings();
+  for (const char* section : {"Version", "DesktopWindow", "Window", "Keys"}) ReadSection(in, section, back);
+  EXPECT_EQ(back.version, r.version);
+  EXPECT_EQ(back.window, r.window);
+  // Each row's field, through the table itself: a row pointing at another's field fails here.
+  for (const SettingRow& row : SETTING_ROWS) {
+    SCOPED_TRACE(std::string(row.section) + " " + row.key);
+    EXPECT_NE(in.Kind(in.GetKeyPos(row.section, row.key)), zindle::UXIni::KIND_UNKNOWN);
+    if (row.number) {
+      EXPECT_EQ(row.number(back), row.number(r));
+    }
+    if (row.flag) {
+      EXPECT_EQ(row.flag(back), row.flag(r));
+    }
+    if (row.text) {
+      EXPECT_EQ(row.text(back), row.text(r));
+    }
+  }
+  size_t lines = 0;
+  for (char c : out.SaveText()) lines += c == '=';
+  EXPECT_EQ(lines, std::size(SETTING_ROWS));
+
+  WriteDefaultSettings(in, "V1.03");
+  EXPECT_EQ(in.SaveText(),
+            "\r[Version]\rCurrent=V1.03\r\r"
+            "\r[DesktopWindow]\rX=50\rY=50\rWidth=856\rHeight=640\rFullscreen=FALSE\r\r"
+            "\r[Window]\rX=50\rY=50\rWidth=856\rHeight=640\r\r"
+            "\r[Keys]\rLeft=97\rRight=100\rUp=119\rDown=115\rFire1=13\rBack=8\r\r");
+}
+
+// Along each axis a window mostly off the display (saved on a larger one) comes to show
+// whole, its size kept; one at least half on stays where it was left; the title bar (the
+// top border) never starts off the display.
+TEST(SettingsTable, FramesComeBackOnTheDisplay) {
+  const mojo::Window::Borders none, framed{.top = 20, .left = 1, .bottom = 1, .right = 1};
+  struct Case {
+    const char* name;
+    PlacedFrame saved;
+    mojo::Window::Borders borders;
+    PlacedFrame placed;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {.name = "on the display",       .saved = {100, 120, 856, 640},  .borders = framed, .placed = {100, 120, 856, 640}},
+      {.name = "half over the edges",  .saved = {413, 312, 856, 640},  .borders = framed, .placed = {413, 312, 856, 640}},
+      {.name = "mostly off the right", .saved = {1000, 120, 856, 640}, .borders = framed, .placed = {167, 120, 856, 640}},
+      {.name = "mostly off the foot",  .saved = {100, 700, 856, 640},  .borders = framed, .placed = {100, 127, 856, 640}},
+      {.name = "off both",             .saved = {1000, 700, 900, 700}, .borders = none,   .placed = {124, 68, 900, 700}},
+      {.name = "title bar above",      .saved = {100, 5, 856, 640},    .borders = framed, .placed = {100, 20, 856, 640}},
+      {.name = "larger than it",       .saved = {600, 400, 1500, 900}, .borders = framed, .placed = {1, 20, 1500, 900}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FitOnDisplay(c.saved, 1024, 768, c.borders), c.placed);
+  }
+}
+
+// The game's own sections are read whatever stands before them: foreign sections and
+// foreign keys in its own sections take no room, so neither the keys nor the place are lost,
+// and the close writes them back.
+TEST_F(Settings, ForeignNamesBeforeTheGamesOwnCostNothing) {
+  std::string foreign, strayKeys;
+  for (int i = 0; i < 40; ++i) {
+    foreign += "[Other" + std::to_string(i) + "]\nname" + std::to_string(i) + "=v\n";
+    strayKeys += "stray" + std::to_string(i) + "=1\n";
+  }
+  Write(foreign + "[Version]\nCurrent=V1.03\n[Window]\n" + strayKeys +
+        "X=110\nY=120\nWidth=900\nHeight=700\n[Keys]\n" + strayKeys + "Left=97\nRight=100\nFire1=13\n");
+  w.WindowResize(84, 64, 856, 640);
+  const std::string out = marrow_test::Printed([&] { w.LoadIni(); });
+  EXPECT_EQ(out.find("no room"), std::string::npos) << out;
+  ExpectFrames(w, {110, 120, 900, 700}, {50, 50, 856, 640});
+  EXPECT_EQ(w.Keys.KeyLeft, 97);
+  EXPECT_EQ(w.Keys.KeyRight, 100);
+  EXPECT_EQ(w.Keys.KeyFire, 13);
+  w.SaveIni(w.WindowX(), w.WindowY(), w.WindowWidth(), w.WindowHeight());
+  EXPECT_NE(mojo::LoadString(File()).find("[Keys]\rLeft=97\rRight=100\rUp=210\rDown=209\rFire1=13\r"),
+            std::string::npos);
 }
