@@ -1,6 +1,6 @@
 // Settings text reader on any bytes, then setters given any names and values: whatever
 // Save would write (CannotSave empty) reads back as it was set, and what a file gave can
-// always be written.
+// always be written; a load that keeps only some names keeps no others.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)ini.GetFloat(ini.SectionName(s), ini.KeyName(k), 0);
       (void)ini.GetBool(ini.SectionName(s), ini.KeyName(k), false);
     }
+  // A load that keeps only some names holds nothing else and never more names than a plain one.
+  UXIni only;
+  only.KeepOnly([](const std::string&, const std::string& key) { return key.size() % 2 == 0; });
+  only.LoadText(input.substr(0, split));
+  if (only.LastKey() > ini.LastKey() || only.LastSection() > ini.LastSection()) std::abort();
+  for (int k = 0; k <= only.LastKey(); ++k)
+    if (only.KeyName(k).size() % 2 != 0) std::abort();
   const bool loadedOnly = split == std::string::npos;
   if (!loadedOnly) Apply(ini, input.substr(split + 2));
   // What a file gave can always be written back.

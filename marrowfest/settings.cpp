@@ -3,10 +3,8 @@
 
 #include <algorithm>
 #include <iterator>
-#include <utility>
 #include <vector>
 
-#include "marrowfest/mywindow.h"
 #include "platform/events.h"
 #include "platform/filesystem.h"
 #include "platform/maths.h"
@@ -16,9 +14,8 @@ namespace my2dApp {
 
 namespace {
 using Row = SettingRow;
-constexpr Row Number(const char* section, const char* key, int& (*field)(SettingsRecord&), int def,
-                     Row::Reset reset = Row::DEFAULT) {
-  return {section, key, Row::NUMBER, field, nullptr, nullptr, def, nullptr, reset};
+constexpr Row Number(const char* section, const char* key, int& (*field)(SettingsRecord&), int def) {
+  return {section, key, Row::NUMBER, field, nullptr, nullptr, def, nullptr, Row::DEFAULT};
 }
 constexpr Row KeyCode(const char* key, int& (*field)(SettingsRecord&), int def) {
   return {"Keys", key, Row::KEY_CODE, field, nullptr, nullptr, def, nullptr, Row::AS_READ};

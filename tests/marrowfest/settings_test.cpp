@@ -379,6 +379,7 @@ TEST(SettingsTable, EveryRowRoundTrips) {
   EXPECT_EQ(back.window, r.window);
   // Each row's field, through the table itself: a row pointing at another's field fails here.
   for (const SettingRow& row : SETTING_ROWS) {
+    ASSERT_TRUE(row.section && row.key) << "a row the table's size left empty";
     SCOPED_TRACE(std::string(row.section) + " " + row.key);
     EXPECT_NE(in.Kind(in.GetKeyPos(row.section, row.key)), zindle::UXIni::KIND_UNKNOWN);
     if (row.number) {
