@@ -49,6 +49,20 @@ void Settle() {
   for (int i = 0; i < 30; ++i) marrow_test::TestApp().Step(10000);
 }
 
+// The child on the parent's desktop, with a home of its own whose settings place the window
+// at 300, 50; the settings file's path. Never hangs: a wait that never ends kills the child.
+std::string EnterDesktop(const std::string& display, const std::string& group) {
+  alarm(600);
+  setenv("DISPLAY", display.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  const std::string home = marrow_test::ScratchDir(group) + "/";
+  std::filesystem::create_directories(home + "Library/Preferences");
+  setenv("HOME", home.c_str(), 1);
+  const std::string ini = mojo::DataDir() + "Marrowfest.ini";
+  std::ofstream(ini) << "[Version]\rCurrent=V1.03\r[Window]\rX=300\rY=50\rWidth=856\rHeight=640\r";
+  return ini;
+}
+
 struct Close {
   const char* how;
   int signal;      // 0: the window manager's close (Alt+F4)
@@ -56,14 +70,7 @@ struct Close {
 };
 
 [[noreturn]] void StartMoveCloseAndStartAgain(const std::string& display) {
-  alarm(600);  // never hangs: a wait that never ends kills the child
-  setenv("DISPLAY", display.c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  const std::string home = marrow_test::ScratchDir("wmplace") + "/";
-  std::filesystem::create_directories(home + "Library/Preferences");
-  setenv("HOME", home.c_str(), 1);
-  const std::string ini = mojo::DataDir() + "Marrowfest.ini";
-  std::ofstream(ini) << "[Version]\rCurrent=V1.03\r[Window]\rX=300\rY=50\rWidth=856\rHeight=640\r";
+  EnterDesktop(display, "wmplace");
   mojo::AppInstance& app = marrow_test::TestApp();
 
   const Close closes[] = {
@@ -118,14 +125,7 @@ std::string SavedSettings() {
 // destroying it while fullscreen ends the game in order, saved; the next start puts it
 // there again. A place saved on a larger display comes back on this one.
 [[noreturn]] void DragFullscreenAndCloseFromOutside(const std::string& display) {
-  alarm(600);
-  setenv("DISPLAY", display.c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  const std::string home = marrow_test::ScratchDir("wmfullscreen") + "/";
-  std::filesystem::create_directories(home + "Library/Preferences");
-  setenv("HOME", home.c_str(), 1);
-  const std::string ini = mojo::DataDir() + "Marrowfest.ini";
-  std::ofstream(ini) << "[Version]\rCurrent=V1.03\r[Window]\rX=300\rY=50\rWidth=856\rHeight=640\r";
+  const std::string ini = EnterDesktop(display, "wmfullscreen");
   mojo::AppInstance& app = marrow_test::TestApp();
   my2dApp::GameOptions options;
   options.useSynth = false;
@@ -195,12 +195,19 @@ std::string SavedSettings() {
   std::exit(0);
 }
 
-// The desktop of the tests here: Xvfb and openbox, the display's name in the child.
-std::string DesktopDisplay(std::unique_ptr<marrow_test::Desktop>& desktop) {
+// The desktop of the tests here: Xvfb and openbox, the display's name in the child; "" with
+// the reason in why when there is none.
+std::string DesktopDisplay(std::unique_ptr<marrow_test::Desktop>& desktop, std::string& why) {
   if (const char* given = std::getenv(DESKTOP_ENV)) return given;  // the child: the parent's desktop
-  if (!marrow_test::OnPath("xdotool")) return "";
+  if (!marrow_test::OnPath("xdotool")) {
+    why = "needs xdotool";
+    return "";
+  }
   desktop = std::make_unique<marrow_test::Desktop>(true);
-  if (!desktop->Ok()) return "";
+  if (!desktop->Ok()) {
+    why = "needs a desktop with a window manager: " + desktop->Why();
+    return "";
+  }
   setenv(DESKTOP_ENV, desktop->Display().c_str(), 1);
   return desktop->Display();
 }
@@ -209,25 +216,19 @@ std::string DesktopDisplay(std::unique_ptr<marrow_test::Desktop>& desktop) {
 
 TEST(WindowPlaceDeathTest, DragsAndFullscreenKeepThePlaceAndACloseFromOutsideSaves) {
   std::unique_ptr<marrow_test::Desktop> desktop;
-  const std::string display = DesktopDisplay(desktop);
-  if (display.empty()) GTEST_SKIP() << "needs xdotool and a desktop with a window manager";
+  std::string why;
+  const std::string display = DesktopDisplay(desktop, why);
+  if (display.empty()) GTEST_SKIP() << why;
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(DragFullscreenAndCloseFromOutside(display), testing::ExitedWithCode(0), "");
   unsetenv(DESKTOP_ENV);
 }
 
 TEST(WindowPlaceDeathTest, TheWindowComesBackWhereItWasLeft) {
-  std::string display;
   std::unique_ptr<marrow_test::Desktop> desktop;
-  if (const char* given = std::getenv(DESKTOP_ENV)) {
-    display = given;  // the child: the parent's desktop
-  } else {
-    if (!marrow_test::OnPath("xdotool")) GTEST_SKIP() << "needs xdotool";
-    desktop = std::make_unique<marrow_test::Desktop>(true);
-    if (!desktop->Ok()) GTEST_SKIP() << "needs a desktop with a window manager: " << desktop->Why();
-    display = desktop->Display();
-    setenv(DESKTOP_ENV, display.c_str(), 1);
-  }
+  std::string why;
+  const std::string display = DesktopDisplay(desktop, why);
+  if (display.empty()) GTEST_SKIP() << why;
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(StartMoveCloseAndStartAgain(display), testing::ExitedWithCode(0), "");
   unsetenv(DESKTOP_ENV);
