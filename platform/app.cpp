@@ -210,8 +210,8 @@ void AppInstance::Resume() {
   displayError = 0;
 }
 
-// A quit signal is a window close, as SDL's own quit event is: the window saves what it
-// keeps and terminates.
+// A quit signal, or an error the display reported, is a window close, as SDL's own quit
+// event is: the window saves what it keeps and terminates.
 bool AppInstance::TakeQuitSignal() {
   int expected = 1;
   const bool fromDisplay = displayError.compare_exchange_strong(expected, 2);

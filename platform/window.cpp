@@ -63,8 +63,9 @@ unsigned long XWindowOf(void* sdlWindow) {
 
 void* gX11 = nullptr;  // the library SDL loaded, once the handlers are in
 
-// True when another client destroyed the window's X window. SDL would wait for ever for its
-// unmap while it destroys it (a fullscreen window does); the error of the question is ours.
+// True when another client destroyed the window's X window: SDL, destroying it, would wait
+// for ever for its unmap (a fullscreen window's). The question's error is about our window,
+// so dropped.
 bool XWindowGone(void* sdlWindow) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
