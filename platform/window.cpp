@@ -207,6 +207,17 @@ Recti Window::GetFrame() const {
 
 void Window::SystemFrameChanged() {
   Recti f = GetFrame();
+  // The window manager may end a fullscreen we began (by its own key), which SDL does not
+  // follow: once the window had the desktop's size and has it no more, SDL is told.
+  if (window_ && fullscreen_) {
+    if (f.Width() == DesktopWidth() && f.Height() == DesktopHeight()) {
+      fullscreenReached_ = true;
+    } else if (fullscreenReached_) {
+      fullscreen_ = fullscreenReached_ = false;
+      SDL_SetWindowFullscreen(W(window_), 0);
+      f = GetFrame();
+    }
+  }
   if (f.Size() != frame_.Size()) resized_ = true;
   frame_ = f;
   // The frame to come back to from a fullscreen the window manager chose, too.
@@ -261,6 +272,7 @@ bool Window::IsFullscreen() const {
 void Window::BeginFullscreen() {
   if (!window_ || fullscreen_) return;
   restoreFrame_ = frame_;
+  fullscreenReached_ = false;
   if (SDL_SetWindowFullscreen(W(window_), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
     Print("Window: fullscreen failed: " + FromOsText(SDL_GetError()));
   fullscreen_ = true;
@@ -277,7 +289,7 @@ void Window::EndFullscreen() {
   if (!fullscreen_ && !bySystem) return;
   if (bySystem) SDL_SetWindowFullscreen(W(window_), SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_SetWindowFullscreen(W(window_), 0);
-  fullscreen_ = false;
+  fullscreen_ = fullscreenReached_ = false;
   // Not every video driver puts the window back where it was; do it ourselves.
   if (GetFrame() != restoreFrame_) {
     float s = PixelScale();

@@ -100,6 +100,7 @@ class Window : public View {
   Color clearColor_{0, 0, 0, 1};
   bool clearEnabled_ = true;
   bool fullscreen_ = false;
+  bool fullscreenReached_ = false;  // the fullscreen we began has had the desktop's size
   bool resized_ = true;
   Recti savedFrame_;    // the remembered frame the layout pass compares against
   Recti restoreFrame_;  // the frame before fullscreen

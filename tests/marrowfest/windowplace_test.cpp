@@ -140,18 +140,25 @@ std::string SavedSettings() {
     TurnUntil([&] { return window.WindowXY() != start; });
     Settle();
     want = window.WindowXY();
-    const char* ways[] = {"the menu's spot", "the window manager's key"};
-    for (const char* way : ways) {
-      if (way == ways[0] ? !ClickFullscreenSpot(window)
-                         : !OnGameWindow("windowactivate --sync key --clearmodifiers super+F11"))
-        Fail(5, std::string("xdotool failed for ") + way);
+    auto spot = [&] { return ClickFullscreenSpot(window); };
+    auto key = [] { return OnGameWindow("windowactivate --sync key --clearmodifiers super+F11"); };
+    struct Way {
+      const char* name;
+      std::function<bool()> in, out;
+    };
+    const Way ways[] = {{"the menu's spot", spot, spot},
+                        {"the window manager's key, out by the spot", key, spot},
+                        {"the menu's spot, out by the window manager's key", spot, key}};
+    for (const Way& way : ways) {
+      if (!way.in()) Fail(5, std::string("xdotool failed for ") + way.name);
       TurnUntil([&] { return window.IsFullscreen(); });
       Settle();
-      if (!ClickFullscreenSpot(window)) Fail(5, "xdotool click failed");
+      if (!way.out()) Fail(5, std::string("xdotool failed for ") + way.name);
       TurnUntil([&] { return !window.IsFullscreen(); });
       Settle();
-      if (window.WindowXY() != want || window.Keys.WindowedX != want.x || window.Keys.WindowedY != want.y)
-        Fail(6, std::string("after fullscreen by ") + way + " the window is at " +
+      if (window.WindowXY() != want || window.Keys.WindowedX != want.x || window.Keys.WindowedY != want.y ||
+          window.Keys.InFullscreen || window.Fullscreen())
+        Fail(6, std::string("after fullscreen by ") + way.name + " the window is at " +
                     std::to_string(window.WindowX()) + ", " + std::to_string(window.WindowY()) +
                     ", dragged to " + std::to_string(want.x) + ", " + std::to_string(want.y));
     }
