@@ -57,6 +57,8 @@ static_assert(std::size(QUIT_SIGNALS) == 3);
 struct sigaction previousActions[std::size(QUIT_SIGNALS)];
 bool installedActions[std::size(QUIT_SIGNALS)];
 bool signalsInstalled = false;
+struct sigaction previousPipe;
+bool pipeIgnored = false;
 
 // A repeat that comes before the loop has taken the first signal, or within this long after,
 // is the same request: timeout signals the process and its group, and a shell or a process
@@ -83,6 +85,12 @@ void InstallQuitSignals() {
     if (q.keepIgnored && previousActions[i].sa_handler == SIG_IGN) continue;
     installedActions[i] = sigaction(q.number, &action, nullptr) == 0;
   }
+  // A write to a display that has gone would end the process on the spot; ignored, it fails,
+  // and the X library's fatal path ends the game in order (EndForLostDisplay).
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  pipeIgnored = sigaction(SIGPIPE, &ignore, &previousPipe) == 0;
   signalsInstalled = true;
 }
 
@@ -90,6 +98,7 @@ void RestoreQuitSignals() {
   if (!signalsInstalled) return;
   for (size_t i = 0; i < std::size(QUIT_SIGNALS); ++i)
     if (installedActions[i]) sigaction(QUIT_SIGNALS[i].number, &previousActions[i], nullptr);
+  if (pipeIgnored) sigaction(SIGPIPE, &previousPipe, nullptr);
   signalsInstalled = false;
 }
 

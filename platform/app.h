@@ -6,8 +6,9 @@
 // application, all before exit tears the statics down. While an application exists, SIGINT,
 // SIGTERM and SIGHUP reach the first window as a close at the next turn; a repeat before that
 // turn or within a second of it is the same request, a later one ends the process at once.
-// A SIGHUP that came in ignored (nohup) stays ignored. An error the display reports (a
-// request on a window another client destroyed) is a close too, at the next turn, and the
+// A SIGHUP that came in ignored (nohup) stays ignored. SIGPIPE is ignored: a display that
+// has gone fails its writes, and the X library's fatal path ends the game in order. An error the display
+// reports (a request on a window another client destroyed) is a close too, at the next turn, and the
 // process's status is then DISPLAY_LOST_STATUS.
 #pragma once
 #include <cstdint>
