@@ -202,41 +202,29 @@ std::string SavedSettings() {
   std::exit(0);
 }
 
-// The desktop of the tests here: Xvfb and openbox, the display's name in the child; "" with
-// the reason in why when there is none.
-std::string DesktopDisplay(std::unique_ptr<marrow_test::Desktop>& desktop, std::string& why) {
-  if (const char* given = std::getenv(DESKTOP_ENV)) return given;  // the child: the parent's desktop
-  if (!marrow_test::OnPath("xdotool")) {
-    why = "needs xdotool";
-    return "";
+// Runs play in a child on the tests' desktop (Xvfb and openbox; the child finds the parent's
+// display in DESKTOP_ENV), skipped with the reason when there is none; it exits with 0.
+void OnDesktop(void (*play)(const std::string& display)) {
+  std::unique_ptr<marrow_test::Desktop> desktop;
+  std::string display;
+  if (const char* given = std::getenv(DESKTOP_ENV)) {
+    display = given;  // the child: the parent's desktop
+  } else {
+    if (!marrow_test::OnPath("xdotool")) GTEST_SKIP() << "needs xdotool";
+    desktop = std::make_unique<marrow_test::Desktop>(true);
+    if (!desktop->Ok()) GTEST_SKIP() << "needs a desktop with a window manager: " << desktop->Why();
+    display = desktop->Display();
+    setenv(DESKTOP_ENV, display.c_str(), 1);
   }
-  desktop = std::make_unique<marrow_test::Desktop>(true);
-  if (!desktop->Ok()) {
-    why = "needs a desktop with a window manager: " + desktop->Why();
-    return "";
-  }
-  setenv(DESKTOP_ENV, desktop->Display().c_str(), 1);
-  return desktop->Display();
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(play(display), testing::ExitedWithCode(0), "");
+  unsetenv(DESKTOP_ENV);
 }
 
 }  // namespace
 
 TEST(WindowPlaceDeathTest, DragsAndFullscreenKeepThePlaceAndACloseFromOutsideSaves) {
-  std::unique_ptr<marrow_test::Desktop> desktop;
-  std::string why;
-  const std::string display = DesktopDisplay(desktop, why);
-  if (display.empty()) GTEST_SKIP() << why;
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(DragFullscreenAndCloseFromOutside(display), testing::ExitedWithCode(0), "");
-  unsetenv(DESKTOP_ENV);
+  OnDesktop(DragFullscreenAndCloseFromOutside);
 }
 
-TEST(WindowPlaceDeathTest, TheWindowComesBackWhereItWasLeft) {
-  std::unique_ptr<marrow_test::Desktop> desktop;
-  std::string why;
-  const std::string display = DesktopDisplay(desktop, why);
-  if (display.empty()) GTEST_SKIP() << why;
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(StartMoveCloseAndStartAgain(display), testing::ExitedWithCode(0), "");
-  unsetenv(DESKTOP_ENV);
-}
+TEST(WindowPlaceDeathTest, TheWindowComesBackWhereItWasLeft) { OnDesktop(StartMoveCloseAndStartAgain); }
