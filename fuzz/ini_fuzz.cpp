@@ -1,6 +1,6 @@
 // Settings text reader on any bytes, then setters given any names and values: whatever
 // Save would write (CannotSave empty) reads back as it was set, and what a file gave can
-// always be written.
+// always be written; a load that keeps only some names keeps no others.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +82,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)ini.GetFloat(ini.SectionName(s), ini.KeyName(k), 0);
       (void)ini.GetBool(ini.SectionName(s), ini.KeyName(k), false);
     }
+  // A load that keeps only some names holds nothing else, and keeps each of them that a plain
+  // load kept (the names it drops leave it more room, never less).
+  auto wanted = [](const std::string&, const std::string& key) { return key.size() % 2 == 0; };
+  UXIni only;
+  only.KeepOnly(wanted);
+  only.LoadText(input.substr(0, split));
+  for (int k = 0; k <= only.LastKey(); ++k)
+    if (!wanted("", only.KeyName(k))) std::abort();
+  for (int s = 0; s <= ini.LastSection(); ++s)
+    for (int k = 0; k <= ini.LastKey(); ++k)
+      if (ini.Used(ini.GetKeyPos(ini.SectionName(s), ini.KeyName(k))) && wanted("", ini.KeyName(k)) &&
+          !only.Used(only.GetKeyPos(ini.SectionName(s), ini.KeyName(k))))
+        std::abort();
   const bool loadedOnly = split == std::string::npos;
   if (!loadedOnly) Apply(ini, input.substr(split + 2));
   // What a file gave can always be written back.

@@ -77,8 +77,12 @@ void MyWindow::StopThreads() {
 }
 
 // The process ends without unwinding: the window goes nowhere, but the producer and the
-// device's thread must not run into the end.
-void MyWindow::OnDisplayLost() { StopThreads(); }
+// device's thread must not run into the end. A quit under way whose close has not saved yet
+// saves the frame last known; nobody asked for any other.
+void MyWindow::OnDisplayLost() {
+  if (!saved_ && mojo::App && mojo::App->QuitBegun()) OnClose(this);
+  StopThreads();
+}
 
 int Main() {
   // Kept until the process ends, as the test programs keep theirs: tearing the GL context
@@ -94,7 +98,7 @@ int Main() {
   // loop starts feeding the audio device keeps that pause from starving the device.
   app.UpdateWindows();
   app.Run();
-  return 0;
+  return app.ExitStatus();
 }
 
 void MyWindow::init() {
@@ -192,8 +196,9 @@ void MyWindow::OnUpdate60() {
   }
 }
 
+// A move counts as a resize: the window comes back where the player left it.
 void MyWindow::OnWindowEvent(mojo::WindowEvent& event) {
-  if (event.Type() == mojo::EventType::WindowResized) {
+  if (event.Type() == mojo::EventType::WindowResized || event.Type() == mojo::EventType::WindowMoved) {
     OnWindowSize(this);
     RequestRender();
   } else if (event.Type() == mojo::EventType::WindowClose) {
@@ -203,8 +208,9 @@ void MyWindow::OnWindowEvent(mojo::WindowEvent& event) {
 }
 
 // The remembered windowed frame follows the window both ways, never below the minimum size.
+// A window on its way into fullscreen by the game's own spot keeps it too.
 void MyWindow::OnWindowSize(mojo::Window* window) {
-  if (window->IsFullscreen()) {
+  if (window->IsFullscreen() || window->Fullscreen()) {
     Keys.InFullscreen = true;
     return;
   }

@@ -308,6 +308,7 @@ class MyWindow : public mojo::Window {
   std::shared_ptr<zindle::ArcadeFont> LoadFont(const std::string& name);
   void StopThreads();
   bool ready_ = false;
+  bool saved_ = false;  // the settings were written in this run
   bool useSynth_ = USE_SYNTH;
   std::unique_ptr<audio::Synth> synth_;  // null without the synthesizer; reached through SynthOn()
 };

@@ -1,10 +1,10 @@
 // The settings file: window placement, the version that wrote it and the key bindings.
+#include "marrowfest/settings.h"
+
 #include <algorithm>
 #include <iterator>
-#include <utility>
 #include <vector>
 
-#include "marrowfest/mywindow.h"
 #include "platform/events.h"
 #include "platform/filesystem.h"
 #include "platform/maths.h"
@@ -13,26 +13,44 @@
 namespace my2dApp {
 
 namespace {
+using Row = SettingRow;
+constexpr Row Number(const char* section, const char* key, int& (*field)(SettingsRecord&), int def) {
+  return {section, key, Row::NUMBER, field, nullptr, nullptr, def, nullptr, Row::DEFAULT};
+}
+constexpr Row KeyCode(const char* key, int& (*field)(SettingsRecord&), int def) {
+  return {"Keys", key, Row::KEY_CODE, field, nullptr, nullptr, def, nullptr, Row::AS_READ};
+}
+}  // namespace
+
+// The four sections as the first save lists them; the bindings' defaults are the file's
+// (fire is the space bar), not the window's before the load.
+// clang-format off
+const SettingRow SETTING_ROWS[16] = {
+    {"Version", "Current", Row::TEXT, nullptr, nullptr, [](SettingsRecord& r) -> std::string& { return r.version; }, 0, "1.01", Row::GIVEN},
+    Number("DesktopWindow", "X",      [](SettingsRecord& r) -> int& { return r.keys.WindowedX; }, 50),
+    Number("DesktopWindow", "Y",      [](SettingsRecord& r) -> int& { return r.keys.WindowedY; }, 50),
+    Number("DesktopWindow", "Width",  [](SettingsRecord& r) -> int& { return r.keys.WindowedWidth; }, WINDOW_WIDTH),
+    Number("DesktopWindow", "Height", [](SettingsRecord& r) -> int& { return r.keys.WindowedHeight; }, WINDOW_HEIGHT),
+    {"DesktopWindow", "Fullscreen", Row::FLAG, nullptr, [](SettingsRecord& r) -> bool& { return r.keys.InFullscreen; }, nullptr, 0, nullptr, Row::DEFAULT},
+    Number("Window", "X",      [](SettingsRecord& r) -> int& { return r.window.x; }, 50),
+    Number("Window", "Y",      [](SettingsRecord& r) -> int& { return r.window.y; }, 50),
+    Number("Window", "Width",  [](SettingsRecord& r) -> int& { return r.window.width; }, WINDOW_WIDTH),
+    Number("Window", "Height", [](SettingsRecord& r) -> int& { return r.window.height; }, WINDOW_HEIGHT),
+    KeyCode("Left",  [](SettingsRecord& r) -> int& { return r.keys.KeyLeft; }, 208),
+    KeyCode("Right", [](SettingsRecord& r) -> int& { return r.keys.KeyRight; }, 207),
+    KeyCode("Up",    [](SettingsRecord& r) -> int& { return r.keys.KeyUp; }, 210),
+    KeyCode("Down",  [](SettingsRecord& r) -> int& { return r.keys.KeyDown; }, 209),
+    KeyCode("Fire1", [](SettingsRecord& r) -> int& { return r.keys.KeyFire; }, 32),
+    KeyCode("Back",  [](SettingsRecord& r) -> int& { return r.keys.KeyBack; }, 27),
+};
+// clang-format on
+static_assert(std::size(SETTING_ROWS) == 16);
+
+namespace {
 const std::string DESKTOP = "DesktopWindow";
 const std::string WINDOW = "Window";
 const std::string KEYS = "Keys";
-
-struct SavedFrame {
-  int x, y, width, height;
-};
-
-// The key bindings, in the order the file lists them, with their defaults.
-struct Binding {
-  const char* key;
-  int SettingsState::*field;
-  int def;
-};
-constexpr Binding BINDINGS[] = {
-    {"Left", &SettingsState::KeyLeft, 208}, {"Right", &SettingsState::KeyRight, 207},
-    {"Up", &SettingsState::KeyUp, 210},     {"Down", &SettingsState::KeyDown, 209},
-    {"Fire1", &SettingsState::KeyFire, 32}, {"Back", &SettingsState::KeyBack, 27},
-};
-static_assert(std::size(BINDINGS) == 6);
+const std::string VERSION = "Version";
 
 // The codes a key gives (mojo::KeyCodeFromSdl): below 128 SDL's character keys (Backspace,
 // Tab, Enter, Escape, the printable characters with the letters in lower case, Delete),
@@ -52,7 +70,7 @@ bool KeyGivesCode(int code) {
 // A binding no key can press would leave the hero without that move: its default instead.
 // A value that is not a number at all ("abc", "", "+5", " 27") is no key's code either and
 // is said the same way; the settings object keeps it as text, untyped.
-int ReadBinding(zindle::UXIni& ini, const Binding& b) {
+int ReadBinding(zindle::UXIni& ini, const SettingRow& b) {
   const int code = ini.GetInt(KEYS, b.key, b.def);
   const int pos = ini.GetKeyPos(KEYS, b.key);
   if (!ini.Used(pos)) return code;
@@ -71,12 +89,6 @@ int ReadBinding(zindle::UXIni& ini, const Binding& b) {
   return b.def;
 }
 
-// The numbers of a section's frame as the file holds them.
-SavedFrame ReadFrame(zindle::UXIni& ini, const std::string& section, const SavedFrame& def) {
-  return {ini.GetInt(section, "X", def.x), ini.GetInt(section, "Y", def.y),
-          ini.GetInt(section, "Width", def.width), ini.GetInt(section, "Height", def.height)};
-}
-
 // A frame value the display can show, else its default with a message: a hand-edited or
 // foreign file (a window of 34464 pixels, a place far off the screen) would otherwise give
 // a window out of sight or too big to draw, which the close then saves back.
@@ -88,126 +100,187 @@ int OnDisplay(const std::string& section, const char* key, int v, int def, int l
 }
 
 // A frame's place on the display, its size at most the display's.
-SavedFrame OnDisplay(const std::string& section, const SavedFrame& f, const SavedFrame& def, int displayW,
-                     int displayH) {
+PlacedFrame OnDisplay(const std::string& section, const PlacedFrame& f, const PlacedFrame& def, int displayW,
+                      int displayH) {
   return {OnDisplay(section, "X", f.x, def.x, 0, displayW - 1),
           OnDisplay(section, "Y", f.y, def.y, 0, displayH - 1),
           OnDisplay(section, "Width", f.width, def.width, 1, displayW),
           OnDisplay(section, "Height", f.height, def.height, 1, displayH)};
 }
-// The game's saves start from its own sections alone. A foreign file (another program's
-// settings, or junk) can fill the object's 32 section and key names at load and leave no
-// room for the game's own; and what was only loaded, never read, is not written anyway.
-void StartFromOwnSections(zindle::UXIni& ini) { ini.Reset(); }
+}  // namespace
+
+SettingsRecord DefaultSettings() {
+  SettingsRecord r;
+  for (const SettingRow& row : SETTING_ROWS) {
+    if (row.text) row.text(r) = row.defText;
+    if (row.number) row.number(r) = row.def;
+    if (row.flag) row.flag(r) = row.def != 0;
+  }
+  return r;
+}
+
+void ReadSection(zindle::UXIni& ini, const std::string& section, SettingsRecord& record) {
+  for (const SettingRow& row : SETTING_ROWS) {
+    if (row.section != section) continue;
+    switch (row.kind) {
+      case SettingRow::TEXT: row.text(record) = ini.GetString(row.section, row.key, row.defText); break;
+      case SettingRow::NUMBER: row.number(record) = ini.GetInt(row.section, row.key, row.def); break;
+      case SettingRow::FLAG: row.flag(record) = ini.GetBool(row.section, row.key, row.def != 0); break;
+      case SettingRow::KEY_CODE: row.number(record) = ReadBinding(ini, row); break;
+    }
+  }
+}
+
+namespace {
+void WriteRow(zindle::UXIni& ini, const SettingRow& row, SettingsRecord& record) {
+  if (row.text) ini.SetString(row.section, row.key, row.text(record));
+  if (row.number) ini.SetInt(row.section, row.key, row.number(record));
+  if (row.flag) ini.SetBool(row.section, row.key, row.flag(record));
+}
+}  // namespace
+
+// The saves start from the game's own sections alone: what the object held beyond them was
+// never read, and would not be written anyway.
+void WriteSettings(zindle::UXIni& ini, const SettingsRecord& record) {
+  SettingsRecord r = record;
+  ini.Reset();
+  for (const SettingRow& row : SETTING_ROWS) WriteRow(ini, row, r);
+}
+
+void WriteDefaultSettings(zindle::UXIni& ini, const std::string& version) {
+  // The AS_READ rows as the object holds them, read at start: this run's changes are not
+  // written by this key, and a row the file did not give is not written either.
+  SettingsRecord r = DefaultSettings();
+  std::vector<const SettingRow*> held;
+  for (const SettingRow& row : SETTING_ROWS) {
+    if (row.text && row.reset == SettingRow::GIVEN) row.text(r) = version;
+    if (row.reset != SettingRow::AS_READ) {
+      held.push_back(&row);
+      continue;
+    }
+    const int pos = ini.GetKeyPos(row.section, row.key);
+    if (!ini.Used(pos) || ini.Kind(pos) != zindle::UXIni::KIND_INT) continue;
+    row.number(r) = ini.GetInt(row.section, row.key, row.def);
+    held.push_back(&row);
+  }
+  ini.Reset();
+  for (const SettingRow* row : held) WriteRow(ini, *row, r);
+}
+
+bool IsSetting(const std::string& section, const std::string& key) {
+  return std::any_of(std::begin(SETTING_ROWS), std::end(SETTING_ROWS),
+                     [&](const SettingRow& row) { return row.section == section && row.key == key; });
+}
+
+PlacedFrame FitOnDisplay(PlacedFrame f, int displayW, int displayH, const mojo::Window::Borders& b) {
+  // Along each axis a window with at least half of it on the display stays where the player
+  // left it; one mostly off (saved on a larger display) is moved to show whole. The title
+  // bar never starts above or left of the display; where the window is larger than the
+  // display, that start wins.
+  auto axis = [](int at, int size, int display, int before, int after) {
+    const int visible = std::min(at + size, display) - std::max(at, 0);
+    if (visible < size - size / 2) at = at < 0 ? before : display - size - after;
+    return std::max(before, at);
+  };
+  f.x = axis(f.x, f.width, displayW, b.left, b.right);
+  f.y = axis(f.y, f.height, displayH, b.top, b.bottom);
+  return f;
+}
+
+namespace {
+// A frame moved onto the display says so, naming where it goes.
+PlacedFrame Fitted(const std::string& section, const PlacedFrame& f, int displayW, int displayH,
+                   const mojo::Window::Borders& borders) {
+  const PlacedFrame fitted = FitOnDisplay(f, displayW, displayH, borders);
+  if (fitted != f)
+    mojo::Print("settings: " + section + " at " + mojo::Str(f.x) + ", " + mojo::Str(f.y) + " (" +
+                mojo::Str(f.width) + " x " + mojo::Str(f.height) + ") is moved onto the display, to " +
+                mojo::Str(fitted.x) + ", " + mojo::Str(fitted.y));
+  return fitted;
+}
 }  // namespace
 
 void MyWindow::LoadIni() {
-  Keys.WindowedX = 50;
-  Keys.WindowedY = 50;
-  Keys.WindowedWidth = WINDOW_WIDTH;
-  Keys.WindowedHeight = WINDOW_HEIGHT;
-  Keys.InFullscreen = false;
+  SettingsRecord r = DefaultSettings();
+  const PlacedFrame defaults = r.window;
   const std::string folder = mojo::DataDir();
   if (folder.empty()) {
     // Without a home there is no settings folder; the defaults hold and nothing is saved.
     mojo::Print("load ini: no home folder, so no settings can be kept");
     Settings.reset();
-    for (const Binding& b : BINDINGS) Keys.*b.field = b.def;
+    Keys = r.keys;
     return;
   }
   const std::string path = folder + Name;
   mojo::Print("load ini:" + path);
   Settings = std::make_unique<zindle::UXIni>(path);
+  // Only the game's own keys are kept: a file crowded with foreign names (another program's
+  // settings, or junk) would otherwise fill the object's 32 names before the game's own.
+  Settings->KeepOnly(IsSetting);
   Settings->Load();
   zindle::UXIni& ini = *Settings;
-  const std::string version = ini.GetString("Version", "Current", "1.01");
-  const SavedFrame defaults{50, 50, WINDOW_WIDTH, WINDOW_HEIGHT};
+  ReadSection(ini, VERSION, r);
 
   // A window frame is kept only from a file of this version, and "Window" "X" of -99 (or
   // none) says there is none. Each number is read once, so that a value that falls back
   // says so once, naming the value used, and the rest of the frame stays.
-  const bool sameVersion = version == Ver;
-  const bool hasX = sameVersion && ini.Used(ini.GetKeyPos(WINDOW, "X"));
-  const SavedFrame saved = hasX ? ReadFrame(ini, WINDOW, defaults) : defaults;
-  if (hasX && saved.x != -99) {
+  const bool hasX = r.version == Ver && ini.Used(ini.GetKeyPos(WINDOW, "X"));
+  if (hasX) ReadSection(ini, WINDOW, r);
+  if (hasX && r.window.x != -99) {
     // The saved frames are in drawable pixels; the window is placed in window units.
     const float scale = PixelScale() > 0 ? PixelScale() : 1.0f;
     const int displayW = mojo::Trunc(float(DesktopWidth()) * std::max(scale, 1.0f));
     const int displayH = mojo::Trunc(float(DesktopHeight()) * std::max(scale, 1.0f));
-    const SavedFrame desk =
-        OnDisplay(DESKTOP, ReadFrame(ini, DESKTOP, defaults), defaults, displayW, displayH);
-    Keys.WindowedX = desk.x;
-    Keys.WindowedY = desk.y;
-    Keys.WindowedWidth = std::max(desk.width, WINDOW_WIDTH);
-    Keys.WindowedHeight = std::max(desk.height, WINDOW_HEIGHT);
-    Keys.InFullscreen = ini.GetBool(DESKTOP, "Fullscreen", false);
-    mojo::Print("dx= " + mojo::Str(Keys.WindowedX) + " dy= " + mojo::Str(Keys.WindowedY) +
-                "  _ww= " + mojo::Str(Keys.WindowedWidth) + " _wh= " + mojo::Str(Keys.WindowedHeight) +
-                (Keys.InFullscreen ? "  fc= yes" : "  fc= no"));
-    auto place = [&](int x, int y, int w, int h) {
-      WindowResize(mojo::Trunc(float(x) / scale), mojo::Trunc(float(y) / scale),
-                   mojo::Trunc(float(w) / scale), mojo::Trunc(float(h) / scale));
+    const mojo::Window::Borders borders = FrameBorders();
+    ReadSection(ini, DESKTOP, r);
+    SettingsState& k = r.keys;
+    PlacedFrame desk = OnDisplay(DESKTOP, {k.WindowedX, k.WindowedY, k.WindowedWidth, k.WindowedHeight},
+                                 defaults, displayW, displayH);
+    desk.width = std::max(desk.width, WINDOW_WIDTH);
+    desk.height = std::max(desk.height, WINDOW_HEIGHT);
+    desk = Fitted(DESKTOP, desk, displayW, displayH, borders);
+    k.WindowedX = desk.x;
+    k.WindowedY = desk.y;
+    k.WindowedWidth = desk.width;
+    k.WindowedHeight = desk.height;
+    mojo::Print("dx= " + mojo::Str(k.WindowedX) + " dy= " + mojo::Str(k.WindowedY) +
+                "  _ww= " + mojo::Str(k.WindowedWidth) + " _wh= " + mojo::Str(k.WindowedHeight) +
+                (k.InFullscreen ? "  fc= yes" : "  fc= no"));
+    auto place = [&](const PlacedFrame& f) {
+      WindowResize(mojo::Trunc(float(f.x) / scale), mojo::Trunc(float(f.y) / scale),
+                   mojo::Trunc(float(f.width) / scale), mojo::Trunc(float(f.height) / scale));
     };
-    if (!Keys.InFullscreen) {
+    if (!k.InFullscreen) {
       mojo::Print("not fullscreen");
-      auto [x, y, w, h] = OnDisplay(WINDOW, saved, defaults, displayW, displayH);
-      if (w == DesktopWidth() && h == DesktopHeight()) {
-        w = WINDOW_WIDTH;
-        h = WINDOW_HEIGHT;
+      PlacedFrame f = OnDisplay(WINDOW, r.window, defaults, displayW, displayH);
+      if (f.width == DesktopWidth() && f.height == DesktopHeight()) {
+        f.width = WINDOW_WIDTH;
+        f.height = WINDOW_HEIGHT;
       }
-      if (x == 0 && y == 0) x = y = 50;
-      place(x, y, w, h);
+      if (f.x == 0 && f.y == 0) f.x = f.y = 50;
+      place(Fitted(WINDOW, f, displayW, displayH, borders));
     } else {
       mojo::Print("mac fullscreen windowresize");
-      place(Keys.WindowedX, Keys.WindowedY, Keys.WindowedWidth, Keys.WindowedHeight);
+      place(desk);
     }
   }
 
-  for (const Binding& b : BINDINGS) Keys.*b.field = ReadBinding(ini, b);
+  ReadSection(ini, KEYS, r);
+  Keys = r.keys;
 }
 
 void MyWindow::SaveIni(int x, int y, int width, int height) {
   if (!Settings) return;
-  zindle::UXIni& ini = *Settings;
-  StartFromOwnSections(ini);
-  ini.SetString("Version", "Current", Ver);
-  ini.SetInt(DESKTOP, "X", Keys.WindowedX);
-  ini.SetInt(DESKTOP, "Y", Keys.WindowedY);
-  ini.SetInt(DESKTOP, "Width", Keys.WindowedWidth);
-  ini.SetInt(DESKTOP, "Height", Keys.WindowedHeight);
-  ini.SetBool(DESKTOP, "Fullscreen", Keys.InFullscreen);
-  ini.SetInt(WINDOW, "X", x);
-  ini.SetInt(WINDOW, "Y", y);
-  ini.SetInt(WINDOW, "Width", width);
-  ini.SetInt(WINDOW, "Height", height);
-  for (const Binding& b : BINDINGS) ini.SetInt(KEYS, b.key, Keys.*b.field);
-  ini.Save();  // a folder without write access is reported by the settings object
+  WriteSettings(*Settings, SettingsRecord{Ver, Keys, {x, y, width, height}});
+  saved_ = true;
+  Settings->Save();  // a folder without write access is reported by the settings object
 }
 
 void MyWindow::SaveDefaultIni() {
   if (!Settings) return;
-  zindle::UXIni& ini = *Settings;
-  // The bindings as the object holds them, read at start: this run's changes are not
-  // written by this key, and a binding the file did not give is not written either.
-  std::vector<std::pair<const char*, int>> held;
-  for (const Binding& b : BINDINGS) {
-    const int pos = ini.GetKeyPos(KEYS, b.key);
-    if (ini.Used(pos) && ini.Kind(pos) == zindle::UXIni::KIND_INT)
-      held.emplace_back(b.key, ini.GetInt(KEYS, b.key, b.def));
-  }
-  StartFromOwnSections(ini);
-  ini.SetString("Version", "Current", Ver);
-  ini.SetInt(DESKTOP, "X", 50);
-  ini.SetInt(DESKTOP, "Y", 50);
-  ini.SetInt(DESKTOP, "Width", WINDOW_WIDTH);
-  ini.SetInt(DESKTOP, "Height", WINDOW_HEIGHT);
-  ini.SetBool(DESKTOP, "Fullscreen", false);
-  ini.SetInt(WINDOW, "X", 50);
-  ini.SetInt(WINDOW, "Y", 50);
-  ini.SetInt(WINDOW, "Width", WINDOW_WIDTH);
-  ini.SetInt(WINDOW, "Height", WINDOW_HEIGHT);
-  for (const auto& [key, code] : held) ini.SetInt(KEYS, key, code);
-  ini.Save();  // a folder without write access is reported by the settings object
+  WriteDefaultSettings(*Settings, Ver);
+  saved_ = true;
+  Settings->Save();  // a folder without write access is reported by the settings object
   Quit();
 }
 

@@ -44,6 +44,8 @@ std::function<void()>& TerminateHandler() {
 std::atomic<int> quitSignal{0};
 std::atomic<int64_t> quitTakenMicros{0};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<int64_t>::is_always_lock_free);
+// An error the display reported: 1 not yet taken, 2 taken. Kept for the exit status.
+std::atomic<int> displayError{0};
 // A hangup (the terminal the game runs in closed) asks to quit as the others do; one that
 // came in ignored (nohup) stays ignored, as its starter wanted.
 struct QuitSignal {
@@ -55,6 +57,8 @@ static_assert(std::size(QUIT_SIGNALS) == 3);
 struct sigaction previousActions[std::size(QUIT_SIGNALS)];
 bool installedActions[std::size(QUIT_SIGNALS)];
 bool signalsInstalled = false;
+struct sigaction previousPipe;
+bool pipeIgnored = false;
 
 // A repeat that comes before the loop has taken the first signal, or within this long after,
 // is the same request: timeout signals the process and its group, and a shell or a process
@@ -81,6 +85,12 @@ void InstallQuitSignals() {
     if (q.keepIgnored && previousActions[i].sa_handler == SIG_IGN) continue;
     installedActions[i] = sigaction(q.number, &action, nullptr) == 0;
   }
+  // A write to a display that has gone would end the process on the spot; ignored, it fails,
+  // and the X library's fatal path ends the game in order (EndForLostDisplay).
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  pipeIgnored = sigaction(SIGPIPE, &ignore, &previousPipe) == 0;
   signalsInstalled = true;
 }
 
@@ -88,6 +98,7 @@ void RestoreQuitSignals() {
   if (!signalsInstalled) return;
   for (size_t i = 0; i < std::size(QUIT_SIGNALS); ++i)
     if (installedActions[i]) sigaction(QUIT_SIGNALS[i].number, &previousActions[i], nullptr);
+  if (pipeIgnored) sigaction(SIGPIPE, &previousPipe, nullptr);
   signalsInstalled = false;
 }
 
@@ -116,6 +127,7 @@ AppInstance::AppInstance() {
   // background job's SIGINT), where SDL's would not be.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   quitSignal = 0;
+  displayError = 0;
   InstallQuitSignals();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) {
     Print("AppInstance: SDL video failed: " + FromOsText(SDL_GetError()));
@@ -204,14 +216,20 @@ void AppInstance::Run() {
 void AppInstance::Resume() {
   terminated_ = false;
   quitSignal = 0;
+  displayError = 0;
 }
 
-// A quit signal is a window close, as SDL's own quit event is: the window saves what it
-// keeps and terminates.
+// A quit signal, or an error the display reported, is a window close, as SDL's own quit
+// event is: the window saves what it keeps and terminates.
 bool AppInstance::TakeQuitSignal() {
-  if (quitSignal.load() != 1) return false;
-  quitTakenMicros = Microsecs();
-  quitSignal = 2;
+  int expected = 1;
+  const bool fromDisplay = displayError.compare_exchange_strong(expected, 2);
+  if (!fromDisplay && quitSignal.load() != 1) return false;
+  if (!fromDisplay) {
+    quitTakenMicros = Microsecs();
+    quitSignal = 2;
+  }
+  if (terminated_) return true;  // a close this turn has ended the loop already
   if (windows_.empty()) Terminate();
   else DispatchWindow(windows_.front(), EventType::WindowClose);
   return true;
@@ -429,6 +447,17 @@ bool AppInstance::NoDisplay() const {
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   if (asked && *asked) return false;
   return std::string(driver) == "offscreen" || std::string(driver) == "dummy";
+}
+
+void AppInstance::EndForDisplayError(const std::string& what) {
+  int expected = 0;
+  if (displayError.compare_exchange_strong(expected, 1)) Print("AppInstance: " + what + ", ending");
+}
+
+int AppInstance::ExitStatus() const { return displayError.load() != 0 ? DISPLAY_LOST_STATUS : 0; }
+
+bool AppInstance::QuitBegun() const {
+  return terminated_ || quitSignal.load() != 0 || displayError.load() != 0;
 }
 
 void AppInstance::EndForLostDisplay(const std::string& display) {

@@ -6,7 +6,10 @@
 // application, all before exit tears the statics down. While an application exists, SIGINT,
 // SIGTERM and SIGHUP reach the first window as a close at the next turn; a repeat before that
 // turn or within a second of it is the same request, a later one ends the process at once.
-// A SIGHUP that came in ignored (nohup) stays ignored.
+// A SIGHUP that came in ignored (nohup) stays ignored. SIGPIPE is ignored: a display that
+// has gone fails its writes, and the X library's fatal path ends the game in order. An error the display
+// reports (a request on a window another client destroyed) is a close too, at the next turn, and the
+// process's status is then DISPLAY_LOST_STATUS.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -68,6 +71,14 @@ class AppInstance {
   // DISPLAY_LOST_STATUS without unwinding. Called from the system library's fatal path.
   [[noreturn]] static void EndForLostDisplay(const std::string& display);
   static constexpr int DISPLAY_LOST_STATUS = 1;
+  // The display reported an error on a live connection (the system library's default would
+  // exit on the spot): prints it once; the next turn closes the first window as a quit
+  // signal does, so the game saves and unwinds. Safe from inside the system library.
+  static void EndForDisplayError(const std::string& what);
+  // What the process ends with: 0, or DISPLAY_LOST_STATUS after a display error.
+  int ExitStatus() const;
+  // A quit was asked or is under way (a quit signal, a display error, Terminate).
+  bool QuitBegun() const;
 
   Vec2i DesktopSize() const;
   std::string ClipboardText() const;

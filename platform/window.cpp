@@ -29,18 +29,22 @@ void NoteInvisibleWindow(const std::string& title) {
 }
 #if defined(SDL_VIDEO_DRIVER_X11)
 // Another client may destroy our X window (xdotool's windowclose does): SDL then keeps
-// making requests on it, and Xlib's default error handler ends the process. Errors about
-// our own windows are dropped instead, and the DestroyNotify becomes a close.
+// making requests on it, and Xlib's default error handler would end the process through
+// exit while the synthesizer's producer still mixes. Errors about our own windows are
+// dropped, and the DestroyNotify becomes a close; any other error ends the game in order.
 using XErrorHandlerFn = int (*)(Display*, XErrorEvent*);
 using XIOErrorHandlerFn = int (*)(Display*);
-XErrorHandlerFn gPreviousXHandler = nullptr;
 std::array<std::atomic<unsigned long>, 32> gOurXWindows{};  // the latest ones, reused in turn
 std::atomic<size_t> gNextXSlot{0};
 
-int OnXError(Display* display, XErrorEvent* error) {
+int OnXError(Display*, XErrorEvent* error) {
   for (const auto& id : gOurXWindows)
     if (error->resourceid != 0 && id.load() == error->resourceid) return 0;
-  return gPreviousXHandler ? gPreviousXHandler(display, error) : 0;
+  char what[96];
+  std::snprintf(what, sizeof what, "X error %d (request %d.%d) about resource 0x%lx", int(error->error_code),
+                int(error->request_code), int(error->minor_code), error->resourceid);
+  AppInstance::EndForDisplayError(what);
+  return 0;
 }
 
 // The connection itself is gone (the server stopped, or another client killed ours): Xlib's
@@ -57,6 +61,22 @@ unsigned long XWindowOf(void* sdlWindow) {
   return info.info.x11.window;
 }
 
+void* gX11 = nullptr;  // the library SDL loaded, once the handlers are in
+
+// True when another client destroyed the window's X window: SDL, destroying it, would wait
+// for ever for its unmap (a fullscreen window's). The question's error is about our window,
+// so dropped.
+bool XWindowGone(void* sdlWindow) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!gX11 || !sdlWindow || !SDL_GetWindowWMInfo(W(sdlWindow), &info) || info.subsystem != SDL_SYSWM_X11)
+    return false;
+  using GetAttributes = int (*)(Display*, ::Window, XWindowAttributes*);
+  auto get = reinterpret_cast<GetAttributes>(SDL_LoadFunction(gX11, "XGetWindowAttributes"));
+  XWindowAttributes attributes;
+  return get && get(info.info.x11.display, info.info.x11.window, &attributes) == 0;
+}
+
 void WatchXWindow(void* sdlWindow) {
   const unsigned long id = XWindowOf(sdlWindow);
   if (!id) return;
@@ -65,9 +85,10 @@ void WatchXWindow(void* sdlWindow) {
     installed = true;
     // The library SDL loaded: the same handler table as SDL's and the GL driver's calls.
     if (void* x11 = SDL_LoadObject("libX11.so.6")) {
+      gX11 = x11;
       auto set =
           reinterpret_cast<XErrorHandlerFn (*)(XErrorHandlerFn)>(SDL_LoadFunction(x11, "XSetErrorHandler"));
-      if (set) gPreviousXHandler = set(OnXError);
+      if (set) set(OnXError);
       auto setIO = reinterpret_cast<XIOErrorHandlerFn (*)(XIOErrorHandlerFn)>(
           SDL_LoadFunction(x11, "XSetIOErrorHandler"));
       if (setIO) setIO(OnXIOError);
@@ -78,6 +99,7 @@ void WatchXWindow(void* sdlWindow) {
 }
 #else
 void WatchXWindow(void*) {}
+bool XWindowGone(void*) { return false; }
 #endif
 
 }  // namespace
@@ -145,7 +167,8 @@ void Window::Create(const std::string& title, int x, int y, int width, int heigh
 
 Window::~Window() {
   if (App) App->RemoveWindow(this);
-  if (window_) SDL_DestroyWindow(W(window_));
+  // A window another client destroyed is left to the process's end.
+  if (window_ && !XWindowGone(window_)) SDL_DestroyWindow(W(window_));
   window_ = nullptr;
 }
 
@@ -184,8 +207,21 @@ Recti Window::GetFrame() const {
 
 void Window::SystemFrameChanged() {
   Recti f = GetFrame();
+  // The window manager may end a fullscreen we began (by its own key), which SDL does not
+  // follow: once the window had the desktop's size and has it no more, SDL is told.
+  if (window_ && fullscreen_) {
+    if (f.Width() == DesktopWidth() && f.Height() == DesktopHeight()) {
+      fullscreenReached_ = true;
+    } else if (fullscreenReached_) {
+      fullscreen_ = fullscreenReached_ = false;
+      SDL_SetWindowFullscreen(W(window_), 0);
+      f = GetFrame();
+    }
+  }
   if (f.Size() != frame_.Size()) resized_ = true;
   frame_ = f;
+  // The frame to come back to from a fullscreen the window manager chose, too.
+  if (window_ && !fullscreen_ && !IsFullscreen()) restoreFrame_ = f;
 }
 
 void Window::WindowResize(int x, int y, int width, int height) {
@@ -211,6 +247,16 @@ void Window::WindowResize(int x, int y, int width, int height) {
   RequestRender();
 }
 
+Window::Borders Window::FrameBorders() const {
+  Borders b;
+  if (!window_) return b;
+  SDL_PumpEvents();  // the extents come as an event
+  if (SDL_GetWindowBordersSize(W(window_), &b.top, &b.left, &b.bottom, &b.right) != 0) return Borders{};
+  const float s = PixelScale();
+  for (int* v : {&b.top, &b.left, &b.bottom, &b.right}) *v = int(std::lround(float(*v) * s));
+  return b;
+}
+
 void Window::SetMinSize(int width, int height) {
   if (window_) SDL_SetWindowMinimumSize(W(window_), width, height);
 }
@@ -226,6 +272,7 @@ bool Window::IsFullscreen() const {
 void Window::BeginFullscreen() {
   if (!window_ || fullscreen_) return;
   restoreFrame_ = frame_;
+  fullscreenReached_ = false;
   if (SDL_SetWindowFullscreen(W(window_), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
     Print("Window: fullscreen failed: " + FromOsText(SDL_GetError()));
   fullscreen_ = true;
@@ -235,9 +282,14 @@ void Window::BeginFullscreen() {
 }
 
 void Window::EndFullscreen() {
-  if (!window_ || !fullscreen_) return;
+  if (!window_) return;
+  // The window manager may have made the window fullscreen by its own key or menu, which SDL
+  // does not follow: the frame says so. Taken over first, it is left the way SDL's own is.
+  const bool bySystem = !fullscreen_ && IsFullscreen();
+  if (!fullscreen_ && !bySystem) return;
+  if (bySystem) SDL_SetWindowFullscreen(W(window_), SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_SetWindowFullscreen(W(window_), 0);
-  fullscreen_ = false;
+  fullscreen_ = fullscreenReached_ = false;
   // Not every video driver puts the window back where it was; do it ourselves.
   if (GetFrame() != restoreFrame_) {
     float s = PixelScale();

@@ -49,7 +49,8 @@ class Window : public View {
   // saved any more). Empty by default.
   virtual void OnDisplayLost() {}
 
-  // Desktop fullscreen, and back to the previous frame.
+  // Desktop fullscreen, and back to the previous frame (from a fullscreen the window manager
+  // chose, too: the frame the window had before it).
   void BeginFullscreen();
   void EndFullscreen();
   bool Fullscreen() const { return fullscreen_; }
@@ -68,6 +69,12 @@ class Window : public View {
   int DesktopHeight() const;
   // The window's rectangle as the system reports it, in drawable pixels.
   Recti GetFrame() const;
+  // The window manager's frame round the client area (its title bar on top), in drawable
+  // pixels; 0 where there is none or it is not known yet.
+  struct Borders {
+    int top = 0, left = 0, bottom = 0, right = 0;
+  };
+  Borders FrameBorders() const;
 
   // --- used by the application ----------------------------------------------------------
   Window* FindWindow() override { return this; }
@@ -93,6 +100,7 @@ class Window : public View {
   Color clearColor_{0, 0, 0, 1};
   bool clearEnabled_ = true;
   bool fullscreen_ = false;
+  bool fullscreenReached_ = false;  // the fullscreen we began has had the desktop's size
   bool resized_ = true;
   Recti savedFrame_;    // the remembered frame the layout pass compares against
   Recti restoreFrame_;  // the frame before fullscreen

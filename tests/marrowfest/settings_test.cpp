@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "harness_support.h"
+#include "marrowfest/settings.h"
 #include "platform/filesystem.h"
 #include "platform/stream.h"
 #include "support/other_user.h"
@@ -65,85 +66,28 @@ TEST_F(Settings, WhatAStartMakesOfTheFile) {
     bool fullscreen;
     int left, right, fire;
   };
+  const Frame placed{100, 120, 900, 700}, kept{60, 70, 856, 700}, none{50, 50, 856, 640};
+  // clang-format off
   const Case cases[] = {
-      {"no file", "", start, {50, 50, 856, 640}, false, 208, 207, 32},
-      {"this version",
-       here + desk + window(100, 120, 900, 700) + keys,
-       {100, 120, 900, 700},
-       {60, 70, 856, 700},
-       false,
-       97,
-       100,
-       122},
-      {"another version",
-       "[Version]\nCurrent=V1.02\n" + desk + window(100, 120, 900, 700) + keys,
-       start,
-       {50, 50, 856, 640},
-       false,
-       97,
-       100,
-       122},
-      {"no version",
-       desk + window(100, 120, 900, 700) + keys,
-       start,
-       {50, 50, 856, 640},
-       false,
-       97,
-       100,
-       122},
-      {"window x -99",
-       here + desk + window(-99, 120, 900, 700),
-       start,
-       {50, 50, 856, 640},
-       false,
-       208,
-       207,
-       32},
-      {"desktop-sized frame",
-       here + desk + window(10, 20, dw, dh),
-       {10, 20, 856, 640},
-       {60, 70, 856, 700},
-       false,
-       208,
-       207,
-       32},
-      {"frame at 0 0",
-       here + desk + window(0, 0, 900, 700),
-       {50, 50, 900, 700},
-       {60, 70, 856, 700},
-       false,
-       208,
-       207,
-       32},
-      {"fullscreen",
-       here + "[DesktopWindow]\nX=30\nY=40\nWidth=900\nHeight=650\nFullscreen=true\n" + window(0, 0, dw, dh),
-       {30, 40, 900, 650},
-       {30, 40, 900, 650},
-       true,
-       208,
-       207,
-       32},
+      {.name = "no file",             .text = "",                                                         .frame = start,               .windowed = none, .fullscreen = false, .left = 208, .right = 207, .fire = 32},
+      {.name = "this version",        .text = here + desk + window(100, 120, 900, 700) + keys,            .frame = placed,              .windowed = kept, .fullscreen = false, .left = 97,  .right = 100, .fire = 122},
+      {.name = "another version",     .text = "[Version]\nCurrent=V1.02\n" + desk + window(100, 120, 900, 700) + keys,
+                                                                                                          .frame = start,               .windowed = none, .fullscreen = false, .left = 97,  .right = 100, .fire = 122},
+      {.name = "no version",          .text = desk + window(100, 120, 900, 700) + keys,                   .frame = start,               .windowed = none, .fullscreen = false, .left = 97,  .right = 100, .fire = 122},
+      {.name = "window x -99",        .text = here + desk + window(-99, 120, 900, 700),                   .frame = start,               .windowed = none, .fullscreen = false, .left = 208, .right = 207, .fire = 32},
+      {.name = "desktop-sized frame", .text = here + desk + window(10, 20, dw, dh),                       .frame = {10, 20, 856, 640},  .windowed = kept, .fullscreen = false, .left = 208, .right = 207, .fire = 32},
+      {.name = "frame at 0 0",        .text = here + desk + window(0, 0, 900, 700),                       .frame = {50, 50, 900, 700},  .windowed = kept, .fullscreen = false, .left = 208, .right = 207, .fire = 32},
+      {.name = "fullscreen",          .text = here + "[DesktopWindow]\nX=30\nY=40\nWidth=900\nHeight=650\nFullscreen=true\n" + window(0, 0, dw, dh),
+                                                                                                          .frame = {30, 40, 900, 650},  .windowed = {30, 40, 900, 650}, .fullscreen = true, .left = 208, .right = 207, .fire = 32},
+      // An editor's UTF-8 byte-order mark before the first section.
+      {.name = "byte-order mark",     .text = "\xEF\xBB\xBF" + here + desk + window(100, 120, 900, 700) + keys,
+                                                                                                          .frame = placed,              .windowed = kept, .fullscreen = false, .left = 97,  .right = 100, .fire = 122},
       // Text without digits keeps the default (binding key 0 would leave a dead key);
       // leading digits are read; a Bool that is neither word is its default.
-      // An editor's UTF-8 byte-order mark before the first section.
-      {"byte-order mark",
-       "\xEF\xBB\xBF" + here + desk + window(100, 120, 900, 700) + keys,
-       {100, 120, 900, 700},
-       {60, 70, 856, 700},
-       false,
-       97,
-       100,
-       122},
-      {"not numbers",
-       here + "[DesktopWindow]\nFullscreen=maybe\n" + window(100, 120, 900, 700) +
-           "[Keys]\nLeft=abc\nRight=97x\n",
-       {100, 120, 900, 700},
-       {50, 50, 856, 640},
-       false,
-       208,
-       97,
-       32},
+      {.name = "not numbers",         .text = here + "[DesktopWindow]\nFullscreen=maybe\n" + window(100, 120, 900, 700) + "[Keys]\nLeft=abc\nRight=97x\n",
+                                                                                                          .frame = placed,              .windowed = none, .fullscreen = false, .left = 208, .right = 97,  .fire = 32},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(File());
@@ -236,49 +180,22 @@ TEST_F(Settings, FrameValuesOutsideTheDisplayAreReadAsTheirDefaults) {
   };
   const std::string fine = "X=100\nY=120\nWidth=900\nHeight=700\n";
   const Frame placed{100, 120, 900, 700}, desktop{50, 50, 856, 640};
+  // clang-format off
   const Case cases[] = {
-      {"normal", "", fine, placed, desktop, nullptr},
-      {"too wide",
-       "",
-       "X=100\nY=120\nWidth=34464\nHeight=700\n",
-       {100, 120, 856, 700},
-       desktop,
-       "Width=34464"},
-      {"too high",
-       "",
-       "X=100\nY=120\nWidth=900\nHeight=" + std::to_string(dh + 1) + "\n",
-       {100, 120, 900, 640},
-       desktop,
-       "Height="},
-      {"negative", "", "X=-5\nY=120\nWidth=-640\nHeight=700\n", {50, 120, 856, 700}, desktop, "X=-5"},
-      {"off the right",
-       "",
-       "X=" + std::to_string(dw) + "\nY=120\nWidth=900\nHeight=700\n",
-       {50, 120, 900, 700},
-       desktop,
-       "is outside the display"},
-      {"wrapped",
-       "",
-       "X=100\nY=99999999999\nWidth=900\nHeight=700\n",
-       {100, 50, 900, 700},
-       desktop,
-       "Y=99999999999 is too large a number; 50 is used"},
+      {.name = "normal",             .desk = "",    .window = fine,                                           .frame = placed,             .windowed = desktop, .said = nullptr},
+      {.name = "too wide",           .desk = "",    .window = "X=100\nY=120\nWidth=34464\nHeight=700\n",      .frame = {100, 120, 856, 700}, .windowed = desktop, .said = "Width=34464"},
+      {.name = "too high",           .desk = "",    .window = "X=100\nY=120\nWidth=900\nHeight=" + std::to_string(dh + 1) + "\n",
+                                                                                                              .frame = {100, 120, 900, 640}, .windowed = desktop, .said = "Height="},
+      {.name = "negative",           .desk = "",    .window = "X=-5\nY=120\nWidth=-640\nHeight=700\n",        .frame = {50, 120, 856, 700},  .windowed = desktop, .said = "X=-5"},
+      {.name = "off the right",      .desk = "",    .window = "X=" + std::to_string(dw) + "\nY=120\nWidth=900\nHeight=700\n",
+                                                                                                              .frame = {50, 120, 900, 700},  .windowed = desktop, .said = "is outside the display"},
+      {.name = "wrapped",            .desk = "",    .window = "X=100\nY=99999999999\nWidth=900\nHeight=700\n", .frame = {100, 50, 900, 700},  .windowed = desktop, .said = "Y=99999999999 is too large a number; 50 is used"},
       // the number that says whether a frame was saved falls back alone, too
-      {"x wrapped",
-       "",
-       "X=99999999999\nY=120\nWidth=900\nHeight=700\n",
-       {50, 120, 900, 700},
-       desktop,
-       "ini: Window X=99999999999 is too large a number; 50 is used\n"},
-      {"desktop frame", "X=-1\nY=99999999999\nWidth=34464\nHeight=-2\n", fine, placed, desktop,
-       "Width=34464"},
-      {"desktop frame fine",
-       "X=60\nY=70\nWidth=900\nHeight=700\n",
-       fine,
-       placed,
-       {60, 70, 900, 700},
-       nullptr},
+      {.name = "x wrapped",          .desk = "",    .window = "X=99999999999\nY=120\nWidth=900\nHeight=700\n", .frame = {50, 120, 900, 700},  .windowed = desktop, .said = "ini: Window X=99999999999 is too large a number; 50 is used\n"},
+      {.name = "desktop frame",      .desk = "X=-1\nY=99999999999\nWidth=34464\nHeight=-2\n", .window = fine, .frame = placed,             .windowed = desktop, .said = "Width=34464"},
+      {.name = "desktop frame fine", .desk = "X=60\nY=70\nWidth=900\nHeight=700\n",           .window = fine, .frame = placed,             .windowed = {60, 70, 900, 700}, .said = nullptr},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Write(head + "[DesktopWindow]\n" + c.desk + "[Window]\n" + c.window);
@@ -314,49 +231,32 @@ TEST_F(Settings, KeyCodesNoKeyGivesReadAsTheDefaults) {
     const char* keys;  // the Keys section
     int left, right, up, down, fire, back;
     std::vector<std::string> said;
-  } cases[] = {
-      {"Left=-1\nRight=100\nUp=65\nDown=360\nFire1=0\nBack=128\n",
-       208,
-       100,
-       210,
-       209,
-       32,
-       27,
-       {"settings: Keys Left=-1 is a code no key gives; 208 is used\n",
-        "settings: Keys Up=65 is a code no key gives; 210 is used\n",
-        "settings: Keys Down=360 is a code no key gives; 209 is used\n",
-        "settings: Keys Fire1=0 is a code no key gives; 32 is used\n",
-        "settings: Keys Back=128 is a code no key gives; 27 is used\n"}},
-      {"Left=8\nRight=99999999999\nUp=132\nDown=359\nFire1=13\nBack=127\n",
-       8,
-       207,
-       132,
-       359,
-       13,
-       127,
-       {"ini: Keys Right=99999999999 is too large a number; 207 is used\n"}},
-      {"Left=122\nRight=91\nUp=64\nDown=3\nFire1=131\nBack=9\n",
-       122,
-       91,
-       64,
-       209,
-       32,
-       9,
-       {"Keys Down=3 is a code", "Keys Fire1=131 is a code"}},
-      // Not a number at all: the same message, with the text as the file has it.
-      {"Left=abc\nRight=\nUp=+5\nDown= 27\nFire1=-\nBack=27\n",
-       208,
-       207,
-       210,
-       209,
-       32,
-       27,
-       {"settings: Keys Left=abc is a code no key gives; 208 is used\n",
-        "settings: Keys Right= is a code no key gives; 207 is used\n",
-        "settings: Keys Up=+5 is a code no key gives; 210 is used\n",
-        "settings: Keys Down= 27 is a code no key gives; 209 is used\n",
-        "settings: Keys Fire1=- is a code no key gives; 32 is used\n"}},
   };
+  // clang-format off
+  const Case cases[] = {
+      {.keys = "Left=-1\nRight=100\nUp=65\nDown=360\nFire1=0\nBack=128\n",
+       .left = 208, .right = 100, .up = 210, .down = 209, .fire = 32, .back = 27,
+       .said = {"settings: Keys Left=-1 is a code no key gives; 208 is used\n",
+                "settings: Keys Up=65 is a code no key gives; 210 is used\n",
+                "settings: Keys Down=360 is a code no key gives; 209 is used\n",
+                "settings: Keys Fire1=0 is a code no key gives; 32 is used\n",
+                "settings: Keys Back=128 is a code no key gives; 27 is used\n"}},
+      {.keys = "Left=8\nRight=99999999999\nUp=132\nDown=359\nFire1=13\nBack=127\n",
+       .left = 8, .right = 207, .up = 132, .down = 359, .fire = 13, .back = 127,
+       .said = {"ini: Keys Right=99999999999 is too large a number; 207 is used\n"}},
+      {.keys = "Left=122\nRight=91\nUp=64\nDown=3\nFire1=131\nBack=9\n",
+       .left = 122, .right = 91, .up = 64, .down = 209, .fire = 32, .back = 9,
+       .said = {"Keys Down=3 is a code", "Keys Fire1=131 is a code"}},
+      // Not a number at all: the same message, with the text as the file has it.
+      {.keys = "Left=abc\nRight=\nUp=+5\nDown= 27\nFire1=-\nBack=27\n",
+       .left = 208, .right = 207, .up = 210, .down = 209, .fire = 32, .back = 27,
+       .said = {"settings: Keys Left=abc is a code no key gives; 208 is used\n",
+                "settings: Keys Right= is a code no key gives; 207 is used\n",
+                "settings: Keys Up=+5 is a code no key gives; 210 is used\n",
+                "settings: Keys Down= 27 is a code no key gives; 209 is used\n",
+                "settings: Keys Fire1=- is a code no key gives; 32 is used\n"}},
+  };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     Write(std::string("[Keys]\n") + c.keys);
@@ -397,12 +297,16 @@ TEST_F(Settings, AFileOfForeignNamesOrJunkStillSavesTheGamesSettings) {
   struct Case {
     std::string text;
     std::string defaultKeys;  // what the default-settings key writes of the bindings read at start
-  } cases[] = {{foreign, ""}, {junk, ""}, {"[Keys]\nLeft=100\n" + foreign, "\r[Keys]\rLeft=100\r\r"}};
+  } cases[] = {
+      {.text = foreign, .defaultKeys = ""},
+      {.text = junk, .defaultKeys = ""},
+      {.text = "[Keys]\nLeft=100\n" + foreign, .defaultKeys = "\r[Keys]\rLeft=100\r\r"},
+  };
   for (const Case& c : cases) {
     const std::string& text = c.text;
     Write(text);
     std::string out = marrow_test::Printed([&] { w.LoadIni(); });
-    EXPECT_NE(out.find("ini: no room for "), std::string::npos) << out;
+    EXPECT_EQ(out.find("ini: no room for "), std::string::npos) << out;  // foreign names take none
     w.Keys.KeyLeft = 97;
     w.Keys.KeyFire = 13;
     w.Keys.WindowedX = 70, w.Keys.WindowedY = 80, w.Keys.WindowedWidth = 900, w.Keys.WindowedHeight = 660;
@@ -444,4 +348,109 @@ TEST_F(Settings, NoHomeKeepsNoSettings) {
     return {};
   });
   EXPECT_EQ(said, "");
+}
+
+// Every row of the table is written by a save and read back by a load, each to its own
+// field; the default-settings key writes each row's default, the version it is given and
+// the rows the file gave as it gave them.
+TEST(SettingsTable, EveryRowRoundTrips) {
+  SettingsRecord r;
+  r.version = "V9.99";
+  r.keys = {.WindowedX = 11,
+            .WindowedY = 12,
+            .WindowedWidth = 913,
+            .WindowedHeight = 714,
+            .InFullscreen = true,
+            .KeyLeft = 97,
+            .KeyRight = 100,
+            .KeyUp = 119,
+            .KeyDown = 115,
+            .KeyFire = 13,
+            .KeyBack = 8};
+  r.window = {.x = 21, .y = 22, .width = 923, .height = 724};
+  zindle::UXIni out;
+  WriteSettings(out, r);
+  zindle::UXIni in;
+  in.KeepOnly(IsSetting);
+  in.LoadText(out.SaveText());
+  SettingsRecord back = DefaultSettings();
+  for (const char* section : {"Version", "DesktopWindow", "Window", "Keys"}) ReadSection(in, section, back);
+  EXPECT_EQ(back.version, r.version);
+  EXPECT_EQ(back.window, r.window);
+  // Each row's field, through the table itself: a row pointing at another's field fails here.
+  for (const SettingRow& row : SETTING_ROWS) {
+    ASSERT_TRUE(row.section && row.key) << "a row the table's size left empty";
+    SCOPED_TRACE(std::string(row.section) + " " + row.key);
+    EXPECT_NE(in.Kind(in.GetKeyPos(row.section, row.key)), zindle::UXIni::KIND_UNKNOWN);
+    if (row.number) {
+      EXPECT_EQ(row.number(back), row.number(r));
+    }
+    if (row.flag) {
+      EXPECT_EQ(row.flag(back), row.flag(r));
+    }
+    if (row.text) {
+      EXPECT_EQ(row.text(back), row.text(r));
+    }
+  }
+  size_t lines = 0;
+  for (char c : out.SaveText()) lines += c == '=';
+  EXPECT_EQ(lines, std::size(SETTING_ROWS));
+
+  WriteDefaultSettings(in, "V1.03");
+  EXPECT_EQ(in.SaveText(),
+            "\r[Version]\rCurrent=V1.03\r\r"
+            "\r[DesktopWindow]\rX=50\rY=50\rWidth=856\rHeight=640\rFullscreen=FALSE\r\r"
+            "\r[Window]\rX=50\rY=50\rWidth=856\rHeight=640\r\r"
+            "\r[Keys]\rLeft=97\rRight=100\rUp=119\rDown=115\rFire1=13\rBack=8\r\r");
+}
+
+// Along each axis a window mostly off the display (saved on a larger one) comes to show
+// whole, its size kept; one at least half on stays where it was left; the title bar (the
+// top border) never starts off the display.
+TEST(SettingsTable, FramesComeBackOnTheDisplay) {
+  const mojo::Window::Borders none, framed{.top = 20, .left = 1, .bottom = 1, .right = 1};
+  struct Case {
+    const char* name;
+    PlacedFrame saved;
+    mojo::Window::Borders borders;
+    PlacedFrame placed;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {.name = "on the display",       .saved = {100, 120, 856, 640},  .borders = framed, .placed = {100, 120, 856, 640}},
+      {.name = "half over the edges",  .saved = {413, 312, 856, 640},  .borders = framed, .placed = {413, 312, 856, 640}},
+      {.name = "mostly off the right", .saved = {1000, 120, 856, 640}, .borders = framed, .placed = {167, 120, 856, 640}},
+      {.name = "mostly off the foot",  .saved = {100, 700, 856, 640},  .borders = framed, .placed = {100, 127, 856, 640}},
+      {.name = "off both",             .saved = {1000, 700, 900, 700}, .borders = none,   .placed = {124, 68, 900, 700}},
+      {.name = "title bar above",      .saved = {100, 5, 856, 640},    .borders = framed, .placed = {100, 20, 856, 640}},
+      {.name = "larger than it",       .saved = {600, 400, 1500, 900}, .borders = framed, .placed = {1, 20, 1500, 900}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FitOnDisplay(c.saved, 1024, 768, c.borders), c.placed);
+  }
+}
+
+// The game's own sections are read whatever stands before them: foreign sections and
+// foreign keys in its own sections take no room, so neither the keys nor the place are lost,
+// and the close writes them back.
+TEST_F(Settings, ForeignNamesBeforeTheGamesOwnCostNothing) {
+  std::string foreign, strayKeys;
+  for (int i = 0; i < 40; ++i) {
+    foreign += "[Other" + std::to_string(i) + "]\nname" + std::to_string(i) + "=v\n";
+    strayKeys += "stray" + std::to_string(i) + "=1\n";
+  }
+  Write(foreign + "[Version]\nCurrent=V1.03\n[Window]\n" + strayKeys +
+        "X=110\nY=120\nWidth=900\nHeight=700\n[Keys]\n" + strayKeys + "Left=97\nRight=100\nFire1=13\n");
+  w.WindowResize(84, 64, 856, 640);
+  const std::string out = marrow_test::Printed([&] { w.LoadIni(); });
+  EXPECT_EQ(out.find("no room"), std::string::npos) << out;
+  ExpectFrames(w, {110, 120, 900, 700}, {50, 50, 856, 640});
+  EXPECT_EQ(w.Keys.KeyLeft, 97);
+  EXPECT_EQ(w.Keys.KeyRight, 100);
+  EXPECT_EQ(w.Keys.KeyFire, 13);
+  w.SaveIni(w.WindowX(), w.WindowY(), w.WindowWidth(), w.WindowHeight());
+  EXPECT_NE(mojo::LoadString(File()).find("[Keys]\rLeft=97\rRight=100\rUp=210\rDown=209\rFire1=13\r"),
+            std::string::npos);
 }

@@ -49,6 +49,20 @@ void Settle() {
   for (int i = 0; i < 30; ++i) marrow_test::TestApp().Step(10000);
 }
 
+// The child on the parent's desktop, with a home of its own whose settings place the window
+// at 300, 50; the settings file's path. Never hangs: a wait that never ends kills the child.
+std::string EnterDesktop(const std::string& display, const std::string& group) {
+  alarm(600);
+  setenv("DISPLAY", display.c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  const std::string home = marrow_test::ScratchDir(group) + "/";
+  std::filesystem::create_directories(home + "Library/Preferences");
+  setenv("HOME", home.c_str(), 1);
+  const std::string ini = mojo::DataDir() + "Marrowfest.ini";
+  std::ofstream(ini) << "[Version]\rCurrent=V1.03\r[Window]\rX=300\rY=50\rWidth=856\rHeight=640\r";
+  return ini;
+}
+
 struct Close {
   const char* how;
   int signal;      // 0: the window manager's close (Alt+F4)
@@ -56,14 +70,7 @@ struct Close {
 };
 
 [[noreturn]] void StartMoveCloseAndStartAgain(const std::string& display) {
-  alarm(600);  // never hangs: a wait that never ends kills the child
-  setenv("DISPLAY", display.c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  const std::string home = marrow_test::ScratchDir("wmplace") + "/";
-  std::filesystem::create_directories(home + "Library/Preferences");
-  setenv("HOME", home.c_str(), 1);
-  const std::string ini = mojo::DataDir() + "Marrowfest.ini";
-  std::ofstream(ini) << "[Version]\rCurrent=V1.03\r[Window]\rX=300\rY=50\rWidth=856\rHeight=640\r";
+  EnterDesktop(display, "wmplace");
   mojo::AppInstance& app = marrow_test::TestApp();
 
   const Close closes[] = {
@@ -101,11 +108,105 @@ struct Close {
   std::exit(0);
 }
 
-}  // namespace
+// A click on the menu's fullscreen spot, as a player gives it: the pointer moves there first.
+bool ClickFullscreenSpot(const my2dApp::MyWindow& window) {
+  const int x = 80 + (window.Width() - 160) * 226 / 256, y = 40 + (window.Height() - 80) * 4 / 192;
+  return OnGameWindow("mousemove --window %1 " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+}
 
-TEST(WindowPlaceDeathTest, TheWindowComesBackWhereItWasLeft) {
-  std::string display;
+std::string SavedSettings() {
+  std::string text;
+  std::getline(std::ifstream(mojo::DataDir() + "Marrowfest.ini"), text, '\0');
+  return text;
+}
+
+// Dragged, then fullscreen and back by the menu's spot and by the window manager's key: the
+// window comes back where it was dragged, each time at the first click; another client
+// destroying it while fullscreen ends the game in order, saved; the next start puts it
+// there again. A place saved on a larger display comes back on this one.
+[[noreturn]] void DragFullscreenAndCloseFromOutside(const std::string& display) {
+  const std::string ini = EnterDesktop(display, "wmfullscreen");
+  mojo::AppInstance& app = marrow_test::TestApp();
+  my2dApp::GameOptions options;
+  options.useSynth = false;
+  mojo::Vec2i want;
+  {
+    my2dApp::MyWindow window(options);
+    if (!window.Ready()) Fail(2, "the game did not start");
+    window.SetPage(my2dApp::PAGE_MENU);
+    Settle();
+    const mojo::Vec2i start = window.WindowXY();
+    if (!OnGameWindow("windowmove %1 150 100")) Fail(4, "xdotool windowmove failed");
+    TurnUntil([&] { return window.WindowXY() != start; });
+    Settle();
+    want = window.WindowXY();
+    auto spot = [&] { return ClickFullscreenSpot(window); };
+    auto key = [] { return OnGameWindow("windowactivate --sync key --clearmodifiers super+F11"); };
+    struct Way {
+      const char* name;
+      std::function<bool()> in, out;
+    };
+    const Way ways[] = {{"the menu's spot", spot, spot},
+                        {"the window manager's key, out by the spot", key, spot},
+                        {"the menu's spot, out by the window manager's key", spot, key}};
+    for (const Way& way : ways) {
+      if (!way.in()) Fail(5, std::string("xdotool failed for ") + way.name);
+      TurnUntil([&] { return window.IsFullscreen(); });
+      Settle();
+      if (!way.out()) Fail(5, std::string("xdotool failed for ") + way.name);
+      TurnUntil([&] { return !window.IsFullscreen(); });
+      Settle();
+      if (window.WindowXY() != want || window.Keys.WindowedX != want.x || window.Keys.WindowedY != want.y ||
+          window.Keys.InFullscreen || window.Fullscreen())
+        Fail(6, std::string("after fullscreen by ") + way.name + " the window is at " +
+                    std::to_string(window.WindowX()) + ", " + std::to_string(window.WindowY()) +
+                    ", dragged to " + std::to_string(want.x) + ", " + std::to_string(want.y));
+    }
+    if (!ClickFullscreenSpot(window)) Fail(5, "xdotool click failed");
+    TurnUntil([&] { return window.IsFullscreen(); });
+    Settle();
+    if (!OnGameWindow("windowclose %1")) Fail(7, "xdotool windowclose failed");
+    TurnUntil([&] { return app.Terminated(); });
+  }
+  const std::string saved = SavedSettings();
+  const std::string place =
+      "[DesktopWindow]\rX=" + std::to_string(want.x) + "\rY=" + std::to_string(want.y) + "\r";
+  if (saved.find(place) == std::string::npos || saved.find("Fullscreen=TRUE") == std::string::npos)
+    Fail(8, "closed from outside while fullscreen, the game saved: " + saved);
+  app.Resume();
+  {
+    my2dApp::MyWindow window(options);
+    Settle();
+    if (window.WindowXY() != want) Fail(9, "the next start puts the window elsewhere");
+    std::raise(SIGTERM);
+    TurnUntil([&] { return app.Terminated(); });
+  }
+  app.Resume();
+  // Saved on 1920 x 1080, near its bottom right corner.
+  std::ofstream(ini) << "[Version]\rCurrent=V1.03\r[DesktopWindow]\rX=1000\rY=700\rWidth=900\rHeight=700\r"
+                        "[Window]\rX=1000\rY=700\rWidth=900\rHeight=700\r";
+  {
+    my2dApp::MyWindow window(options);
+    Settle();
+    const mojo::Window::Borders b = window.FrameBorders();
+    const int right = window.WindowX() + window.WindowWidth() + b.right;
+    const int top = window.WindowY() - b.top;
+    if (window.WindowWidth() != 900 || window.WindowHeight() != 700 || right > window.DesktopWidth() ||
+        top < 0 || window.WindowY() + 350 > window.DesktopHeight())
+      Fail(10, "saved on a larger display, the window comes back at " + std::to_string(window.WindowX()) +
+                   ", " + std::to_string(window.WindowY()) + " (" + std::to_string(window.WindowWidth()) +
+                   " x " + std::to_string(window.WindowHeight()) + ")");
+    if (!OnGameWindow("windowactivate --sync %1 key --clearmodifiers alt+F4")) Fail(5, "xdotool key failed");
+    TurnUntil([&] { return app.Terminated(); });
+  }
+  std::exit(0);
+}
+
+// Runs play in a child on the tests' desktop (Xvfb and openbox; the child finds the parent's
+// display in DESKTOP_ENV), skipped with the reason when there is none; it exits with 0.
+void OnDesktop(void (*play)(const std::string& display)) {
   std::unique_ptr<marrow_test::Desktop> desktop;
+  std::string display;
   if (const char* given = std::getenv(DESKTOP_ENV)) {
     display = given;  // the child: the parent's desktop
   } else {
@@ -116,6 +217,14 @@ TEST(WindowPlaceDeathTest, TheWindowComesBackWhereItWasLeft) {
     setenv(DESKTOP_ENV, display.c_str(), 1);
   }
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(StartMoveCloseAndStartAgain(display), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(play(display), testing::ExitedWithCode(0), "");
   unsetenv(DESKTOP_ENV);
 }
+
+}  // namespace
+
+TEST(WindowPlaceDeathTest, DragsAndFullscreenKeepThePlaceAndACloseFromOutsideSaves) {
+  OnDesktop(DragFullscreenAndCloseFromOutside);
+}
+
+TEST(WindowPlaceDeathTest, TheWindowComesBackWhereItWasLeft) { OnDesktop(StartMoveCloseAndStartAgain); }

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -82,6 +84,16 @@ Desktop::Desktop(bool windowManager) {
     why_ = "no openbox";
     return;
   }
+  // Its keys: Alt+F4 closes a window, Super+F11 makes it fullscreen and back, as a player's
+  // desktop may.
+  config_ = (std::filesystem::temp_directory_path() /
+             ("marrow-openbox-" + std::to_string(getpid()) + "-" + display_.substr(1) + ".xml"))
+                .string();
+  std::ofstream(config_) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<openbox_config xmlns=\"http://openbox.org/3.4/rc\"><keyboard>\n"
+                            "<keybind key=\"A-F4\"><action name=\"Close\"/></keybind>\n"
+                            "<keybind key=\"W-F11\"><action name=\"ToggleFullscreen\"/></keybind>\n"
+                            "</keyboard></openbox_config>\n";
   // The environment is made before the fork: the child only execs.
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
@@ -103,7 +115,8 @@ Desktop::Desktop(bool windowManager) {
     close(ready[1]);
     const int quiet = open("/dev/null", O_WRONLY);  // its notes on missing menus
     if (quiet >= 0) dup2(quiet, 2);
-    const char* argv[] = {"openbox", "--sm-disable", "--startup", "echo ready", nullptr};
+    const char* argv[] = {"openbox",   "--sm-disable", "--config-file", config_.c_str(),
+                          "--startup", "echo ready",   nullptr};
     execvpe("openbox", const_cast<char* const*>(argv), envp.data());
     _exit(127);
   }
@@ -118,6 +131,7 @@ Desktop::Desktop(bool windowManager) {
 Desktop::~Desktop() {
   Stop(manager_);
   Stop(server_);
+  if (!config_.empty()) std::filesystem::remove(config_);
 }
 
 }  // namespace marrow_test

@@ -1,5 +1,6 @@
 // An X display of a test's own: Xvfb and, when asked, a window manager that frames windows
-// (openbox) on it. Both go with the object, and with the process that started them.
+// (openbox) on it, whose keys are Alt+F4 (close) and Super+F11 (fullscreen and back). Both
+// go with the object, and with the process that started them.
 #pragma once
 #include <sys/types.h>
 
@@ -27,7 +28,7 @@ class Desktop {
 
  private:
   pid_t server_ = 0, manager_ = 0;
-  std::string display_, why_;
+  std::string display_, why_, config_;
 };
 
 }  // namespace marrow_test

@@ -254,6 +254,29 @@ TEST(UXIni, OversizedAndCrowdedFilesAreHandledOnce) {
   EXPECT_EQ(ini.GetInt("S", "key31", 0), 1);
 }
 
+// A load that keeps only the owner's names: the others, however many stand before them,
+// take no room, and what is kept reads as a plain load reads it.
+TEST(UXIni, AFilteredLoadKeepsOnlyWhatIsWanted) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "[Other" + std::to_string(i) + "]\rname" + std::to_string(i) + "=v\r";
+  text += "[Keys]\r";
+  for (int i = 0; i < 40; ++i) text += "stray" + std::to_string(i) + "=1\r";
+  text += "Left=97\rRight=100\r";
+  UXIni ini;
+  ini.KeepOnly([](const std::string& section, const std::string& key) {
+    return section == "Keys" && (key == "Left" || key == "Up");
+  });
+  const std::string said = marrow_test::Printed([&] { ini.LoadText(text); });
+  EXPECT_EQ(said, "");
+  EXPECT_EQ(ini.LastSection(), 0);
+  EXPECT_EQ(ini.LastKey(), 0);
+  EXPECT_EQ(ini.GetInt("Keys", "Left", 0), 97);
+  EXPECT_EQ(ini.GetInt("Keys", "Right", 5), 5);
+  // Setters are not filtered: the owner writes what it likes.
+  ini.SetInt("Other", "x", 1);
+  EXPECT_EQ(ini.GetInt("Other", "x", 0), 1);
+}
+
 // What the file cannot hold is refused by Save with a message, the old file kept: a value
 // can never end its line and so make a section or key of its own, nor a key name read as
 // another line, nor a float read back as the default.

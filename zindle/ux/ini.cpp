@@ -252,7 +252,7 @@ void UXIni::LoadText(const std::string& text) {
   auto endLine = [&] {
     if (isSection) {
       section = line.size() >= 2 ? line.substr(1, line.size() - 2) : std::string();
-    } else if (!line.empty() && seenEquals && !keyPart.empty()) {
+    } else if (!line.empty() && seenEquals && !keyPart.empty() && (!wanted_ || wanted_(section, keyPart))) {
       // An empty value is kept too, so that an empty text reads back as written.
       Set(section, keyPart, valuePart);
     }

@@ -3,7 +3,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace zindle {
 
@@ -38,6 +40,12 @@ class UXIni {
   // text is past MAX_FILE_BYTES or a value could not be read back (CannotSave).
   bool Save(const std::string& path);
   void Reset();
+
+  // What a load keeps: the lines whose section and key the filter accepts (all when it is
+  // empty). The others take no room in the name tables, so a file crowded with names the
+  // owner never reads cannot crowd out the ones it does.
+  using Wanted = std::function<bool(const std::string& section, const std::string& key)>;
+  void KeepOnly(Wanted wanted) { wanted_ = std::move(wanted); }
 
   // Reads settings text (any line ends); what Load does once the file is open.
   void LoadText(const std::string& text);
@@ -99,6 +107,7 @@ class UXIni {
   int lastKey_ = -1;
   // While a file is read, names that find no room are counted and reported once.
   int refusedNames_ = -1;
+  Wanted wanted_;
 };
 
 }  // namespace zindle

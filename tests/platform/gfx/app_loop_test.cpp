@@ -303,6 +303,30 @@ TEST_F(Loop, QuitSignalsArriveAsAWindowClose) {
   EXPECT_EQ(w.closes, 3);
 }
 
+// An error the display reports (the system library's default would exit on the spot) is a
+// close at the next turn, once however many come, said once; the status tells it after.
+TEST_F(Loop, DisplayErrorsArriveAsOneWindowClose) {
+  ScopedManualClock clock;
+  ClosingWindow w("xerror");
+  AppInstance& app = TestApp();
+  ASSERT_TRUE(app.Step(0));
+  EXPECT_EQ(app.ExitStatus(), 0);
+  testing::internal::CaptureStdout();
+  AppInstance::EndForDisplayError("X error 3");
+  AppInstance::EndForDisplayError("X error 9");
+  const bool turned = app.Step(0);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(turned);
+  EXPECT_EQ(said, "AppInstance: X error 3, ending\n");
+  EXPECT_EQ(w.closes, 1);
+  EXPECT_TRUE(app.QuitBegun());
+  EXPECT_EQ(app.ExitStatus(), AppInstance::DISPLAY_LOST_STATUS);
+  app.Resume();
+  EXPECT_TRUE(app.Step(0));
+  EXPECT_EQ(w.closes, 1);
+  EXPECT_EQ(app.ExitStatus(), 0);
+}
+
 // A hangup that came in ignored (the game started with nohup) stays ignored: the terminal
 // closing does not end it. A fresh application in a child, which no test made one in.
 TEST(LoopDeathTest, AnIgnoredHangupStaysIgnored) {
