@@ -15,32 +15,19 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 dir=$(cd "$1" && pwd); runs=${2:-4000}
 out=$(cd "$dir/.." && pwd)
 rm -rf "$out/fuzzwork" "$out/fuzzlogs" "$out/fuzzcrash"
-mkdir -p "$out/fuzzwork" "$out/fuzzlogs" "$out/fuzzcrash"
 export MARROW_FUZZ_TMP="$out/fuzztmp"
 rm -rf "$MARROW_FUZZ_TMP"; mkdir -p "$MARROW_FUZZ_TMP"
 
 # The address space laid out the same in every run (where the machine allows it): the
 # sanitizer's heap addresses, which some code orders or hashes by, steer no branch apart.
-fixed=()
-setarch "$(uname -m)" -R true 2>/dev/null && fixed=(setarch "$(uname -m)" -R)
-export FIXED="${fixed[*]}"
+FUZZ_WRAP=
+setarch "$(uname -m)" -R true 2>/dev/null && FUZZ_WRAP="setarch $(uname -m) -R"
+export FUZZ_WRAP
 
-# One target: its work folder first (the built-in seeds are written there, and what the run
-# finds), the committed corpus second (read, never written).
-run_one() {
-  local t=$1 name; name=$(basename "$t")
-  source "$here/tools/fuzz_options.sh"
-  local corpus=("$out/fuzzwork/$name")
-  mkdir -p "${corpus[0]}"
-  [ -d "$here/fuzz/corpus/$name" ] && corpus+=("$here/fuzz/corpus/$name")
-  if $FIXED "$t" "${corpus[@]}" "${FUZZ_LIMITS[@]}" -seed=1 -runs="$runs" -reload=0 \
-       -artifact_prefix="$out/fuzzcrash/$name-" >"$out/fuzzlogs/$name.log" 2>&1; then
-    echo "fuzz $name: ok"
-  else
-    echo "fuzz $name: FAILED"; tail -40 "$out/fuzzlogs/$name.log"; return 1
-  fi
-}
-export -f run_one; export out here runs
+source "$here/tools/fuzz_common.sh"
+# From seed 1, a fixed number of runs; the corpus folders are read once, never again.
+run_one() { fuzz_one "$1" "$out" "" -seed=1 -runs="$runs" -reload=0; }
+export -f run_one fuzz_one; export out runs
 targets=$(find "$dir" -maxdepth 1 -name '*_fuzz' -type f -perm -u+x | sort)
 [ -n "$targets" ] || { echo "fuzz: no target in $dir"; exit 1; }
 status=0
