@@ -18,7 +18,16 @@
 
 #include "platform/filesystem.h"
 
+// GCC names the address sanitizer with a macro, Clang as a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define MARROW_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MARROW_ASAN 1
+#endif
+#endif
+
+#if defined(MARROW_ASAN)
 #include <dlfcn.h>
 #include <sanitizer/lsan_interface.h>
 
@@ -27,7 +36,7 @@ extern "C" const char* __lsan_default_suppressions();
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(MARROW_ASAN)
 [[noreturn]] void Quit(int code, const char* why) {
   std::fprintf(stderr, "%s\n", why);
   std::_Exit(code);
@@ -101,7 +110,7 @@ class PlainEnvironment {
 #endif
 
 TEST(SanitizerOptions, LeakCheckSurvivesALoadedLibrarysThreadLocalAtAPageStart) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(MARROW_ASAN)
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   PlainEnvironment plain;
   EXPECT_EXIT(CheckWithTheBlockAtAPageStart(), testing::ExitedWithCode(0), "");
@@ -111,7 +120,7 @@ TEST(SanitizerOptions, LeakCheckSurvivesALoadedLibrarysThreadLocalAtAPageStart) 
 }
 
 TEST(SanitizerOptions, TheSuppressionsAreTheListInTools) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(MARROW_ASAN)
   EXPECT_EQ(std::string(__lsan_default_suppressions()), mojo::LoadString(MARROW_LSAN_SUPP));
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   PlainEnvironment plain;
