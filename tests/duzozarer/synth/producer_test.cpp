@@ -29,11 +29,19 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// A synthesizer whose sequencer clock a section handler can read: the time of the step that
+// raised the call, wherever and however late it runs.
+struct StepTimedSynth : Synth {
+  using Synth::Synth;
+  using Synth::SequencerClock;
+};
+
 // A 16-voice synthesizer on the dummy device, or null (and the test skipped) without one.
-std::unique_ptr<Synth> DeviceSynth() {
+template <typename S = Synth>
+std::unique_ptr<S> DeviceSynth() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   testing::internal::CaptureStdout();
-  auto synth = std::make_unique<Synth>(16, SynthOutput::Device);
+  auto synth = std::make_unique<S>(16, SynthOutput::Device);
   testing::internal::GetCapturedStdout();
   if (synth->AudioSpec.freq != 44100) return nullptr;
   return synth;
@@ -51,7 +59,8 @@ bool StartProducer(Synth& synth) {
 }
 
 // Four tracks on voices 0 to 3, a step every 2.4 ms, started before the first fragment.
-void StartQuickSection(Synth& synth, int& sectionSteps) {
+// The handler notes the time of each section step (the step's own time, wherever it runs).
+void StartQuickSection(StepTimedSynth& synth, std::vector<int64_t>& stepTimes) {
   auto hold = synth.Lock();
   synth.SongRecord(true);
   for (int t = 0; t < 4; ++t)
@@ -59,7 +68,7 @@ void StartQuickSection(Synth& synth, int& sectionSteps) {
   synth.SectionOverwrite(0, 0, 0, 1);
   synth.SongSpeed(600);  // about 2.4 steps a fragment: a two-step note sounds unless both fall in one
   synth.SetSectionPos(0);
-  synth.OnSectionStep = [&sectionSteps] { ++sectionSteps; };
+  synth.OnSectionStep = [&synth, &stepTimes] { stepTimes.push_back(synth.SequencerClock()); };
   synth.SectionPlay(true);
 }
 
@@ -166,9 +175,9 @@ TEST(Producer, StepsTheSongByTheAudioItMixesAsTheMainThreadsFillDoes) {
   constexpr size_t kSamples = 100 * 1024;  // 100 fragments: about five passes of the pattern
 
   std::vector<double> offline;
-  int offlineSteps = 0;
+  std::vector<int64_t> offlineSteps;
   {
-    Synth synth(16, SynthOutput::Clocked);
+    StepTimedSynth synth(16, SynthOutput::Clocked);
     synth.Ring.Tap = &offline;
     StartQuickSection(synth, offlineSteps);
     std::array<uint8_t, 2048> bytes{};
@@ -179,11 +188,11 @@ TEST(Producer, StepsTheSongByTheAudioItMixesAsTheMainThreadsFillDoes) {
     }
   }
 
-  auto owned = DeviceSynth();
+  auto owned = DeviceSynth<StepTimedSynth>();
   if (!owned) GTEST_SKIP() << "no audio device";
-  Synth& synth = *owned;
+  StepTimedSynth& synth = *owned;
   std::vector<double> produced;
-  int producedSteps = 0;
+  std::vector<int64_t> producedSteps;
   synth.Ring.Tap = &produced;
   StartQuickSection(synth, producedSteps);
   manual->Advance(2000);  // one turn of the run loop starts the producer; the clock then stands
@@ -205,8 +214,15 @@ TEST(Producer, StepsTheSongByTheAudioItMixesAsTheMainThreadsFillDoes) {
   const std::vector<size_t> starts = NoteStarts(offline, kSamples);
   EXPECT_GT(starts.size(), 20u);
   EXPECT_EQ(NoteStarts(produced, kSamples), starts);
-  EXPECT_GE(offlineSteps, 2);
-  EXPECT_EQ(producedSteps, offlineSteps);
+  // The producer mixes on past the samples compared until the device closes: the steps
+  // within them are the ones to agree.
+  const auto within = [](std::vector<int64_t> times) {
+    const int64_t end = int64_t(kSamples / 2) * 1000000 / int64_t(Synth::FREQUENCY);
+    std::erase_if(times, [end](int64_t t) { return t >= end; });
+    return times;
+  };
+  EXPECT_GE(within(offlineSteps).size(), 2u);
+  EXPECT_EQ(within(producedSteps), within(offlineSteps));
   {
     auto hold = synth.Lock();
     synth.SectionPlay(false);
