@@ -4,6 +4,7 @@
 // the main thread's fill does, and stops with the device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -11,7 +12,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/synth.h"
@@ -411,29 +414,40 @@ TEST(Producer, WhatPlaysIsWhatRendersOffline) {
   for (auto& s : sound) s.reset();
 }
 
-// With a section handler set and the main thread turning at 60 Hz (every 1470 samples the
-// output takes), the main thread's own notes sound as soon near a pattern end as elsewhere:
-// the producer's queue ahead of a callback's step is sized by the turns measured, not by the
-// slowest main thread. Latency in frames of the audio clock, from the call to the first
-// frame of the note.
+// With a section handler set and the main thread turning at 60 Hz of the audio clock (turn k
+// once the output has taken k x 1470 samples, so a turn sees one or two device buffers), the
+// main thread's own notes sound about as soon near a pattern end as elsewhere, and the handler
+// runs with no more of the old pattern still to be heard than the usual queue holds: the
+// producer's queue ahead of a callback's step is sized by the turns measured, not by the
+// slowest main thread. Latency in frames of the audio clock, from the frames given out at the
+// call to the first frame of the note. A turn the test itself was late for (the machine
+// loaded) deepens the queue by what it took beyond two buffers, and the bounds with it.
 TEST(Producer, NotesNearAPatternEndAreNoLaterAtSixtyHertz) {
   mojo::ScopedManualClock manual(1000000);
-  auto click = audio_test::MakeSine(400, 880, 9000);
+  auto click = audio_test::MakeSine(300, 880, 9000);
   auto owned = DeviceSynth();
   if (!owned) GTEST_SKIP() << "no audio device";
   Synth& synth = *owned;
   std::vector<double> out;
   synth.Ring.Tap = &out;
-  int steps = 0;
+  std::vector<uint32_t> queuedAtHandler;  // samples of the old pattern not yet given out
   {
     auto hold = synth.Lock();
     synth.SongRecord(true);
     synth.RecordNote(0, 9, 0, 3, 0, 1.0, 100, 64, 1);  // a silent track: the pattern exists
     synth.SectionOverwrite(0, 0, 0, 1);
-    synth.SongSpeed(300);  // a pattern every 230 ms
+    synth.SongSpeed(600);  // a pattern every 459 ms
     synth.SetSectionPos(0);
-    synth.OnSectionStep = [&steps] { ++steps; };
+    synth.OnSectionStep = [&queuedAtHandler, &synth] { queuedAtHandler.push_back(synth.Ring.Queued()); };
     synth.SectionPlay(true);
+  }
+  // The frames where each pattern after the first starts to be heard: the first fragment
+  // whose time reaches its first step's.
+  std::vector<int64_t> ends;
+  for (int64_t n = 1, f = 0; n <= 12; ++n) {
+    const int64_t micros = 10 * synth.Speed + 96 * n * synth.StepLength();
+    while (f * 1000000 / 44100 < micros) f += 512;
+    ends.push_back(f);
   }
   manual->Advance(2000);
   mojo::TimerQueue::Get().FireDue();
@@ -443,42 +457,63 @@ TEST(Producer, NotesNearAPatternEndAreNoLaterAtSixtyHertz) {
     size_t samplesMixed;  // samples mixed by then: the note starts after them
   };
   std::vector<Press> presses;
-  uint32_t lastTurn = synth.Ring.ReadCount.load();
+  // The longest turn the synthesizer can have measured: from the count read before one turn's
+  // run to the count read after the next's.
+  uint32_t nextTurn = synth.Ring.ReadCount.load(), lastBefore = nextTurn, longest = 0;
   int turns = 0;
-  const auto until = Clock::now() + std::chrono::seconds(30);
-  while (presses.size() < 24 && Clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::microseconds(300));
-    if (synth.Ring.ReadCount.load() - lastTurn < 1470) continue;
-    lastTurn = synth.Ring.ReadCount.load();
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  while (queuedAtHandler.size() < 10 && Clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const uint32_t before = synth.Ring.ReadCount.load();
+    if (int32_t(before - nextTurn) < 0) continue;
+    while (int32_t(before - nextTurn) >= 0) nextTurn += 1470;  // a late turn runs once
     synth.RunQueuedCalls();
-    if (++turns % 4 != 0 || turns < 12) continue;  // a click every 67 ms, once the turns are known
+    if (turns++ > 0) longest = std::max(longest, synth.Ring.ReadCount.load() - lastBefore);
+    lastBefore = before;
+    if (turns < 12) continue;  // a click every turn, once the turns are known
     auto hold = synth.Lock();
     std::lock_guard<std::mutex> guard(synth.Ring.Lock);
     presses.push_back({int64_t(synth.Ring.ReadCount.load() / 2), out.size()});
     synth.NoteOn(click);
   }
-  // Until the last click has been mixed, and the deepest queue after it.
+  // Until the last click has been mixed.
   for (size_t have = 0;
-       !presses.empty() && have < presses.back().samplesMixed + 16384 && Clock::now() < until;) {
+       !presses.empty() && have < presses.back().samplesMixed + 4096 && Clock::now() < until;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     synth.RunQueuedCalls();
     std::lock_guard<std::mutex> guard(synth.Ring.Lock);
     have = out.size();
   }
   synth.CloseAudio();
-  ASSERT_EQ(presses.size(), 24u);
-  EXPECT_GE(steps, 4);
+  ASSERT_EQ(queuedAtHandler.size(), 10u);
   EXPECT_EQ(synth.LateCalls(), 0u);
-  int64_t worst = 0;
+  // 130 ms before a pattern end, and elsewhere.
+  std::vector<int64_t> near, elsewhere;
   for (const Press& p : presses) {
     size_t i = p.samplesMixed;
     while (i + 1 < out.size() && std::fabs(out[i]) + std::fabs(out[i + 1]) <= 1e-4) i += 2;
     ASSERT_LT(i + 1, out.size());
-    worst = std::max(worst, int64_t(i / 2) - p.frameOut);
+    const int64_t late = int64_t(i / 2) - p.frameOut;
+    const bool isNear = std::any_of(ends.begin(), ends.end(),
+                                    [&](int64_t e) { return p.frameOut < e && p.frameOut >= e - 5733; });
+    (isNear ? near : elsewhere).push_back(late);
   }
-  // The usual queue and a turn and a half of it: well below the 116 ms kept for a slow main
-  // thread.
-  EXPECT_LE(worst, int64_t((Synth::HOLD_FLOOR + 2 * Synth::FRAGMENT_SIZE2 + 1.5 * 1470) / 2 + 512)) << worst;
+  ASSERT_GE(near.size(), 20u);
+  ASSERT_GE(elsewhere.size(), 20u);
+  std::sort(near.begin(), near.end());
+  std::sort(elsewhere.begin(), elsewhere.end());
+  SCOPED_TRACE(testing::Message() << "late near an end: median " << near[near.size() / 2] << ", worst "
+                                  << near.back() << " frames; elsewhere " << elsewhere[elsewhere.size() / 2]
+                                  << ", " << elsewhere.back() << "; longest turn " << longest << " samples");
+  // The usual queue at its deepest (46 ms), and a turn's overrun beyond two device buffers.
+  const int64_t usual = int64_t(Synth::WRITE_AHEAD + Synth::FRAGMENT_SIZE2) / 2 + 8;
+  const int64_t overrun = std::max<int64_t>(0, int64_t(longest) - int64_t(2 * Synth::FRAGMENT_SIZE2));
+  EXPECT_LE(elsewhere.back(), usual);
+  EXPECT_LE(near.back(), usual + int64_t(Synth::FRAGMENT_SIZE) + overrun / 2);
+  EXPECT_LE(near[near.size() / 2],
+            elsewhere[elsewhere.size() / 2] + int64_t(Synth::FRAGMENT_SIZE) + overrun / 2);
+  for (uint32_t q : queuedAtHandler)
+    EXPECT_LT(int64_t(q), int64_t(Synth::WRITE_AHEAD + Synth::FRAGMENT_SIZE2) + overrun);
   {
     auto hold = synth.Lock();
     synth.SectionPlay(false);
