@@ -249,7 +249,7 @@ Synth::PlayedStep Synth::Heard() const {
   const uint64_t kept = std::min<uint64_t>(stepsPlayed_, n);
   for (uint64_t k = 1; k <= kept; ++k) {
     const PlayedStep& p = played_[(stepsPlayed_ - k) % n];
-    if (p.frame <= out) return p;
+    if (p.frame < out) return p;  // its first frame given out, not only the next to go
   }
   return played_[(stepsPlayed_ - kept) % n];  // older than every step kept: the oldest
 }

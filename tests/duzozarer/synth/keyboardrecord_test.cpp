@@ -1,16 +1,21 @@
 // Recording by keyboard, as a musician does it: a metronome track plays a click on each beat,
 // and a key goes down the moment a click has been heard (its first frame given out) and is
 // held for a while; the note lands on the step that was heard, sounds while the key is held
-// and plays back on the beat. On the clocked output, the test clock its ear.
+// and plays back on the beat. On the clocked output, the test clock its ear; and live, beside
+// the producer on the dummy device, the frames the device has been given its ear.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/synth.h"
 #include "platform/clock.h"
+#include "platform/timer.h"
 #include "render_support.h"
 
 using namespace audio;
@@ -120,5 +125,112 @@ TEST(KeyboardRecord, KeysLandOnTheStepHeardAndSoundWhileHeld) {
     ASSERT_EQ(keyStarts.size(), 6u);
     for (int64_t ms : keyStarts)
       EXPECT_NE(std::find(clickStarts.begin(), clickStarts.end(), ms), clickStarts.end()) << "key at " << ms;
+  }
+}
+
+// Live: the same session beside the producer on the dummy device. The key goes down as soon as
+// the device has been given the click's first frame (the frames given out, read from the
+// ring), and is held for frames of that output; the notes land on the step heard, and the key
+// sounds from the fragment after it went down until the one it came up in. The clicks fall
+// where the clocked session puts them: both step the sequencer by the frames they mix.
+TEST(KeyboardRecord, LiveBesideTheProducerKeysLandOnTheStepHeardAndSoundWhileHeld) {
+  using Clock = std::chrono::steady_clock;
+  const struct {
+    int bpm;
+    int holdsMs[4];  // each shorter than a beat
+  } cases[] = {
+      {62, {50, 120, 250, 400}},
+      {140, {400, 250, 120, 50}},
+      // The step after each beat starts in the fragment after the beat's: given out next, it
+      // is not heard yet.
+      {180, {50, 120, 250, 300}},
+  };
+  for (const auto& c : cases) {
+    const int bpm = c.bpm;
+    SCOPED_TRACE(testing::Message() << bpm << " BPM");
+    std::vector<int64_t> clicks;
+    {
+      Session alone(bpm);
+      while (alone.out.size() < size_t(2 * 44100 * 4 * 60 / bpm + 44100)) alone.Turn();
+      clicks = alone.Onsets(int64_t(alone.out.size() / 2));
+    }
+    ASSERT_GE(clicks.size(), 4u);
+    mojo::ScopedManualClock clock(1000000);  // held still: the producer's own frames time the song
+    sound[0] = std::make_shared<SampleData>(audio_test::MakeSine(2000, 880, 9000));
+    sound[1] = std::make_shared<SampleData>(audio_test::MakeSine(441000, 330, 9000));
+    auto synth = audio_test::DeviceSynth();
+    if (!synth) GTEST_SKIP() << "no audio device";
+    std::vector<double> out;
+    synth->Ring.Tap = &out;
+    {
+      auto hold = synth->Lock();
+      synth->SongRecord(true);
+      for (int step : kBeats) synth->RecordNote(0, 0, step, 3, 0, 1.0, 100, 64, 1);
+      synth->SongBPM(bpm);
+      synth->PatternPlay(true);
+    }
+    clock->Advance(2000);  // one turn of the run loop starts the producer
+    mojo::TimerQueue::Get().FireDue();
+    ASSERT_TRUE(synth->ProducerRunning());
+    const double stepMs = double(synth->StepLength()) / 1000.0;
+    const int* holdsMs = c.holdsMs;
+    auto framesOut = [&] { return int64_t(synth->Ring.ReadCount.load() / 2); };
+    auto waitFor = [&](int64_t frame) {
+      const auto until = Clock::now() + std::chrono::seconds(30);
+      while (framesOut() <= frame && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      return framesOut() > frame;
+    };
+    struct Held {
+      size_t down, up;  // samples mixed when the key went down and came up
+    };
+    std::vector<Held> held;
+    for (int beat = 0; beat < 4; ++beat) {
+      ASSERT_TRUE(waitFor(clicks[size_t(beat)]));
+      int pattern, step;
+      Held h{};
+      int64_t downOut = 0;
+      {
+        auto hold = synth->Lock();
+        pattern = synth->HeardPattern();
+        step = synth->HeardStep();
+        synth->TorvoNoteOn(1, sound[1]->Data);
+        synth->RecordNote(pattern, 1, step, 3, 5, 1.0, 100, 64, 1);
+        std::lock_guard<std::mutex> guard(synth->Ring.Lock);
+        h.down = out.size();
+        downOut = framesOut();
+      }
+      EXPECT_EQ(step, kBeats[beat]) << "beat " << beat << ", heard at frame " << downOut;
+      EXPECT_EQ(pattern, 0);
+      ASSERT_TRUE(waitFor(downOut + holdsMs[beat] * 441 / 10 - 1));
+      {
+        auto hold = synth->Lock();
+        EXPECT_TRUE(synth->Voices[1]->playing) << "the held key sounds for its " << holdsMs[beat] << " ms";
+        synth->TorvoNoteOff(1, synth->HeardStep());
+        synth->RecordNoteLength(1);
+        EXPECT_NEAR(synth->GetNoteLength(0, 1, step), holdsMs[beat] / stepMs, 1.5) << "beat " << beat;
+        std::lock_guard<std::mutex> guard(synth->Ring.Lock);
+        h.up = out.size();
+      }
+      held.push_back(h);
+    }
+    synth->CloseAudio();
+    {
+      auto hold = synth->Lock();
+      synth->PatternPlay(false);
+    }
+    // Sound in every 256 frames from the fragment after the key went down to the one it came
+    // up in (the sine's first frames rise from 0, so the first window starts a little in).
+    for (size_t k = 0; k < held.size(); ++k) {
+      ASSERT_LE(held[k].up, out.size());
+      size_t silent = 0;
+      for (size_t f = held[k].down / 2 + 64; f + 256 <= held[k].up / 2; f += 256) {
+        double peak = 0;
+        for (size_t i = 2 * f; i < 2 * (f + 256); ++i) peak = std::max(peak, std::fabs(out[i]));
+        if (peak < 1e-3) ++silent;
+      }
+      EXPECT_EQ(silent, 0u) << "windows without the held key, beat " << k;
+    }
+    for (auto& s : sound) s.reset();
   }
 }

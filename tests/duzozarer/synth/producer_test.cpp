@@ -32,27 +32,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// A 16-voice synthesizer on the dummy device, or null (and the test skipped) without one.
-std::unique_ptr<Synth> DeviceSynth() {
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  testing::internal::CaptureStdout();
-  auto synth = std::make_unique<Synth>(16, SynthOutput::Device);
-  testing::internal::GetCapturedStdout();
-  if (synth->AudioSpec.freq != 44100) return nullptr;
-  return synth;
-}
-
-// Runs the main thread's timers (on the system clock) until the audio timer has started the
-// producer.
-bool StartProducer(Synth& synth) {
-  const auto until = Clock::now() + std::chrono::seconds(5);
-  while (!synth.ProducerRunning() && Clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    mojo::TimerQueue::Get().FireDue();
-  }
-  return synth.ProducerRunning();
-}
-
 // Four tracks on voices 0 to 3, a step every 2.4 ms, started before the first fragment.
 void StartQuickSection(Synth& synth, int& sectionSteps) {
   auto hold = synth.Lock();
@@ -81,11 +60,11 @@ std::vector<size_t> NoteStarts(const std::vector<double>& out, size_t samples) {
 }  // namespace
 
 TEST(Producer, KeepsTheDeviceFedWhileTheMainThreadSleeps) {
-  auto synth = DeviceSynth();
+  auto synth = audio_test::DeviceSynth();
   if (!synth) GTEST_SKIP() << "no audio device";
   EXPECT_FALSE(synth->ProducerRunning());  // nothing flows before the run loop turns
   EXPECT_EQ(synth->Ring.WriteCount.load(), 0u);
-  ASSERT_TRUE(StartProducer(*synth));
+  ASSERT_TRUE(audio_test::StartProducer(*synth));
 
   // 300 ms without a timer: about 26 device buffers. The producer refills each one.
   const uint32_t written = synth->Ring.WriteCount.load();
@@ -98,7 +77,7 @@ TEST(Producer, KeepsTheDeviceFedWhileTheMainThreadSleeps) {
 }
 
 TEST(Producer, MixesBesideAMainThreadThatPlaysAndStepsTheSequencer) {
-  auto owned = DeviceSynth();
+  auto owned = audio_test::DeviceSynth();
   if (!owned) GTEST_SKIP() << "no audio device";
   Synth& synth = *owned;
   for (int i = 0; i < 4; ++i)
@@ -120,7 +99,7 @@ TEST(Producer, MixesBesideAMainThreadThatPlaysAndStepsTheSequencer) {
       synth.TorvoNoteOn(8, sound[0]->Data);
     };
   }
-  ASSERT_TRUE(StartProducer(synth));
+  ASSERT_TRUE(audio_test::StartProducer(synth));
 
   const uint32_t read = synth.Ring.ReadCount.load();
   const auto until = Clock::now() + std::chrono::milliseconds(800);
@@ -182,7 +161,7 @@ TEST(Producer, StepsTheSongByTheAudioItMixesAsTheMainThreadsFillDoes) {
     }
   }
 
-  auto owned = DeviceSynth();
+  auto owned = audio_test::DeviceSynth();
   if (!owned) GTEST_SKIP() << "no audio device";
   Synth& synth = *owned;
   std::vector<double> produced;
@@ -320,7 +299,7 @@ std::vector<double> RenderBesideProducer(const HandlerCase& c, size_t samples, u
                                          mojo::ManualClock& clock, int& calls, uint32_t& late,
                                          std::string& after) {
   std::vector<double> out;
-  auto owned = DeviceSynth();
+  auto owned = audio_test::DeviceSynth();
   if (!owned) return out;
   Synth& synth = *owned;
   synth.Ring.Tap = &out;
@@ -384,7 +363,7 @@ TEST(Producer, WhatPlaysIsWhatRendersOffline) {
   }
   manual->Set(1000000);
 
-  auto owned = DeviceSynth();
+  auto owned = audio_test::DeviceSynth();
   if (!owned) GTEST_SKIP() << "no audio device";
   Synth& synth = *owned;
   std::vector<double> produced;
@@ -425,7 +404,7 @@ TEST(Producer, WhatPlaysIsWhatRendersOffline) {
 TEST(Producer, NotesNearAPatternEndAreNoLaterAtSixtyHertz) {
   mojo::ScopedManualClock manual(1000000);
   auto click = audio_test::MakeSine(300, 880, 9000);
-  auto owned = DeviceSynth();
+  auto owned = audio_test::DeviceSynth();
   if (!owned) GTEST_SKIP() << "no audio device";
   Synth& synth = *owned;
   std::vector<double> out;
@@ -578,7 +557,7 @@ TEST(Producer, LoadsAndSavesFromACallbackOrWhilePlayingLetItMixOn) {
   }
   for (int i = 0; i < 3; ++i)
     sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(900, 330.0 * (i + 1), 9000));
-  auto owned = DeviceSynth();
+  auto owned = audio_test::DeviceSynth();
   if (!owned) GTEST_SKIP() << "no audio device";
   Synth& synth = *owned;
   int calls = 0;
@@ -598,7 +577,7 @@ TEST(Producer, LoadsAndSavesFromACallbackOrWhilePlayingLetItMixOn) {
     synth.SetSectionPos(0);
     synth.SectionPlay(true);
   }
-  ASSERT_TRUE(StartProducer(synth));
+  ASSERT_TRUE(audio_test::StartProducer(synth));
   uint32_t lastTurn = synth.Ring.ReadCount.load();
   const auto until = Clock::now() + std::chrono::seconds(60);
   while (calls == 0 && Clock::now() < until) {
@@ -661,10 +640,10 @@ TEST(Producer, MixesOnThroughTheLoadOfASoundSet) {
     ASSERT_TRUE(offline.SaveIN(path));
     for (auto& s : sound) s.reset();
   }
-  auto owned = DeviceSynth();
+  auto owned = audio_test::DeviceSynth();
   if (!owned) GTEST_SKIP() << "no audio device";
   Synth& synth = *owned;
-  ASSERT_TRUE(StartProducer(synth));
+  ASSERT_TRUE(audio_test::StartProducer(synth));
 
   const uint32_t before = synth.Ring.WriteCount.load();
   bool loaded = false;
@@ -690,10 +669,10 @@ TEST(ProducerDeathTest, EntriesOfTheLockRuleAssertIt) {
   GTEST_SKIP() << "the lock rule is asserted in debug builds";
 #else
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  auto owned = DeviceSynth();
+  auto owned = audio_test::DeviceSynth();
   if (!owned) GTEST_SKIP() << "no audio device";
   Synth& synth = *owned;
-  ASSERT_TRUE(StartProducer(synth));
+  ASSERT_TRUE(audio_test::StartProducer(synth));
   auto image = std::make_shared<mojo::Image>(64, 64, mojo::TextureFlags::Dynamic);
   mojo::Canvas canvas{image};
   mojo::MemoryStream stream(std::string(64, 'T'));

@@ -7,6 +7,10 @@
 
 #include "platform/audiodata.h"
 
+namespace audio {
+class Synth;
+}
+
 namespace audio_test {
 
 // A Mono16 sine of `frames` frames at `hz` (44100 Hz rate) with the given peak (in 16-bit units).
@@ -26,6 +30,13 @@ bool WriteWav(const std::string& path, const std::vector<double>& interleaved);
 // Index of the first value whose bits differ (a -0 differs from a +0), or -1; sizes that differ
 // differ at 0. With nanAlike any NaN matches any NaN.
 long FirstBitDifference(const std::vector<double>& a, const std::vector<double>& b, bool nanAlike = false);
+
+// A 16-voice synthesizer on the dummy device (SDL_AUDIODRIVER unless set), or null when no
+// device opens at 44100 Hz (the caller skips).
+std::unique_ptr<audio::Synth> DeviceSynth();
+// Runs the main thread's timers (on the system clock) until the audio timer has started the
+// producer; false when it did not within 5 s.
+bool StartProducer(audio::Synth& synth);
 
 // The scratch folder for test output: <scratch>/synth.
 std::string ScratchDir();
