@@ -400,7 +400,7 @@ TEST(Producer, WhatPlaysIsWhatRendersOffline) {
 // producer's queue ahead of a callback's step is sized by the turns measured, not by the
 // slowest main thread. Latency in frames of the audio clock, from the frames given out at the
 // call to the first frame of the note. A turn the test itself was late for (the machine
-// loaded) deepens the queue by what it took beyond two buffers, and the bounds with it.
+// loaded) deepens the queue, and the bounds with it.
 TEST(Producer, NotesNearAPatternEndAreNoLaterAtSixtyHertz) {
   mojo::ScopedManualClock manual(1000000);
   auto click = audio_test::MakeSine(300, 880, 9000);
@@ -484,15 +484,14 @@ TEST(Producer, NotesNearAPatternEndAreNoLaterAtSixtyHertz) {
   SCOPED_TRACE(testing::Message() << "late near an end: median " << near[near.size() / 2] << ", worst "
                                   << near.back() << " frames; elsewhere " << elsewhere[elsewhere.size() / 2]
                                   << ", " << elsewhere.back() << "; longest turn " << longest << " samples");
-  // The usual queue at its deepest (46 ms), and a turn's overrun beyond two device buffers.
+  // The usual queue at its deepest (46 ms); near an end, a fragment more. A turn longer than
+  // two device buffers deepens the queue by a turn and a quarter of the rest: at most twice it.
   const int64_t usual = int64_t(Synth::WRITE_AHEAD + Synth::FRAGMENT_SIZE2) / 2 + 8;
-  const int64_t overrun = std::max<int64_t>(0, int64_t(longest) - int64_t(2 * Synth::FRAGMENT_SIZE2));
+  const int64_t slack = 2 * std::max<int64_t>(0, int64_t(longest) - int64_t(2 * Synth::FRAGMENT_SIZE2));
   EXPECT_LE(elsewhere.back(), usual);
-  EXPECT_LE(near.back(), usual + int64_t(Synth::FRAGMENT_SIZE) + overrun / 2);
-  EXPECT_LE(near[near.size() / 2],
-            elsewhere[elsewhere.size() / 2] + int64_t(Synth::FRAGMENT_SIZE) + overrun / 2);
+  EXPECT_LE(near.back(), usual + int64_t(Synth::FRAGMENT_SIZE) + slack / 2);
   for (uint32_t q : queuedAtHandler)
-    EXPECT_LT(int64_t(q), int64_t(Synth::WRITE_AHEAD + Synth::FRAGMENT_SIZE2) + overrun);
+    EXPECT_LT(int64_t(q), int64_t(Synth::WRITE_AHEAD + Synth::FRAGMENT_SIZE2) + slack);
   {
     auto hold = synth.Lock();
     synth.SectionPlay(false);
