@@ -183,8 +183,9 @@ int64_t Synth::SequencerClock() {
 // The main thread's fill (clocked output, a device without a producer) runs a callback inside
 // the step, as offline. The producer queues it for the main thread and waits at the step
 // until it has run, mixing nothing more meanwhile, so nothing of the old song sounds after a
-// handler's stop or switch; it mixes on, the callback still queued, only once the queue is
-// down to what a fill leaves (the main thread late by all the audio queued ahead).
+// handler's stop or switch; it mixes on, the callback still queued, only once the device has
+// taken its last buffer (the main thread late by all the audio queued ahead). A mix takes far
+// less than the buffer's 11.6 ms, so the device still plays on.
 void Synth::RaiseCall(Call call) {
   if (stepMicros_ < 0 || tProducerOf != this) {
     RunCall(call);
@@ -199,7 +200,7 @@ void Synth::HoldForCall(uint64_t serial) {
   // The wait lets the lock go for the main thread: the fill holds it once.
   assert(stateLock_.HeldOnceByCaller());
   auto answered = [&] { return callsAnswered_ >= serial; };
-  while (!answered() && double(Ring.Queued()) > HOLD_FLOOR && !Ring.Stopping())
+  while (!answered() && double(Ring.Queued()) >= HOLD_FLOOR && !Ring.Stopping())
     callsRun_.wait_for(stateLock_, kHoldPoll, answered);
   if (!answered()) lateCalls_.fetch_add(1);
 }
@@ -226,7 +227,10 @@ bool Synth::RaiseMayCome() const {
 double Synth::RaiseAhead() const {
   const uint32_t turn = turnSamples_.load();
   if (turn == 0) return RAISE_AHEAD;
-  return std::clamp(HOLD_FLOOR + FRAGMENT_SIZE2 + 1.5 * double(turn), WRITE_AHEAD, RAISE_AHEAD);
+  // Whole buffers: the queue moves by them, so a part of one would cost a whole one more.
+  const double want =
+      std::floor((HOLD_FLOOR + FRAGMENT_SIZE2 + 1.25 * double(turn)) / FRAGMENT_SIZE2) * FRAGMENT_SIZE2;
+  return std::clamp(want, WRITE_AHEAD, RAISE_AHEAD);
 }
 
 void Synth::StepPlayed(int pattern, int step) {
@@ -245,7 +249,7 @@ Synth::PlayedStep Synth::Heard() const {
   const uint64_t kept = std::min<uint64_t>(stepsPlayed_, n);
   for (uint64_t k = 1; k <= kept; ++k) {
     const PlayedStep& p = played_[(stepsPlayed_ - k) % n];
-    if (p.frame <= out) return p;
+    if (p.frame < out) return p;  // its first frame given out, not only the next to go
   }
   return played_[(stepsPlayed_ - kept) % n];  // older than every step kept: the oldest
 }

@@ -62,11 +62,12 @@ class Synth : public Sequencer {
   // (the last step of a pattern playing a song or section), so that the main thread can run
   // the callback before the producer, waiting at that step, would run dry: 116 ms (a turn at
   // 10 frames a second), taken until the main thread's turns have been measured. Measured, it
-  // keeps a turn and a half beyond the floor and a drain (RaiseAhead), no less than
-  // WRITE_AHEAD: a main thread turning at 60 Hz gets little more than the usual queue. It
-  // waits no lower than HOLD_FLOOR, what a fill leaves after every drain.
+  // keeps the device's last buffer, a drain and a turn and a quarter (RaiseAhead), in whole
+  // device buffers and no less than WRITE_AHEAD: a main thread turning at 60 Hz gets one
+  // buffer more than the usual queue. The producer waits while HOLD_FLOOR, the device's last
+  // buffer, is still queued.
   static constexpr double RAISE_AHEAD = 13312;
-  static constexpr double HOLD_FLOOR = WRITE_AHEAD - FRAGMENT_SIZE2;
+  static constexpr double HOLD_FLOOR = FRAGMENT_SIZE2;
   static constexpr int MAX_VOICES = 16;
 
   // voices is clamped to 0..16.

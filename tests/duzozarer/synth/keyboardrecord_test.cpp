@@ -1,16 +1,21 @@
 // Recording by keyboard, as a musician does it: a metronome track plays a click on each beat,
 // and a key goes down the moment a click has been heard (its first frame given out) and is
 // held for a while; the note lands on the step that was heard, sounds while the key is held
-// and plays back on the beat. On the clocked output, the test clock its ear.
+// and plays back on the beat. On the clocked output, the test clock its ear; and live, beside
+// the producer on the dummy device, the frames the device has been given its ear.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/synth.h"
 #include "platform/clock.h"
+#include "platform/timer.h"
 #include "render_support.h"
 
 using namespace audio;
@@ -120,5 +125,145 @@ TEST(KeyboardRecord, KeysLandOnTheStepHeardAndSoundWhileHeld) {
     ASSERT_EQ(keyStarts.size(), 6u);
     for (int64_t ms : keyStarts)
       EXPECT_NE(std::find(clickStarts.begin(), clickStarts.end(), ms), clickStarts.end()) << "key at " << ms;
+  }
+}
+
+namespace {
+
+// The first frame of each step of the first two passes, as the fill mixes them (the clocked
+// session, which steps the song by the frames it mixes as the producer does): a step starts
+// in the fragment whose mixing moved the sequencer past it.
+std::vector<int64_t> StepStarts(int bpm) {
+  Session s(bpm);
+  std::vector<int64_t> starts;
+  auto hold = s.synth.Lock();
+  for (int64_t f = 0; starts.size() < 2 * 96; f += 512) {
+    const int before = s.synth.PatternStep;
+    s.synth.MixNextFragment();
+    for (int k = before; k != s.synth.PatternStep; k = (k + 1) % 96) starts.push_back(f);
+  }
+  return starts;
+}
+
+// The step heard once `out` frames have been given out: the last whose first frame is among them.
+int StepHeard(const std::vector<int64_t>& starts, int64_t out) {
+  int heard = -1;
+  for (size_t i = 0; i < starts.size() && starts[i] < out; ++i) heard = int(i % 96);
+  return heard;
+}
+
+}  // namespace
+
+// Live: the same session beside the producer on the dummy device. The key goes down as soon as
+// the device has been given the click's first frame (the frames given out, read from the
+// ring), and is held for frames of that output; each note lands on the step heard when its key
+// went down (the beat's, unless the test itself was late), is as long as the steps heard
+// while it was held, and the key sounds from the fragment after it went down until the one it
+// came up in.
+TEST(KeyboardRecord, LiveBesideTheProducerKeysLandOnTheStepHeardAndSoundWhileHeld) {
+  using Clock = std::chrono::steady_clock;
+  const struct {
+    int bpm;
+    // Each shorter than a beat; the last one short, so that the bar's last key is up long
+    // before the pattern comes round and its notes take the voice over.
+    int holdsMs[4];
+  } cases[] = {
+      {62, {120, 400, 250, 50}},
+      {140, {400, 250, 120, 50}},
+      // The step after each beat starts in the fragment after the beat's: given out next, it
+      // is not heard yet.
+      {180, {300, 250, 120, 50}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bpm << " BPM");
+    const std::vector<int64_t> starts = StepStarts(c.bpm);
+    mojo::ScopedManualClock clock(1000000);  // held still: the producer's own frames time the song
+    sound[0] = std::make_shared<SampleData>(audio_test::MakeSine(2000, 880, 9000));
+    sound[1] = std::make_shared<SampleData>(audio_test::MakeSine(441000, 330, 9000));
+    auto synth = audio_test::DeviceSynth();
+    if (!synth) GTEST_SKIP() << "no audio device";
+    std::vector<double> out;
+    synth->Ring.Tap = &out;
+    {
+      auto hold = synth->Lock();
+      synth->SongRecord(true);
+      for (int step : kBeats) synth->RecordNote(0, 0, step, 3, 0, 1.0, 100, 64, 1);
+      synth->SongBPM(c.bpm);
+      synth->PatternPlay(true);
+    }
+    clock->Advance(2000);  // one turn of the run loop starts the producer
+    mojo::TimerQueue::Get().FireDue();
+    ASSERT_TRUE(synth->ProducerRunning());
+    auto framesOut = [&] { return int64_t(synth->Ring.ReadCount.load() / 2); };
+    auto waitFor = [&](int64_t frame) {
+      const auto until = Clock::now() + std::chrono::seconds(30);
+      while (framesOut() <= frame && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      return framesOut() > frame;
+    };
+    struct Held {
+      size_t down, up;  // samples mixed when the key went down and came up
+    };
+    std::vector<Held> held;
+    for (int beat = 0; beat < 4; ++beat) {
+      ASSERT_TRUE(waitFor(starts[size_t(kBeats[beat])]));
+      int pattern, step;
+      Held h{};
+      int64_t downOut = 0;
+      {
+        auto hold = synth->Lock();
+        {
+          // The device takes nothing meanwhile: the step heard and the frames out agree.
+          std::lock_guard<std::mutex> guard(synth->Ring.Lock);
+          pattern = synth->HeardPattern();
+          step = synth->HeardStep();
+          downOut = framesOut();
+          h.down = out.size();
+        }
+        synth->TorvoNoteOn(1, sound[1]->Data);
+        synth->RecordNote(pattern, 1, step, 3, 5, 1.0, 100, 64, 1);
+      }
+      EXPECT_EQ(step, StepHeard(starts, downOut)) << "beat " << beat << ", " << downOut << " frames out";
+      // Pressed with the first fragment of the beat given out: the beat.
+      if (downOut <= starts[size_t(kBeats[beat])] + 512) {
+        EXPECT_EQ(step, kBeats[beat]) << "beat " << beat;
+      }
+      EXPECT_EQ(pattern, 0);
+      ASSERT_TRUE(waitFor(downOut + c.holdsMs[beat] * 441 / 10 - 1));
+      {
+        auto hold = synth->Lock();
+        EXPECT_TRUE(synth->Voices[1]->playing) << "the held key sounds for its " << c.holdsMs[beat] << " ms";
+        int upStep;
+        {
+          std::lock_guard<std::mutex> guard(synth->Ring.Lock);
+          upStep = synth->HeardStep();
+          EXPECT_EQ(upStep, StepHeard(starts, framesOut())) << "beat " << beat;
+          h.up = out.size();
+        }
+        synth->TorvoNoteOff(1, upStep);
+        synth->RecordNoteLength(1);
+        // As long as the steps heard while the key was down (none recorded past the end).
+        EXPECT_EQ(synth->GetNoteLength(0, 1, step), upStep > step ? upStep - step : 1) << "beat " << beat;
+      }
+      held.push_back(h);
+    }
+    synth->CloseAudio();
+    {
+      auto hold = synth->Lock();
+      synth->PatternPlay(false);
+    }
+    // Sound in every 256 frames from the fragment after the key went down to the one it came
+    // up in (the sine's first frames rise from 0, so the first window starts a little in).
+    for (size_t k = 0; k < held.size(); ++k) {
+      ASSERT_LE(held[k].up, out.size());
+      size_t silent = 0;
+      for (size_t f = held[k].down / 2 + 64; f + 256 <= held[k].up / 2; f += 256) {
+        double peak = 0;
+        for (size_t i = 2 * f; i < 2 * (f + 256); ++i) peak = std::max(peak, std::fabs(out[i]));
+        if (peak < 1e-3) ++silent;
+      }
+      EXPECT_EQ(silent, 0u) << "windows without the held key, beat " << k;
+    }
+    for (auto& s : sound) s.reset();
   }
 }

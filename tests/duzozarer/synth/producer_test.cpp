@@ -4,6 +4,7 @@
 // the main thread's fill does, and stops with the device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -11,7 +12,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/synth.h"
@@ -32,31 +35,9 @@ namespace {
 // A synthesizer whose sequencer clock a section handler can read: the time of the step that
 // raised the call, wherever and however late it runs.
 struct StepTimedSynth : Synth {
-  using Synth::Synth;
   using Synth::SequencerClock;
+  using Synth::Synth;
 };
-
-// A 16-voice synthesizer on the dummy device, or null (and the test skipped) without one.
-template <typename S = Synth>
-std::unique_ptr<S> DeviceSynth() {
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  testing::internal::CaptureStdout();
-  auto synth = std::make_unique<S>(16, SynthOutput::Device);
-  testing::internal::GetCapturedStdout();
-  if (synth->AudioSpec.freq != 44100) return nullptr;
-  return synth;
-}
-
-// Runs the main thread's timers (on the system clock) until the audio timer has started the
-// producer.
-bool StartProducer(Synth& synth) {
-  const auto until = Clock::now() + std::chrono::seconds(5);
-  while (!synth.ProducerRunning() && Clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    mojo::TimerQueue::Get().FireDue();
-  }
-  return synth.ProducerRunning();
-}
 
 // Four tracks on voices 0 to 3, a step every 2.4 ms, started before the first fragment.
 // The handler notes the time of each section step (the step's own time, wherever it runs).
@@ -87,11 +68,11 @@ std::vector<size_t> NoteStarts(const std::vector<double>& out, size_t samples) {
 }  // namespace
 
 TEST(Producer, KeepsTheDeviceFedWhileTheMainThreadSleeps) {
-  auto synth = DeviceSynth();
+  auto synth = audio_test::DeviceSynth();
   if (!synth) GTEST_SKIP() << "no audio device";
   EXPECT_FALSE(synth->ProducerRunning());  // nothing flows before the run loop turns
   EXPECT_EQ(synth->Ring.WriteCount.load(), 0u);
-  ASSERT_TRUE(StartProducer(*synth));
+  ASSERT_TRUE(audio_test::StartProducer(*synth));
 
   // 300 ms without a timer: about 26 device buffers. The producer refills each one.
   const uint32_t written = synth->Ring.WriteCount.load();
@@ -104,7 +85,7 @@ TEST(Producer, KeepsTheDeviceFedWhileTheMainThreadSleeps) {
 }
 
 TEST(Producer, MixesBesideAMainThreadThatPlaysAndStepsTheSequencer) {
-  auto owned = DeviceSynth();
+  auto owned = audio_test::DeviceSynth();
   if (!owned) GTEST_SKIP() << "no audio device";
   Synth& synth = *owned;
   for (int i = 0; i < 4; ++i)
@@ -126,7 +107,7 @@ TEST(Producer, MixesBesideAMainThreadThatPlaysAndStepsTheSequencer) {
       synth.TorvoNoteOn(8, sound[0]->Data);
     };
   }
-  ASSERT_TRUE(StartProducer(synth));
+  ASSERT_TRUE(audio_test::StartProducer(synth));
 
   const uint32_t read = synth.Ring.ReadCount.load();
   const auto until = Clock::now() + std::chrono::milliseconds(800);
@@ -188,9 +169,10 @@ TEST(Producer, StepsTheSongByTheAudioItMixesAsTheMainThreadsFillDoes) {
     }
   }
 
-  auto owned = DeviceSynth<StepTimedSynth>();
+  auto owned =
+      audio_test::DeviceSynth([] { return std::make_unique<StepTimedSynth>(16, SynthOutput::Device); });
   if (!owned) GTEST_SKIP() << "no audio device";
-  StepTimedSynth& synth = *owned;
+  auto& synth = static_cast<StepTimedSynth&>(*owned);
   std::vector<double> produced;
   std::vector<int64_t> producedSteps;
   synth.Ring.Tap = &produced;
@@ -333,7 +315,7 @@ std::vector<double> RenderBesideProducer(const HandlerCase& c, size_t samples, u
                                          mojo::ManualClock& clock, int& calls, uint32_t& late,
                                          std::string& after) {
   std::vector<double> out;
-  auto owned = DeviceSynth();
+  auto owned = audio_test::DeviceSynth();
   if (!owned) return out;
   Synth& synth = *owned;
   synth.Ring.Tap = &out;
@@ -397,7 +379,7 @@ TEST(Producer, WhatPlaysIsWhatRendersOffline) {
   }
   manual->Set(1000000);
 
-  auto owned = DeviceSynth();
+  auto owned = audio_test::DeviceSynth();
   if (!owned) GTEST_SKIP() << "no audio device";
   Synth& synth = *owned;
   std::vector<double> produced;
@@ -427,29 +409,40 @@ TEST(Producer, WhatPlaysIsWhatRendersOffline) {
   for (auto& s : sound) s.reset();
 }
 
-// With a section handler set and the main thread turning at 60 Hz (every 1470 samples the
-// output takes), the main thread's own notes sound as soon near a pattern end as elsewhere:
-// the producer's queue ahead of a callback's step is sized by the turns measured, not by the
-// slowest main thread. Latency in frames of the audio clock, from the call to the first
-// frame of the note.
+// With a section handler set and the main thread turning at 60 Hz of the audio clock (turn k
+// once the output has taken k x 1470 samples, so a turn sees one or two device buffers), the
+// main thread's own notes sound about as soon near a pattern end as elsewhere, and the handler
+// runs with no more of the old pattern still to be heard than the usual queue holds: the
+// producer's queue ahead of a callback's step is sized by the turns measured, not by the
+// slowest main thread. Latency in frames of the audio clock, from the frames given out at the
+// call to the first frame of the note. A turn the test itself was late for (the machine
+// loaded) deepens the queue, and the bounds with it.
 TEST(Producer, NotesNearAPatternEndAreNoLaterAtSixtyHertz) {
   mojo::ScopedManualClock manual(1000000);
-  auto click = audio_test::MakeSine(400, 880, 9000);
-  auto owned = DeviceSynth();
+  auto click = audio_test::MakeSine(300, 880, 9000);
+  auto owned = audio_test::DeviceSynth();
   if (!owned) GTEST_SKIP() << "no audio device";
   Synth& synth = *owned;
   std::vector<double> out;
   synth.Ring.Tap = &out;
-  int steps = 0;
+  std::vector<uint32_t> queuedAtHandler;  // samples of the old pattern not yet given out
   {
     auto hold = synth.Lock();
     synth.SongRecord(true);
     synth.RecordNote(0, 9, 0, 3, 0, 1.0, 100, 64, 1);  // a silent track: the pattern exists
     synth.SectionOverwrite(0, 0, 0, 1);
-    synth.SongSpeed(300);  // a pattern every 230 ms
+    synth.SongSpeed(600);  // a pattern every 459 ms
     synth.SetSectionPos(0);
-    synth.OnSectionStep = [&steps] { ++steps; };
+    synth.OnSectionStep = [&queuedAtHandler, &synth] { queuedAtHandler.push_back(synth.Ring.Queued()); };
     synth.SectionPlay(true);
+  }
+  // The frames where each pattern after the first starts to be heard: the first fragment
+  // whose time reaches its first step's.
+  std::vector<int64_t> ends;
+  for (int64_t n = 1, f = 0; n <= 12; ++n) {
+    const int64_t micros = 10 * synth.Speed + 96 * n * synth.StepLength();
+    while (f * 1000000 / 44100 < micros) f += 512;
+    ends.push_back(f);
   }
   manual->Advance(2000);
   mojo::TimerQueue::Get().FireDue();
@@ -459,42 +452,62 @@ TEST(Producer, NotesNearAPatternEndAreNoLaterAtSixtyHertz) {
     size_t samplesMixed;  // samples mixed by then: the note starts after them
   };
   std::vector<Press> presses;
-  uint32_t lastTurn = synth.Ring.ReadCount.load();
+  // The longest turn the synthesizer can have measured: from the count read before one turn's
+  // run to the count read after the next's.
+  uint32_t nextTurn = synth.Ring.ReadCount.load(), lastBefore = nextTurn, longest = 0;
   int turns = 0;
-  const auto until = Clock::now() + std::chrono::seconds(30);
-  while (presses.size() < 24 && Clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::microseconds(300));
-    if (synth.Ring.ReadCount.load() - lastTurn < 1470) continue;
-    lastTurn = synth.Ring.ReadCount.load();
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  while (queuedAtHandler.size() < 10 && Clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const uint32_t before = synth.Ring.ReadCount.load();
+    if (int32_t(before - nextTurn) < 0) continue;
+    while (int32_t(before - nextTurn) >= 0) nextTurn += 1470;  // a late turn runs once
     synth.RunQueuedCalls();
-    if (++turns % 4 != 0 || turns < 12) continue;  // a click every 67 ms, once the turns are known
+    if (turns++ > 0) longest = std::max(longest, synth.Ring.ReadCount.load() - lastBefore);
+    lastBefore = before;
+    if (turns < 12) continue;  // a click every turn, once the turns are known
     auto hold = synth.Lock();
     std::lock_guard<std::mutex> guard(synth.Ring.Lock);
     presses.push_back({int64_t(synth.Ring.ReadCount.load() / 2), out.size()});
     synth.NoteOn(click);
   }
-  // Until the last click has been mixed, and the deepest queue after it.
+  // Until the last click has been mixed.
   for (size_t have = 0;
-       !presses.empty() && have < presses.back().samplesMixed + 16384 && Clock::now() < until;) {
+       !presses.empty() && have < presses.back().samplesMixed + 4096 && Clock::now() < until;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     synth.RunQueuedCalls();
     std::lock_guard<std::mutex> guard(synth.Ring.Lock);
     have = out.size();
   }
   synth.CloseAudio();
-  ASSERT_EQ(presses.size(), 24u);
-  EXPECT_GE(steps, 4);
+  ASSERT_EQ(queuedAtHandler.size(), 10u);
   EXPECT_EQ(synth.LateCalls(), 0u);
-  int64_t worst = 0;
+  // 130 ms before a pattern end, and elsewhere.
+  std::vector<int64_t> near, elsewhere;
   for (const Press& p : presses) {
     size_t i = p.samplesMixed;
     while (i + 1 < out.size() && std::fabs(out[i]) + std::fabs(out[i + 1]) <= 1e-4) i += 2;
     ASSERT_LT(i + 1, out.size());
-    worst = std::max(worst, int64_t(i / 2) - p.frameOut);
+    const int64_t late = int64_t(i / 2) - p.frameOut;
+    const bool isNear = std::any_of(ends.begin(), ends.end(),
+                                    [&](int64_t e) { return p.frameOut < e && p.frameOut >= e - 5733; });
+    (isNear ? near : elsewhere).push_back(late);
   }
-  // The usual queue and a turn and a half of it: well below the 116 ms kept for a slow main
-  // thread.
-  EXPECT_LE(worst, int64_t((Synth::HOLD_FLOOR + 2 * Synth::FRAGMENT_SIZE2 + 1.5 * 1470) / 2 + 512)) << worst;
+  ASSERT_GE(near.size(), 20u);
+  ASSERT_GE(elsewhere.size(), 20u);
+  std::sort(near.begin(), near.end());
+  std::sort(elsewhere.begin(), elsewhere.end());
+  SCOPED_TRACE(testing::Message() << "late near an end: median " << near[near.size() / 2] << ", worst "
+                                  << near.back() << " frames; elsewhere " << elsewhere[elsewhere.size() / 2]
+                                  << ", " << elsewhere.back() << "; longest turn " << longest << " samples");
+  // The usual queue at its deepest (46 ms); near an end, a fragment more. A turn longer than
+  // two device buffers deepens the queue by a turn and a quarter of the rest: at most twice it.
+  const int64_t usual = int64_t(Synth::WRITE_AHEAD + Synth::FRAGMENT_SIZE2) / 2 + 8;
+  const int64_t slack = 2 * std::max<int64_t>(0, int64_t(longest) - int64_t(2 * Synth::FRAGMENT_SIZE2));
+  EXPECT_LE(elsewhere.back(), usual);
+  EXPECT_LE(near.back(), usual + int64_t(Synth::FRAGMENT_SIZE) + slack / 2);
+  for (uint32_t q : queuedAtHandler)
+    EXPECT_LT(int64_t(q), int64_t(Synth::WRITE_AHEAD + Synth::FRAGMENT_SIZE2) + slack);
   {
     auto hold = synth.Lock();
     synth.SectionPlay(false);
@@ -559,7 +572,7 @@ TEST(Producer, LoadsAndSavesFromACallbackOrWhilePlayingLetItMixOn) {
   }
   for (int i = 0; i < 3; ++i)
     sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(900, 330.0 * (i + 1), 9000));
-  auto owned = DeviceSynth();
+  auto owned = audio_test::DeviceSynth();
   if (!owned) GTEST_SKIP() << "no audio device";
   Synth& synth = *owned;
   int calls = 0;
@@ -579,7 +592,7 @@ TEST(Producer, LoadsAndSavesFromACallbackOrWhilePlayingLetItMixOn) {
     synth.SetSectionPos(0);
     synth.SectionPlay(true);
   }
-  ASSERT_TRUE(StartProducer(synth));
+  ASSERT_TRUE(audio_test::StartProducer(synth));
   uint32_t lastTurn = synth.Ring.ReadCount.load();
   const auto until = Clock::now() + std::chrono::seconds(60);
   while (calls == 0 && Clock::now() < until) {
@@ -642,10 +655,10 @@ TEST(Producer, MixesOnThroughTheLoadOfASoundSet) {
     ASSERT_TRUE(offline.SaveIN(path));
     for (auto& s : sound) s.reset();
   }
-  auto owned = DeviceSynth();
+  auto owned = audio_test::DeviceSynth();
   if (!owned) GTEST_SKIP() << "no audio device";
   Synth& synth = *owned;
-  ASSERT_TRUE(StartProducer(synth));
+  ASSERT_TRUE(audio_test::StartProducer(synth));
 
   const uint32_t before = synth.Ring.WriteCount.load();
   bool loaded = false;
@@ -671,10 +684,10 @@ TEST(ProducerDeathTest, EntriesOfTheLockRuleAssertIt) {
   GTEST_SKIP() << "the lock rule is asserted in debug builds";
 #else
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  auto owned = DeviceSynth();
+  auto owned = audio_test::DeviceSynth();
   if (!owned) GTEST_SKIP() << "no audio device";
   Synth& synth = *owned;
-  ASSERT_TRUE(StartProducer(synth));
+  ASSERT_TRUE(audio_test::StartProducer(synth));
   auto image = std::make_shared<mojo::Image>(64, 64, mojo::TextureFlags::Dynamic);
   mojo::Canvas canvas{image};
   mojo::MemoryStream stream(std::string(64, 'T'));

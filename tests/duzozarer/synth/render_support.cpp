@@ -1,14 +1,41 @@
 #include "render_support.h"
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <thread>
+
+#include "duzozarer/synth/synth.h"
+#include "platform/timer.h"
 
 #include "support/bytes.h"
 #include "support/scratch.h"
 
 namespace audio_test {
+
+std::unique_ptr<audio::Synth> DeviceSynth(const std::function<std::unique_ptr<audio::Synth>()>& make) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  testing::internal::CaptureStdout();
+  auto synth = make ? make() : std::make_unique<audio::Synth>(16, audio::SynthOutput::Device);
+  testing::internal::GetCapturedStdout();
+  if (synth->AudioSpec.freq != 44100) return nullptr;
+  return synth;
+}
+
+bool StartProducer(audio::Synth& synth) {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::seconds(5);
+  while (!synth.ProducerRunning() && Clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    mojo::TimerQueue::Get().FireDue();
+  }
+  return synth.ProducerRunning();
+}
 
 std::shared_ptr<mojo::AudioData> MakeSine(int frames, double hz, double peak) {
   auto d = std::make_shared<mojo::AudioData>(frames, mojo::AudioFormat::Mono16, 44100);
