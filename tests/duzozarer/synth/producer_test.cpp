@@ -199,8 +199,8 @@ TEST(Producer, StepsTheSongByTheAudioItMixesAsTheMainThreadsFillDoes) {
   // The producer mixes on past the samples compared until the device closes: the steps
   // within them are the ones to agree.
   const auto within = [](std::vector<int64_t> times) {
-    const int64_t end = int64_t(kSamples / 2) * 1000000 / int64_t(Synth::FREQUENCY);
-    std::erase_if(times, [end](int64_t t) { return t >= end; });
+    constexpr int64_t end = int64_t(kSamples / 2) * 1000000 / int64_t(Synth::FREQUENCY);
+    std::erase_if(times, [](int64_t t) { return t >= end; });
     return times;
   };
   EXPECT_GE(within(offlineSteps).size(), 2u);
