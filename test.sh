@@ -10,6 +10,7 @@
 # One stage alone: MARROW_STAGES="asan fuzz" ./test.sh (stages: checks normal bench asan fuzz
 # tsan; a stage builds what it needs). One test program alone, once a stage has built it:
 #   cd build && ctest -R '^tests_zindle_ux\.'      (or build-asan, build-tsan)
+# and one suite or test: cd build/bin && ./tests_zindle_ux --gtest_filter='Scroll.*'
 set -uo pipefail
 cd "$(dirname "$0")"
 tools/deps.sh || exit 1
@@ -41,9 +42,11 @@ cost() {
   last_cpu=$CPU_NOW
 }
 
-# Runs ctest in a build folder, its log kept there for the summary below.
+# Runs ctest in a build folder, its log kept there for the summary below, the shards' results
+# in its testresults/.
 run_ctest() {
   local dir=$1; shift
+  rm -rf "$dir/testresults"
   (cd "$dir" && ctest --output-on-failure -j "$JOBS" "$@") 2>&1 | tee "$dir/ctest.log"
   [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 }
@@ -102,7 +105,7 @@ if wants tsan; then
   echo "== thread sanitizer build (g++), the tests around the audio threads"
   # Whole programs, and of the game's program only the suite that runs beside the producer.
   TSAN_PROGRAMS=(tests_duzozarer_synth tests_platform_audio tests_zindle_sound tests_marrowfest)
-  TSAN_TESTS="^(tests_duzozarer_synth|tests_platform_audio|tests_zindle_sound)\.|^tests_marrowfest\.GameWithProducer\."
+  TSAN_TESTS="^(tests_duzozarer_synth|tests_platform_audio|tests_zindle_sound|tests_marrowfest)\."
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_TSAN=ON -DMARROW_WERROR=ON >/dev/null || exit 1
   cmake --build build-tsan -j "$JOBS" --target "${TSAN_PROGRAMS[@]}" || exit 1
   cost "thread sanitizer build"
@@ -134,16 +137,22 @@ for line in "${cost_lines[@]}"; do
 done
 printf '%-28s %6d s on %d cores\n' "all" "$total_cpu" "$JOBS"
 
-# One closing line over the test runs of the stages that ran.
+# One closing line over the tests of the stages that ran, from the results each shard wrote;
+# a shard that failed without writing them (a crash, a timeout) counts as one failed test.
 total=0; failed=0
-for stage_log in normal:build/ctest.log asan:build-asan/ctest.log tsan:build-tsan/ctest.log; do
-  wants "${stage_log%%:*}" || continue
-  log=${stage_log#*:}
-  line=$(grep -E "tests passed, [0-9]+ tests failed out of [0-9]+" "$log" 2>/dev/null | tail -1)
-  [ -n "$line" ] || { status=1; continue; }
-  f=$(echo "$line" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/')
-  n=$(echo "$line" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/')
-  total=$((total + n)); failed=$((failed + f))
+for stage_dir in normal:build asan:build-asan tsan:build-tsan; do
+  wants "${stage_dir%%:*}" || continue
+  dir=${stage_dir#*:}
+  grep -qE "tests passed, [0-9]+ tests failed out of [0-9]+" "$dir/ctest.log" 2>/dev/null || { status=1; continue; }
+  for xml in "$dir"/testresults/*.xml; do
+    [ -f "$xml" ] || continue
+    read -r n f e < <(sed -nE 's/.*<testsuites tests="([0-9]+)" failures="([0-9]+)" disabled="[0-9]+" errors="([0-9]+)".*/\1 \2 \3/p' "$xml" | head -n 1)
+    total=$((total + ${n:-0})); failed=$((failed + ${f:-0} + ${e:-0}))
+  done
+  while read -r shard; do
+    [ -f "$dir/testresults/$shard.xml" ] && continue
+    total=$((total + 1)); failed=$((failed + 1))
+  done < <(sed -n '/The following tests FAILED/,$p' "$dir/ctest.log" | sed -nE 's/^[[:space:]]*[0-9]+ - ([^ ]+) .*/\1/p')
 done
 [ $status -eq 0 ] || [ $failed -gt 0 ] || failed=1
 echo "tests: $((total - failed)) passed, $failed failed"

@@ -38,8 +38,11 @@ void LinkTree(const fs::path& from, const fs::path& to) {
 // Configures the tree at `source` into its "build" folder: whether it succeeded, and what it said.
 bool Configure(const fs::path& source, std::string& said) {
   const fs::path log = source / "configure.log";
-  const std::string command = std::string("\"") + MARROW_CMAKE + "\" -S \"" + source.string() + "\" -B \"" +
-                              (source / "build").string() + "\" -G Ninja >\"" + log.string() + "\" 2>&1";
+  std::string command = "\"";
+  for (const std::string& part : {std::string(MARROW_CMAKE), "\" -S \"" + source.string(),
+                                  "\" -B \"" + (source / "build").string(), "\" -G Ninja >\"" + log.string()})
+    command += part;
+  command += "\" 2>&1";
   const int status = std::system(command.c_str());
   // CMake wraps its messages: one space for every run of blanks and line ends.
   said.clear();

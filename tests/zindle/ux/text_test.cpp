@@ -89,7 +89,8 @@ TEST_F(Text, BreaksAndWraps) {
 
   // Frame 12 inside: the margin is the frame's right edge, 14 + 172 = 186 (not the inner
   // width, 196), in and outside "/n" words alike.
-  t = Block(std::string(20, 'a') + " bb " + std::string(20, 'a') + " x/nbb", 40);
+  const std::string as(20, 'a');
+  t = Block(as + " bb " + as + " x/nbb", 40);
   ASSERT_EQ(t->FrameX, 14);
   ASSERT_EQ(t->FrameWidth, 172);
   pens = Draw(*t);
