@@ -17,6 +17,13 @@ void RingBuffer::Callback(void* userdata, uint8_t* stream, int len) {
   static_cast<RingBuffer*>(userdata)->Drain(stream, len);
 }
 
+int16_t RingBuffer::DeviceSample(double v) {
+  // NaN never gets here (the voices scrub it), but a bad value must not become a wild sample.
+  if (std::isnan(v)) v = 0.0;
+  v = std::clamp(v, -1.0, 1.0);
+  return int16_t(v * 32767.0);  // truncation toward zero
+}
+
 bool RingBuffer::Drain(uint8_t* stream, int len) {
   if (len <= 0) return true;
   std::memset(stream, 0, size_t(len));
@@ -28,12 +35,8 @@ bool RingBuffer::Drain(uint8_t* stream, int len) {
       return false;
     }
     for (size_t j = 0; j < n; ++j) {
-      double v = Queue.front();
+      const int16_t s = DeviceSample(Queue.front());
       Queue.pop_front();
-      // NaN never gets here (the voices scrub it), but a bad value must not become a wild sample.
-      if (std::isnan(v)) v = 0.0;
-      v = std::clamp(v, -1.0, 1.0);
-      int16_t s = int16_t(v * 32767.0);    // truncation toward zero
       std::memcpy(stream + 2 * j, &s, 2);  // little-endian target
     }
     ReadCount.fetch_add(uint32_t(n));

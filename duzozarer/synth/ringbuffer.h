@@ -36,6 +36,8 @@ struct RingBuffer {
   // A buffer taken wakes a producer waiting in WaitForRoom.
   static void Callback(void* userdata, uint8_t* stream, int len);
   bool Drain(uint8_t* stream, int len);
+  // The device's sample for a mixed value (what Drain writes).
+  static int16_t DeviceSample(double v);
 
   // The producer's pace: blocks until fewer than `below` samples are queued, StopWaiting(true)
   // was called or the timeout passed. False once stopped.
