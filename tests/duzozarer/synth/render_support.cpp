@@ -7,23 +7,60 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "duzozarer/synth/ringbuffer.h"
 #include "duzozarer/synth/synth.h"
+#include "platform/clock.h"
 #include "platform/timer.h"
 
 #include "support/bytes.h"
+#include "support/scoped_env.h"
 #include "support/scratch.h"
 
 namespace audio_test {
 
-std::unique_ptr<audio::Synth> DeviceSynth(const std::function<std::unique_ptr<audio::Synth>()>& make) {
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+namespace {
+
+// Opened on the driver the environment names; null unless at 44100 Hz.
+std::unique_ptr<audio::Synth> OpenedSynth(const std::function<std::unique_ptr<audio::Synth>()>& make) {
   testing::internal::CaptureStdout();
   auto synth = make ? make() : std::make_unique<audio::Synth>(16, audio::SynthOutput::Device);
   testing::internal::GetCapturedStdout();
   if (synth->AudioSpec.freq != 44100) return nullptr;
+  return synth;
+}
+
+}  // namespace
+
+std::unique_ptr<audio::Synth> DeviceSynth(const std::function<std::unique_ptr<audio::Synth>()>& make) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  return OpenedSynth(make);
+}
+
+std::unique_ptr<audio::Synth> DiskSynth(const std::string& path, std::string& why,
+                                        const std::function<std::unique_ptr<audio::Synth>()>& make) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  std::unique_ptr<audio::Synth> synth;
+  {
+    // Read when the device opens the audio subsystem; the other tests keep their driver.
+    marrow_test::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    marrow_test::ScopedEnv file("SDL_DISKAUDIOFILE", path);
+    synth = OpenedSynth(make);
+  }
+  if (!synth) {
+    why = "the disk audio driver does not open";
+    return nullptr;
+  }
+  // The disk driver creates its file as it opens; none means the subsystem was up already, on
+  // another driver, and the device opened there.
+  if (!std::filesystem::exists(path, ec)) {
+    why = "the audio subsystem runs on another driver already";
+    return nullptr;
+  }
   return synth;
 }
 
@@ -35,6 +72,28 @@ bool StartProducer(audio::Synth& synth) {
     mojo::TimerQueue::Get().FireDue();
   }
   return synth.ProducerRunning();
+}
+
+bool PlayLive(audio::Synth& synth, uint32_t samples, uint32_t turn) {
+  using Clock = std::chrono::steady_clock;
+  if (auto* manual = dynamic_cast<mojo::ManualClock*>(&mojo::CurrentClock())) {
+    manual->Advance(2000);
+    mojo::TimerQueue::Get().FireDue();
+  } else {
+    StartProducer(synth);
+  }
+  if (!synth.ProducerRunning()) return false;
+  uint32_t lastTurn = synth.Ring.ReadCount.load();
+  const auto until = Clock::now() + std::chrono::seconds(60);  // only against a hang
+  while (synth.Ring.ReadCount.load() < samples && Clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (synth.Ring.ReadCount.load() - lastTurn < turn) continue;
+    lastTurn = synth.Ring.ReadCount.load();
+    synth.RunQueuedCalls();
+  }
+  synth.CloseAudio();
+  synth.RunQueuedCalls();
+  return synth.Ring.ReadCount.load() >= samples;
 }
 
 std::shared_ptr<mojo::AudioData> MakeSine(int frames, double hz, double peak) {
@@ -107,6 +166,68 @@ long FirstBitDifference(const std::vector<double>& a, const std::vector<double>&
     if (std::memcmp(&a[i], &b[i], sizeof(double)) != 0 && !(nanAlike && std::isnan(a[i]) && std::isnan(b[i])))
       return long(i);
   return -1;
+}
+
+std::vector<double> RenderOffline(audio::Synth& synth, size_t samples) {
+  auto* clock = dynamic_cast<mojo::ManualClock*>(&mojo::CurrentClock());
+  EXPECT_NE(clock, nullptr) << "the offline render sets a manual clock";
+  std::vector<double> out;
+  auto hold = synth.Lock();
+  const int64_t start = mojo::Microsecs();
+  for (int64_t f = 0; out.size() < samples; ++f) {
+    if (clock) clock->Set(start + f * 512 * 1000000 / 44100);
+    const double* b = synth.MixNextFragment();
+    out.insert(out.end(), b, b + 1024);
+  }
+  return out;
+}
+
+std::string DeviceBytes(const std::vector<double>& mixed) {
+  std::string bytes;
+  bytes.reserve(2 * mixed.size());
+  for (double v : mixed) bytes += marrow_test::LE16(audio::RingBuffer::DeviceSample(v));
+  return bytes;
+}
+
+PlayedMatch MatchPlayed(const std::string& written, const std::string& expected, size_t bufferBytes) {
+  PlayedMatch m;
+  const size_t want = expected.size() / bufferBytes;
+  const std::string silence(bufferBytes, '\0');
+  size_t silentRun = 0;  // silent buffers not taken since the last taken
+  for (size_t at = 0; at + bufferBytes <= written.size(); at += bufferBytes) {
+    if (m.taken < want &&
+        written.compare(at, bufferBytes, expected, m.taken * bufferBytes, bufferBytes) == 0) {
+      ++m.taken;
+      silentRun = 0;
+    } else if (written.compare(at, bufferBytes, silence) == 0) {
+      ++(m.taken == 0 ? m.leading : m.skipped);
+      if (m.taken > 0) ++silentRun;
+    } else {
+      m.stray = long(at / bufferBytes);
+      break;
+    }
+  }
+  m.trailing = silentRun;
+  return m;
+}
+
+void ExpectPlayedAsRendered(const std::string& written, const std::vector<double>& expected,
+                            uint32_t underruns) {
+  constexpr size_t kBuffer = 2048;
+  const std::string bytes = DeviceBytes(expected);
+  ASSERT_EQ(bytes.size() % kBuffer, 0u) << "whole device buffers expected";
+  // A silent first buffer could be taken from the silence before data flowed, and the
+  // underruns not told from it.
+  ASSERT_NE(bytes.compare(0, kBuffer, std::string(kBuffer, '\0')), 0) << "the render starts silent";
+  EXPECT_EQ(written.size() % kBuffer, 0u) << "the device wrote part of a buffer";
+  const PlayedMatch m = MatchPlayed(written, bytes, kBuffer);
+  EXPECT_EQ(m.stray, -1) << "a buffer neither rendered nor silent, after " << m.taken << " of "
+                         << bytes.size() / kBuffer << " were found";
+  EXPECT_EQ(m.taken, bytes.size() / kBuffer) << "buffers of the render found in order";
+  // The device's last buffer, taken as it closes, is silence no underrun counts.
+  const bool closing = m.trailing > 0 && m.skipped == size_t(underruns) + 1;
+  EXPECT_TRUE(m.skipped == underruns || closing) << m.skipped << " silent buffers within the played data, "
+                                                 << underruns << " underruns, " << m.trailing << " after it";
 }
 
 std::string ScratchDir() { return marrow_test::ScratchDir("synth"); }

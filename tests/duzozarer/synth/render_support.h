@@ -1,6 +1,7 @@
 // Helpers for rendering the synthesizer offline in tests: test samples, simple signal
 // measurements and a 16-bit WAV writer for listening to or measuring a render.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,9 +36,46 @@ long FirstBitDifference(const std::vector<double>& a, const std::vector<double>&
 // A 16-voice synthesizer on the dummy device (SDL_AUDIODRIVER unless set), or null when no
 // device opens at 44100 Hz (the caller skips); `make`, if given, builds it (a test's subclass).
 std::unique_ptr<audio::Synth> DeviceSynth(const std::function<std::unique_ptr<audio::Synth>()>& make = {});
+// The same on SDL's disk driver, which writes each buffer its callback filled to `path`,
+// paced about in real time (read it once the device is closed). Null, with the reason in
+// `why`, when the disk driver does not open; the environment is put back either way.
+std::unique_ptr<audio::Synth> DiskSynth(const std::string& path, std::string& why,
+                                        const std::function<std::unique_ptr<audio::Synth>()>& make = {});
 // Runs the main thread's timers (on the system clock) until the audio timer has started the
 // producer; false when it did not within 5 s.
 bool StartProducer(audio::Synth& synth);
+
+// The offline render of what `synth` (SynthOutput::None) plays: the installed manual clock set
+// to each fragment's time from now on, then MixNextFragment, as the sound tool renders. Whole
+// fragments up to at least `samples`.
+std::vector<double> RenderOffline(audio::Synth& synth, size_t samples);
+// Interleaved mixed values as the device's bytes (RingBuffer::DeviceSample, little-endian).
+std::string DeviceBytes(const std::vector<double>& mixed);
+
+// Where the device buffers of `expected` are in the bytes a device wrote, walked a buffer at
+// a time: one equal to the next expected buffer is taken, any other must be silent (written
+// before data flowed, or for an underrun). Taking greedily is right even where expected
+// buffers are silent: a silent one skipped and a silent one taken look the same.
+struct PlayedMatch {
+  size_t taken = 0;     // expected buffers found, in order
+  size_t leading = 0;   // silent buffers before the first taken
+  size_t skipped = 0;   // silent buffers after the first taken that were not taken
+  size_t trailing = 0;  // of those, the ones after the last taken
+  long stray = -1;      // the first buffer neither taken nor silent, or -1
+};
+PlayedMatch MatchPlayed(const std::string& written, const std::string& expected, size_t bufferBytes = 2048);
+// Expects the bytes the device wrote to hold all of `expected` (mixed values, whole device
+// buffers), its first buffer not silent, in order, with a silent buffer for each underrun
+// counted while data flowed, and no other, but for one the device may write as it closes.
+void ExpectPlayedAsRendered(const std::string& written, const std::vector<double>& expected,
+                            uint32_t underruns);
+
+// Plays `synth` live (set up, its producer not started yet) until the device has taken
+// `samples`, the main thread running the queued calls each time the device has taken `turn`
+// samples more (1470: 60 Hz of the audio clock), then closes the device. The producer starts
+// at the first turn of the run loop (the installed manual clock moved on for it). False when
+// it did not start or the device took fewer.
+bool PlayLive(audio::Synth& synth, uint32_t samples, uint32_t turn = 1470);
 
 // The scratch folder for test output: <scratch>/synth.
 std::string ScratchDir();
