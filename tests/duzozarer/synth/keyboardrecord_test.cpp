@@ -2,21 +2,26 @@
 // and a key goes down the moment a click has been heard (its first frame given out) and is
 // held for a while; the note lands on the step that was heard, sounds while the key is held
 // and plays back on the beat. On the clocked output, the test clock its ear; and live, beside
-// the producer on the dummy device, the frames the device has been given its ear.
+// the producer on the dummy device, the frames the device has been given its ear, the bar
+// recorded then played back live on the disk device, whose written bytes are its ear.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/synth.h"
 #include "platform/clock.h"
+#include "platform/stream.h"
 #include "platform/timer.h"
 #include "render_support.h"
+#include "support/printed.h"
+#include "support/scratch.h"
 
 using namespace audio;
 
@@ -152,6 +157,71 @@ int StepHeard(const std::vector<int64_t>& starts, int64_t out) {
   return heard;
 }
 
+// Frames where the output rises out of silence.
+std::vector<int64_t> Onsets(const std::vector<double>& out) {
+  std::vector<int64_t> at;
+  bool quiet = true;
+  for (size_t i = 0; i + 1 < out.size(); i += 2) {
+    const bool sounding = std::fabs(out[i]) + std::fabs(out[i + 1]) > 1e-4;
+    if (sounding && quiet) at.push_back(int64_t(i / 2));
+    quiet = !sounding;
+  }
+  return at;
+}
+
+// The song recorded (SaveRS) loaded into a synthesizer and its pattern started; a cue on the
+// main voice sounds from the first fragment, before the pattern's first step, so that the
+// device's silence before data flowed is told from an underrun's.
+void LoadRecorded(Synth& s, const std::string& song, int bpm, bool cue, bool keysAlone) {
+  auto hold = s.Lock();
+  mojo::MemoryStream in(song);
+  bool loaded = false;
+  marrow_test::Printed([&] { loaded = s.LoadRS(in); });
+  ASSERT_TRUE(loaded);
+  s.SongBPM(bpm);  // the tempo is no part of the song file
+  if (keysAlone) s.SongTrackMute(0, 1);
+  if (cue) s.NoteOn(sound[0]->Data);
+  s.PatternPlay(true);
+}
+
+// What was recorded, played back live on the disk device up to the bar's last key: what the
+// device wrote is the offline render of the same song, and each key starts on the first frame
+// of the step it was recorded on, the beat's.
+void ExpectLivePlaybackOnTheSteps(const std::string& song, int bpm, const std::vector<int>& steps,
+                                  const std::vector<int64_t>& starts) {
+  SCOPED_TRACE("played back");
+  const std::string path = audio_test::ScratchDir() + "/playback.raw";
+  std::string why;
+  auto live = audio_test::DiskSynth(path, why);
+  if (!live) GTEST_SKIP() << why;
+  LoadRecorded(*live, song, bpm, true, false);
+  const int64_t last = starts[size_t(steps.back())];
+  ASSERT_TRUE(audio_test::PlayLive(*live, uint32_t(2 * (last + 2048))));
+  const size_t played = live->Ring.ReadCount.load();
+  const uint32_t underruns = live->Underruns();
+  {
+    auto hold = live->Lock();
+    live->PatternPlay(false);
+  }
+  live.reset();
+
+  mojo::ScopedManualClock clock(1000000);
+  Synth offline(16, SynthOutput::None), keys(16, SynthOutput::None);
+  LoadRecorded(offline, song, bpm, true, false);
+  audio_test::ExpectPlayedAsRendered(marrow_test::ReadScratch(path),
+                                     audio_test::RenderOffline(offline, played), underruns);
+  clock->Set(1000000);
+  LoadRecorded(keys, song, bpm, false, true);
+  const std::vector<int64_t> heard = Onsets(audio_test::RenderOffline(keys, played));
+  ASSERT_EQ(heard.size(), steps.size());
+  for (size_t k = 0; k < steps.size(); ++k) {
+    // Within the step's first frames: the sine rises from 0.
+    const int64_t start = starts[size_t(steps[k])];
+    EXPECT_GE(heard[k], start) << "key " << k << " on step " << steps[k];
+    EXPECT_LT(heard[k], start + 8) << "key " << k << " on step " << steps[k];
+  }
+}
+
 }  // namespace
 
 // Live: the same session beside the producer on the dummy device. The key goes down as soon as
@@ -159,7 +229,8 @@ int StepHeard(const std::vector<int64_t>& starts, int64_t out) {
 // ring), and is held for frames of that output; each note lands on the step heard when its key
 // went down (the beat's, unless the test itself was late), is as long as the steps heard
 // while it was held, and the key sounds from the fragment after it went down until the one it
-// came up in.
+// came up in. Played back live, what was recorded is heard as the offline render has it, each
+// key on its step.
 TEST(KeyboardRecord, LiveBesideTheProducerKeysLandOnTheStepHeardAndSoundWhileHeld) {
   using Clock = std::chrono::steady_clock;
   const struct {
@@ -205,6 +276,7 @@ TEST(KeyboardRecord, LiveBesideTheProducerKeysLandOnTheStepHeardAndSoundWhileHel
       size_t down, up;  // samples mixed when the key went down and came up
     };
     std::vector<Held> held;
+    std::vector<int> steps;
     for (int beat = 0; beat < 4; ++beat) {
       ASSERT_TRUE(waitFor(starts[size_t(kBeats[beat])]));
       int pattern, step;
@@ -246,12 +318,16 @@ TEST(KeyboardRecord, LiveBesideTheProducerKeysLandOnTheStepHeardAndSoundWhileHel
         EXPECT_EQ(synth->GetNoteLength(0, 1, step), upStep > step ? upStep - step : 1) << "beat " << beat;
       }
       held.push_back(h);
+      steps.push_back(step);
     }
     synth->CloseAudio();
+    mojo::MemoryStream song;
     {
       auto hold = synth->Lock();
       synth->PatternPlay(false);
+      synth->SongRecord(false);
     }
+    marrow_test::Printed([&] { synth->SaveRS(song); });
     // Sound in every 256 frames from the fragment after the key went down to the one it came
     // up in (the sine's first frames rise from 0, so the first window starts a little in).
     for (size_t k = 0; k < held.size(); ++k) {
@@ -264,6 +340,9 @@ TEST(KeyboardRecord, LiveBesideTheProducerKeysLandOnTheStepHeardAndSoundWhileHel
       }
       EXPECT_EQ(silent, 0u) << "windows without the held key, beat " << k;
     }
+    synth.reset();
+    ExpectLivePlaybackOnTheSteps(song.Bytes(), c.bpm, steps, starts);
     for (auto& s : sound) s.reset();
+    if (IsSkipped()) return;
   }
 }
