@@ -31,6 +31,8 @@ std::unique_ptr<Voice> NewVoice(Synth* synth) {
 // How long the producer sleeps when no drain wakes it (a paused or missing device): well
 // below the 35 ms queued ahead, and no spin.
 constexpr std::chrono::milliseconds kProducerWait{4};
+// The main thread's time at a callback's step, over its measured turn (RaiseAhead).
+constexpr double kTurnMargin = 1.33;
 // How often a producer waiting for a callback looks at the queue.
 constexpr std::chrono::milliseconds kHoldPoll{1};
 // The synthesizer whose producer the calling thread is, if any.
@@ -229,8 +231,27 @@ double Synth::RaiseAhead() const {
   if (turn == 0) return RAISE_AHEAD;
   // Whole buffers: the queue moves by them, so a part of one would cost a whole one more.
   const double want =
-      std::floor((HOLD_FLOOR + FRAGMENT_SIZE2 + 1.25 * double(turn)) / FRAGMENT_SIZE2) * FRAGMENT_SIZE2;
+      HOLD_FLOOR + std::ceil(kTurnMargin * double(turn) / FRAGMENT_SIZE2) * FRAGMENT_SIZE2;
   return std::clamp(want, WRITE_AHEAD, RAISE_AHEAD);
+}
+
+// The turn measured against the audio clock, by the samples the output took since earlier
+// turns. The device takes whole buffers, so one turn's count is its length to within a buffer
+// either way: the mean of the last turns, to within a buffer shared among them, bounds a steady
+// thread's turn from above without costing a 60 Hz one a buffer more; a turn that took more
+// than a buffer longer than it could is a long one that happened (a stall), and counts whole.
+void Synth::MeasureTurn(uint32_t read) {
+  const size_t n = turnReads_.size();
+  turnReads_[turnsSeen_ % n] = read;
+  ++turnsSeen_;
+  if (turnsSeen_ < 2) return;
+  const uint32_t buffer = uint32_t(FRAGMENT_SIZE2);
+  const auto k = uint32_t(std::min<uint64_t>(turnsSeen_ - 1, uint64_t(TURNS_AVERAGED)));
+  const uint32_t span = read - turnReads_[(turnsSeen_ - 1 - k) % n];
+  const uint32_t last = read - turnReads_[(turnsSeen_ - 2) % n];
+  const uint32_t turn = std::max((span + buffer) / k, last > buffer ? last - buffer : 0);
+  const uint32_t kept = turnSamples_.load();
+  turnSamples_.store(std::max(turn, kept - kept / 32));
 }
 
 void Synth::StepPlayed(int pattern, int step) {
@@ -255,14 +276,7 @@ Synth::PlayedStep Synth::Heard() const {
 }
 
 void Synth::RunQueuedCalls() {
-  // The turn measured against the audio clock: the samples the output took since the last.
-  const uint32_t read = Ring.ReadCount.load();
-  if (turnSeen_) {
-    const uint32_t kept = turnSamples_.load();
-    turnSamples_.store(std::max(read - lastTurnRead_, kept - kept / 32));
-  }
-  turnSeen_ = true;
-  lastTurnRead_ = read;
+  MeasureTurn(Ring.ReadCount.load());
   auto hold = Lock();
   if (queuedCalls_.empty()) return;
   // Taken out first: a callback may start or stop the song, which may raise its own.

@@ -61,11 +61,11 @@ class Synth : public Sequencer {
   // Samples the producer keeps queued at most as a step that may raise a callback comes near
   // (the last step of a pattern playing a song or section), so that the main thread can run
   // the callback before the producer, waiting at that step, would run dry: 116 ms (a turn at
-  // 10 frames a second), taken until the main thread's turns have been measured. Measured, it
-  // keeps the device's last buffer, a drain and a turn and a quarter (RaiseAhead), in whole
-  // device buffers and no less than WRITE_AHEAD: a main thread turning at 60 Hz gets one
-  // buffer more than the usual queue. The producer waits while HOLD_FLOOR, the device's last
-  // buffer, is still queued.
+  // 10 frames a second), taken until the main thread's turns have been measured. Measured, the
+  // queue ahead of the step is HOLD_FLOOR and a turn and a third, in whole device buffers and
+  // no less than WRITE_AHEAD (RaiseAhead): the producer waits at the step while HOLD_FLOOR, the
+  // device's last buffer, is still queued, so the rest is the main thread's time. A main
+  // thread turning at 60 Hz needs no more than the usual queue.
   static constexpr double RAISE_AHEAD = 13312;
   static constexpr double HOLD_FLOOR = FRAGMENT_SIZE2;
   static constexpr int MAX_VOICES = 16;
@@ -367,6 +367,7 @@ class Synth : public Sequencer {
   int64_t FragmentMicros();
   bool RaiseMayCome() const;
   double RaiseAhead() const;
+  void MeasureTurn(uint32_t read);  // main thread, each turn
   void HoldForCall(uint64_t serial);
   void OnAudioTimer();
   void StartProducer();
@@ -407,11 +408,12 @@ class Synth : public Sequencer {
   std::condition_variable_any callsRun_;  // the main thread has run queued calls
   std::atomic<uint32_t> lateCalls_{0};
   std::atomic<uint32_t> aheadTarget_{uint32_t(WRITE_AHEAD)};  // the producer's queue target
-  // The main thread's turns (RunQueuedCalls) in samples given out between two: the longest
-  // lately, fading by a 32nd a turn; 0 until two turns have been seen.
+  // The main thread's turn (RunQueuedCalls) in samples given out, from the device's reads at
+  // its turns: the longest lately, fading by a 32nd a turn; 0 until two turns have been seen.
   std::atomic<uint32_t> turnSamples_{0};
-  uint32_t lastTurnRead_ = 0;  // main thread only
-  bool turnSeen_ = false;
+  static constexpr int TURNS_AVERAGED = 16;
+  std::array<uint32_t, TURNS_AVERAGED + 1> turnReads_{};  // main thread only, the last turns' reads
+  uint64_t turnsSeen_ = 0;
   int64_t clockedMicros_ = 0;      // clock time up to which the clocked output has played
   int64_t clockedOwedFrames_ = 0;  // frames due but not yet taken, below one fragment
   uint64_t clockedFrames_ = 0;

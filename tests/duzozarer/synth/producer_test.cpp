@@ -500,14 +500,13 @@ TEST(Producer, NotesNearAPatternEndAreNoLaterAtSixtyHertz) {
   SCOPED_TRACE(testing::Message() << "late near an end: median " << near[near.size() / 2] << ", worst "
                                   << near.back() << " frames; elsewhere " << elsewhere[elsewhere.size() / 2]
                                   << ", " << elsewhere.back() << "; longest turn " << longest << " samples");
-  // The usual queue at its deepest (46 ms); near an end, a fragment more. A turn longer than
-  // two device buffers deepens the queue by a turn and a quarter of the rest: at most twice it.
+  // The usual queue at its deepest (46 ms), near an end as elsewhere. A turn longer than two
+  // device buffers deepens the queue by a turn and a third of the rest: at most twice it.
   const int64_t usual = int64_t(Synth::WRITE_AHEAD + Synth::FRAGMENT_SIZE2) / 2 + 8;
   const int64_t slack = 2 * std::max<int64_t>(0, int64_t(longest) - int64_t(2 * Synth::FRAGMENT_SIZE2));
   EXPECT_LE(elsewhere.back(), usual);
-  EXPECT_LE(near.back(), usual + int64_t(Synth::FRAGMENT_SIZE) + slack / 2);
-  for (uint32_t q : queuedAtHandler)
-    EXPECT_LT(int64_t(q), int64_t(Synth::WRITE_AHEAD + Synth::FRAGMENT_SIZE2) + slack);
+  EXPECT_LE(near.back(), usual + slack / 2);
+  for (uint32_t q : queuedAtHandler) EXPECT_LT(int64_t(q), int64_t(Synth::WRITE_AHEAD) + slack);
   {
     auto hold = synth.Lock();
     synth.SectionPlay(false);
