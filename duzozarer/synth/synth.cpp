@@ -235,21 +235,28 @@ double Synth::RaiseAhead() const {
   return std::clamp(want, WRITE_AHEAD, RAISE_AHEAD);
 }
 
-// The turn measured against the audio clock, by the samples the output took since earlier
-// turns. The device takes whole buffers, so one turn's count is its length to within a buffer
-// either way: the mean of the last turns, to within a buffer shared among them, bounds a steady
+// The turn measured against the audio clock, by the samples the output took since the last.
+// The device takes whole buffers, so one turn's count is its length to within a buffer either
+// way: the mean of the last turns, to within a buffer shared among them, bounds a steady
 // thread's turn from above without costing a 60 Hz one a buffer more; a turn that took more
 // than a buffer longer than it could is a long one that happened (a stall), and counts whole.
+// Turns that saw nothing taken are left out: the run loop's timers fire several times in a
+// row between two frames, and the frames' turns are what the hold waits for.
 void Synth::MeasureTurn(uint32_t read) {
-  const size_t n = turnReads_.size();
-  turnReads_[turnsSeen_ % n] = read;
-  ++turnsSeen_;
-  if (turnsSeen_ < 2) return;
+  const uint32_t took = read - lastTurnRead_;
+  lastTurnRead_ = read;
+  if (!turnSeen_ || took == 0) {
+    turnSeen_ = true;
+    return;
+  }
+  const size_t n = turnTakes_.size();
+  turnTakes_[turnsTaken_ % n] = took;
+  ++turnsTaken_;
+  const size_t k = size_t(std::min<uint64_t>(turnsTaken_, n));
+  uint64_t sum = 0;
+  for (size_t i = 0; i < k; ++i) sum += turnTakes_[i];
   const uint32_t buffer = uint32_t(FRAGMENT_SIZE2);
-  const auto k = uint32_t(std::min<uint64_t>(turnsSeen_ - 1, uint64_t(TURNS_AVERAGED)));
-  const uint32_t span = read - turnReads_[(turnsSeen_ - 1 - k) % n];
-  const uint32_t last = read - turnReads_[(turnsSeen_ - 2) % n];
-  const uint32_t turn = std::max((span + buffer) / k, last > buffer ? last - buffer : 0);
+  const uint32_t turn = std::max(uint32_t((sum + buffer) / k), took > buffer ? took - buffer : 0);
   const uint32_t kept = turnSamples_.load();
   turnSamples_.store(std::max(turn, kept - kept / 32));
 }

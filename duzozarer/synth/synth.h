@@ -409,11 +409,13 @@ class Synth : public Sequencer {
   std::atomic<uint32_t> lateCalls_{0};
   std::atomic<uint32_t> aheadTarget_{uint32_t(WRITE_AHEAD)};  // the producer's queue target
   // The main thread's turn (RunQueuedCalls) in samples given out, from the device's reads at
-  // its turns: the longest lately, fading by a 32nd a turn; 0 until two turns have been seen.
+  // its turns: the longest lately, fading by a 32nd a turn; 0 until a turn saw a read.
   std::atomic<uint32_t> turnSamples_{0};
-  static constexpr int TURNS_AVERAGED = 16;
-  std::array<uint32_t, TURNS_AVERAGED + 1> turnReads_{};  // main thread only, the last turns' reads
-  uint64_t turnsSeen_ = 0;
+  // Main thread only: the samples taken in each of the last turns that saw any, and the count.
+  std::array<uint32_t, 16> turnTakes_{};
+  uint64_t turnsTaken_ = 0;
+  uint32_t lastTurnRead_ = 0;
+  bool turnSeen_ = false;
   int64_t clockedMicros_ = 0;      // clock time up to which the clocked output has played
   int64_t clockedOwedFrames_ = 0;  // frames due but not yet taken, below one fragment
   uint64_t clockedFrames_ = 0;

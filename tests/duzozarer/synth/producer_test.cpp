@@ -311,7 +311,7 @@ std::vector<double> RenderInline(const HandlerCase& c, size_t samples, int& call
 
 // The same beside a producer, the main thread running the queued callbacks once a turn.
 // Empty without a device.
-std::vector<double> RenderBesideProducer(const HandlerCase& c, size_t samples, uint32_t turn,
+std::vector<double> RenderBesideProducer(const HandlerCase& c, size_t samples, uint32_t turn, int callsATurn,
                                          mojo::ManualClock& clock, int& calls, uint32_t& late,
                                          std::string& after) {
   std::vector<double> out;
@@ -327,13 +327,15 @@ std::vector<double> RenderBesideProducer(const HandlerCase& c, size_t samples, u
   clock.Advance(2000);  // one turn of the run loop starts the producer
   mojo::TimerQueue::Get().FireDue();
   if (!synth.ProducerRunning()) return {};
-  uint32_t lastTurn = synth.Ring.ReadCount.load();
+  // Turn k once the output has taken k turns' samples, as a thread paced by its own clock.
+  uint32_t nextTurn = synth.Ring.ReadCount.load() + turn;
   const auto until = Clock::now() + std::chrono::seconds(60);
   for (size_t have = 0; have < samples && Clock::now() < until;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (synth.Ring.ReadCount.load() - lastTurn >= turn) {
-      lastTurn = synth.Ring.ReadCount.load();
-      synth.RunQueuedCalls();
+    const uint32_t read = synth.Ring.ReadCount.load();
+    if (int32_t(read - nextTurn) >= 0) {
+      while (int32_t(read - nextTurn) >= 0) nextTurn += turn;  // a late turn runs once
+      for (int k = 0; k < callsATurn; ++k) synth.RunQueuedCalls();
     }
     std::lock_guard<std::mutex> guard(synth.Ring.Lock);
     have = out.size();
@@ -416,110 +418,120 @@ TEST(Producer, WhatPlaysIsWhatRendersOffline) {
 // producer's queue ahead of a callback's step is sized by the turns measured, not by the
 // slowest main thread. Latency in frames of the audio clock, from the frames given out at the
 // call to the first frame of the note. A turn the test itself was late for (the machine
-// loaded) deepens the queue, and the bounds with it.
+// loaded) deepens the queue, and the bounds with it. Once with one call a turn, and once with
+// eight in a row, as the run loop's 500 Hz audio timer fires between two frames.
 TEST(Producer, NotesNearAPatternEndAreNoLaterAtSixtyHertz) {
   mojo::ScopedManualClock manual(1000000);
   auto click = audio_test::MakeSine(300, 880, 9000);
-  auto owned = audio_test::DeviceSynth();
-  if (!owned) GTEST_SKIP() << "no audio device";
-  Synth& synth = *owned;
-  std::vector<double> out;
-  synth.Ring.Tap = &out;
-  std::vector<uint32_t> queuedAtHandler;  // samples of the old pattern not yet given out
-  {
-    auto hold = synth.Lock();
-    synth.SongRecord(true);
-    synth.RecordNote(0, 9, 0, 3, 0, 1.0, 100, 64, 1);  // a silent track: the pattern exists
-    synth.SectionOverwrite(0, 0, 0, 1);
-    synth.SongSpeed(600);  // a pattern every 459 ms
-    synth.SetSectionPos(0);
-    synth.OnSectionStep = [&queuedAtHandler, &synth] { queuedAtHandler.push_back(synth.Ring.Queued()); };
-    synth.SectionPlay(true);
-  }
-  // The frames where each pattern after the first starts to be heard: the first fragment
-  // whose time reaches its first step's.
-  std::vector<int64_t> ends;
-  for (int64_t n = 1, f = 0; n <= 12; ++n) {
-    const int64_t micros = 10 * synth.Speed + 96 * n * synth.StepLength();
-    while (f * 1000000 / 44100 < micros) f += 512;
-    ends.push_back(f);
-  }
-  manual->Advance(2000);
-  mojo::TimerQueue::Get().FireDue();
-  ASSERT_TRUE(synth.ProducerRunning());
-  struct Press {
-    int64_t frameOut;     // frames given out at the call
-    size_t samplesMixed;  // samples mixed by then: the note starts after them
-  };
-  std::vector<Press> presses;
-  // The longest turn the synthesizer can have measured: from the count read before one turn's
-  // run to the count read after the next's.
-  uint32_t nextTurn = synth.Ring.ReadCount.load(), lastBefore = nextTurn, longest = 0;
-  int turns = 0;
-  const auto until = Clock::now() + std::chrono::seconds(60);
-  while (queuedAtHandler.size() < 10 && Clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-    const uint32_t before = synth.Ring.ReadCount.load();
-    if (int32_t(before - nextTurn) < 0) continue;
-    while (int32_t(before - nextTurn) >= 0) nextTurn += 1470;  // a late turn runs once
-    synth.RunQueuedCalls();
-    if (turns++ > 0) longest = std::max(longest, synth.Ring.ReadCount.load() - lastBefore);
-    lastBefore = before;
-    if (turns < 12) continue;  // a click every turn, once the turns are known
-    auto hold = synth.Lock();
-    std::lock_guard<std::mutex> guard(synth.Ring.Lock);
-    presses.push_back({int64_t(synth.Ring.ReadCount.load() / 2), out.size()});
-    synth.NoteOn(click);
-  }
-  // Until the last click has been mixed.
-  for (size_t have = 0;
-       !presses.empty() && have < presses.back().samplesMixed + 4096 && Clock::now() < until;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    synth.RunQueuedCalls();
-    std::lock_guard<std::mutex> guard(synth.Ring.Lock);
-    have = out.size();
-  }
-  synth.CloseAudio();
-  ASSERT_EQ(queuedAtHandler.size(), 10u);
-  EXPECT_EQ(synth.LateCalls(), 0u);
-  // 130 ms before a pattern end, and elsewhere.
-  std::vector<int64_t> near, elsewhere;
-  for (const Press& p : presses) {
-    size_t i = p.samplesMixed;
-    while (i + 1 < out.size() && std::fabs(out[i]) + std::fabs(out[i + 1]) <= 1e-4) i += 2;
-    ASSERT_LT(i + 1, out.size());
-    const int64_t late = int64_t(i / 2) - p.frameOut;
-    const bool isNear = std::any_of(ends.begin(), ends.end(),
-                                    [&](int64_t e) { return p.frameOut < e && p.frameOut >= e - 5733; });
-    (isNear ? near : elsewhere).push_back(late);
-  }
-  ASSERT_GE(near.size(), 20u);
-  ASSERT_GE(elsewhere.size(), 20u);
-  std::sort(near.begin(), near.end());
-  std::sort(elsewhere.begin(), elsewhere.end());
-  SCOPED_TRACE(testing::Message() << "late near an end: median " << near[near.size() / 2] << ", worst "
-                                  << near.back() << " frames; elsewhere " << elsewhere[elsewhere.size() / 2]
-                                  << ", " << elsewhere.back() << "; longest turn " << longest << " samples");
-  // The usual queue at its deepest (46 ms), near an end as elsewhere. A turn longer than two
-  // device buffers deepens the queue by a turn and a third of the rest: at most twice it.
-  const int64_t usual = int64_t(Synth::WRITE_AHEAD + Synth::FRAGMENT_SIZE2) / 2 + 8;
-  const int64_t slack = 2 * std::max<int64_t>(0, int64_t(longest) - int64_t(2 * Synth::FRAGMENT_SIZE2));
-  EXPECT_LE(elsewhere.back(), usual);
-  EXPECT_LE(near.back(), usual + slack / 2);
-  for (uint32_t q : queuedAtHandler) EXPECT_LT(int64_t(q), int64_t(Synth::WRITE_AHEAD) + slack);
-  {
-    auto hold = synth.Lock();
-    synth.SectionPlay(false);
-    synth.OnSectionStep = nullptr;
+  for (int callsATurn : {1, 8}) {
+    SCOPED_TRACE(testing::Message() << callsATurn << " calls a turn");
+    auto owned = audio_test::DeviceSynth();
+    if (!owned) GTEST_SKIP() << "no audio device";
+    Synth& synth = *owned;
+    std::vector<double> out;
+    synth.Ring.Tap = &out;
+    std::vector<uint32_t> queuedAtHandler;  // samples of the old pattern not yet given out
+    {
+      auto hold = synth.Lock();
+      synth.SongRecord(true);
+      synth.RecordNote(0, 9, 0, 3, 0, 1.0, 100, 64, 1);  // a silent track: the pattern exists
+      synth.SectionOverwrite(0, 0, 0, 1);
+      synth.SongSpeed(600);  // a pattern every 459 ms
+      synth.SetSectionPos(0);
+      synth.OnSectionStep = [&queuedAtHandler, &synth] { queuedAtHandler.push_back(synth.Ring.Queued()); };
+      synth.SectionPlay(true);
+    }
+    // The frames where each pattern after the first starts to be heard: the first fragment
+    // whose time reaches its first step's.
+    std::vector<int64_t> ends;
+    for (int64_t n = 1, f = 0; n <= 12; ++n) {
+      const int64_t micros = 10 * synth.Speed + 96 * n * synth.StepLength();
+      while (f * 1000000 / 44100 < micros) f += 512;
+      ends.push_back(f);
+    }
+    manual->Advance(2000);
+    mojo::TimerQueue::Get().FireDue();
+    ASSERT_TRUE(synth.ProducerRunning());
+    struct Press {
+      int64_t frameOut;     // frames given out at the call
+      size_t samplesMixed;  // samples mixed by then: the note starts after them
+    };
+    std::vector<Press> presses;
+    // The longest turn the synthesizer can have measured: from the count read before one turn's
+    // run to the count read after the next's.
+    uint32_t nextTurn = synth.Ring.ReadCount.load(), lastBefore = nextTurn, longest = 0;
+    int turns = 0;
+    const auto until = Clock::now() + std::chrono::seconds(60);
+    while (queuedAtHandler.size() < 10 && Clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      const uint32_t before = synth.Ring.ReadCount.load();
+      if (int32_t(before - nextTurn) < 0) continue;
+      while (int32_t(before - nextTurn) >= 0) nextTurn += 1470;  // a late turn runs once
+      for (int c = 0; c < callsATurn; ++c) synth.RunQueuedCalls();
+      if (turns++ > 0) longest = std::max(longest, synth.Ring.ReadCount.load() - lastBefore);
+      lastBefore = before;
+      if (turns < 12) continue;  // a click every turn, once the turns are known
+      auto hold = synth.Lock();
+      std::lock_guard<std::mutex> guard(synth.Ring.Lock);
+      presses.push_back({int64_t(synth.Ring.ReadCount.load() / 2), out.size()});
+      synth.NoteOn(click);
+    }
+    // Until the last click has been mixed.
+    for (size_t have = 0;
+         !presses.empty() && have < presses.back().samplesMixed + 4096 && Clock::now() < until;) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      synth.RunQueuedCalls();
+      std::lock_guard<std::mutex> guard(synth.Ring.Lock);
+      have = out.size();
+    }
+    synth.CloseAudio();
+    ASSERT_EQ(queuedAtHandler.size(), 10u);
+    EXPECT_EQ(synth.LateCalls(), 0u);
+    // 130 ms before a pattern end, and elsewhere.
+    std::vector<int64_t> near, elsewhere;
+    for (const Press& p : presses) {
+      size_t i = p.samplesMixed;
+      while (i + 1 < out.size() && std::fabs(out[i]) + std::fabs(out[i + 1]) <= 1e-4) i += 2;
+      ASSERT_LT(i + 1, out.size());
+      const int64_t late = int64_t(i / 2) - p.frameOut;
+      const bool isNear = std::any_of(ends.begin(), ends.end(),
+                                      [&](int64_t e) { return p.frameOut < e && p.frameOut >= e - 5733; });
+      (isNear ? near : elsewhere).push_back(late);
+    }
+    ASSERT_GE(near.size(), 20u);
+    ASSERT_GE(elsewhere.size(), 20u);
+    std::sort(near.begin(), near.end());
+    std::sort(elsewhere.begin(), elsewhere.end());
+    SCOPED_TRACE(testing::Message() << "late near an end: median " << near[near.size() / 2] << ", worst "
+                                    << near.back() << " frames; elsewhere " << elsewhere[elsewhere.size() / 2]
+                                    << ", " << elsewhere.back() << "; longest turn " << longest
+                                    << " samples");
+    // The usual queue at its deepest (46 ms), near an end as elsewhere. A turn longer than two
+    // device buffers deepens the queue by a turn and a third of the rest: at most twice it.
+    const int64_t usual = int64_t(Synth::WRITE_AHEAD + Synth::FRAGMENT_SIZE2) / 2 + 8;
+    const int64_t slack = 2 * std::max<int64_t>(0, int64_t(longest) - int64_t(2 * Synth::FRAGMENT_SIZE2));
+    EXPECT_LE(elsewhere.back(), usual);
+    EXPECT_LE(near.back(), usual + slack / 2);
+    for (uint32_t q : queuedAtHandler) EXPECT_LT(int64_t(q), int64_t(Synth::WRITE_AHEAD) + slack);
+    {
+      auto hold = synth.Lock();
+      synth.SectionPlay(false);
+      synth.OnSectionStep = nullptr;
+    }
   }
 }
 
 // A handler's stop or switch is obeyed before the old song's next step sounds: the producer
 // waits at the step that raised the callback until the main thread has run it, so what it
 // mixes is, bit for bit, the render of the main thread's fill, which runs the callback inside
-// the step. The main thread turns every 16, 50 and 100 ms of audio played (60, 20 and 10
-// frames a second).
+// the step. The main thread turns every 16, 33, 50 and 100 ms of audio played (60, 30, 20 and
+// 10 frames a second), running the queued calls once a turn, or eight times in a row as the run
+// loop's audio timer does between two frames.
 TEST(Producer, AHandlersStopOrSwitchComesBeforeTheOldSongsNextStep) {
+  struct Turns {
+    int ms, callsATurn;
+  };
+  static constexpr Turns kTurns[] = {{16, 1}, {33, 8}, {50, 1}, {100, 8}};
   mojo::ScopedManualClock manual(1000000);  // held still: the envelopes read it
   for (int i = 0; i < 3; ++i)
     sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(900, 330.0 * (i + 1), 9000));
@@ -532,12 +544,12 @@ TEST(Producer, AHandlersStopOrSwitchComesBeforeTheOldSongsNextStep) {
     EXPECT_EQ(inlineCalls, 1);
     EXPECT_EQ(after, c.after);
     EXPECT_GT(NoteStarts(reference, kSamples).size(), 1u);
-    for (int ms : {16, 50, 100}) {
-      SCOPED_TRACE(testing::Message() << "turns of " << ms << " ms");
+    for (const auto& [ms, callsATurn] : kTurns) {
+      SCOPED_TRACE(testing::Message() << "turns of " << ms << " ms, " << callsATurn << " calls a turn");
       int calls = 0;
       uint32_t late = 0;
       const std::vector<double> produced =
-          RenderBesideProducer(c, kSamples, TurnSamples(ms), *manual, calls, late, after);
+          RenderBesideProducer(c, kSamples, TurnSamples(ms), callsATurn, *manual, calls, late, after);
       if (produced.empty()) GTEST_SKIP() << "no audio device";
       ASSERT_GE(produced.size(), kSamples);
       size_t differ = 0;
