@@ -230,8 +230,7 @@ double Synth::RaiseAhead() const {
   const uint32_t turn = turnSamples_.load();
   if (turn == 0) return RAISE_AHEAD;
   // Whole buffers: the queue moves by them, so a part of one would cost a whole one more.
-  const double want =
-      HOLD_FLOOR + std::ceil(kTurnMargin * double(turn) / FRAGMENT_SIZE2) * FRAGMENT_SIZE2;
+  const double want = HOLD_FLOOR + std::ceil(kTurnMargin * double(turn) / FRAGMENT_SIZE2) * FRAGMENT_SIZE2;
   return std::clamp(want, WRITE_AHEAD, RAISE_AHEAD);
 }
 
