@@ -29,6 +29,18 @@ namespace {
 
 constexpr int kBeats[4] = {0, 24, 48, 72};
 
+// Frames where the output rises out of silence.
+std::vector<int64_t> Onsets(const std::vector<double>& out) {
+  std::vector<int64_t> at;
+  bool quiet = true;
+  for (size_t i = 0; i + 1 < out.size(); i += 2) {
+    const bool sounding = std::fabs(out[i]) + std::fabs(out[i + 1]) > 1e-4;
+    if (sounding && quiet) at.push_back(int64_t(i / 2));
+    quiet = !sounding;
+  }
+  return at;
+}
+
 struct Session {
   mojo::ScopedManualClock clock{1000000};
   Synth synth{16, SynthOutput::Clocked};
@@ -56,17 +68,6 @@ struct Session {
     clock->Advance(1000);
     synth.UpdateAudio();
   }
-  // Frames where the output rises out of silence, among the first `frames` played.
-  std::vector<int64_t> Onsets(int64_t frames) const {
-    std::vector<int64_t> at;
-    bool quiet = true;
-    for (int64_t f = 0; f < frames && size_t(2 * f + 1) < out.size(); ++f) {
-      const bool sounding = std::fabs(out[size_t(2 * f)]) + std::fabs(out[size_t(2 * f + 1)]) > 1e-4;
-      if (sounding && quiet) at.push_back(f);
-      quiet = !sounding;
-    }
-    return at;
-  }
 };
 
 }  // namespace
@@ -79,7 +80,7 @@ TEST(KeyboardRecord, KeysLandOnTheStepHeardAndSoundWhileHeld) {
     {
       Session alone(bpm);
       while (alone.out.size() < size_t(2 * 44100 * 2 * 4 * 24 / bpm + 44100)) alone.Turn();
-      clicks = alone.Onsets(int64_t(alone.out.size() / 2));
+      clicks = Onsets(alone.out);
     }
     ASSERT_GE(clicks.size(), 4u);
     Session s(bpm);
@@ -155,18 +156,6 @@ int StepHeard(const std::vector<int64_t>& starts, int64_t out) {
   int heard = -1;
   for (size_t i = 0; i < starts.size() && starts[i] < out; ++i) heard = int(i % 96);
   return heard;
-}
-
-// Frames where the output rises out of silence.
-std::vector<int64_t> Onsets(const std::vector<double>& out) {
-  std::vector<int64_t> at;
-  bool quiet = true;
-  for (size_t i = 0; i + 1 < out.size(); i += 2) {
-    const bool sounding = std::fabs(out[i]) + std::fabs(out[i + 1]) > 1e-4;
-    if (sounding && quiet) at.push_back(int64_t(i / 2));
-    quiet = !sounding;
-  }
-  return at;
 }
 
 // The song recorded (SaveRS) loaded into a synthesizer and its pattern started; a cue on the
