@@ -13,13 +13,13 @@ AudioDevice::~AudioDevice() { Close(); }
 
 bool AudioDevice::Open(RingBuffer* ring, int frequency, int channels, int samples) {
   Close();
-  if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      mojo::Print("error = -1 " + std::string(SDL_GetError()));
-      return false;
-    }
-    initedSubsystem_ = true;
+  // Each device holds its own count on the subsystem (SDL counts them), so closing one leaves
+  // another open device playing.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    mojo::Print("error = -1 " + std::string(SDL_GetError()));
+    return false;
   }
+  initedSubsystem_ = true;
   SDL_AudioSpec want;
   SDL_zero(want);
   want.freq = frequency;
