@@ -29,18 +29,6 @@ namespace {
 
 constexpr int kBeats[4] = {0, 24, 48, 72};
 
-// Frames where the output rises out of silence.
-std::vector<int64_t> Onsets(const std::vector<double>& out) {
-  std::vector<int64_t> at;
-  bool quiet = true;
-  for (size_t i = 0; i + 1 < out.size(); i += 2) {
-    const bool sounding = std::fabs(out[i]) + std::fabs(out[i + 1]) > 1e-4;
-    if (sounding && quiet) at.push_back(int64_t(i / 2));
-    quiet = !sounding;
-  }
-  return at;
-}
-
 struct Session {
   mojo::ScopedManualClock clock{1000000};
   Synth synth{16, SynthOutput::Clocked};
@@ -80,7 +68,7 @@ TEST(KeyboardRecord, KeysLandOnTheStepHeardAndSoundWhileHeld) {
     {
       Session alone(bpm);
       while (alone.out.size() < size_t(2 * 44100 * 2 * 4 * 24 / bpm + 44100)) alone.Turn();
-      clicks = Onsets(alone.out);
+      clicks = audio_test::Onsets(alone.out);
     }
     ASSERT_GE(clicks.size(), 4u);
     Session s(bpm);
@@ -201,7 +189,7 @@ void ExpectLivePlaybackOnTheSteps(const std::string& song, int bpm, const std::v
                                      audio_test::RenderOffline(offline, played), underruns);
   clock->Set(1000000);
   LoadRecorded(keys, song, bpm, false, true);
-  const std::vector<int64_t> heard = Onsets(audio_test::RenderOffline(keys, played));
+  const std::vector<int64_t> heard = audio_test::Onsets(audio_test::RenderOffline(keys, played));
   ASSERT_EQ(heard.size(), steps.size());
   for (size_t k = 0; k < steps.size(); ++k) {
     // Within the step's first frames: the sine rises from 0.

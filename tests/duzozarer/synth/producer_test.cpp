@@ -53,18 +53,6 @@ void StartQuickSection(StepTimedSynth& synth, std::vector<int64_t>& stepTimes) {
   synth.SectionPlay(true);
 }
 
-// Frames where the output rises out of silence.
-std::vector<size_t> NoteStarts(const std::vector<double>& out, size_t samples) {
-  std::vector<size_t> starts;
-  bool quiet = true;
-  for (size_t i = 0; i + 1 < samples; i += 2) {
-    const bool sounding = std::fabs(out[i]) + std::fabs(out[i + 1]) > 1e-4;
-    if (sounding && quiet) starts.push_back(i / 2);
-    quiet = !sounding;
-  }
-  return starts;
-}
-
 }  // namespace
 
 TEST(Producer, KeepsTheDeviceFedWhileTheMainThreadSleeps) {
@@ -193,9 +181,9 @@ TEST(Producer, StepsTheSongByTheAudioItMixesAsTheMainThreadsFillDoes) {
   size_t differ = 0;
   while (differ < kSamples && produced[differ] == offline[differ]) ++differ;
   EXPECT_EQ(differ, kSamples) << "first differing sample";
-  const std::vector<size_t> starts = NoteStarts(offline, kSamples);
+  const std::vector<int64_t> starts = audio_test::Onsets(offline, kSamples);
   EXPECT_GT(starts.size(), 20u);
-  EXPECT_EQ(NoteStarts(produced, kSamples), starts);
+  EXPECT_EQ(audio_test::Onsets(produced, kSamples), starts);
   // The producer mixes on past the samples compared until the device closes: the steps
   // within them are the ones to agree.
   const auto within = [](std::vector<int64_t> times) {
@@ -398,9 +386,9 @@ TEST(Producer, WhatPlaysIsWhatRendersOffline) {
   }
   synth.CloseAudio();
   ASSERT_GE(produced.size(), kSamples);
-  const std::vector<size_t> starts = NoteStarts(offline, kSamples);
+  const std::vector<int64_t> starts = audio_test::Onsets(offline, kSamples);
   EXPECT_EQ(starts.size(), 13u);
-  EXPECT_EQ(NoteStarts(produced, kSamples), starts);
+  EXPECT_EQ(audio_test::Onsets(produced, kSamples), starts);
   size_t differ = 0;
   while (differ < kSamples && produced[differ] == offline[differ]) ++differ;
   EXPECT_EQ(differ, kSamples) << "first differing sample";
@@ -543,7 +531,7 @@ TEST(Producer, AHandlersStopOrSwitchComesBeforeTheOldSongsNextStep) {
     const std::vector<double> reference = RenderInline(c, kSamples, inlineCalls, after);
     EXPECT_EQ(inlineCalls, 1);
     EXPECT_EQ(after, c.after);
-    EXPECT_GT(NoteStarts(reference, kSamples).size(), 1u);
+    EXPECT_GT(audio_test::Onsets(reference, kSamples).size(), 1u);
     for (const auto& [ms, callsATurn] : kTurns) {
       SCOPED_TRACE(testing::Message() << "turns of " << ms << " ms, " << callsATurn << " calls a turn");
       int calls = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -146,6 +147,18 @@ double ZeroCrossHz(const std::vector<double>& x, size_t from) {
   }
   if (count < 2) return 0;
   return (count - 1) * 44100.0 / (last - first);
+}
+
+std::vector<int64_t> Onsets(const std::vector<double>& interleaved, size_t samples) {
+  samples = std::min(samples, interleaved.size());
+  std::vector<int64_t> at;
+  bool quiet = true;
+  for (size_t i = 0; i + 1 < samples; i += 2) {
+    const bool sounding = std::fabs(interleaved[i]) + std::fabs(interleaved[i + 1]) > 1e-4;
+    if (sounding && quiet) at.push_back(int64_t(i / 2));
+    quiet = !sounding;
+  }
+  return at;
 }
 
 bool WriteWav(const std::string& path, const std::vector<double>& interleaved) {

@@ -27,6 +27,9 @@ double Peak(const std::vector<double>& x, size_t from = 0);
 // Frequency from upward zero crossings (linear interpolation between frames), at 44100 Hz.
 double ZeroCrossHz(const std::vector<double>& x, size_t from = 0);
 
+// Frames where interleaved stereo output rises out of silence (|left| + |right| above 1e-4),
+// among its first `samples` values.
+std::vector<int64_t> Onsets(const std::vector<double>& interleaved, size_t samples = SIZE_MAX);
 // Writes interleaved stereo values (-1..1) as a 44100 Hz 16-bit WAV file.
 bool WriteWav(const std::string& path, const std::vector<double>& interleaved);
 // Index of the first value whose bits differ (a -0 differs from a +0), or -1; sizes that differ

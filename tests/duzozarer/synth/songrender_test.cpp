@@ -20,7 +20,7 @@ namespace {
 constexpr int kFrames = 512;
 
 // Frame of each rise out of silence (threshold on |left| + |right|, 20 ms of quiet before).
-std::vector<long> Onsets(const std::vector<double>& out) {
+std::vector<long> LoudOnsets(const std::vector<double>& out) {
   std::vector<long> onsets;
   long quiet = 100000;
   for (size_t f = 0; f * 2 + 1 < out.size(); ++f) {
@@ -104,7 +104,7 @@ TEST(SongRender, SavedSongAndSoundSetPlayTheirNotesOnTime) {
   for (int s : {0, 24, 48, 72}) expected.push_back(first + s * step);
   for (int pass = 1; pass <= 2; ++pass)
     for (int s : {12, 60}) expected.push_back(first + (96 * pass + s) * step);
-  std::vector<long> onsets = Onsets(out);
+  std::vector<long> onsets = LoudOnsets(out);
   ASSERT_EQ(onsets.size(), expected.size() + 1);  // and pattern 0 again after the wrap
   for (size_t i = 0; i < expected.size(); ++i) {
     // A step sounds from the first fragment at or after its time.
