@@ -163,10 +163,8 @@ std::vector<int64_t> Onsets(const std::vector<double>& interleaved, size_t sampl
 
 bool WriteWav(const std::string& path, const std::vector<double>& interleaved) {
   std::string wav = marrow_test::WavHeader(2, 16, 44100, int(interleaved.size() * 2));
-  for (double v : interleaved) {
-    v = std::fmax(-1.0, std::fmin(1.0, v));
-    wav += marrow_test::LE16(int16_t(v * 32767.0));
-  }
+  for (double v : interleaved)
+    wav += marrow_test::LE16(audio::RingBuffer::DeviceSample(v));  // as a device plays it
   std::ofstream f(path, std::ios::binary);
   f.write(wav.data(), std::streamsize(wav.size()));
   return bool(f);
