@@ -316,18 +316,10 @@ std::vector<double> RenderBesideProducer(const HandlerCase& c, size_t samples, u
   mojo::TimerQueue::Get().FireDue();
   if (!synth.ProducerRunning()) return {};
   // Turn k once the output has taken k turns' samples, as a thread paced by its own clock.
-  uint32_t nextTurn = synth.Ring.ReadCount.load() + turn;
-  const auto until = Clock::now() + std::chrono::seconds(60);
-  for (size_t have = 0; have < samples && Clock::now() < until;) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const uint32_t read = synth.Ring.ReadCount.load();
-    if (int32_t(read - nextTurn) >= 0) {
-      while (int32_t(read - nextTurn) >= 0) nextTurn += turn;  // a late turn runs once
-      for (int k = 0; k < callsATurn; ++k) synth.RunQueuedCalls();
-    }
+  audio_test::TurnBesideProducer(synth, turn, callsATurn, [&] {
     std::lock_guard<std::mutex> guard(synth.Ring.Lock);
-    have = out.size();
-  }
+    return out.size() >= samples;
+  });
   synth.CloseAudio();
   late = synth.LateCalls();
   after = SongState(synth);

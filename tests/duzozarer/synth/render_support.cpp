@@ -75,8 +75,23 @@ bool StartProducer(audio::Synth& synth) {
   return synth.ProducerRunning();
 }
 
-bool PlayLive(audio::Synth& synth, uint32_t samples, uint32_t turn) {
+bool TurnBesideProducer(audio::Synth& synth, uint32_t turn, int callsATurn,
+                        const std::function<bool()>& done) {
   using Clock = std::chrono::steady_clock;
+  uint32_t nextTurn = synth.Ring.ReadCount.load() + turn;
+  const auto until = Clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (Clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const uint32_t read = synth.Ring.ReadCount.load();
+    if (int32_t(read - nextTurn) < 0) continue;
+    while (int32_t(read - nextTurn) >= 0) nextTurn += turn;
+    for (int k = 0; k < callsATurn; ++k) synth.RunQueuedCalls();
+  }
+  return true;
+}
+
+bool PlayLive(audio::Synth& synth, uint32_t samples, uint32_t turn) {
   if (auto* manual = dynamic_cast<mojo::ManualClock*>(&mojo::CurrentClock())) {
     manual->Advance(2000);
     mojo::TimerQueue::Get().FireDue();
@@ -84,14 +99,7 @@ bool PlayLive(audio::Synth& synth, uint32_t samples, uint32_t turn) {
     StartProducer(synth);
   }
   if (!synth.ProducerRunning()) return false;
-  uint32_t lastTurn = synth.Ring.ReadCount.load();
-  const auto until = Clock::now() + std::chrono::seconds(60);  // only against a hang
-  while (synth.Ring.ReadCount.load() < samples && Clock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (synth.Ring.ReadCount.load() - lastTurn < turn) continue;
-    lastTurn = synth.Ring.ReadCount.load();
-    synth.RunQueuedCalls();
-  }
+  TurnBesideProducer(synth, turn, 1, [&] { return synth.Ring.ReadCount.load() >= samples; });
   synth.CloseAudio();
   synth.RunQueuedCalls();
   return synth.Ring.ReadCount.load() >= samples;

@@ -73,9 +73,14 @@ PlayedMatch MatchPlayed(const std::string& written, const std::string& expected,
 void ExpectPlayedAsRendered(const std::string& written, const std::vector<double>& expected,
                             uint32_t underruns);
 
+// The main thread beside a running producer: turn k once the output has taken k x `turn`
+// samples since the call (a late turn runs once), running the queued calls `callsATurn` times
+// in a row, until `done` holds; false when it did not within 60 s (only against a hang).
+bool TurnBesideProducer(audio::Synth& synth, uint32_t turn, int callsATurn,
+                        const std::function<bool()>& done);
 // Plays `synth` live (set up, its producer not started yet) until the device has taken
-// `samples`, the main thread running the queued calls each time the device has taken `turn`
-// samples more (1470: 60 Hz of the audio clock), then closes the device. The producer starts
+// `samples`, the main thread turning every `turn` samples the device takes (1470: 60 Hz of
+// the audio clock), then closes the device. The producer starts
 // at the first turn of the run loop (the installed manual clock moved on for it). False when
 // it did not start or the device took fewer.
 bool PlayLive(audio::Synth& synth, uint32_t samples, uint32_t turn = 1470);
