@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/maths.h"
 #include "platform/strings.h"
+#include "platform/timer.h"
 #include "zindle/core/colorroles.h"
 #include "zindle/helpers.h"
 
@@ -110,6 +111,32 @@ UXFaux3dFrame::UXFaux3dFrame(std::shared_ptr<mojo::ImageSlice> slice) : Slice(st
   Core.ModifyAngle(0);
 }
 
+UXFaux3dFrame::~UXFaux3dFrame() = default;
+
+void UXFaux3dFrame::Playing(bool flag) {
+  playing = flag;
+  if (playing) WakeForNextFrame();
+  else wake_.reset();
+}
+
+// The step is due once the millisecond clock is past NextFrameTime, at its next millisecond.
+void UXFaux3dFrame::WakeForNextFrame() {
+  if (wake_ && !wake_->Cancelled() && wakeFor_ == NextFrameTime) return;
+  // Kept within what a timer's period holds, so no far-off time an author wrote overflows.
+  constexpr int64_t LIMIT_MS = mojo::Timer::MAX_PERIOD_MICROS / 1000;
+  const int64_t due = (mojo::Clamp(NextFrameTime, -LIMIT_MS, LIMIT_MS) + 1) * 1000;
+  const int64_t wait =
+      mojo::Clamp(due - mojo::Microsecs(), mojo::Timer::MIN_PERIOD_MICROS, mojo::Timer::MAX_PERIOD_MICROS);
+  wakeFor_ = NextFrameTime;
+  // The timer dies with the viewer, so its callback may hold the viewer.
+  wake_ = std::make_unique<mojo::Timer>(1e6 / double(wait), [this] { Woken(); });
+}
+
+void UXFaux3dFrame::Woken() {
+  wake_->Cancel();  // one shot; replaced by the next render, not freed inside its own tick
+  if (playing && Shown()) RequestRender();
+}
+
 void UXFaux3dFrame::ShowMaxSlice(int n) { showMaxSlice = mojo::Clamp(n, 0, Slice ? Slice->LastSlice : 0); }
 
 void UXFaux3dFrame::DrawShadow(mojo::Canvas& canvas, const SliceQuad& quad, float offset, int frame) {
@@ -134,6 +161,8 @@ void UXFaux3dFrame::OnRender(mojo::Canvas& canvas) {
     Fire(Clicked);
     RequestRender();
   }
+  // The author's Clicked may have stopped playback or moved the time.
+  if (playing) WakeForNextFrame();
   NearestSampling nearest(canvas);
   const float pa = ParentAlpha();
   const float w = float(ControlWidth), h = float(ControlHeight);

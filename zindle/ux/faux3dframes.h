@@ -3,6 +3,8 @@
 // looks solid and can be turned. UXFaux3dFrame shows one frame large, turned by dragging,
 // with a shadow and timed playback; UXFaux3dFrames shows every frame side by side, slowly
 // turning, and lets the user pick one. Both fire Clicked when their frame changes.
+// While playing, the single viewer wakes the loop for the render its next frame is due in,
+// so playback runs on a page nothing else redraws.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -12,6 +14,10 @@
 #include "zindle/core/control.h"
 #include "zindle/faux3dcore.h"
 
+namespace mojo {
+class Timer;
+}
+
 namespace zindle {
 
 // The four corners (x0, y0 .. x3, y3) of one slice's quad.
@@ -20,6 +26,7 @@ using SliceQuad = std::array<float, 8>;
 class UXFaux3dFrame : public UXControl {
  public:
   explicit UXFaux3dFrame(std::shared_ptr<mojo::ImageSlice> slice);
+  ~UXFaux3dFrame() override;
 
   std::shared_ptr<mojo::ImageSlice> Slice;
   Faux3dCore Core;
@@ -37,7 +44,8 @@ class UXFaux3dFrame : public UXControl {
   int CurrentFrame() const { return currentFrame; }
   // Kept within 0..LastSlice.
   void ShowMaxSlice(int n);
-  void Playing(bool flag) { playing = flag; }
+  // Starting asks for the render the first step needs; stopping lets the loop sleep.
+  void Playing(bool flag);
   bool Playing() const { return playing; }
   int MaxSlices() const { return Slice ? Slice->SliceHeight : 0; }
 
@@ -48,6 +56,15 @@ class UXFaux3dFrame : public UXControl {
   void OnRender(mojo::Canvas& canvas) override;
   void OnMouseEvent(mojo::MouseEvent& event) override;
   void OnKeyEvent(mojo::KeyEvent& event) override;
+
+ private:
+  // One shot at the first microsecond at which the step is due (NextFrameTime passed); the
+  // render it asks for steps and sets the next one. Gone while not playing, and it stops at
+  // a tick that finds the viewer unseen: its next render starts it again.
+  std::unique_ptr<mojo::Timer> wake_;
+  int64_t wakeFor_ = 0;  // the NextFrameTime it was set for
+  void WakeForNextFrame();
+  void Woken();
 };
 
 class UXFaux3dFrames : public UXControl {

@@ -1,6 +1,7 @@
 // The faux-3-D viewers over sprite-stack sheets the test writes: stack geometry, shadow
 // and shading, the slice limit, frame stepping by keys, playback and presses, the drag
-// that turns the stack, and sheets with nothing loaded or a single slice.
+// that turns the stack, and sheets with nothing loaded or a single slice; playback through
+// the run loop on a page nothing else redraws.
 #include "zindle/ux/faux3dframes.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,11 @@
 #include <cstdint>
 
 #include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/timer.h"
 #include "support/batch.h"
 #include "support/fonts.h"
+#include "support/sdl_queue.h"
 #include "support/slice_sheet.h"
 #include "support/ui_stage.h"
 
@@ -167,6 +171,73 @@ TEST_F(Faux3d, PlaybackGoesOnPastTheIntMillisecondCount) {
       EXPECT_EQ(v->currentFrame, step % 4);
     }
     v->Playing(false);
+  }
+}
+
+// The run loop on a test clock, turned until `ms` have passed: each turn sleeps to the next
+// timer or to the end, as the loop sleeps when nothing is asked of it.
+void RunFor(mojo::AppInstance& app, int64_t ms) {
+  const int64_t end = mojo::Microsecs() + ms * 1000;
+  while (mojo::Microsecs() < end) app.Step(end - mojo::Microsecs());
+}
+
+// Playing on a page nothing else redraws: the viewer wakes the loop for every frame, with
+// or without an author's Clicked that asks for a render, with the user's keys between the
+// frames a frame each or all in one turn. Stopped, or unseen, it leaves the loop asleep;
+// shown again it plays on.
+TEST(Faux3dPlayback, WakesTheLoopForEachFrameOnlyWhilePlaying) {
+  for (const bool clickedRenders : {false, true}) {
+    for (const bool framed : {true, false}) {
+      SCOPED_TRACE(std::string(clickedRenders ? "Clicked asks for a render" : "Clicked draws nothing") +
+                   (framed ? ", a frame after each key" : ", the keys in one turn"));
+      marrow_test::UiStage s;
+      mojo::ScopedManualClock clock(1000 * 1000);
+      auto v = s.Put(std::make_shared<UXFaux3dFrame>(SliceSheet(2, 4)), 0, 0, 300, 200);
+      int clicks = 0;
+      v->Clicked = [&clicks, clickedRenders, view = v.get()] {
+        ++clicks;
+        if (clickedRenders) view->RequestRender();
+      };
+      s.page->MakeKeyView();
+      s.Focus(*v);
+      marrow_test::SdlQueue q(s.window);
+      RunFor(s.app, 100);  // the page as it first shows, then nothing to do
+      const size_t timers = mojo::TimerQueue::Get().Count();
+
+      v->Playing(true);
+      RunFor(s.app, 1000);  // frames at 0, 301, 602 and 903 ms: due once the time is past
+      EXPECT_EQ(clicks, 4);
+      for (int i = 0; i < 3; ++i) {
+        q.Tap(mojo::Key::Right);
+        if (framed) q.Turn();
+      }
+      q.Turn();
+      EXPECT_EQ(clicks, 7);
+      RunFor(s.app, 2000);  // six more by 3 s
+      EXPECT_EQ(clicks, 13);
+      EXPECT_EQ(v->currentFrame, 13 % 4);
+
+      v->Playing(false);
+      EXPECT_EQ(mojo::TimerQueue::Get().Count(), timers);
+      int renders = s.app.RenderCount();
+      RunFor(s.app, 3000);
+      EXPECT_EQ(clicks, 13);
+      EXPECT_EQ(s.app.RenderCount(), renders) << "stopped, nothing wakes the loop";
+
+      v->Visible(false);
+      v->Playing(true);
+      RunFor(s.app, 3000);
+      EXPECT_EQ(clicks, 13);
+      EXPECT_EQ(s.app.RenderCount(), renders) << "unseen, it asks for no frame";
+      EXPECT_EQ(mojo::TimerQueue::Get().Count(), timers);
+
+      v->Visible(true);
+      s.app.RequestRender();  // shown as a tab switch shows it, with a frame
+      RunFor(s.app, 1000);
+      EXPECT_EQ(clicks, 17);
+      v->Playing(false);
+      EXPECT_EQ(marrow_test::SdlQueue::Waiting(), 0);
+    }
   }
 }
 
