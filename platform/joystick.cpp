@@ -14,8 +14,9 @@ bool EnsureJoystickSubsystem() {
   return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
 }
 
-std::map<int, std::weak_ptr<Joystick>>& OpenJoysticks() {
-  static std::map<int, std::weak_ptr<Joystick>> open;
+// By instance id: a device index names another joystick once one before it goes.
+std::map<SDL_JoystickID, std::weak_ptr<Joystick>>& OpenJoysticks() {
+  static std::map<SDL_JoystickID, std::weak_ptr<Joystick>> open;
   return open;
 }
 
@@ -23,18 +24,22 @@ SDL_Joystick* J(void* p) { return static_cast<SDL_Joystick*>(p); }
 
 }  // namespace
 
+int Joystick::Count() { return EnsureJoystickSubsystem() ? std::max(0, SDL_NumJoysticks()) : 0; }
+
 std::shared_ptr<Joystick> Joystick::Open(int index) {
-  if (index < 0 || !EnsureJoystickSubsystem() || index >= SDL_NumJoysticks()) return nullptr;
+  if (index < 0 || index >= Count()) return nullptr;
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+  if (id < 0) return nullptr;
   auto& open = OpenJoysticks();
-  if (auto it = open.find(index); it != open.end())
+  if (auto it = open.find(id); it != open.end())
     if (auto j = it->second.lock(); j && j->Attached()) return j;
   SDL_Joystick* sj = SDL_JoystickOpen(index);
   if (!sj) return nullptr;
   std::shared_ptr<Joystick> j(new Joystick());
   j->joy_ = sj;
-  j->index_ = index;
+  j->id_ = SDL_JoystickInstanceID(sj);
   j->wasDown_.assign(size_t(std::max(0, SDL_JoystickNumButtons(sj))), false);
-  open[index] = j;
+  open[j->id_] = j;
   return j;
 }
 
@@ -42,12 +47,19 @@ Joystick::~Joystick() { Close(); }
 
 bool Joystick::Attached() const { return joy_ && SDL_JoystickGetAttached(J(joy_)); }
 
+int Joystick::DeviceIndex() const {
+  if (!Attached()) return -1;
+  for (int i = 0, n = Count(); i < n; ++i)
+    if (SDL_JoystickGetDeviceInstanceID(i) == id_) return i;
+  return -1;
+}
+
 void Joystick::Close() {
   if (!joy_) return;
   if (SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_JoystickClose(J(joy_));
   joy_ = nullptr;
   auto& open = OpenJoysticks();
-  if (auto it = open.find(index_); it != open.end() && it->second.expired()) open.erase(it);
+  if (auto it = open.find(id_); it != open.end() && it->second.expired()) open.erase(it);
 }
 
 std::string Joystick::Name() const {
@@ -87,9 +99,16 @@ bool Joystick::ButtonPressed(int button) {
   return pressed;
 }
 
-int Joystick::AttachVirtual(int axes, int buttons, int hats) {
+int Joystick::AttachVirtual(int axes, int buttons, int hats, const std::string& name) {
   if (!EnsureJoystickSubsystem()) return -1;
-  return SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, axes, buttons, hats);
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = Uint16(std::clamp(axes, 0, 0xFFFF));
+  desc.nbuttons = Uint16(std::clamp(buttons, 0, 0xFFFF));
+  desc.nhats = Uint16(std::clamp(hats, 0, 0xFFFF));
+  desc.name = name.empty() ? nullptr : name.c_str();
+  return SDL_JoystickAttachVirtualEx(&desc);
 }
 
 void Joystick::DetachVirtual(int deviceIndex) {

@@ -17,8 +17,12 @@ struct JoystickHat {
 
 class Joystick {
  public:
-  // Opens the joystick with that device index (0 = the first attached); null when there is
-  // none. Opening an index twice gives the same object while it is open.
+  // Device indices run 0 .. Count() - 1 over what is attached now; they shift down when a
+  // joystick before them goes.
+  static int Count();
+  // Opens the joystick at that device index; null when there is none. A joystick is known by
+  // SDL's instance id, which stays its own while it is attached: opening it again, at any
+  // index, gives the same object while that is open.
   static std::shared_ptr<Joystick> Open(int index);
 
   ~Joystick();
@@ -26,6 +30,8 @@ class Joystick {
   Joystick& operator=(const Joystick&) = delete;
 
   bool Attached() const;
+  // Where it stands in the device list now; -1 once it is closed or gone.
+  int DeviceIndex() const;
   void Close();
   std::string Name() const;
   int NumAxes() const;
@@ -37,9 +43,10 @@ class Joystick {
   // True once per press: when the button is down now and was up at the previous call.
   bool ButtonPressed(int button);
 
-  // Tests: attaches a virtual joystick (SDL's own), returning its device index or -1.
-  // Set its state with SetVirtual*; the state is seen after the next event pump.
-  static int AttachVirtual(int axes, int buttons, int hats);
+  // Tests: attaches a virtual joystick (SDL's own), named when a name is given, returning its
+  // device index or -1. Set its state with SetVirtual*; the state is seen after the next
+  // event pump. Detach takes the index it stands at then (DeviceIndex of the open one).
+  static int AttachVirtual(int axes, int buttons, int hats, const std::string& name = {});
   static void DetachVirtual(int deviceIndex);
   bool SetVirtualAxis(int axis, float value);
   bool SetVirtualButton(int button, bool down);
@@ -48,7 +55,7 @@ class Joystick {
  private:
   Joystick() = default;
   void* joy_ = nullptr;  // SDL_Joystick
-  int index_ = -1;
+  int id_ = -1;          // SDL's instance id
   std::vector<bool> wasDown_;
 };
 

@@ -1,13 +1,16 @@
 #include "zindle/arcadeinput.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/strings.h"
 
 namespace zindle {
 
-// The platform's joysticks behind JoystickDevice (arcadeinput_platform.cpp).
+// The platform's joysticks behind JoystickDevice (arcadeinput_platform.cpp): the same
+// object for a pad while it is open.
 std::shared_ptr<JoystickDevice> OpenPlatformJoystick(int index);
+int PlatformJoystickCount();
 
 namespace {
 
@@ -111,24 +114,30 @@ std::string GetJoyString(int code) {
 // --- Joysticks -------------------------------------------------------------------------
 
 namespace {
-Joysticks::Opener& CustomOpener() {
-  static Joysticks::Opener opener;
-  return opener;
+struct CustomSource {
+  Joysticks::Opener open;
+  int indices = 0;
+};
+CustomSource& Custom() {
+  static CustomSource source;
+  return source;
 }
 
+int DeviceCount() { return Custom().open ? Custom().indices : PlatformJoystickCount(); }
+
 std::shared_ptr<JoystickDevice> OpenDevice(int index) {
-  if (CustomOpener()) return CustomOpener()(index);
+  if (Custom().open) return Custom().open(index);
   return OpenPlatformJoystick(index);
 }
 }  // namespace
 
-void Joysticks::SetOpener(Opener opener) { CustomOpener() = std::move(opener); }
+void Joysticks::SetOpener(Opener opener, int indices) { Custom() = {std::move(opener), indices}; }
 
 Joysticks::Joysticks() {
   mojo::Print("New JoystickDevice");
   CheckAttatched();
   CurrentDevice = -1;
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < SLOTS; ++i)
     if (Devices[i]) {
       CurrentDevice = i;
       break;
@@ -137,20 +146,26 @@ Joysticks::Joysticks() {
 
 void Joysticks::CheckAttatched() {
   bool changed = false;
-  for (int slot = 0; slot < 4; ++slot) {
-    if (Devices[slot] && !Devices[slot]->Attached()) {
-      Devices[slot]->Close();
-      Devices[slot].reset();
+  for (auto& d : Devices) {
+    if (d && !d->Attached()) {
+      d->Close();
+      d.reset();
       changed = true;
     }
-    if (!Devices[slot]) {
-      if (auto d = OpenDevice(slot)) {
-        Devices[slot] = std::move(d);
-        changed = true;
-      }
-    }
   }
-  for (int slot = 0; slot < 4; ++slot)
+  const auto holds = [this](const JoystickDevice* d) {
+    return std::any_of(Devices.begin(), Devices.end(), [d](const auto& h) { return h.get() == d; });
+  };
+  const auto anyFree = [&] { return holds(nullptr); };
+  for (int index = 0, n = DeviceCount(); index < n && anyFree(); ++index) {
+    auto d = OpenDevice(index);
+    if (!d || !d->Attached() || holds(d.get())) continue;
+    int slot = index < SLOTS && !Devices[index] ? index : 0;
+    while (Devices[slot]) ++slot;  // one is free
+    Devices[slot] = std::move(d);
+    changed = true;
+  }
+  for (int slot = 0; slot < SLOTS; ++slot)
     if (Devices[slot]) mojo::Print("joystick " + std::to_string(slot) + " attatched");
   if (changed && OnDevicesChanged) OnDevicesChanged();
 }

@@ -52,20 +52,27 @@ class JoystickDevice {
   virtual bool ButtonPressed(int button) = 0;  // true once per press
 };
 
+// A pad is held in one slot at most: opening a device that is already open gives the same
+// object, and a slot takes only what no slot holds. Device indices are the platform's list
+// of what is attached now, which closes up when a pad before the end goes.
 class Joysticks {
  public:
+  static constexpr int SLOTS = 4;
   using Opener = std::function<std::shared_ptr<JoystickDevice>(int index)>;
-  // Replaces how devices are opened (nullptr: the platform's joysticks). For tests.
-  static void SetOpener(Opener opener);
+  // Replaces how devices are opened (nullptr: the platform's joysticks), over device indices
+  // 0 .. indices - 1. For tests.
+  static void SetOpener(Opener opener, int indices = SLOTS);
 
   Joysticks();
 
   std::function<void()> OnDevicesChanged, OnLeft, OnRight, OnUp, OnDown, OnBack, OnFire1, OnFire2;
 
   int CurrentDevice = -1;
-  std::array<std::shared_ptr<JoystickDevice>, 4> Devices;
+  std::array<std::shared_ptr<JoystickDevice>, SLOTS> Devices;
   int BindUp = 0, BindDown = 1, BindLeft = 2, BindRight = 3, BindFire1 = 4, BindFire2 = 6, BindBack = 5;
 
+  // Empties the slots of pads that went, then gives each attached pad no slot holds a free
+  // slot: its own index's when that is free, else the lowest.
   void CheckAttatched();
   void Up(int code) { BindUp = code; }
   void Down(int code) { BindDown = code; }

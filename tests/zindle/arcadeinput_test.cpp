@@ -4,9 +4,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/app.h"
 #include "platform/events.h"
 #include "platform/keyboard.h"
+#include "support/app.h"
 #include "zindle/arcadeinput.h"
 
 using namespace zindle;
@@ -211,4 +214,90 @@ TEST(Joysticks, ReadsThePlatformJoystick) {
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(j.Open(index));
   }
+}
+
+namespace {
+
+// SDL's virtual joysticks as pads plugged into the running program; pulled by name, at
+// whatever device index they stand at then. Whatever is left goes with the test.
+struct VirtualPads {
+  mojo::AppInstance& app = marrow_test::TestApp();
+  ~VirtualPads() {
+    for (int i = mojo::Joystick::Count() - 1; i >= 0; --i) mojo::Joystick::DetachVirtual(i);
+  }
+  void Plug(const std::string& name) {
+    ASSERT_GE(mojo::Joystick::AttachVirtual(2, 8, 1, name), 0) << name;
+    app.Step(0);
+  }
+  void Pull(const std::string& name) {
+    for (int i = 0; i < mojo::Joystick::Count(); ++i)
+      if (auto pad = mojo::Joystick::Open(i); pad && pad->Name() == name) {
+        mojo::Joystick::DetachVirtual(pad->DeviceIndex());
+        app.Step(0);
+        return;
+      }
+    ADD_FAILURE() << name << " is not plugged in";
+  }
+  // The open joystick of that name: the one the poller holds.
+  std::shared_ptr<mojo::Joystick> Pad(const std::string& name) {
+    for (int i = 0; i < mojo::Joystick::Count(); ++i)
+      if (auto pad = mojo::Joystick::Open(i); pad && pad->Name() == name) return pad;
+    return nullptr;
+  }
+};
+
+std::vector<std::string> SlotNames(const Joysticks& j) {
+  std::vector<std::string> names;
+  for (int slot = 0; slot < Joysticks::SLOTS; ++slot) names.push_back(j.GetName(slot));
+  return names;
+}
+
+}  // namespace
+
+// Pads plugged in and pulled out while the program runs, the loop turning between: a pulled
+// pad's slot empties and says so, the pads after it (whose device indices shift down) keep
+// their slots and are held once, and a new pad takes a free slot, its own index's when free.
+TEST(Joysticks, PadsComeAndGoWhileTheProgramRuns) {
+  if (mojo::Joystick::Count() != 0) GTEST_SKIP() << "joysticks are attached here";
+  VirtualPads pads;
+  pads.Plug("A");
+  pads.Plug("B");
+  if (!pads.Pad("B")) GTEST_SKIP() << "no virtual joysticks here";
+  Joysticks j;
+  int changes = 0;
+  j.OnDevicesChanged = [&] { ++changes; };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(SlotNames(j), (Names{"A", "B", "", ""}));
+  const auto heldB = j.Devices[1];
+
+  pads.Pull("A");  // B moves to device index 0
+  j.CheckAttatched();
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(SlotNames(j), (Names{"", "B", "", ""})) << "B is held once, in its own slot";
+  EXPECT_EQ(j.Devices[1], heldB);
+  EXPECT_FALSE(j.GetJoyKey(4, false)) << "slot 0, the current one, is empty";
+  j.CheckAttatched();
+  EXPECT_EQ(changes, 1) << "nothing came or went";
+
+  pads.Plug("C");  // device index 1, whose slot B holds
+  j.CheckAttatched();
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(SlotNames(j), (Names{"C", "B", "", ""}));
+  pads.Pad("C")->SetVirtualButton(4, true);
+  int fires = 0;
+  j.OnFire1 = [&] { ++fires; };
+  j.Update();
+  EXPECT_EQ(fires, 1) << "the current slot reads C";
+  j.Current(1);
+  EXPECT_FALSE(j.GetJoyKey(4, false)) << "B's button is its own";
+
+  for (const char* name : {"D", "E", "F"}) pads.Plug(name);
+  j.CheckAttatched();
+  EXPECT_EQ(SlotNames(j), (Names{"C", "B", "D", "E"}));
+  pads.Pull("D");  // E and F move down; F finds D's slot free
+  j.CheckAttatched();
+  EXPECT_EQ(changes, 4);
+  EXPECT_EQ(SlotNames(j), (Names{"C", "B", "F", "E"}));
+  for (int a = 0; a < Joysticks::SLOTS; ++a)
+    for (int b = a + 1; b < Joysticks::SLOTS; ++b) EXPECT_NE(j.Devices[a], j.Devices[b]);
 }
