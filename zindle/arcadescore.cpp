@@ -1,5 +1,7 @@
 #include "zindle/arcadescore.h"
 
+#include <algorithm>
+
 #include "platform/maths.h"
 #include "platform/strings.h"
 
@@ -17,6 +19,20 @@ constexpr DefaultEntry kDefaults[] = {
     {1000, 1, "ZEB"}, {10000, 10, "XOT"}, {3000, 3, "VUQ"}, {4000, 4, "JYX"}, {9000, 9, "WEX"},
 };
 static_assert(sizeof(kDefaults) / sizeof(kDefaults[0]) == ArcadeScore::ENTRIES);
+
+// The table's text is the program's, a character a byte, and a glyph sheet has a glyph for
+// each. A name handed over in UTF-8 (an author's source, a file) is read as such, so each
+// letter stays one character, and one no byte holds becomes '?'. Upper case covers the
+// Latin-1 letters too (sharp s and y with diaeresis have no capital a byte holds and stay).
+std::string TableName(const std::string& name) {
+  const bool wide = std::any_of(name.begin(), name.end(), [](char c) { return (unsigned char)c > 127; });
+  std::string out = wide && mojo::IsValidUtf8(name) ? mojo::Utf8ToLatin1(name) : name;
+  for (char& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) c = static_cast<char>(u - 0x20);
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -40,7 +56,7 @@ int ArcadeScore::Add(int score, int level, const std::string& name) {
   }
   Scores[at] = score;
   Levels[at] = level;
-  Names[at] = mojo::ToUpper(name);
+  Names[at] = TableName(name);
   LastPosition = at;
   return at;
 }
@@ -53,7 +69,7 @@ int ArcadeScore::GetPosition(int score) const {
 
 void ArcadeScore::UpdateName(const std::string& name) {
   if (LastPosition < 0) return;
-  Names[LastPosition] = mojo::ToUpper(name);
+  Names[LastPosition] = TableName(name);
 }
 
 void ArcadeScore::Clear() {

@@ -18,8 +18,9 @@ class ArcadeScore {
   std::string Names[ENTRIES];
   int LastPosition = -1;  // the index the last Add filled; -1 after a refusal
 
-  // The index the entry went to, or -1 when refused. The name is stored in upper case; a
-  // negative level becomes 1.
+  // The index the entry went to, or -1 when refused. The name is stored in upper case, the
+  // Latin-1 letters too, a name in UTF-8 read as such (a character beyond Latin-1 becomes
+  // '?'); a negative level becomes 1.
   int Add(int score, int level, const std::string& name);
   // The first index whose score is below `score` (ties not tested); 99 when none is.
   int GetPosition(int score) const;

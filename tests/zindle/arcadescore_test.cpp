@@ -59,6 +59,26 @@ TEST(ArcadeScore, GetPositionIgnoresTies) {
   EXPECT_EQ(t.GetPosition(500), 99);
 }
 
+// A name is kept a character a byte, in upper case: Latin-1 letters too, a UTF-8 name read
+// as UTF-8 (a letter one character), a character beyond Latin-1 as '?'.
+TEST(ArcadeScore, NamesAreUpperCaseCharacters) {
+  const std::pair<const char*, const char*> names[] = {
+      {"zo\xEB", "ZO\xCB"},                        // Latin-1 e with diaeresis
+      {"zo\xC3\xAB", "ZO\xCB"},                    // the same in UTF-8
+      {"\xC5\x81ukasz", "?UKASZ"},                 // L with a stroke: beyond Latin-1
+      {"stra\xDF\xFF \xF7", "STRA\xDF\xFF \xF7"},  // no capital in a byte; the division sign
+      {"\xE0\xFE", "\xC0\xDE"},
+      {"\xC3(", "\xC3("},  // not UTF-8: Latin-1 as it stands
+  };
+  for (const auto& [given, kept] : names) {
+    ArcadeScore t;
+    EXPECT_EQ(t.Add(4500, 1, given), 6);
+    EXPECT_EQ(t.Names[6], kept) << given;
+    t.UpdateName(given);
+    EXPECT_EQ(t.Names[6], kept) << given;
+  }
+}
+
 TEST(ArcadeScore, RescaleAndEmpty) {
   ArcadeScore t;
   t.Clear();

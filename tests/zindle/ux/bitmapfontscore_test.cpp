@@ -1,14 +1,24 @@
 // The score display on the recorded batch: columns, row heights with and without a
-// heading, the waving highlighted row, the row count kept to the table, and no font.
+// heading, the waving highlighted row, the row count kept to the table, and no font; and
+// read back, a table a player names through the run loop, whose columns keep their places.
 #include "zindle/ux/bitmapfontscore.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/clock.h"
 #include "platform/image.h"
+#include "platform/keyboard.h"
+#include "platform/pixmap.h"
 #include "support/batch.h"
+#include "support/pixels.h"
+#include "support/sdl_queue.h"
 #include "support/ui_stage.h"
 #include "zindle/arcadefont.h"
+#include "zindle/ux/textfield.h"
 
 namespace {
 
@@ -112,6 +122,93 @@ TEST_F(ScoreDisplay, WithoutAFontOnlyTheBackground) {
   ASSERT_EQ(fills.size(), 1u);
   EXPECT_FLOAT_EQ(fills[0].w, 104);
   EXPECT_EQ(fills[0].color, PackedColor(Color::Blue));
+}
+
+// A sheet whose glyph g is a solid 16 x 16 cell that says g: red (g mod 16) x 17, green
+// (g div 16) x 17, blue full.
+std::shared_ptr<zindle::ArcadeFont> CodedSheet() {
+  mojo::Pixmap pm(256, 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const int g = (y / 16) * 16 + x / 16;
+      pm.SetPixel(x, y, uint8_t((g % 16) * 17), uint8_t((g / 16) * 17), uint8_t(255), uint8_t(255));
+    }
+  return std::make_shared<zindle::ArcadeFont>(std::make_shared<mojo::Image>(pm, 0));
+}
+
+// The glyph whose cell covers the pixel, -1 for none.
+int GlyphAt(const mojo::Pixmap& pm, int x, int y) {
+  const uint32_t c = marrow_test::RGBA(pm, x, y);
+  if (((c >> 8) & 0xFF) < 200) return -1;
+  const int r = int(c >> 24), g = int((c >> 16) & 0xFF);
+  return (g + 8) / 17 * 16 + (r + 8) / 17;
+}
+
+// A ten-digit score, a 300-letter name, names with letters above 127 in Latin-1 (typed) and
+// in UTF-8 (an author's text), and one beyond Latin-1. Score 0..190, level 190..270 and name
+// 270..398 keep their places: a number too wide is drawn smaller, a name is cut to the
+// letters that fit, a letter is one glyph.
+TEST(ScoreTable, ColumnsKeepTheirPlacesAndALetterIsOneGlyph) {
+  for (const bool framed : {true, false}) {
+    SCOPED_TRACE(framed ? "a frame after each key" : "the keys in one turn");
+    marrow_test::UiStage s(420, 300);
+    s.page->PageColor(Color::Black);
+    auto field = s.Put(std::make_shared<zindle::UXTextField>(), 0, 0, 420, 30);
+    auto table = std::make_shared<zindle::ArcadeScore>();
+    std::string longName;
+    for (int i = 0; i < 300; ++i) longName += char('a' + i % 26);
+    table->Add(1234567890, 3, longName);
+    table->Add(555555, 1, "zo\xC3\xAB");     // UTF-8
+    table->Add(444444, 1, "\xC5\x81ukasz");  // an L with a stroke: no byte holds it
+    table->Add(999999, 2, "");               // the player's, named below
+    auto board = s.Put(std::make_shared<UXBitmapFontScore>(CodedSheet(), table), 0, 40, 404, 254);
+    board->Text("");
+    board->ScoresShown(4);
+    board->TextColor(Color::White);
+    field->EnterPressed = [&] { table->UpdateName(field->FieldText); };
+    s.page->MakeKeyView();
+    field->ForceFocus();
+
+    marrow_test::SdlQueue q(s.window);
+    const auto then = [&] {
+      if (framed) s.app.RequestRender(), q.Turn();
+    };
+    for (const char c : std::string("zo\xEB")) q.Text(std::string(1, c)), then();  // e with diaeresis
+    q.Tap(mojo::Key::Enter), then();
+    s.app.RequestRender(), q.Turn();
+    EXPECT_EQ(marrow_test::SdlQueue::Waiting(), 0);
+    EXPECT_EQ(table->Names[1], "ZO\xCB");
+    EXPECT_EQ(table->Names[2], "ZO\xCB");
+    EXPECT_EQ(table->Names[3], "?UKASZ");
+
+    auto target = std::make_shared<mojo::Image>(420, 300, mojo::TextureFlags::Dynamic);
+    mojo::Canvas canvas(target);
+    canvas.Viewport(mojo::Recti(0, 0, 420, 300));
+    canvas.Clear(Color::Black);
+    s.view.OnRender(canvas);
+    auto pm = canvas.CopyPixmap(0, 0, 420, 300);
+    ASSERT_TRUE(pm);
+    // Rows 62 px apart from y 42; the middle of each row's 32 px glyphs.
+    const auto mid = [](int row) { return 40 + 2 + 62 * row + 16; };
+    const std::vector<int> names[] = {
+        {'A', 'B', 'C', 'D'}, {-1, 'Z', 'O', 0xCB}, {-1, 'Z', 'O', 0xCB}, {'?', 'U', 'K', 'A'}};
+    for (int row = 0; row < 4; ++row) {
+      SCOPED_TRACE(row);
+      std::vector<int> got;
+      for (int k = 0; k < 4; ++k) got.push_back(GlyphAt(*pm, 270 + 32 * k + 16, mid(row)));
+      EXPECT_EQ(got, names[row]);
+      EXPECT_EQ(GlyphAt(*pm, 399, mid(row)), -1) << "nothing right of the name";
+      EXPECT_EQ(GlyphAt(*pm, 1, mid(row)), -1) << "nothing left of the inner edge";
+      EXPECT_EQ(GlyphAt(*pm, 254, mid(row)), '0' + table->Levels[row]) << "the level at its place";
+      EXPECT_EQ(GlyphAt(*pm, 220, mid(row)), -1) << "the gap before the level";
+    }
+    // Ten digits in the score column's 188 px, 18.8 px each, down to its right end.
+    std::string digits;
+    for (int k = 0; k < 10; ++k) digits += char(GlyphAt(*pm, 2 + int(18.8 * k + 9.4), mid(0)));
+    EXPECT_EQ(digits, "1234567890");
+    EXPECT_EQ(GlyphAt(*pm, 189, mid(0)), '0');
+    EXPECT_EQ(GlyphAt(*pm, 192, mid(0)), -1);
+  }
 }
 
 }  // namespace
