@@ -15,6 +15,7 @@
 #include "platform/pixmap.h"
 #include "support/batch.h"
 #include "support/pixels.h"
+#include "support/scratch.h"
 #include "support/sdl_queue.h"
 #include "support/ui_stage.h"
 #include "zindle/arcadefont.h"
@@ -181,13 +182,9 @@ TEST(ScoreTable, ColumnsKeepTheirPlacesAndALetterIsOneGlyph) {
     EXPECT_EQ(table->Names[2], "ZO\xCB");
     EXPECT_EQ(table->Names[3], "?UKASZ");
 
-    auto target = std::make_shared<mojo::Image>(420, 300, mojo::TextureFlags::Dynamic);
-    mojo::Canvas canvas(target);
-    canvas.Viewport(mojo::Recti(0, 0, 420, 300));
-    canvas.Clear(Color::Black);
-    s.view.OnRender(canvas);
-    auto pm = canvas.CopyPixmap(0, 0, 420, 300);
+    auto pm = marrow_test::RenderOffscreen(420, 300, [&](mojo::Canvas& c) { s.view.OnRender(c); });
     ASSERT_TRUE(pm);
+    if (framed) pm->Save(marrow_test::ScratchDir("zindle_ux") + "/score_table.png");
     // Rows 62 px apart from y 42; the middle of each row's 32 px glyphs.
     const auto mid = [](int row) { return 40 + 2 + 62 * row + 16; };
     const std::vector<int> names[] = {
