@@ -28,7 +28,8 @@ UXVerticalScroller::UXVerticalScroller() {
 
 void UXVerticalScroller::ItemSelected(int index) {
   if (!list) return;
-  itemSelected = mojo::Clamp(index, 0, list->Count());
+  // Where there are no rows there is nothing to select.
+  itemSelected = list->Count() < 0 ? -1 : mojo::Clamp(index, 0, list->Count());
 }
 
 void UXVerticalScroller::ScrollWidth(int width) {
@@ -330,6 +331,8 @@ void UXVerticalScroller::OnKeyEvent(mojo::KeyEvent& event) {
   FollowList();
   const int n = keep->Count();
   const bool cmd = CommandHeld(event.Modifiers());
+  // No rows: the keys select nothing and fire nothing.
+  if (n < 0) return;
   switch (event.Key()) {
     case mojo::Key::Down:
       if (cmd) {

@@ -46,7 +46,8 @@ class UXVerticalScroller : public UXControl {
     listSeen_ = list ? list->itemSelected : 0;
   }
   const std::shared_ptr<UXList>& List() const { return list; }
-  // Clamped to 0..Count of the list; the list's own selection is not changed.
+  // Clamped to 0..Count of the list, -1 for a list of no rows; the list's own selection
+  // is not changed.
   void ItemSelected(int index);
   int ItemSelected() const { return itemSelected; }
   void CanReorder(bool flag) { canReorder = flag; }
