@@ -113,7 +113,8 @@ void UXHorizontal::OnMouseEvent(mojo::MouseEvent& event) {
     case mojo::EventType::MouseMove:
       if (level != PointerLevel || y != PointerY) {
         PointerLevel = level, PointerY = y;
-        Hover = level >= 0 && level <= float(ControlWidth) && y >= 0 && y <= float(ControlHeight);
+        // Lit while the pointer is on the slider itself, not half a thumb beyond an end.
+        Hover = MouseOver();
       }
       if (MouseHeld) follow();
       break;

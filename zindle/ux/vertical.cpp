@@ -138,7 +138,8 @@ void UXVertical::OnMouseEvent(mojo::MouseEvent& event) {
     case mojo::EventType::MouseMove:
       if (x != PointerX || level != PointerLevel) {
         PointerX = x, PointerLevel = level;
-        Hover = x >= 0 && x <= float(ControlWidth) && level >= 0 && level <= float(ControlHeight);
+        // Lit while the pointer is on the slider itself, not half a thumb beyond an end.
+        Hover = MouseOver();
       }
       if (MouseHeld) {
         follow();
