@@ -299,13 +299,14 @@ namespace {
 
 using zindle::UXControl;
 
-enum class Ev { Move, Press, Release, Wheel, KeyDown, KeyUp, Text, LeaveWindow, Do };
+enum class Ev { Move, Press, Release, Wheel, KeyDown, KeyUp, Text, LeaveWindow, Do, Note };
 struct Step {
   Ev ev = Ev::Move;
   int x = 0, y = 0;  // page pixels; the wheel's step in y
   int key = 0, mods = 0;
   std::string text;
-  std::function<void(UXControl&)> act;  // Do: what the program does between two events
+  std::function<void(UXControl&)> act;          // Do: what the program does between two events
+  std::function<std::string(UXControl&)> note;  // Note: what the widget shows then, for the log
 };
 Step Make(Ev ev, int x = 0, int y = 0, int key = 0, int mods = 0) {
   Step e;
@@ -324,6 +325,12 @@ Step Type(char c) {
   return e;
 }
 Step LeaveWindow() { return Make(Ev::LeaveWindow); }
+// The widget's lit state after the events so far, added to the row's log.
+Step Lit() {
+  Step e = Make(Ev::Note);
+  e.note = [](UXControl& c) { return std::string(c.Hover ? "1" : "0"); };
+  return e;
+}
 Step Do(std::function<void(UXControl&)> act) {
   Step e = Make(Ev::Do);
   e.act = std::move(act);
@@ -400,6 +407,10 @@ std::string RunPace(const PaceRow& row, bool frameEach) {
       case Ev::Do:
         s.app.Step(0);  // what waits is taken first: the program acts between events
         e.act(*w);
+        break;
+      case Ev::Note:
+        s.app.Step(0);
+        tally.log += e.note(*w);
         break;
     }
     if (frameEach) Turn(s);
@@ -621,6 +632,25 @@ std::vector<PaceRow> PaceRows() {
                  Tap(mojo::Key::Up),
        .model = ScrollerModel,
        .want = "list 3 keys 3 scroll 10 drops -"},
+      {.name = "scroller: keys and a press on a list of no rows pick and fire nothing, then rows come",
+       .type = typeid(zindle::UXVerticalScroller),
+       .make =
+           [](marrow_test::UiStage& s, Tally&) {
+             auto sc = std::make_shared<zindle::UXVerticalScroller>();
+             sc->List(std::make_shared<zindle::UXList>());
+             return s.Put(sc, 20, 20, 120, 100);
+           },
+       .script = Script{Move(60, 60)} + Tap(mojo::Key::Down) + Tap(mojo::Key::Up) +
+                 Tap(mojo::Key::Down, mojo::Modifier::LeftControl) +
+                 Tap(mojo::Key::Up, mojo::Modifier::LeftControl) + Tap(mojo::Key::Down) + Click(60, 60) +
+                 Script{Do([](UXControl& c) {
+                   auto& sc = As<zindle::UXVerticalScroller>(c);
+                   sc.ItemSelected(3);
+                   sc.List()->Count(2);
+                 })} +
+                 Tap(mojo::Key::Down),
+       .model = [](UXControl& c, const Tally& t) { return Str(ScrollerModel(c, t), "clicks", t.clicks); },
+       .want = "list 0 keys 0 scroll 0 drops - clicks 1"},
       {.name = "shape list: the footer adds at the end, also after a removal",
        .type = typeid(zindle::UXVector2dList),
        .make = ShapeRows(3),
@@ -817,6 +847,20 @@ std::vector<PaceRow> PaceRows() {
              return Str("value", int(As<zindle::UXVerticalC>(c).Value() * 100 + 100.5f) - 100);
            },
        .want = "value -48"},
+      {.name = "vertical slider: lit at its bottom end, put out a pixel past its top",
+       .type = typeid(zindle::UXVertical),
+       .make = Plain<zindle::UXVertical>(30, 200),
+       .script = {Move(35, 218), Lit(), Move(35, 120), Move(35, 60), Move(35, 30), Move(35, 21), Lit(),
+                  Move(35, 19), Lit(), Move(35, 10), Move(35, 0), Lit()},
+       .model = [](UXControl&, const Tally& t) { return Str("lit", t.log); },
+       .want = "lit 1100"},
+      {.name = "horizontal slider: lit at its right end, put out a pixel past its left",
+       .type = typeid(zindle::UXHorizontal),
+       .make = Plain<zindle::UXHorizontal>(200, 30),
+       .script = {Move(218, 35), Lit(), Move(120, 35), Move(60, 35), Move(30, 35), Move(21, 35), Lit(),
+                  Move(19, 35), Lit(), Move(10, 35), Move(0, 35), Lit()},
+       .model = [](UXControl&, const Tally& t) { return Str("lit", t.log); },
+       .want = "lit 1100"},
       {.name = "horizontal slider: a drag at speed",
        .type = typeid(zindle::UXHorizontal),
        .make = Plain<zindle::UXHorizontal>(200, 30),
