@@ -149,6 +149,14 @@ class UXControl : public mojo::View {
   // (a sizer) may change the sizes its layout depends on; true when it did, and the page
   // lays out again.
   virtual bool KeepOnPage() { return false; }
+  // When the docked controls overrun the page's free area along an axis (the area's top
+  // below its bottom, or its left right of its right), a bar that resizes a neighbour along
+  // that axis (a sizer) takes up to `by` pixels off that neighbour, down to its minimum;
+  // how many it took.
+  virtual int GiveBack(bool vertical, int by) {
+    (void)vertical, (void)by;
+    return 0;
+  }
 
   // --- properties ---------------------------------------------------------------------
   void TextFont(std::shared_ptr<mojo::Font> font) { textFont = std::move(font); }

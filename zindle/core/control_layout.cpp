@@ -327,6 +327,9 @@ void UXControl::OnRecalcLayout(int x0, int y0, int right, int bottom, float page
       if (const DockRow* row = FindDockRow(keyword)) {
         Dock d{areas, R, x0, y0, W, H, PixelWidth, PixelHeight, pageW, pageH};
         row->place(d);
+        // Docked controls that overrun the page leave an area of none, never a negative one.
+        R.maxX = std::max(R.maxX, R.minX);
+        R.maxY = std::max(R.maxY, R.minY);
       }
       break;
   }
@@ -373,29 +376,47 @@ void UXPageView::LayoutControls() {
   for (int pass = 0; pass <= kSettlePasses; ++pass) {
     LayoutPass();
     bool changed = false;
-    if (pass < kSettlePasses)
+    if (pass < kSettlePasses) {
       for (int i = 0; i < Controls.Length(); ++i)
         if (std::shared_ptr<UXControl> c = Controls[i]; c && c->Visible() && c->KeepOnPage()) changed = true;
+      // Overruns are measured on a pass that kept every bar on the page.
+      if (!changed) {
+        const bool down = KeepFreeArea(true), across = KeepFreeArea(false);
+        changed = down || across;
+      }
+    }
     if (!changed) break;
   }
   if (HotControl && !HotControl->Visible()) HotControl = nullptr;
 }
 
+bool UXPageView::KeepFreeArea(bool vertical) {
+  int over = vertical ? FreeTop - FreeBottom : FreeLeft - FreeRight;
+  if (over <= 0) return false;
+  // The bar being dragged gives first, so it stops at the next one instead of pushing it;
+  // then the bars docked last.
+  std::vector<std::shared_ptr<UXControl>> bars;
+  if (std::shared_ptr<UXControl> held = Hold(pressHolder_)) bars.push_back(held);
+  for (int i = Controls.Length() - 1; i >= 0; --i)
+    if (Controls[i] && Controls[i].get() != pressHolder_) bars.push_back(Controls[i]);
+  bool changed = false;
+  for (const std::shared_ptr<UXControl>& c : bars) {
+    if (over <= 0) break;
+    if (!c->Visible()) continue;
+    const int taken = c->GiveBack(vertical, over);
+    over -= taken;
+    changed = changed || taken > 0;
+  }
+  return changed;
+}
+
 void UXPageView::LayoutPass() {
   LayoutReset();
-  // An OnResize may add or remove controls: each control once, in page order, those still
-  // on the page; a removal before the one just laid out starts the walk over.
-  std::vector<const UXControl*> done;
-  bool again = false;  // after a start over only the list of those done tells them apart
-  for (int i = 0; i < Controls.Length(); ++i) {
-    std::shared_ptr<UXControl> c = Controls[i];
-    if (!c || !c->Visible()) continue;
-    if (again && std::find(done.begin(), done.end(), c.get()) != done.end()) continue;
-    done.push_back(c.get());
+  // An OnResize may add or remove controls.
+  EachVisibleControl([this](const std::shared_ptr<UXControl>& c) {
     c->OnRecalcLayout(ViewRect.minX, ViewRect.minY, ViewRect.maxX, ViewRect.maxY, ViewWidth, ViewHeight,
                       CellWidth, CellHeight);
-    if (i >= Controls.Length() || Controls[i] != c) i = -1, again = true;
-  }
+  });
 }
 
 }  // namespace zindle

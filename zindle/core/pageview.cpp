@@ -113,7 +113,11 @@ void UXPageView::RemoveControl(const std::shared_ptr<UXControl>& control) {
   if (Controls.Contains(control)) return;
   if (HotControl == control.get()) HotControl = nullptr;
   if (FocusedControl == control.get()) FocusedControl = nullptr;
-  if (pressHolder_ == control.get()) pressHolder_ = nullptr;
+  if (pressHolder_ == control.get()) {
+    // Off the page, it still hears the end of its press.
+    owedRelease_ = keep;
+    pressHolder_ = nullptr;
+  }
   if (designDragged_ == control.get()) designDragged_ = nullptr;
   if (control->parentView == this) {
     control->parentView = nullptr;
@@ -122,11 +126,11 @@ void UXPageView::RemoveControl(const std::shared_ptr<UXControl>& control) {
 }
 
 void UXPageView::RemoveAllControls() {
+  OwePress();
   mojo::Stack<std::shared_ptr<UXControl>> gone = std::move(Controls);
   Controls.Clear();
   HotControl = nullptr;
   FocusedControl = nullptr;
-  pressHolder_ = nullptr;
   designDragged_ = nullptr;
   for (auto& c : gone) {
     if (c && c->parentView == this) {
@@ -211,9 +215,9 @@ void UXPageView::OnRender(mojo::Canvas& canvas) {
 
   const mojo::Vec2i o = CanvasOrigin();
   const std::shared_ptr<mojo::Font> defaultFont = mojo::Font::Default();
-  for (int i = 0; i < Controls.Length(); ++i) {
-    std::shared_ptr<UXControl> c = Controls[i];
-    if (!c || !c->Visible()) continue;
+  // A callback fired inside a render may take its control off the page: the next one is
+  // still drawn.
+  EachVisibleControl([&](const std::shared_ptr<UXControl>& c) {
     const mojo::Recti& r = c->ControlRect;
     canvas.Viewport(mojo::Recti(r.minX + o.x, r.minY + o.y, r.maxX + o.x, r.maxY + o.y));
     const bool focused = c->Enabled() && c.get() == FocusedControl && isActive;
@@ -222,7 +226,7 @@ void UXPageView::OnRender(mojo::Canvas& canvas) {
     if (focused) c->OnDrawFocus(canvas);
     if (canvas.Font() != defaultFont) canvas.Font(defaultFont);
     if (c->showGrid) c->RenderGrid(canvas);
-  }
+  });
 
   if (showGrid) {
     const int w = mojo::Trunc(ViewWidth), h = mojo::Trunc(ViewHeight);
@@ -254,6 +258,7 @@ void UXPageView::OnRender(mojo::Canvas& canvas) {
 
 void UXPageView::OnMouseEvent(mojo::MouseEvent& event) {
   pressTaken_ = pressInside_ = false;
+  if (PayRelease(owedRelease_, event)) return;
   if (designer) {
     OnDesignerMouseEvent(event);
     return;
@@ -264,7 +269,10 @@ void UXPageView::OnMouseEvent(mojo::MouseEvent& event) {
 }
 
 void UXPageView::Route(mojo::MouseEvent& event) {
-  if (pageAlpha < 0.001f || !Enabled() || !isActive) return;
+  if (pageAlpha < 0.001f || !Enabled() || !isActive) {
+    Unreached(event);
+    return;
+  }
   MouseX = event.Location().x - ViewRect.minX;
   MouseY = event.Location().y - ViewRect.minY;
   pressInside_ = event.Type() == mojo::EventType::MouseDown && PointerOnPage();
@@ -317,23 +325,27 @@ bool UXPageView::ToPressHolder(mojo::MouseEvent& event) {
   std::shared_ptr<UXControl> held = Hold(pressHolder_);
   const bool left = event.Button() == mojo::MouseButton::Left;
   const bool release = event.Type() == mojo::EventType::MouseUp && left;
-  // A new press, a release this page never saw, or a holder that no longer takes the
-  // mouse: the ordinary routing goes on from the hot control, which is still the holder.
+  // A new press or a release this page never saw: the ordinary routing goes on from the
+  // hot control, which is still the holder.
   if (!held || (event.Type() == mojo::EventType::MouseDown && left) ||
-      (!release && !mojo::Mouse.ButtonDown(mojo::MouseButton::Left)) || !held->Visible() ||
-      !held->Enabled()) {
+      (!release && !mojo::Mouse.ButtonDown(mojo::MouseButton::Left))) {
     pressHolder_ = nullptr;
     return false;
+  }
+  // Hidden or disabled since the press: it takes no more of the drag, but hears its end.
+  if (!held->Visible() || !held->Enabled()) {
+    OwePress();
+    return PayRelease(owedRelease_, event);
   }
   const bool onIt = PointerOnPage() && InsideInclusive(*held, MouseX, MouseY);
   HotControl = held.get();
   SetHelp(onIt ? held->helpText : "");
+  // Let go before the release is handed over: a handler that hides it or its page then
+  // owes it nothing more.
+  if (release) pressHolder_ = nullptr;
   held->OnMouseEvent(event);
-  if (release) {
-    if (pressHolder_ == held.get()) pressHolder_ = nullptr;
-    // Released away from it: it saw the pointer there; the next move finds what is under it.
-    if (!onIt && HotControl == held.get()) HotControl = nullptr;
-  }
+  // Released away from it: it saw the pointer there; the next move finds what is under it.
+  if (release && !onIt && HotControl == held.get()) HotControl = nullptr;
   return true;
 }
 
@@ -349,6 +361,40 @@ bool UXPageView::LeftThePage(mojo::MouseEvent& event) {
   }
   HotControl = nullptr;
   return true;
+}
+
+// --- the end of a press out of reach -----------------------------------------------------
+
+void UXPageView::OwePress() {
+  if (std::shared_ptr<UXControl> held = Hold(pressHolder_)) owedRelease_ = std::move(held);
+  pressHolder_ = nullptr;
+}
+
+void UXPageView::Unreached(mojo::MouseEvent& event) {
+  OwePress();
+  PayRelease(owedRelease_, event);
+}
+
+bool UXPageView::PayRelease(std::shared_ptr<UXControl>& owed, mojo::MouseEvent& event) {
+  if (!owed) return false;
+  const bool left = event.Button() == mojo::MouseButton::Left;
+  const bool release = event.Type() == mojo::EventType::MouseUp && left;
+  const bool over = release || (event.Type() == mojo::EventType::MouseDown && left) ||
+                    !mojo::Mouse.ButtonDown(mojo::MouseButton::Left);
+  if (!over) return false;
+  const std::shared_ptr<UXControl> c = std::move(owed);
+  owed.reset();
+  mojo::MouseEvent up(mojo::EventType::MouseUp, event.View(), event.Location(), mojo::MouseButton::Left);
+  c->OnMouseEvent(release ? event : up);
+  // The press is over whatever the handler made of it (a disabled control takes nothing).
+  c->MouseHeld = false;
+  if (c->Hover) {
+    // Out of reach, it is under no pointer.
+    mojo::MouseEvent leave(mojo::EventType::MouseLeave, event.View(), event.Location());
+    c->OnMouseEvent(leave);
+    c->Hover = false;
+  }
+  return release;
 }
 
 // --- on and off screen ----------------------------------------------------------------
@@ -374,7 +420,7 @@ bool UXPageView::WentOff(bool leaveNow) {
     helpOwner = nullptr;
     g_helpText = "";
   }
-  pressHolder_ = nullptr;
+  OwePress();
   if (std::shared_ptr<UXControl> hot = Hold(HotControl)) {
     // It is no longer under the pointer; shown again, the pointer decides anew.
     pendingLeave_ = hot;

@@ -6,8 +6,10 @@
 // its drag follows the pointer and its own release handling runs. Designer mode
 // (pageview_designer.cpp) shows and drags the controls on the design grid.
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/containers.h"
 #include "platform/types.h"
@@ -139,6 +141,24 @@ class UXPageView : public UXAppView {
   // The page came (back) on screen: true when it was off before.
   bool CameOn();
 
+  // The event does not reach the page (hidden, disabled): a control holding the press on it
+  // takes no more of the drag, but still hears the press end.
+  void Unreached(mojo::MouseEvent& event);
+  // A control that held the press when it went out of reach (hidden, disabled, taken off
+  // the page, its page off screen) hears the end of that press once: the left release, or
+  // the first event that finds the button up or pressed anew, is handed to it as a release,
+  // followed by a leave when it is still lit. True when the event was that release, which
+  // is then the owed control's alone. Empties `owed` once paid.
+  static bool PayRelease(std::shared_ptr<UXControl>& owed, mojo::MouseEvent& event);
+  // The control this page owes a release to (null when none), handed over: a page taken off
+  // its app view leaves the paying to the view.
+  std::shared_ptr<UXControl> TakeOwedRelease() { return std::move(owedRelease_); }
+
+  // Calls `fn` on each visible control once, in page order, those still on the page: what
+  // a control's handler adds or removes makes no other one skipped or done twice.
+  template <typename Fn>
+  void EachVisibleControl(Fn&& fn);
+
   // Every help text the pages set goes through here, so a page that goes off screen takes
   // its own back.
   void SetHelp(const std::string& text);
@@ -146,6 +166,9 @@ class UXPageView : public UXAppView {
  private:
   void Relayout();
   void LayoutPass();
+  // After a pass: docked controls that overrun the free area along that axis shrink back
+  // through the sizers that resize them; true when one changed.
+  bool KeepFreeArea(bool vertical);
   // MouseX, MouseY lie on the page (its right and bottom edges included).
   bool PointerOnPage() const;
   // Outside the page the hot control sees the pointer leave and is let go; true then.
@@ -164,6 +187,25 @@ class UXPageView : public UXAppView {
   const UXControl* designDragged_ = nullptr;  // moved while held since the last press
   int layoutX_ = 0, layoutY_ = 0;             // the origin of the last layout (offsets keep it)
   UXControl* pressHolder_ = nullptr;
+  std::shared_ptr<UXControl> owedRelease_;  // held the press, then went out of reach
+  // The press holder, if any, goes out of reach: it is owed the press's end.
+  void OwePress();
 };
+
+template <typename Fn>
+void UXPageView::EachVisibleControl(Fn&& fn) {
+  // After a change before the control just done, the walk starts over and only the list
+  // of those done tells them apart.
+  std::vector<const UXControl*> done;
+  bool again = false;
+  for (int i = 0; i < Controls.Length(); ++i) {
+    std::shared_ptr<UXControl> c = Controls[i];
+    if (!c || !c->Visible()) continue;
+    if (again && std::find(done.begin(), done.end(), c.get()) != done.end()) continue;
+    done.push_back(c.get());
+    fn(c);
+    if (i >= Controls.Length() || Controls[i] != c) i = -1, again = true;
+  }
+}
 
 }  // namespace zindle

@@ -1,5 +1,8 @@
 // Designer mode: every control framed with a resize handle and labels over the design
 // grid, moved and resized with the mouse in quarter grid cells.
+#include <algorithm>
+#include <cmath>
+
 #include "platform/canvas.h"
 #include "platform/font.h"
 #include "platform/maths.h"
@@ -20,18 +23,35 @@ float QuarterCells(int v, float cell) {
   return float(mojo::Trunc(cells * 4.0f)) * 0.25f;
 }
 
+// The page's extent in whole quarter cells: how far a dragged control's far edge may go.
+float PageCells(float extent, float cell) { return std::floor(extent / cell * 4.0f) * 0.25f; }
+
+// A drag keeps the control on the page, where a press can reach it and its resize corner
+// again: a move stops at the page's edges (a control larger than the page at its top or
+// left edge), a resize at its right and bottom edges.
+float MovedTo(float to, float size, float pageCells) {
+  return mojo::Clamp(to, 0.0f, std::max(0.0f, pageCells - size));
+}
+float SizedTo(float to, float at, float pageCells) {
+  const float room = pageCells - at;
+  return room >= 0.25f ? std::min(to, room) : to;
+}
+
 // Moves or resizes a held control by the pointer's quarter cells; true when a grid field
 // changed.
-bool DragStep(UXControl& c, bool sizing, bool moving, float cellW, float cellH) {
+bool DragStep(UXControl& c, bool sizing, bool moving, const UXPageView& page) {
+  const float cellW = page.CellWidth, cellH = page.CellHeight;
   if (!(cellW > 0) || !(cellH > 0)) return false;  // a page of no size has no cells
+  const float across = PageCells(page.ViewWidth, cellW), down = PageCells(page.ViewHeight, cellH);
   const float qx = QuarterCells(c.MouseX, cellW), qy = QuarterCells(c.MouseY, cellH);
   bool changed = false;
   if (sizing) {
-    if (qx > 0 && qx != c.GridWidth) c.GridWidth = qx, changed = true;
-    if (qy > 0 && qy != c.GridHeight) c.GridHeight = qy, changed = true;
+    const float w = SizedTo(qx, c.GridX, across), h = SizedTo(qy, c.GridY, down);
+    if (w > 0 && w != c.GridWidth) c.GridWidth = w, changed = true;
+    if (h > 0 && h != c.GridHeight) c.GridHeight = h, changed = true;
   } else if (moving) {
-    const float nx = qx - QuarterCells(c.PressX, cellW) + c.GridX;
-    const float ny = qy - QuarterCells(c.PressY, cellH) + c.GridY;
+    const float nx = MovedTo(qx - QuarterCells(c.PressX, cellW) + c.GridX, c.GridWidth, across);
+    const float ny = MovedTo(qy - QuarterCells(c.PressY, cellH) + c.GridY, c.GridHeight, down);
     if (nx != c.GridX) c.GridX = nx, changed = true;
     if (ny != c.GridY) c.GridY = ny, changed = true;
   }
@@ -51,9 +71,7 @@ void UXPageView::OnDesignerRender(mojo::Canvas& canvas) {
                                  ViewRect.maxY + o.y);
   const std::shared_ptr<mojo::Font> defaultFont = mojo::Font::Default();
 
-  for (int i = 0; i < Controls.Length(); ++i) {
-    std::shared_ptr<UXControl> c = Controls[i];
-    if (!c || !c->Visible()) continue;
+  EachVisibleControl([&](const std::shared_ptr<UXControl>& c) {
     const mojo::Recti& r = c->ControlRect;
     canvas.Viewport(mojo::Recti(r.minX + o.x, r.minY + o.y, r.maxX + o.x, r.maxY + o.y));
     c->OnRender(canvas);
@@ -92,7 +110,7 @@ void UXPageView::OnDesignerRender(mojo::Canvas& canvas) {
       canvas.Color(mojo::Color::PicoWhite);
       canvas.DrawText(label, float(ax - 30), float(ay - 30), 0, 0);
     }
-  }
+  });
 
   canvas.Alpha(pageAlpha * 0.5f);
   canvas.Viewport(pageViewport);
@@ -140,7 +158,7 @@ void UXPageView::OnDesignerMouseEvent(mojo::MouseEvent& event) {
         break;
       default: break;
     }
-    if (drags && DragStep(*c, sizing, moving, CellWidth, CellHeight)) {
+    if (drags && DragStep(*c, sizing, moving, *this)) {
       LayoutControls();
       RequestRender();
     }

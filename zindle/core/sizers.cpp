@@ -129,9 +129,9 @@ void Resize(UXPageView& page, Edge edge, int at, int delta) {
 }
 
 // Takes up to `by` pixels off the controls with that edge at `at`, down to their
-// minimum; true when one changed.
-bool Shrink(UXPageView& page, Edge edge, int at, int by) {
-  bool changed = false;
+// minimum; the most taken off one of them (0: none changed).
+int Shrink(UXPageView& page, Edge edge, int at, int by) {
+  int taken = 0;
   for (int i = 0; i < page.Controls.Length(); ++i) {
     UXControl* c = page.Controls[i].get();
     if (!c) continue;
@@ -145,9 +145,9 @@ bool Shrink(UXPageView& page, Edge edge, int at, int by) {
     int& size = vertical ? c->PixelHeight : c->PixelWidth;
     const int least = vertical ? c->minHeight : c->minWidth;
     const int next = std::max(least, size - by);
-    if (next < size) size = next, changed = true;
+    if (next < size) taken = std::max(taken, size - next), size = next;
   }
-  return changed;
+  return taken;
 }
 
 // How far the bar lies past the page's near and far edge along its drag (0 when inside).
@@ -161,21 +161,36 @@ Overshoot Past(int pageStart, int pageEnd, float extent) {
 }  // namespace
 
 // A bar pushed off the page (dragged out, or the window shrank under a tall neighbour)
-// could never be grabbed again: the neighbour whose growth pushed it gives the room back.
+// could never be grabbed again: the neighbour whose growth pushed it gives the room back,
+// as it does when the docked controls overrun the page's free area.
 bool UXHorizontalSizer::KeepOnPage() {
   UXPageView* page = parentView;
   if (!page || !(page->ViewHeight > 0)) return false;
   const Overshoot o = Past(PageTop, PageBottom, page->ViewHeight);
-  if (SizerAlign == ALIGN_TOP) return o.farEdge > 0 && Shrink(*page, Edge::Bottom, Top, o.farEdge);
-  return o.nearEdge > 0 && Shrink(*page, Edge::Top, Top + ControlHeight, o.nearEdge);
+  const int past = SizerAlign == ALIGN_TOP ? o.farEdge : o.nearEdge;
+  return past > 0 && GiveBack(true, past) > 0;
+}
+
+int UXHorizontalSizer::GiveBack(bool vertical, int by) {
+  UXPageView* page = parentView;
+  if (!page || !vertical) return 0;
+  if (SizerAlign == ALIGN_TOP) return Shrink(*page, Edge::Bottom, Top, by);
+  return Shrink(*page, Edge::Top, Top + ControlHeight, by);
 }
 
 bool UXVerticalSizer::KeepOnPage() {
   UXPageView* page = parentView;
   if (!page || !(page->ViewWidth > 0)) return false;
   const Overshoot o = Past(PageLeft, PageRight, page->ViewWidth);
-  if (SizerAlign == ALIGN_LEFT) return o.farEdge > 0 && Shrink(*page, Edge::Right, Left, o.farEdge);
-  return o.nearEdge > 0 && Shrink(*page, Edge::Left, Left + ControlWidth, o.nearEdge);
+  const int past = SizerAlign == ALIGN_LEFT ? o.farEdge : o.nearEdge;
+  return past > 0 && GiveBack(false, past) > 0;
+}
+
+int UXVerticalSizer::GiveBack(bool vertical, int by) {
+  UXPageView* page = parentView;
+  if (!page || vertical) return 0;
+  if (SizerAlign == ALIGN_LEFT) return Shrink(*page, Edge::Right, Left, by);
+  return Shrink(*page, Edge::Left, Left + ControlWidth, by);
 }
 
 void UXPageView::ControlTopResize(int edge, int delta) { Resize(*this, Edge::Bottom, edge, delta); }

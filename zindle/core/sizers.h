@@ -21,6 +21,7 @@ class UXHorizontalSizer : public UXControl {
   void OnMouseEvent(mojo::MouseEvent& event) override;
   // Kept within the page's height.
   bool KeepOnPage() override;
+  int GiveBack(bool vertical, int by) override;
   // The border of a sizer stays 0.
   void Padding(int v) override { (void)v; }
   void Border(int v) override { (void)v; }
@@ -40,6 +41,7 @@ class UXVerticalSizer : public UXControl {
   void OnMouseEvent(mojo::MouseEvent& event) override;
   // Kept within the page's width.
   bool KeepOnPage() override;
+  int GiveBack(bool vertical, int by) override;
   void Padding(int v) override { (void)v; }
   void Border(int v) override { (void)v; }
 };

@@ -109,6 +109,7 @@ void UXAppView::RemovePage(const std::shared_ptr<UXPageView>& page) {
   // Off screen now: it gives up the keys before anything else can reach it.
   page->WentOff(false);
   removed_.push_back(page);
+  if (std::shared_ptr<UXControl> owed = page->TakeOwedRelease()) owedReleases_.push_back(std::move(owed));
   // A page let go by its last entry no longer lays out or draws against this view, which
   // may go before it.
   if (page->AppView == this) page->AppView = nullptr;
@@ -185,20 +186,27 @@ void UXAppView::OnMouseEvent(mojo::MouseEvent& event) {
   StyleState("active");
   pointerInside_ = event.Type() != mojo::EventType::MouseLeave;
   SyncPages();
+  // A control that held a press on a page since taken off hears the press end.
+  for (auto& owed : owedReleases_) UXPageView::PayRelease(owed, event);
+  std::erase(owedReleases_, nullptr);
   // The pages the event reaches are the ones on screen when it comes: a page a handler
   // shows takes the events after it, one a handler hides or removes takes no more.
-  std::vector<std::shared_ptr<UXPageView>> reach;
+  std::vector<std::shared_ptr<UXPageView>> reach, unreached;
   for (int i = 0; i < Pages.Length(); ++i) {
     std::shared_ptr<UXPageView> page = Pages[i];
-    if (page && page->Visible() && page->Enabled() &&
-        std::find(reach.begin(), reach.end(), page) == reach.end())
-      reach.push_back(page);
+    if (!page) continue;
+    auto& into = page->Visible() && page->Enabled() ? reach : unreached;
+    if (std::find(into.begin(), into.end(), page) == into.end()) into.push_back(page);
   }
+  for (const std::shared_ptr<UXPageView>& page : unreached) page->Unreached(event);
   // The page a press makes the key view: the top one a control took it on, else the top
   // one it fell on.
   std::shared_ptr<UXPageView> onControl, inside;
   for (const std::shared_ptr<UXPageView>& page : reach) {
-    if (!page->OnScreen() || !page->Enabled()) continue;
+    if (!page->OnScreen() || !page->Enabled()) {
+      page->Unreached(event);
+      continue;
+    }
     if (DebugMouse) {
       mojo::Print(page->title + " <" + mojo::Str(mojo::Millisecs()) + ">");
       page->OnDebugMouseEvent(event);

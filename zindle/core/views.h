@@ -19,6 +19,7 @@ class Canvas;
 
 namespace zindle {
 
+class UXControl;
 class UXPageView;
 
 class UXBaseView : public mojo::View {
@@ -93,6 +94,8 @@ class UXAppView : public UXBaseView {
   // Pages taken off this view whose hot control has yet to see the pointer leave: told at
   // the next look, outside the handler that may have removed them.
   std::vector<std::weak_ptr<UXPageView>> removed_;
+  // Controls of pages taken off this view that held a press then: each hears its end.
+  std::vector<std::shared_ptr<UXControl>> owedReleases_;
   bool pointerInside_ = false;  // the last mouse event was no leave
   bool syncing_ = false;
 };
