@@ -12,7 +12,7 @@
 
 #include "core_support.h"
 #include "platform/keyboard.h"
-#include "support/sdl_queue.h"
+#include "support/ui_stage_paced.h"
 #include "zindle/core/sizers.h"
 #include "zindle/helpers.h"
 
@@ -59,37 +59,8 @@ std::shared_ptr<UXPageView> AddPage(Stage& s, const std::string& title, bool vis
   return page;
 }
 
-// The events of a program at one pace; Done() ends with a frame either way.
-struct Paced {
-  Stage& s;
-  marrow_test::SdlQueue q;
-  bool framed;
-  Paced(Stage& stage, bool f) : s(stage), q(stage.window), framed(f) {}
-  void Frame() {
-    s.app.RequestRender();
-    q.Turn();
-  }
-  void Then() {
-    if (framed) Frame();
-  }
-  void Move(int x, int y) { q.Move(x, y), Then(); }
-  void Press(int x, int y) { q.Press(x, y), Then(); }
-  void Release(int x, int y) { q.Release(x, y), Then(); }
-  void Click(int x, int y) { Move(x, y), Press(x, y), Release(x, y); }
-  void Tap(int key) { q.KeyDown(key), Then(), q.KeyUp(key), Then(); }
-  void Type(char c) { q.KeyDown(c), q.Text(std::string(1, c)), q.KeyUp(c), Then(); }
-  void Done() {
-    Frame();
-    EXPECT_EQ(marrow_test::SdlQueue::Waiting(), 0);
-  }
-};
-
-void AtBothPaces(const std::function<void(bool framed)>& program) {
-  for (const bool framed : {true, false}) {
-    SCOPED_TRACE(framed ? "a frame after each event" : "every event in one turn");
-    program(framed);
-  }
-}
+using marrow_test::AtBothPaces;
+using marrow_test::Paced;
 
 // Two steps with their "Next" at one place: the click that leaves step 1 is step 1's
 // alone, and Enter after it fires neither step; step 2 takes keys once it is pressed.
@@ -274,6 +245,96 @@ TEST(PagePrograms, ASizerStaysWhereAPressReachesIt) {
   });
 }
 
+// A top panel under a sizer that resizes it, a bottom panel over one, and the area between:
+// each drag stops where it meets the other sizer, and a window shrunk under both panels
+// takes the room off them, the bar docked last first; no rectangle turns inside out, and
+// both bars stay where a press reaches them. Then the same across, with a left and a right
+// panel.
+TEST(PagePrograms, TwoSizersStopAtEachOther) {
+  using zindle::UXControl;
+  const auto none = [](const std::shared_ptr<UXControl>& c) {
+    return c->ControlRect.Width() >= 0 && c->ControlRect.Height() >= 0;
+  };
+  AtBothPaces([&](bool framed) {
+    Stage s(800, 600);
+    auto topPanel = std::make_shared<Probe>(), bottomPanel = std::make_shared<Probe>(),
+         area = std::make_shared<Probe>();
+    auto topBar = std::make_shared<zindle::UXHorizontalSizer>(),
+         bottomBar = std::make_shared<zindle::UXHorizontalSizer>();
+    topPanel->SetPixelLayout("topfill", 800, 100);
+    topBar->SetPixelLayout("topfill", 800, 6);
+    topBar->SizerAlign = zindle::ALIGN_TOP;
+    bottomPanel->SetPixelLayout("bottomfill", 800, 100);
+    bottomBar->SetPixelLayout("bottomfill", 800, 6);
+    area->SetPixelLayout("fill");
+    const std::shared_ptr<UXControl> all[] = {topPanel, topBar, bottomPanel, bottomBar, area};
+    for (const auto& c : all) s.page->AddControl(c);
+    s.Layout();
+    ASSERT_EQ(topBar->ControlRect, mojo::Recti(0, 100, 800, 106));
+    ASSERT_EQ(bottomBar->ControlRect, mojo::Recti(0, 494, 800, 500));
+    Paced in(s, framed);
+    in.Move(400, 103);
+    in.Press(400, 103);
+    in.Move(400, 453);
+    in.Release(400, 453);
+    in.Move(400, 497);
+    in.Press(400, 497);
+    in.Move(400, 147);  // far past the top bar
+    in.Release(400, 147);
+    in.Done();
+    EXPECT_EQ(topBar->ControlRect, mojo::Recti(0, 450, 800, 456));
+    EXPECT_EQ(bottomBar->ControlRect, mojo::Recti(0, 456, 800, 462));
+    EXPECT_EQ(bottomPanel->ControlRect, mojo::Recti(0, 462, 800, 600));
+    EXPECT_EQ(area->ControlRect, mojo::Recti(0, 456, 800, 456));
+    for (const auto& c : all) EXPECT_TRUE(none(c));
+
+    s.view.OnRecalcLayout(0, 0, 800, 300);
+    EXPECT_EQ(topPanel->ControlRect, mojo::Recti(0, 0, 800, 188));
+    EXPECT_EQ(topBar->ControlRect, mojo::Recti(0, 188, 800, 194));
+    EXPECT_EQ(bottomBar->ControlRect, mojo::Recti(0, 194, 800, 200));
+    EXPECT_EQ(bottomPanel->ControlRect, mojo::Recti(0, 200, 800, 300)) << "at its docked height";
+    for (const auto& c : all) EXPECT_TRUE(none(c));
+    in.Move(400, 191);
+    in.Press(400, 191);
+    in.Move(400, 141);
+    in.Release(400, 141);
+    in.Move(400, 197);
+    in.Press(400, 197);
+    in.Move(400, 187);
+    in.Release(400, 187);
+    in.Done();
+    EXPECT_EQ(topBar->ControlRect, mojo::Recti(0, 138, 800, 144));
+    EXPECT_EQ(bottomBar->ControlRect, mojo::Recti(0, 184, 800, 190));
+    EXPECT_EQ(area->ControlRect, mojo::Recti(0, 144, 800, 184));
+  });
+  AtBothPaces([&](bool framed) {
+    Stage s(800, 600);
+    auto leftPanel = std::make_shared<Probe>(), rightPanel = std::make_shared<Probe>();
+    auto leftBar = std::make_shared<zindle::UXVerticalSizer>(),
+         rightBar = std::make_shared<zindle::UXVerticalSizer>();
+    leftPanel->SetPixelLayout("leftfill", 100);
+    leftBar->SetPixelLayout("leftfill", 6);
+    leftBar->SizerAlign = zindle::ALIGN_LEFT;
+    rightPanel->SetPixelLayout("rightfill", 100);
+    rightBar->SetPixelLayout("rightfill", 6);
+    const std::shared_ptr<UXControl> all[] = {leftPanel, leftBar, rightPanel, rightBar};
+    for (const auto& c : all) s.page->AddControl(c);
+    s.Layout();
+    ASSERT_EQ(rightBar->ControlRect, mojo::Recti(694, 0, 700, 600));
+    Paced in(s, framed);
+    in.Move(103, 300);
+    in.Press(103, 300);
+    in.Move(753, 300);
+    in.Release(753, 300);
+    in.Done();
+    EXPECT_EQ(leftPanel->ControlRect, mojo::Recti(0, 0, 688, 600));
+    EXPECT_EQ(leftBar->ControlRect, mojo::Recti(688, 0, 694, 600));
+    EXPECT_EQ(rightBar->ControlRect, mojo::Recti(694, 0, 700, 600));
+    EXPECT_EQ(rightPanel->ControlRect, mojo::Recti(700, 0, 800, 600));
+    EXPECT_EQ(s.page->FreeLeft, s.page->FreeRight);
+  });
+}
+
 // A designer session: a fast move drag let go while moving, then a resize drag, with a
 // hidden control lying over the first; the layout as saved is its grid fields.
 TEST(PagePrograms, TheDesignerDragsFromTheEvents) {
@@ -313,6 +374,79 @@ TEST(PagePrograms, TheDesignerDragsFromTheEvents) {
     in.Click(200, 100);  // a click with no move is no drag
     in.Done();
     EXPECT_EQ(a->ControlRect, mojo::Recti(160, 90, 260, 142));
+  });
+}
+
+// A control resized past the page's corner, then moved past its top-left and bottom-right
+// corners: it stays on the page, as the grid fields saved with it say, and its body and
+// resize corner are still there to grab.
+TEST(PagePrograms, TheDesignerKeepsAControlOnThePage) {
+  AtBothPaces([](bool framed) {
+    Stage s;  // 400 x 300 in 10 x 10 cells: 40 x 30 pixels
+    auto a = std::make_shared<Probe>();
+    a->SetGridLayout(1, 1, 2, 2);
+    s.page->AddControl(a);
+    s.page->Designer(true);
+    s.Layout();
+    const auto grid = [&] {
+      return std::to_string(a->GridX) + " " + std::to_string(a->GridY) + " " + std::to_string(a->GridWidth) +
+             " " + std::to_string(a->GridHeight);
+    };
+    Paced in(s, framed);
+    const struct {
+      int fromX, fromY, toX, toY;
+      std::string grid;
+      mojo::Recti rect;
+    } drags[] = {
+        {110, 80, 900, 700, "1.000000 1.000000 9.000000 9.000000", {40, 30, 400, 300}},  // the corner
+        {50, 40, -200, -150, "0.000000 0.000000 9.000000 9.000000", {0, 0, 360, 270}},
+        {10, 10, 600, 500, "1.000000 1.000000 9.000000 9.000000", {40, 30, 400, 300}},
+        {390, 290, 300, 200, "1.000000 1.000000 6.500000 5.500000", {40, 30, 300, 195}},  // the corner again
+    };
+    for (const auto& d : drags) {
+      in.Move(d.fromX, d.fromY);
+      in.Press(d.fromX, d.fromY);
+      in.Move(d.toX, d.toY);
+      in.Release(d.toX, d.toY);
+      in.Done();
+      EXPECT_EQ(grid(), d.grid) << "from " << d.fromX << "," << d.fromY;
+      EXPECT_EQ(a->ControlRect, d.rect) << "from " << d.fromX << "," << d.fromY;
+    }
+  });
+}
+
+// A control that takes itself off the page from a callback fired inside its render (as a
+// viewer's Clicked from its playback): the controls after it are drawn in that frame too.
+TEST(PagePrograms, ARenderThatRemovesItsControlDrawsTheNext) {
+  struct Drawn : Probe {
+    int frames = 0;
+    std::function<void()> onRender;
+    void OnRender(mojo::Canvas&) override {
+      ++frames;
+      if (const auto hook = onRender) hook();
+    }
+  };
+  AtBothPaces([](bool framed) {
+    Stage s;
+    std::shared_ptr<Drawn> c[3];
+    for (int i = 0; i < 3; ++i) {
+      c[i] = std::make_shared<Drawn>();
+      c[i]->SetPixelLayout(10 + 100 * i, 10, 80, 40);
+      s.page->AddControl(c[i]);
+    }
+    s.Layout();
+    bool armed = false;
+    c[0]->Clicked = [&] { armed = true; };
+    c[0]->onRender = [&] {
+      if (armed) s.page->RemoveControl(c[0]);
+    };
+    Paced in(s, framed);
+    in.Click(50, 30);
+    in.Done();
+    in.Done();
+    EXPECT_EQ(s.page->Controls.Length(), 2);
+    EXPECT_GE(c[2]->frames, 2);
+    EXPECT_EQ(c[1]->frames, c[2]->frames) << "every visible control is drawn each frame";
   });
 }
 

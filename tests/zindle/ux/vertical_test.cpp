@@ -6,12 +6,15 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/image.h"
 #include "platform/pixmap.h"
 #include "support/batch.h"
 #include "support/ui_stage.h"
+#include "support/ui_stage_paced.h"
 #include "zindle/core/farpixels.h"
+#include "zindle/core/pageview.h"
 #include "zindle/ux/horizontal.h"
 #include "zindle/ux/imagevertical.h"
 #include "zindle/ux/imageverticalc.h"
@@ -308,6 +311,81 @@ TEST_F(Sliders, BackgroundByKind) {
       if (q.x[0] == s->FrameX && q.y[0] == s->FrameY && q.x[2] - q.x[0] == s->FrameWidth)
         got.push_back({q.textured ? 't' : 'f', q.color[0]});
     EXPECT_EQ(got, c.frame) << c.kind;
+  }
+}
+
+// A control that runs the program's code on a key.
+struct KeyHook : zindle::UXControl {
+  std::function<void()> onKey;
+  void OnKeyEvent(mojo::KeyEvent& e) override {
+    if (e.Type() == EventType::KeyDown && onKey) onKey();
+  }
+};
+
+// A slider dragged, then taken out of reach by a key (a tab that shows another page in place
+// of its own, or its page's program hiding it, removing it, removing its page): it follows
+// no more of the drag, and hears the release once, which ends its press and leaves its
+// thumb out; a later click elsewhere is none of its business.
+TEST(SliderOutOfReach, HearsTheReleaseOnceHoweverItWentAway) {
+  using zindle::UXPageView;
+  using Away =
+      std::function<void(marrow_test::UiStage&, const std::shared_ptr<UXPageView>&,
+                         const std::shared_ptr<UXPageView>&, const std::shared_ptr<zindle::UXVertical>&)>;
+  const struct {
+    const char* how;
+    Away away;
+  } ways[] = {
+      {"its page switched for another",
+       [](auto&, auto& mixer, auto& other, auto&) {
+         mixer->Visible(false);
+         other->Visible(true);
+       }},
+      {"hidden", [](auto&, auto&, auto&, auto& w) { w->Visible(false); }},
+      {"taken off its page", [](auto&, auto& mixer, auto&, auto& w) { mixer->RemoveControl(w); }},
+      {"its page taken off the view", [](auto& s, auto& mixer, auto&, auto&) { s.view.RemovePage(mixer); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    marrow_test::AtBothPaces([&](bool framed) {
+      marrow_test::UiStage s;
+      auto mixer = std::make_shared<UXPageView>("Mixer"), other = std::make_shared<UXPageView>("Other");
+      s.view.AddUIPage(mixer, true);
+      s.view.AddUIPage(other, false);
+      s.view.InitLayout();
+      auto w = std::make_shared<zindle::UXVertical>();
+      auto tab = std::make_shared<KeyHook>();
+      w->SetPixelLayout(20, 20, 30, 200);
+      tab->SetPixelLayout(300, 0, 100, 20);
+      tab->TextControl(true);
+      mixer->AddControl(w);
+      mixer->AddControl(tab);
+      mixer->LayoutControls();
+      int pressed = 0, changed = 0, released = 0;
+      w->Pressed = [&] { ++pressed; };
+      w->ValueChanged = [&] { ++changed; };
+      w->Released = [&] { ++released; };
+      tab->onKey = [&] { way.away(s, mixer, other, w); };
+      mixer->Focus(tab.get());
+      mixer->MakeKeyView();
+      marrow_test::Paced in(s, framed);
+      in.Move(35, 200);
+      in.Press(35, 200);
+      in.Move(35, 150);
+      in.Tap(K::F1);
+      in.Move(35, 60);
+      in.Release(35, 60);
+      in.Done();
+      EXPECT_EQ(pressed, 1);
+      EXPECT_EQ(changed, 2) << "the press and the move before the key";
+      EXPECT_FLOAT_EQ(w->Value(), 56.0f / 176.0f);  // the pointer 56 above the thumb's lowest centre
+      EXPECT_EQ(released, 1);
+      EXPECT_FALSE(w->MouseHeld);
+      EXPECT_FALSE(w->Hover);
+      in.Click(200, 250);
+      in.Done();
+      EXPECT_EQ(released, 1);
+      EXPECT_EQ(changed, 2);
+    });
   }
 }
 
