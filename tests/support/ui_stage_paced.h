@@ -24,6 +24,8 @@ struct Paced {
   void Press(int x, int y) { q.Press(x, y), Then(); }
   void Release(int x, int y) { q.Release(x, y), Then(); }
   void Click(int x, int y) { Move(x, y), Press(x, y), Release(x, y); }
+  // To the start, press, one move to the end, release there.
+  void Drag(int x0, int y0, int x1, int y1) { Move(x0, y0), Press(x0, y0), Move(x1, y1), Release(x1, y1); }
   void Tap(int key) { q.KeyDown(key), Then(), q.KeyUp(key), Then(); }
   void Type(char c) { q.KeyDown(c), q.Text(std::string(1, c)), q.KeyUp(c), Then(); }
   void Done();

@@ -199,19 +199,13 @@ TEST(PagePrograms, ASizerStaysWhereAPressReachesIt) {
     s.Layout();
     ASSERT_EQ(sizer->ControlRect, mojo::Recti(0, 194, 400, 200));
     Paced in(s, framed);
-    in.Move(200, 197);
-    in.Press(200, 197);
-    in.Move(200, -63);
-    in.Release(200, -63);
+    in.Drag(200, 197, 200, -63);
     in.Done();
     EXPECT_EQ(sizer->ControlRect, mojo::Recti(0, 0, 400, 6));
     EXPECT_EQ(panel->ControlRect, mojo::Recti(0, 6, 400, 300));
     EXPECT_EQ(fill->ControlRect.Height(), 0);
 
-    in.Move(200, 3);
-    in.Press(200, 3);
-    in.Move(200, 150);
-    in.Release(200, 150);
+    in.Drag(200, 3, 200, 150);
     in.Done();
     EXPECT_EQ(sizer->ControlRect, mojo::Recti(0, 147, 400, 153));
     EXPECT_EQ(panel->ControlRect, mojo::Recti(0, 153, 400, 300));
@@ -235,10 +229,7 @@ TEST(PagePrograms, ASizerStaysWhereAPressReachesIt) {
     s.Layout();
     ASSERT_EQ(sizer->ControlRect, mojo::Recti(100, 0, 106, 300));
     Paced in(s, framed);
-    in.Move(103, 150);
-    in.Press(103, 150);
-    in.Move(897, 150);
-    in.Release(897, 150);
+    in.Drag(103, 150, 897, 150);
     in.Done();
     EXPECT_EQ(sizer->ControlRect, mojo::Recti(394, 0, 400, 300));
     EXPECT_EQ(panel->ControlRect, mojo::Recti(0, 0, 394, 300));
@@ -273,14 +264,8 @@ TEST(PagePrograms, TwoSizersStopAtEachOther) {
     ASSERT_EQ(topBar->ControlRect, mojo::Recti(0, 100, 800, 106));
     ASSERT_EQ(bottomBar->ControlRect, mojo::Recti(0, 494, 800, 500));
     Paced in(s, framed);
-    in.Move(400, 103);
-    in.Press(400, 103);
-    in.Move(400, 453);
-    in.Release(400, 453);
-    in.Move(400, 497);
-    in.Press(400, 497);
-    in.Move(400, 147);  // far past the top bar
-    in.Release(400, 147);
+    in.Drag(400, 103, 400, 453);
+    in.Drag(400, 497, 400, 147);  // far past the top bar
     in.Done();
     EXPECT_EQ(topBar->ControlRect, mojo::Recti(0, 450, 800, 456));
     EXPECT_EQ(bottomBar->ControlRect, mojo::Recti(0, 456, 800, 462));
@@ -294,14 +279,8 @@ TEST(PagePrograms, TwoSizersStopAtEachOther) {
     EXPECT_EQ(bottomBar->ControlRect, mojo::Recti(0, 194, 800, 200));
     EXPECT_EQ(bottomPanel->ControlRect, mojo::Recti(0, 200, 800, 300)) << "at its docked height";
     for (const auto& c : all) EXPECT_TRUE(none(c));
-    in.Move(400, 191);
-    in.Press(400, 191);
-    in.Move(400, 141);
-    in.Release(400, 141);
-    in.Move(400, 197);
-    in.Press(400, 197);
-    in.Move(400, 187);
-    in.Release(400, 187);
+    in.Drag(400, 191, 400, 141);
+    in.Drag(400, 197, 400, 187);
     in.Done();
     EXPECT_EQ(topBar->ControlRect, mojo::Recti(0, 138, 800, 144));
     EXPECT_EQ(bottomBar->ControlRect, mojo::Recti(0, 184, 800, 190));
@@ -322,10 +301,7 @@ TEST(PagePrograms, TwoSizersStopAtEachOther) {
     s.Layout();
     ASSERT_EQ(rightBar->ControlRect, mojo::Recti(694, 0, 700, 600));
     Paced in(s, framed);
-    in.Move(103, 300);
-    in.Press(103, 300);
-    in.Move(753, 300);
-    in.Release(753, 300);
+    in.Drag(103, 300, 753, 300);
     in.Done();
     EXPECT_EQ(leftPanel->ControlRect, mojo::Recti(0, 0, 688, 600));
     EXPECT_EQ(leftBar->ControlRect, mojo::Recti(688, 0, 694, 600));
@@ -404,10 +380,7 @@ TEST(PagePrograms, TheDesignerKeepsAControlOnThePage) {
         {390, 290, 300, 200, "1.000000 1.000000 6.500000 5.500000", {40, 30, 300, 195}},  // the corner again
     };
     for (const auto& d : drags) {
-      in.Move(d.fromX, d.fromY);
-      in.Press(d.fromX, d.fromY);
-      in.Move(d.toX, d.toY);
-      in.Release(d.toX, d.toY);
+      in.Drag(d.fromX, d.fromY, d.toX, d.toY);
       in.Done();
       EXPECT_EQ(grid(), d.grid) << "from " << d.fromX << "," << d.fromY;
       EXPECT_EQ(a->ControlRect, d.rect) << "from " << d.fromX << "," << d.fromY;

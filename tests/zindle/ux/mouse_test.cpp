@@ -544,6 +544,17 @@ std::string SizerModel(UXControl& c, const Tally&) {
              panel.ControlRect.minY);
 }
 
+// A slider 200 long at (20, 20) on the page, the pointer 15 across it: on at its far end,
+// then slowly back to a pixel inside its near end, a pixel past it, and 20 beyond; the log
+// has the lit state at the far end, inside the near end, past it and far off.
+Script LeavesSlowly(bool vertical) {
+  Script s;
+  for (const int along : {218, -1, 120, 60, 30, 21, -1, 19, -1, 10, 0, -1})
+    s.push_back(along < 0 ? Lit() : vertical ? Move(35, along) : Move(along, 35));
+  return s;
+}
+std::string LitLog(UXControl&, const Tally& t) { return Str("lit", t.log); }
+
 std::vector<PaceRow> PaceRows() {
   using zindle::VectorStatus;
   const auto sheet = std::make_shared<mojo::Image>(64, 16, mojo::TextureFlags::Dynamic);
@@ -850,16 +861,14 @@ std::vector<PaceRow> PaceRows() {
       {.name = "vertical slider: lit at its bottom end, put out a pixel past its top",
        .type = typeid(zindle::UXVertical),
        .make = Plain<zindle::UXVertical>(30, 200),
-       .script = {Move(35, 218), Lit(), Move(35, 120), Move(35, 60), Move(35, 30), Move(35, 21), Lit(),
-                  Move(35, 19), Lit(), Move(35, 10), Move(35, 0), Lit()},
-       .model = [](UXControl&, const Tally& t) { return Str("lit", t.log); },
+       .script = LeavesSlowly(true),
+       .model = LitLog,
        .want = "lit 1100"},
       {.name = "horizontal slider: lit at its right end, put out a pixel past its left",
        .type = typeid(zindle::UXHorizontal),
        .make = Plain<zindle::UXHorizontal>(200, 30),
-       .script = {Move(218, 35), Lit(), Move(120, 35), Move(60, 35), Move(30, 35), Move(21, 35), Lit(),
-                  Move(19, 35), Lit(), Move(10, 35), Move(0, 35), Lit()},
-       .model = [](UXControl&, const Tally& t) { return Str("lit", t.log); },
+       .script = LeavesSlowly(false),
+       .model = LitLog,
        .want = "lit 1100"},
       {.name = "horizontal slider: a drag at speed",
        .type = typeid(zindle::UXHorizontal),
