@@ -56,19 +56,21 @@ void FontMap::Load(const std::string& path) {
 }
 
 bool FontMap::Read(mojo::Stream& s, const std::string& path) {
-  // Only the layers that are read (up to MAX_LAYERS) need to be whole.
+  // Only the records that are read (up to MAX_LAYERS) count; a file cut inside them loads
+  // as far as it goes.
   const int32_t n = ReadMapHeader(s, path, MAX_LAYERS);
   if (n < 0) return false;
   mojo::Print("layers to load " + std::to_string(n));
-  std::vector<int16_t> glyphs(size_t(n) * SIZE * SIZE, 0);
+  const int held = std::min(n, MAX_LAYERS);
+  std::vector<int16_t> glyphs(size_t(held) * SIZE * SIZE, 0);
   std::vector<int16_t> colors(glyphs.size(), 0);
   auto widths = LayerWidth, heights = LayerHeight;
   // A second load starts at layer 0 like the first.
-  for (int i = 0; i < n && i < MAX_LAYERS; ++i)
-    ReadRecordInto(s, i, &glyphs, &colors, n, widths[i], heights[i]);
+  for (int i = 0; i < held; ++i) ReadRecordInto(s, i, &glyphs, &colors, held, widths[i], heights[i]);
   Glyphs = std::move(glyphs);
   Colors = std::move(colors);
-  layers_ = n;
+  layers_ = held;
+  fileLayers_ = n;
   LayerWidth = widths;
   LayerHeight = heights;
   LoadPosition = n - 1;
@@ -77,7 +79,7 @@ bool FontMap::Read(mojo::Stream& s, const std::string& path) {
 
 void FontMap::LoadLayer(mojo::Stream& s, int layer) {
   int w = 0, h = 0;
-  const bool store = layer >= 0 && layer < layers_ && layer < MAX_LAYERS;
+  const bool store = layer >= 0 && layer < layers_;
   ReadRecordInto(s, layer, store ? &Glyphs : nullptr, store ? &Colors : nullptr, layers_, w, h);
   if (layer >= 0 && layer < MAX_LAYERS) {
     LayerWidth[layer] = w;
@@ -86,19 +88,19 @@ void FontMap::LoadLayer(mojo::Stream& s, int layer) {
 }
 
 bool FontMap::NewGrids(int layers) {
-  if (layers <= 0 || layers > MAX_FILE_LAYERS) return false;
+  if (layers <= 0 || layers > MAX_LAYERS) return false;
   Glyphs.assign(size_t(layers) * SIZE * SIZE, 0);
   Colors.assign(Glyphs.size(), 0);
-  layers_ = layers;
+  layers_ = fileLayers_ = layers;
   return true;
 }
 
 std::string FontMap::Unwritable() const {
   // The grids hold 32 layers of 128 x 128 cells: a layer past them, or a layer stored wider
   // or taller, lost what lay there when it was read, and a save would not give it back.
-  if (layers_ > MAX_LAYERS)
-    return "the map counts " + std::to_string(layers_) + " layers: layers " + std::to_string(MAX_LAYERS) +
-           ".." + std::to_string(layers_ - 1) + " lie past layer 31, the last a map holds";
+  if (fileLayers_ > MAX_LAYERS)
+    return "the map counts " + std::to_string(fileLayers_) + " layers: layers " + std::to_string(MAX_LAYERS) +
+           ".." + std::to_string(fileLayers_ - 1) + " lie past layer 31, the last a map holds";
   for (int i = 0; i < layers_; ++i) {
     const std::string layer = "layer " + std::to_string(i);
     const int w = LayerWidth[size_t(i)], h = LayerHeight[size_t(i)];

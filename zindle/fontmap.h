@@ -20,19 +20,21 @@ class ColorPalette;
 
 class FontMap {
  public:
-  static constexpr int MAX_LAYERS = 32;       // grid layers that can hold a file's layers
-  static constexpr int SIZE = 128;            // cells across and down in a grid layer
-  static constexpr int MAX_FILE_LAYERS = 64;  // layer counts above this are refused (the editor writes 32)
+  static constexpr int MAX_LAYERS = 32;  // grid layers that can hold a file's layers
+  static constexpr int SIZE = 128;       // cells across and down in a grid layer
 
   FontMap(std::shared_ptr<ArcadeFont> font, std::shared_ptr<ColorPalette> palette);
   FontMap(std::shared_ptr<ArcadeFont> font1, std::shared_ptr<ArcadeFont> font2,
           std::shared_ptr<ColorPalette> palette);
 
-  // The grids: N layers of 128 x 128, the layer varying fastest in memory. Empty (N = 0)
-  // until the first Load.
+  // The grids: N layers of 128 x 128, the layer varying fastest in memory, N the file's
+  // layer count up to 32 (the records past layer 31 are never read, so no grid holds them).
+  // Empty (N = 0) until the first Load.
   std::vector<int16_t> Glyphs;
   std::vector<int16_t> Colors;
   int Layers() const { return layers_; }
+  // The layer count of the file last read (Layers() unless it counted more than 32).
+  int FileLayers() const { return fileLayers_; }
   static size_t Index(int layer, int x, int y, int layers) {
     return size_t(layer) + size_t(x) * size_t(layers) + size_t(y) * size_t(layers) * SIZE;
   }
@@ -57,7 +59,7 @@ class FontMap {
   bool Read(mojo::Stream& stream, const std::string& path);
   // Reads one layer record into grid layer `layer` (0..31 of a map that has grids).
   void LoadLayer(mojo::Stream& stream, int layer);
-  // Replaces the grids by zero grids of `layers` layers (1..MAX_FILE_LAYERS), as a load does;
+  // Replaces the grids by zero grids of `layers` layers (1..MAX_LAYERS), as a load does;
   // the layer sizes are kept. False, and nothing changed, for any other count.
   bool NewGrids(int layers);
   // Writes the map as Read reads it back: the layer count, then a record per layer with its
@@ -136,6 +138,7 @@ class FontMap {
   std::shared_ptr<ArcadeFont> font_, font1_, font2_;
   std::shared_ptr<ColorPalette> palette_;
   int layers_ = 0;
+  int fileLayers_ = 0;
 };
 
 }  // namespace zindle

@@ -14,6 +14,12 @@ namespace {
 
 int ClampByte(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
+// Steps over `cells` cells; a count past the end stops at the end.
+void SkipCells(mojo::Stream& s, int64_t cells) {
+  if (cells > (s.Length() - s.Position()) / 4) s.Seek(s.Length());
+  else s.Seek(s.Position() + cells * 4);
+}
+
 }  // namespace
 
 bool IsMapName(const std::string& path) { return mojo::ToLower(mojo::ExtractExt(path)) == MAP_EXTENSION; }
@@ -40,27 +46,32 @@ int32_t ReadMapHeader(mojo::Stream& s, const std::string& path, int records) {
     mojo::Print(path + " is cut short");
     return -1;
   }
-  if (n <= 0 || n > MAP_MAX_FILE_LAYERS) {
+  if (n <= 0) {
     mojo::Print(path + " has a bad layer count");
     return -1;
   }
-  // Every record that will be read must fit in the bytes left before anything is replaced:
-  // a corrupt size would otherwise mean billions of reads past the end.
+  // Only the records that are read are walked, and each is stepped over, not read: a count
+  // or a size costs nothing past the file's end.
   const int64_t start = s.Position();
-  for (int32_t i = 0; i < n && i < records; ++i) {
+  int cutIn = -1;
+  for (int32_t i = 0; i < n && i < records && cutIn < 0; ++i) {
     if (s.Length() - s.Position() < 8) {
-      mojo::Print(path + " is cut short");
-      return -1;
+      cutIn = i;
+      break;
     }
     const int32_t w1 = s.ReadInt();
     const int32_t h1 = s.ReadInt();
     const int64_t cells = RecordCells(w1, h1);
-    if (cells > (s.Length() - s.Position()) / 4) {
-      mojo::Print(path + " layer sizes do not fit the file");
+    if (cells > (INT64_MAX - s.Position()) / 4) {
+      mojo::Print(path + " has a layer size no file could hold");
       return -1;
     }
-    s.Seek(s.Position() + cells * 4);
+    if (cells > (s.Length() - s.Position()) / 4) cutIn = i;
+    else s.Seek(s.Position() + cells * 4);
   }
+  if (cutIn >= 0)
+    mojo::Print(path + " is cut short in layer " + std::to_string(cutIn) +
+                ": the cells past its end load empty");
   s.Seek(start);
   return n;
 }
@@ -79,9 +90,10 @@ void ReadLayerRecord(mojo::Stream& s, int layer, const MapCellSink& cell, int& w
         const int16_t c = s.ReadShort();
         if (cell) cell(int(x), int(y), int16_t(ClampByte(g)), int16_t(ClampByte(c)));
       }
-      if (h > keptRows) s.Seek(s.Position() + (h - keptRows) * 4);
+      if (h > keptRows) SkipCells(s, h - keptRows);
     }
-    if (w > keptCols) s.Seek(s.Position() + (w - keptCols) * h * 4);
+    // (w - 128) x h stays below 2^62: no overflow.
+    if (w > keptCols) SkipCells(s, (w - keptCols) * h);
   }
   width = mojo::SaturateInt(w);
   height = mojo::SaturateInt(h);

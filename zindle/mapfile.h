@@ -14,8 +14,7 @@ class Stream;
 namespace zindle {
 
 inline constexpr int32_t MAP_ID = -9999;
-inline constexpr int MAP_GRID = 128;            // cells across and down that a layer keeps
-inline constexpr int MAP_MAX_FILE_LAYERS = 64;  // layer counts above this are refused
+inline constexpr int MAP_GRID = 128;  // cells across and down that a layer keeps
 inline constexpr char MAP_EXTENSION[] = ".zt5map";
 
 // The names a map is read from and saved to: the extension, in any case.
@@ -28,9 +27,11 @@ inline bool MapValueKept(int v) { return v >= 0 && v <= 255; }
 // Cells a layer record holds: none when either size is 0 or less.
 int64_t RecordCells(int32_t widthMinus1, int32_t heightMinus1);
 
-// Reads the identifier and the layer count, then checks that the first `records` records
-// (at most the count) fit in the bytes that follow. On success the stream stands at the
-// first record; otherwise the reason is printed and the answer is -1.
+// Reads the identifier and the layer count (any count above 0), then walks the first
+// `records` records (at most the count). A size no file could hold is refused; a file that
+// ends inside them loads as far as it goes, the rest empty (stream reads past the end give
+// 0), and says so. On success the stream stands at the first record; otherwise the reason
+// is printed and the answer is -1.
 int32_t ReadMapHeader(mojo::Stream& s, const std::string& path, int records);
 
 // Reads one layer record, printing its size. Cells within 0..127 go to `cell` with glyph

@@ -57,6 +57,11 @@ std::pair<int, int> Named(int layer, int x, int y) {
   return {(x + y * 3 + layer) & 255, 1 + ((x + layer) % 200)};
 }
 
+void ReadQuietly(FontMap& map, const std::string& bytes) {
+  MemoryStream s(bytes);
+  marrow_test::Printed([&] { map.Read(s, "test"); });
+}
+
 std::string WriteMap(const std::string& name, const std::string& bytes) {
   return marrow_test::WriteScratch("fontmap_test", name, bytes);
 }
@@ -117,13 +122,14 @@ TEST_F(MapFixture, CellsLieColumnByColumnInTheFileAndLayerFastestInMemory) {
 }
 
 TEST_F(MapFixture, FileEdgeCases) {
-  // Forty layers: the first 32 are read, the grids have 40.
+  // Forty layers: the first 32 are read and held, the count kept.
   std::vector<std::pair<int, int>> forty(40, {2, 2});
   ASSERT_TRUE(Read(MapFile(forty, Named)));
-  EXPECT_EQ(map.Layers(), 40);
+  EXPECT_EQ(map.Layers(), 32);
+  EXPECT_EQ(map.FileLayers(), 40);
+  EXPECT_EQ(map.Glyphs.size(), 32u * 128 * 128);
   EXPECT_EQ(map.LoadPosition, 39);
   EXPECT_EQ(map.Glyph(31, 1, 1), Named(31, 1, 1).first);
-  EXPECT_EQ(map.Colors[FontMap::Index(35, 1, 1, 40)], 0);
 
   // A 200 x 10 layer: columns past 127 are dropped and the next record still lines up.
   ASSERT_TRUE(Read(MapFile({{200, 10}, {3, 3}}, Named)));
@@ -160,12 +166,9 @@ TEST_F(MapFixture, FilesThatDoNotFitAreRefusedAndTheMapKeepsWhatItHad) {
       {"no layer count", LE32(-9999)},
       {"no layers", LE32(-9999) + LE32(0)},
       {"negative layer count", LE32(-9999) + LE32(-3)},
-      {"more layers than records", LE32(-9999) + LE32(3) + Layer(0, 2, 2, Named)},
-      {"a billion layers", LE32(-9999) + LE32(1000000000) + Layer(0, 1, 1, Named)},
-      {"65 layers, all there", MapFile(std::vector<std::pair<int, int>>(65, {1, 1}), Named)},
-      {"cells cut short", good.substr(0, good.size() - 1)},
-      {"a huge layer", LE32(-9999) + LE32(1) + LE32(2147483647) + LE32(2147483647)},
-      {"a record cut inside its sizes", LE32(-9999) + LE32(2) + Layer(0, 1, 1, Named) + LE32(0)},
+      {"a layer no file could hold", LE32(-9999) + LE32(1) + LE32(2147483647) + LE32(2147483647)},
+      {"one past the layers read",
+       LE32(-9999) + LE32(40) + Layer(0, 1, 1, Named) + LE32(2147483647) + LE32(2147483647)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -177,6 +180,57 @@ TEST_F(MapFixture, FilesThatDoNotFitAreRefusedAndTheMapKeepsWhatItHad) {
     EXPECT_EQ(map.Layers(), 2);
     EXPECT_EQ(map.LayerWidth[0], 3);
     EXPECT_EQ(map.Glyph(1, 2, 2), Named(1, 2, 2).first);
+  }
+}
+
+// A file that ends early loads what it holds: the cells past its end, and the layers whose
+// records are missing, load empty, with a line. Layers past 31 are never read.
+TEST_F(MapFixture, ShortFilesLoadTheirCellsAsFarAsTheyGo) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> sizes;  // the records written
+    int32_t count;                           // the layer count the file gives
+    int64_t cut;                             // bytes cut off the end
+    int loadPosition;
+  } cases[] = {
+      {"two 10 x 10 layers, 40 bytes short", {{10, 10}, {10, 10}}, 2, 40, 1},
+      {"a glyph without its colour", {{3, 3}}, 1, 2, 0},
+      {"more layers than records", {{2, 2}}, 3, 0, 2},
+      {"a record cut inside its sizes", {{1, 1}, {0, 0}}, 2, 4, 1},
+      {"65 layers, all there", std::vector<std::pair<int, int>>(65, {1, 1}), 65, 0, 64},
+      {"a billion layers, one record", {{1, 1}}, 1000000000, 0, 999999999},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = MapFile(c.sizes, Named);
+    bytes.replace(4, 4, LE32(c.count));
+    bytes.resize(bytes.size() - size_t(c.cut));
+    ASSERT_TRUE(Read(MapFile({{3, 3}, {3, 3}}, Named)));
+    bool read = false;
+    const std::string said = marrow_test::Printed([&] { read = Read(bytes); });
+    ASSERT_TRUE(read) << said;
+    const bool cut = c.cut > 0 || int(c.sizes.size()) < std::min(c.count, 32);
+    EXPECT_EQ(said.find("is cut short in layer") != std::string::npos, cut) << said;
+    EXPECT_EQ(map.Layers(), std::min(c.count, 32));
+    EXPECT_EQ(map.LoadPosition, c.loadPosition);
+    // Each cell holds what its bytes in the file say, zero past the end.
+    int64_t at = 8;
+    for (int layer = 0; layer < map.Layers(); ++layer) {
+      const bool there = size_t(layer) < c.sizes.size();
+      const auto [w, h] = there ? c.sizes[size_t(layer)] : std::pair<int, int>{0, 0};
+      at += 8;
+      for (int x = 0; x < 128; ++x)
+        for (int y = 0; y < 128; ++y) {
+          const int64_t cell = at + int64_t(x * h + y) * 4;
+          const bool inside = x < w && y < h;
+          const int64_t size = int64_t(bytes.size());
+          ASSERT_EQ(map.Glyph(layer, x, y), inside && cell + 2 <= size ? Named(layer, x, y).first : 0)
+              << layer << " " << x << " " << y;
+          ASSERT_EQ(map.Color(layer, x, y), inside && cell + 4 <= size ? Named(layer, x, y).second : 0)
+              << layer << " " << x << " " << y;
+        }
+      at += int64_t(w) * h * 4;
+    }
   }
 }
 
@@ -230,7 +284,7 @@ TEST_F(MapFixture, LayersPastThoseReadNeedNotBeThere) {
   bool forty = false;
   marrow_test::Printed([&] { forty = map.Read(in, "forty"); });
   EXPECT_TRUE(forty);
-  EXPECT_EQ(map.Layers(), 40);
+  EXPECT_EQ(map.FileLayers(), 40);
 }
 
 TEST_F(MapFixture, WriteRefusesWhatItCannotWriteWhole) {
@@ -240,7 +294,7 @@ TEST_F(MapFixture, WriteRefusesWhatItCannotWriteWhole) {
 
   ASSERT_TRUE(map.NewGrids(8));
   EXPECT_FALSE(map.NewGrids(0));
-  EXPECT_FALSE(map.NewGrids(65));
+  EXPECT_FALSE(map.NewGrids(33));
   EXPECT_EQ(map.Layers(), 8);
   map.LayerWidth[2] = 100000;
   map.LayerHeight[2] = 100000;
@@ -340,9 +394,18 @@ TEST_F(MapFixture, SaveTakesOnlyWhatLoadsBackAsItIs) {
       {"colour -1", "m.zt5map", [](FontMap& m) { m.Color(0, 0, 0) = -1; }, "is outside 0..255"},
       {"colour 256", "m.zt5map", [](FontMap& m) { m.Color(0, 0, 0) = 256; }, "is outside 0..255"},
       {"past the size", "m.zt5map", [](FontMap& m) { m.Glyph(1, 4, 0) = 1; }, "past the layer's size"},
-      {"past layer 31", "m.zt5map", [](FontMap& m) { m.NewGrids(33), m.Color(32, 0, 0) = 1; },
+      {"past layer 31", "m.zt5map",
+       [](FontMap& m) {
+         ReadQuietly(m, MapFile(std::vector<std::pair<int, int>>(33, {4, 4}), Named));
+       },
        "past layer 31"},
-      {"an empty layer past 31", "m.zt5map", [](FontMap& m) { m.NewGrids(33); }, "past layer 31"},
+      {"an empty layer past 31", "m.zt5map",
+       [](FontMap& m) {
+         std::vector<std::pair<int, int>> sizes(33, {4, 4});
+         sizes[32] = {0, 0};
+         ReadQuietly(m, MapFile(sizes, Named));
+       },
+       "past layer 31"},
       {"past the grid", "m.zt5map", [](FontMap& m) { m.LayerWidth[0] = 130, m.Color(0, 127, 3) = 9; },
        "too large to write"},
       {"a size no record holds", "m.zt5map", [](FontMap& m) { m.LayerHeight[0] = INT32_MIN; },
@@ -583,22 +646,23 @@ TEST_F(MapFixture, WindowsAndMirroredWindows) {
 }
 
 // Sparse files: a map file of gigabytes is read only as far as the map holds (128 x 128 cells
-// a layer); one a byte short of its layer is refused unread.
+// a layer), whole or a byte short of its layer.
 TEST_F(MapFixture, HugeSparseMapFilesAreReadOnlyAsFarAsTheMapHolds) {
   const std::string path = marrow_test::ScratchDir("fontmap_test") + "/huge.zt5map";
   const std::string head = LE32(-9999) + LE32(1) + LE32(65535) + LE32(32767);  // 65536 x 32768 cells
   const int64_t whole = 16 + int64_t(65536) * 32768 * 4;                       // 8 GiB
   ASSERT_TRUE(Read(MapFile({{3, 3}, {3, 3}}, Named)));
-  ASSERT_TRUE(marrow_test::MakeSparseFile(path, whole - 1, head));
-  int64_t read = 0;
-  marrow_test::Printed([&] { read = marrow_test::BytesRead([&] { map.Load(path); }); });
-  EXPECT_LT(read, 1 << 16);
-  EXPECT_EQ(map.Layers(), 2);  // refused: the map kept
-  EXPECT_EQ(map.Glyph(1, 2, 2), Named(1, 2, 2).first);
-  ASSERT_TRUE(marrow_test::MakeSparseFile(path, whole, head));
-  marrow_test::Printed([&] { read = marrow_test::BytesRead([&] { map.Load(path); }); });
-  EXPECT_LT(read, 128 * 65536 * 4 + (1 << 16));  // the rows the map holds, not the 8 GiB
-  EXPECT_EQ(map.Layers(), 1);
-  EXPECT_EQ(map.LayerWidth[0], 65536);
-  EXPECT_EQ(map.Glyph(0, 127, 127), 0);
+  for (const int64_t size : {whole - 1, whole}) {
+    SCOPED_TRACE(size);
+    ASSERT_TRUE(Read(MapFile({{3, 3}, {3, 3}}, Named)));
+    ASSERT_TRUE(marrow_test::MakeSparseFile(path, size, head));
+    int64_t read = 0;
+    const std::string said =
+        marrow_test::Printed([&] { read = marrow_test::BytesRead([&] { map.Load(path); }); });
+    EXPECT_LT(read, 128 * 65536 * 4 + (1 << 16));  // the rows the map holds, not the 8 GiB
+    EXPECT_EQ(said.find("cut short") != std::string::npos, size < whole) << said;
+    EXPECT_EQ(map.Layers(), 1);
+    EXPECT_EQ(map.LayerWidth[0], 65536);
+    EXPECT_EQ(map.Glyph(0, 127, 127), 0);
+  }
 }

@@ -232,6 +232,51 @@ TEST_F(TileMapFiles, SaveRefusesWhatWouldNotLoadBack) {
   EXPECT_TRUE(Save(dir + "hidden.zt5map"));
 }
 
+// A file that ends early loads what it holds, the rest empty, with a line; a count past the
+// 32 layers loads those 32.
+TEST_F(TileMapFiles, ShortFilesAndLongCountsLoadWhatTheyHold) {
+  auto named = [](int x, int y) { return std::pair{x + 10 * y + 1, 1 + (x + y) % 7}; };
+  const std::string two = MapBytes({{10, 10, named}, {10, 10, named}});
+  ASSERT_EQ(two.size(), 824u);
+  std::vector<Layer> many(65, {2, 2, named});
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int layers;  // layers read
+    int cells;   // cells with their colour, over all layers read
+    bool cut;
+  } cases[] = {
+      {"two 10 x 10 layers, 40 bytes short", two.substr(0, 784), 2, 190, true},
+      {"65 layers", MapBytes(many), 32, 32 * 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    map.Layer(0);
+    marrow_test::Printed([&] { map.Reset(); });
+    map.Colour(3, 50, 50) = 9;  // a load at layer 0 starts a new map
+    loaded = 0;
+    const std::string path = Write("short.zt5map", c.bytes);
+    bool ok = false;
+    const std::string said = marrow_test::Printed([&] { ok = map.Load(path); });
+    ASSERT_TRUE(ok) << said;
+    EXPECT_EQ(said.find("is cut short in layer 1") != std::string::npos, c.cut) << said;
+    EXPECT_EQ(map.MapPath, path);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(map.CurrentLayer, c.layers - 1);
+    int cells = 0;
+    for (int layer = 0; layer < UXTileMap::LAYERS; ++layer)
+      for (int x = 0; x < 128; ++x)
+        for (int y = 0; y < 128; ++y) {
+          if (map.Colour(layer, x, y) == 0) continue;
+          ++cells;
+          ASSERT_LT(layer, c.layers);
+          ASSERT_EQ(map.Char(layer, x, y), named(x, y).first) << layer << " " << x << " " << y;
+          ASSERT_EQ(map.Colour(layer, x, y), named(x, y).second) << layer << " " << x << " " << y;
+        }
+    EXPECT_EQ(cells, c.cells);
+  }
+}
+
 TEST_F(TileMapFiles, BadFilesAreRefusedWithNothingChanged) {
   const auto one = [](int, int) { return std::pair{1, 1}; };
   const std::string good = MapBytes({{4, 4, one}});
@@ -239,7 +284,6 @@ TEST_F(TileMapFiles, BadFilesAreRefusedWithNothingChanged) {
     const char* name;
     std::string bytes;
   } cases[] = {
-      {"short", good.substr(0, good.size() - 3)},
       {"huge", LE32(-9999) + LE32(1) + LE32(INT_MAX) + LE32(INT_MAX) + LE32(0)},
       {"negative", LE32(-9999) + LE32(-3) + Record({4, 4, one})},
       {"none", LE32(-9999) + LE32(0)},
