@@ -1,4 +1,5 @@
-// BMFont text reader: any bytes read without a crash, and every glyph kept is one the text named.
+// BMFont text reader: any bytes read without a crash, every glyph kept is one the text named,
+// and the glyph lines it counts are those it kept.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,9 +24,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   zindle::BitmapFont f;
-  f.ReadDescription(text, false);
+  const int glyphs = f.ReadDescription(text, false);
   if (f.Pages.size() > size_t(zindle::BitmapFont::MAX_PAGES)) std::abort();
   if (!f.Glyphs.empty() && text.find("char id") == std::string::npos) std::abort();
+  // The glyph lines counted are those kept (a load refuses a text that gives none).
+  if ((glyphs > 0) != !f.Glyphs.empty() || size_t(glyphs) < f.Glyphs.size()) std::abort();
   f.TextWidth(text.substr(0, 64), 1.5f);
   return 0;
 }

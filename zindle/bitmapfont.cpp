@@ -12,6 +12,23 @@ namespace zindle {
 namespace {
 // The text between the first and last characters (the quotes) of a value.
 std::string Unquote(const std::string& v) { return v.size() < 2 ? std::string() : v.substr(1, v.size() - 2); }
+
+// The value of key with its quotes: a value that opens with a quote runs to the quote that
+// a blank or the line's end follows, so a name may hold blanks (and the letter " is """).
+std::string QuotedValue(const std::string& line, const std::string& key) {
+  const std::string v = BitmapFont::GetString(line, key);
+  if (v.empty() || v[0] != '"' || (v.size() > 1 && v.back() == '"')) return v;
+  const size_t from = mojo::ToLower(line).find(mojo::ToLower(key)) + key.size();
+  for (size_t q = line.find('"', from + 1); q != std::string::npos; q = line.find('"', q + 1))
+    if (q + 1 == line.size() || line[q + 1] == ' ') return line.substr(from, q + 1 - from);
+  return v;
+}
+
+// A character code: a whole number, so an XML description (id="65") gives none.
+bool IsNumber(const std::string& v) {
+  const size_t digit = !v.empty() && (v[0] == '-' || v[0] == '+') ? 1 : 0;
+  return digit < v.size() && v[digit] >= '0' && v[digit] <= '9';
+}
 }  // namespace
 
 BitmapFont::BitmapFont(const std::string& path) { LoadFont(path); }
@@ -33,23 +50,30 @@ bool BitmapFont::LoadFont(const std::string& path) {
     return false;
   }
   std::string text = mojo::LoadString(description, MAX_DESCRIPTION_BYTES);
-  bool ok = !text.empty();
-  if (!ok) mojo::Print("unable to load text");
-  FontImage = mojo::Image::Load(base + ".png", nullptr, mojo::TextureFlags::FilterMipmap);
-  ReadDescription(text, true);
-  return ok;
+  if (text.empty()) {
+    mojo::Print("unable to load text");
+    return false;
+  }
+  // Read into a copy, kept only when the text gave a glyph: anything else is no font.
+  BitmapFont next = *this;
+  if (next.ReadDescription(text, true) == 0) {
+    mojo::Print("unable to load text: " + description + " gives no glyph; the font is kept");
+    return false;
+  }
+  next.FontImage = mojo::Image::Load(base + ".png", nullptr, mojo::TextureFlags::FilterMipmap);
+  *this = std::move(next);
+  return true;
 }
 
-void BitmapFont::ReadDescription(const std::string& text, bool loadPages) {
+int BitmapFont::ReadDescription(const std::string& text, bool loadPages) {
   auto intOf = [](const std::string& line, const char* key) { return mojo::ToInt(GetString(line, key)); };
+  int glyphs = 0;
   size_t pos = 0;
   while (pos <= text.size()) {
-    size_t nl = text.find('\n', pos);
+    // A line ends at LF, CR or CR LF (a CR LF leaves an empty line between, which is skipped).
+    size_t nl = text.find_first_of("\r\n", pos);
     std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
     pos = nl == std::string::npos ? text.size() + 1 : nl + 1;
-    // Files saved with CR LF line ends would otherwise keep the CR on their last value.
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-
     if (line.find("info face") != std::string::npos) {
       Size = float(intOf(line, "Size="));
       size_t q = line.find("face=\"");
@@ -68,15 +92,17 @@ void BitmapFont::ReadDescription(const std::string& text, bool loadPages) {
       Pages.assign(size_t(slots), nullptr);
     } else if (line.find("page id") != std::string::npos) {
       if (Pages.empty()) continue;
-      PageFile = Unquote(GetString(line, "file="));
+      PageFile = Unquote(QuotedValue(line, "file="));
       if (!loadPages) continue;
       Pages[0] = mojo::Image::Load("asset::" + PageFile, nullptr, mojo::TextureFlags::FilterMipmap);
       if (!Pages[0]) mojo::Print("invalid image " + PageFile);
     } else if (line.find("chars count") != std::string::npos) {
       CharCount = intOf(line, "chars count=");
     } else if (line.find("char id") != std::string::npos) {
+      const std::string id = GetString(line, "char id=");
+      if (!IsNumber(id)) continue;
       BitmapGlyph g;
-      g.Id = intOf(line, "char id=");
+      g.Id = mojo::ToInt(id);
       g.X = intOf(line, "x=");
       g.Y = intOf(line, "y=");
       g.Width = intOf(line, "width=");
@@ -86,10 +112,12 @@ void BitmapFont::ReadDescription(const std::string& text, bool loadPages) {
       g.YOffset = float(intOf(line, "yoffset="));
       g.XAdvance = float(intOf(line, "xadvance="));
       g.Page = intOf(line, "page=");
-      g.Letter = Unquote(GetString(line, "letter="));
+      g.Letter = Unquote(QuotedValue(line, "letter="));
       Glyphs[g.Id] = std::move(g);
+      ++glyphs;
     }
   }
+  return glyphs;
 }
 
 int BitmapFont::TextWidth(const std::string& text, float scale) const {

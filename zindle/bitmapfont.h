@@ -37,12 +37,13 @@ class BitmapFont {
   explicit BitmapFont(const std::string& path);
 
   // Reads path (extension replaced by ".fnt") and the picture path + ".png". False, with
-  // "unable to load text" printed, when the description is missing or empty. A description
-  // larger than MAX_DESCRIPTION_BYTES is refused unread: false, and the font as it was.
+  // "unable to load text" printed and the font as it was, when the description is missing,
+  // empty, gives no glyph (a char line whose id is no number gives none: the XML form of
+  // the format) or is larger than MAX_DESCRIPTION_BYTES (refused unread).
   bool LoadFont(const std::string& path);
-  // Reads the lines of a description already in memory; pages are loaded from "asset::"
-  // only when loadPages is set.
-  void ReadDescription(const std::string& text, bool loadPages = true);
+  // Reads the lines (ended by LF, CR or CR LF) of a description already in memory; pages
+  // are loaded from "asset::" only when loadPages is set. Gives the glyph lines read.
+  int ReadDescription(const std::string& text, bool loadPages = true);
 
   int TextWidth(const std::string& text, float scale) const;
   int TextHeight(float scale) const { return mojo::Trunc(double(GlyphHeight) * scale); }

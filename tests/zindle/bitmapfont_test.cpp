@@ -171,6 +171,72 @@ TEST(BitmapFont, LoadsFilesBesideEachOther) {
   EXPECT_FALSE(missing.LoadFont((dir / "absent").string()));
 }
 
+// A description is kept only when it gives a glyph; lines end at LF, CR or CR LF; a quoted
+// value is read whole, blanks and all.
+TEST(BitmapFont, DescriptionsWithoutAGlyphAreRefusedAndLineEndsAndQuotesRead) {
+  const std::string dir = marrow_test::SaveScratchDir("bitmapfont-forms");
+  const std::string glyphB = "char id=66 x=1 y=2 width=3 height=4 xadvance=5 letter=\"B\"";
+  struct Case {
+    const char* what;
+    std::string text;
+    bool loads;
+    float lineHeight;
+    const char* said;
+  } cases[] = {
+      {"the XML form",
+       "<?xml version=\"1.0\"?>\n<font>\n<common lineHeight=\"10\" pages=\"1\"/>\n"
+       "<chars count=\"1\">\n<char id=\"66\" x=\"1\" y=\"2\" width=\"3\" height=\"4\"/>\n</chars>\n</font>\n",
+       false, 0, "gives no glyph; the font is kept"},
+      {"no char line", "info face=\"x\" size=8\ncommon lineHeight=10 pages=0\n", false, 0, "gives no glyph"},
+      {"CR line ends", "common lineHeight=10 pages=1\rpage id=0 file=\"my font_0.png\"\r" + glyphB + "\r",
+       true, 10, "invalid image my font_0.png\n"},
+      {"CR LF line ends", "common lineHeight=11 pages=0\r\n" + glyphB + "\r\n", true, 11, ""},
+      {"LF line ends", "common lineHeight=12 pages=0\n" + glyphB, true, 12, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(dir + "font.fnt", std::ios::binary | std::ios::trunc)
+        << kGlyphA << "\ncommon lineHeight=7\n";
+    BitmapFont f;
+    ASSERT_TRUE(f.LoadFont(dir + "font"));
+    const auto picture = f.FontImage = std::make_shared<mojo::Image>(8, 8, mojo::TextureFlags::None);
+    std::ofstream(dir + "form.fnt", std::ios::binary | std::ios::trunc) << c.text;
+    bool loaded = !c.loads;
+    const std::string out = marrow_test::Printed([&] { loaded = f.LoadFont(dir + "form"); });
+    EXPECT_EQ(loaded, c.loads) << out;
+    EXPECT_NE(out.find(c.said), std::string::npos) << out;
+    EXPECT_EQ(f.Glyphs.count(65), 1u);  // a load adds to the glyphs the font has
+    EXPECT_EQ(f.Glyphs.count(66), c.loads ? 1u : 0u);
+    EXPECT_EQ(f.LineHeight, c.loads ? c.lineHeight : 7);
+    EXPECT_EQ(f.FontImage == picture, !c.loads);  // a refused load keeps the picture too
+    if (c.loads) {
+      EXPECT_EQ(f.Glyphs.at(66).Height, 4);
+      EXPECT_EQ(f.Glyphs.at(66).XAdvance, 5);
+      EXPECT_EQ(f.Glyphs.at(66).Letter, "B");
+    }
+  }
+
+  struct Quoted {
+    const char* line;
+    const char* file;
+    const char* letter;
+  } quoted[] = {
+      {"page id=0 file=\"my font_0.png\"", "my font_0.png", ""},
+      {"page id=0 file=\"a  b.png\" chnl=0", "a  b.png", ""},
+      {"page id=0 file=\"plain.png\"", "plain.png", ""},
+      {"char id=32 x=0 letter=\" \"", "", " "},
+      {"char id=34 x=0 letter=\"\"\"", "", "\""},
+      {"char id=65 letter=\"A\" x=1", "", "A"},
+  };
+  for (const Quoted& q : quoted) {
+    SCOPED_TRACE(q.line);
+    BitmapFont f;
+    f.ReadDescription(std::string("common pages=1\n") + q.line, false);
+    EXPECT_EQ(f.PageFile, q.file);
+    EXPECT_EQ(f.Glyphs.empty() ? std::string() : f.Glyphs.begin()->second.Letter, q.letter);
+  }
+}
+
 TEST(BitmapFont, HugeAdvancesAndScalesSaturate) {
   BitmapFont f;
   f.ReadDescription("char id=65 xadvance=2147483647 height=2147483647\nchar id=66 xadvance=-2147483648\n",
