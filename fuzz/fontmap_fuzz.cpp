@@ -1,5 +1,6 @@
 // zt5map reader on any bytes: a refused file leaves the map as it was, a read one has
-// grids that fit its layer count.
+// grids that hold the layers its count says, up to 32.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -42,9 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (map.Layers() != 1 || map.Glyph(0, 1, 1) != 0 || map.Color(0, 1, 1) != 40) std::abort();
     return 0;
   }
-  if (map.Layers() < 1 || map.Glyphs.size() != size_t(map.Layers()) * 128 * 128) std::abort();
+  // The grids hold the layers read: the file's count up to 32.
+  if (map.Layers() < 1 || map.Layers() > zindle::FontMap::MAX_LAYERS ||
+      map.Layers() != std::min(map.FileLayers(), zindle::FontMap::MAX_LAYERS) ||
+      map.Glyphs.size() != size_t(map.Layers()) * 128 * 128)
+    std::abort();
   // Every stored cell holds a glyph and a colour of 0..255.
-  for (int layer = 0; layer < map.Layers() && layer < zindle::FontMap::MAX_LAYERS; ++layer)
+  for (int layer = 0; layer < map.Layers(); ++layer)
     for (int x = 0; x < map.LayerWidth[layer] && x < 128; ++x)
       for (int y = 0; y < map.LayerHeight[layer] && y < 128; ++y)
         if (map.Glyph(layer, x, y) < 0 || map.Glyph(layer, x, y) > 255 || map.Color(layer, x, y) < 0 ||
