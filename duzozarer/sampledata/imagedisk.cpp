@@ -387,8 +387,9 @@ void LoadIMD(const std::string& path) {
     else cat.Seek(cat.Position() - 1);
   }
   cat.Close();
-  if (entries.empty()) return;
-  // The catalogue is this disk's alone: the slots after its entries are emptied.
+  // The catalogue and the RAM disk are this disk's alone, even when it holds no sample: the
+  // slots after its entries are emptied.
+  if (entries.empty()) mojo::Print("CMI disk holds no sample: the catalogue is empty");
   for (size_t i = 0; i < CMIFileStructure.size(); ++i) {
     auto& slot = CMIFileStructure[i];
     if (i >= entries.size()) {
@@ -398,7 +399,7 @@ void LoadIMD(const std::string& path) {
     if (!slot) slot = std::make_shared<TCMISample>();
     *slot = entries[i];
   }
-  ConvertIMDToBinary(path);
+  if (!entries.empty()) ConvertIMDToBinary(path);
   // The samples of the catalogue are played from the RAM disk.
   if (!StoreRamDisk(disk)) mojo::Print("CMI disk not loaded into the RAM disk");
 }

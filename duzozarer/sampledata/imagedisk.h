@@ -35,8 +35,9 @@ extern std::array<std::shared_ptr<TCMISample>, 131> CMIFileStructure;
 extern int8_t IMDByte;
 
 // Reads the image's header and catalogue into CMIFileStructure, both from the disk's decoded
-// sectors; when the catalogue holds sample entries, they replace the catalogue whole, the
-// image is converted to ".raw" and decoded into the RAM disk.
+// sectors. A disk whose catalogue is found replaces the catalogue whole and is decoded into
+// the RAM disk, even one with no sample entry (said in a line); one with sample entries is
+// also converted to ".raw". An image refused before its catalogue changes neither.
 void LoadIMD(const std::string& path);
 // Writes every sector with data to <folder>/<name>.raw, whole or not at all; false when a file
 // fails to open or the ".raw" there holds something else than a dump this program wrote (the

@@ -80,13 +80,14 @@ Bytes CmiDisk() {
 // A CMI disk of `tracks` tracks as its sectors hold it: the name and user line in sector 1,
 // then from byte `at` the catalogue of `names` (kind 16, each followed by `gap` separator
 // bytes), and sample bytes that differ from track to track after it.
-Bytes DiskBytes(int tracks, const std::vector<std::string>& names, int at = 128, int gap = 1) {
+Bytes DiskBytes(int tracks, const std::vector<std::string>& names, int at = 128, int gap = 1,
+                char kind = 0x10) {
   Bytes disk(size_t(tracks) * 26 * 128, '\0');
   disk.replace(0, 8, "VOICES 2");
   disk.replace(18, 4, "BOB\r");
   Bytes cat = Bytes("\x7F\x00\x00\x01", 4);
   for (const std::string& name : names)
-    cat += name + Bytes(8 - name.size(), ' ') + "S1" + Bytes("\x03\x04\x10\x00\x00\x00", 6) +
+    cat += name + Bytes(8 - name.size(), ' ') + "S1" + Bytes("\x03\x04", 2) + kind + Bytes(3, '\0') +
            Bytes(size_t(gap), '\0');
   cat += "|       ";
   disk.replace(size_t(at), cat.size(), cat);
@@ -442,29 +443,41 @@ TEST(ImageDisk, HugeImagesAnswerAtOnce) {
   std::filesystem::remove(largest);
 }
 
-// A musician's session: disk A, then disk B. Each disk's catalogue lists its own entries only,
-// and every entry opens that disk's sectors, ending where they end.
+// A musician's session: disk A, then disk B, then C, which holds text entries only. Each
+// disk's catalogue lists its own samples only, none for C, and every entry opens that disk's
+// sectors, ending where they end.
 TEST(ImageDisk, ASecondDiskListsAndPlaysOnlyItsOwnSamples) {
   for (auto& slot : CMIFileStructure) slot.reset();
   struct Disk {
     const char* file;
     int tracks;
     std::vector<std::string> names;
+    char kind;
   } disks[] = {
-      {"a.imd", 77, {"VOICE01", "BASS01", "DRUMKIT1", "STRINGS"}},
-      {"b.imd", 40, {"PIANO1", "FLUTE2"}},
+      {"a.imd", 77, {"VOICE01", "BASS01", "DRUMKIT1", "STRINGS"}, 0x10},
+      {"b.imd", 40, {"PIANO1", "FLUTE2"}, 0x10},
+      {"c.imd", 20, {"README", "NOTES"}, 0x05},
   };
   for (const Disk& d : disks) {
     SCOPED_TRACE(d.file);
-    const Bytes bytes = DiskBytes(d.tracks, d.names);
+    const Bytes bytes = DiskBytes(d.tracks, d.names, 128, 1, d.kind);
     const std::string path = ImdPath(d.file, ImageOf(bytes));
     const std::string out = Printed([&] { LoadIMD(path); });
     EXPECT_NE(out.find("DISK:VOICES 2\nUSER:BOB\n"), std::string::npos) << out;
+    const bool samples = d.kind == 0x10;
+    EXPECT_EQ(out.find("CMI disk holds no sample") == std::string::npos, samples) << out;
     std::vector<std::string> padded;
-    for (const std::string& n : d.names) padded.push_back(n + std::string(8 - n.size(), ' '));
+    for (const std::string& n : d.names)
+      if (samples) padded.push_back(n + std::string(8 - n.size(), ' '));
     EXPECT_EQ(Catalogue(), padded);
     EXPECT_EQ(CMIRamDiskBytes, d.tracks * 26 * 128);
-    for (size_t e = 0; e < d.names.size(); ++e) {
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), CMIRamDisk.begin(),
+                           [](char b, uint8_t r) { return uint8_t(b) == r; }));
+    EXPECT_TRUE(std::all_of(CMIRamDisk.begin() + int64_t(bytes.size()), CMIRamDisk.end(),
+                            [](uint8_t r) { return r == 0; }));
+    EXPECT_EQ(FileSize(marrow_test::ScratchDir("imagedisk") + "/" + std::string(d.file, 1) + ".raw"),
+              samples ? int64_t(bytes.size()) : -1);
+    for (size_t e = 0; e < padded.size(); ++e) {
       SampleData s(4);
       Printed([&] { s.LoadIMD(int(e)); });
       ASSERT_EQ(s.Data->Length(), int(bytes.size()));
@@ -474,9 +487,10 @@ TEST(ImageDisk, ASecondDiskListsAndPlaysOnlyItsOwnSamples) {
       }
     }
   }
+  // Disk C holds no sample: B's are gone with it.
   SampleData gone(4);
   const auto before = gone.Data;
-  EXPECT_EQ(Printed([&] { gone.LoadIMD(2); }), "loading CMI: no catalogue entry 2\n");
+  EXPECT_EQ(Printed([&] { gone.LoadIMD(0); }), "loading CMI: no catalogue entry 0\n");
   EXPECT_EQ(gone.Data, before);
 }
 
