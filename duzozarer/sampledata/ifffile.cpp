@@ -1,9 +1,11 @@
 // Amiga IFF 8SVX and 16SV, found by walking the FORM's chunks to BODY, and headerless 8-bit
 // data read the same way. 8SVX data are signed, as the format defines; only headerless data,
 // whose kind nothing states, are taken as unsigned when so many samples land near full scale
-// that they must be. 16SV words are big-endian like every number of an IFF file.
+// that they must be. 16SV words are big-endian like every number of an IFF file. A CHAN of 6
+// makes either kind stereo, stored as a block of left samples, then one of right samples.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "duzozarer/sampledata/sampledata.h"
@@ -21,6 +23,23 @@ namespace {
 // either, holds more sample data than this. More is refused whole, not cut.
 constexpr int64_t kMaxChunkBytes = 0xFFFFFF;
 constexpr const char* kTooLarge = "more sample data than an IFF chunk holds";
+constexpr const char* kNoStereoFrame = "the BODY holds no whole stereo frame";
+
+// Stereo data of either kind: the left channel's block of `samples` / 2 samples, then the
+// right one's, sample(i) the i-th. A BODY cut short after `held` samples holds the frames
+// whose right sample is there; null when there is none.
+template <typename Sample>
+std::shared_ptr<mojo::AudioData> StereoBlocks(int held, int samples, int hertz, const Sample& sample) {
+  const int half = samples / 2;
+  const int frames = std::max(0, std::min(held, 2 * half) - half);
+  if (frames == 0) return nullptr;
+  auto data = std::make_shared<mojo::AudioData>(frames, mojo::AudioFormat::Stereo16, hertz);
+  for (int i = 0; i < frames; ++i) {
+    data->SetSampleStereo16(i, sample(i), 0);
+    data->SetSampleStereo16(i, sample(half + i), 1);
+  }
+  return data;
+}
 }  // namespace
 
 void SampleData::ReadAmigaIFF(const std::string& path, mojo::Stream& stream) { LoadIFF(path, stream); }
@@ -46,16 +65,8 @@ void SampleData::LoadIFFData(const std::string& path, mojo::Stream& stream, int 
   const int n = int(bytes.size());
   auto convert = [](int b) { return b < 128 ? b * 256 : b * 256 - 65535; };
   if (stereo) {
-    // Stereo 8SVX: the left channel's block of count / 2 bytes, then the right one's. A BODY
-    // cut short holds the frames whose right sample is there.
-    const int half = count / 2;
-    const int frames = std::max(0, std::min(n, 2 * half) - half);
-    if (frames == 0) return Refuse(path, "the BODY holds no whole stereo frame");
-    auto data = std::make_shared<mojo::AudioData>(frames, mojo::AudioFormat::Stereo16, hertz);
-    for (int i = 0; i < frames; ++i) {
-      data->SetSampleStereo16(i, int16_t(convert(bytes[size_t(i)])), 0);
-      data->SetSampleStereo16(i, int16_t(convert(bytes[size_t(half + i)])), 1);
-    }
+    auto data = StereoBlocks(n, count, hertz, [&](int i) { return int16_t(convert(bytes[size_t(i)])); });
+    if (!data) return Refuse(path, kNoStereoFrame);
     Data = data;
     return;
   }
@@ -74,19 +85,27 @@ void SampleData::LoadIFFData(const std::string& path, mojo::Stream& stream, int 
   Data = data;
 }
 
-void SampleData::LoadIFF16Data(const std::string& path, mojo::Stream& stream, int count, int hertz) {
+void SampleData::LoadIFF16Data(const std::string& path, mojo::Stream& stream, int count, int hertz,
+                               bool stereo) {
   const int n = int(count * 0.5);
   if (n < 128) return Refuse(path, "fewer than 128 samples");
   const int64_t held = std::min<int64_t>(n, Remaining(stream) / 2);
   if (held <= 0) return Refuse(path, "no sample data");
   if (held * 2 > kMaxChunkBytes) return Refuse(path, kTooLarge);
   const std::vector<uint8_t> bytes = samplefile::ReadBytes(stream, held * 2);
-  const int frames = int(bytes.size() / 2);
-  auto data = std::make_shared<mojo::AudioData>(frames, mojo::AudioFormat::Mono16, hertz);
-  for (int i = 0; i < frames; ++i) {
+  const int words = int(bytes.size() / 2);
+  auto word = [&bytes](int i) {
     const int w = bytes[size_t(2 * i)] << 8 | bytes[size_t(2 * i + 1)];
-    data->SetSampleMono16(i, int16_t(w >= 32768 ? w - 65535 : w));
+    return int16_t(w >= 32768 ? w - 65535 : w);
+  };
+  if (stereo) {
+    auto data = StereoBlocks(words, n, hertz, word);
+    if (!data) return Refuse(path, kNoStereoFrame);
+    Data = data;
+    return;
   }
+  auto data = std::make_shared<mojo::AudioData>(words, mojo::AudioFormat::Mono16, hertz);
+  for (int i = 0; i < words; ++i) data->SetSampleMono16(i, word(i));
   Data = data;
 }
 
@@ -115,7 +134,7 @@ void SampleData::LoadIFF(const std::string& path, mojo::Stream& stream) {
       const int count = int(std::min<uint32_t>(size, INT32_MAX));
       if (form == "8SVX")
         LoadIFFData(path, stream, count, int(std::min<int64_t>(body, INT32_MAX)), false, stereo, hertz);
-      else LoadIFF16Data(path, stream, count, hertz);
+      else LoadIFF16Data(path, stream, count, hertz, stereo);
       return;
     }
     stream.Seek(std::min(body + int64_t(size) + (size & 1), stream.Length()));

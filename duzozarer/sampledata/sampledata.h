@@ -78,7 +78,8 @@ class SampleData {
   // `hertz`: the rate the file gives (VHDR), headerless data having none.
   void LoadIFFData(const std::string& path, mojo::Stream& stream, int count, int start, bool mayBeUnsigned,
                    bool stereo, int hertz = 44100);
-  void LoadIFF16Data(const std::string& path, mojo::Stream& stream, int count, int hertz = 44100);
+  void LoadIFF16Data(const std::string& path, mojo::Stream& stream, int count, int hertz = 44100,
+                     bool stereo = false);
   void ReadVC(const std::string& path, mojo::Stream& stream);
   // `path` only names the file in the refusal line.
   void ReadTKVC(mojo::Stream& stream, const std::string& path = "voice block");

@@ -369,6 +369,39 @@ TEST(SampleFiles, IffFindsBodyAndReadsSignedData) {
   Printed([&] { w.Load(Write("r.16sv", "FORM" + BE32(0) + "16SV" + vhdr + "BODY" + BE32(400) + words)); });
   EXPECT_EQ(w.Data->Hertz(), 22050);
 
+  // Stereo 16SV, as stereo 8SVX: a block of left words, then one of right words; a BODY cut
+  // short keeps the frames whose right word is there.
+  std::string blocks16;
+  for (int i = 0; i < 200; ++i) blocks16 += BE16(i * 3);
+  for (int i = 0; i < 200; ++i) blocks16 += BE16(0x8000 + i);  // i - 32767
+  const std::string stereo16 =
+      "FORM" + BE32(0) + "16SV" + "CHAN" + BE32(4) + BE32(6) + "BODY" + BE32(800) + blocks16;
+  const struct {
+    const char* what;
+    size_t cut;  // bytes cut off the end
+    int frames;  // 0: refused
+  } stereoCases[] = {
+      {"whole", 0, 200}, {"cut after 300 words", 200, 100}, {"cut inside the left block", 600, 0}};
+  for (const auto& c : stereoCases) {
+    SCOPED_TRACE(c.what);
+    SampleData st16;
+    const auto before = st16.Data;
+    const std::string said =
+        Printed([&] { st16.Load(Write("st.16sv", stereo16.substr(0, stereo16.size() - c.cut))); });
+    if (c.frames == 0) {
+      EXPECT_EQ(st16.Data, before);
+      EXPECT_NE(said.find("no whole stereo frame"), std::string::npos) << said;
+      continue;
+    }
+    ASSERT_TRUE(st16.Data);
+    EXPECT_EQ(st16.Data->Format(), mojo::AudioFormat::Stereo16);
+    ASSERT_EQ(st16.Data->Length(), c.frames);
+    for (int i = 0; i < c.frames; ++i) {
+      ASSERT_EQ(st16.Data->GetSampleStereo16(i, 0), i * 3) << i;
+      ASSERT_EQ(st16.Data->GetSampleStereo16(i, 1), i - 32767) << i;
+    }
+  }
+
   // A BODY larger than the rest of the file gives the frames the file holds.
   SampleData big;
   std::string file = Svx(std::string(200, '\x05'));
