@@ -24,8 +24,9 @@ void RequestRender() {
   if (mojo::App) mojo::App->RequestRender();
 }
 
-// The smallest a record or sample entry can be, to bound counts by the bytes left.
-constexpr size_t MIN_RECORD = 2, MIN_ENTRY = 8;
+// The smallest a record (a slot byte outside 0..49, skipped alone) or sample entry can be,
+// to bound counts by the bytes left.
+constexpr size_t MIN_RECORD = 1, MIN_ENTRY = 8;
 
 }  // namespace
 
@@ -133,12 +134,16 @@ bool SoundBank::Load(const std::string& path) {
   int32_t n = in.I32();
   if (n < 0 || size_t(n) > in.Remaining() / MIN_RECORD) return fail("bad record count");
   for (int32_t r = 0; r < n; ++r) {
-    int slot = in.I8();
-    int type = in.I8();
+    // A slot byte outside 0..49 is skipped alone, the next byte read as the next record's
+    // slot; a type other than 0, 1 or 2 marks its slot used with no body.
+    const int slot = in.I8();
     if (!in.Ok()) return fail("file cut short");
-    if (!Valid(slot) || type < 0 || type > 2) return fail("bad record");
-    size_t s = size_t(slot);
+    if (!Valid(slot)) continue;
+    const int type = in.I8();
+    if (!in.Ok()) return fail("file cut short");
+    const size_t s = size_t(slot);
     next.Used[s] = true;
+    if (type < 0 || type > 2) continue;
     next.ColorCode[s] = ClampColor(in.I8());
     next.Kind[s] = in.I8();
     next.WaveParam1[s] = in.I8(), next.WaveParam2[s] = in.I8(), next.WaveParam3[s] = in.I8();

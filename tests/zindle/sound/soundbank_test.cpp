@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/stream.h"
 #include "support/bytes.h"
@@ -155,18 +156,14 @@ TEST(SoundBankFile, SavesWholeOrNotAtAll) {
 
 TEST(SoundBankFile, DamagedFilesLeaveTheBankAsItWas) {
   std::string good = LE32(968) + LE32(1) + Slot7Record() + LE32(0);
-  std::string badSlot = good;
-  badSlot[8] = char(60);
-  std::string badType = good;
-  badType[9] = char(7);
   struct Case {
     const char* name;
     std::string bytes;
   } cases[] = {
       {"designator", LE32(969) + LE32(0) + LE32(0)},
       {"truncated", good.substr(0, 20)},
-      {"slot 60", badSlot},
-      {"type 7", badType},
+      {"cut after a skipped slot byte", LE32(968) + LE32(2) + Bytes({60})},
+      {"cut after a type the bank does not know", LE32(968) + LE32(1) + Bytes({9, 7})},
       {"huge count", LE32(968) + LE32(0x7fffffff) + Bytes({1, 2, 3})},
       {"huge samples", LE32(968) + LE32(0) + LE32(0x7fffffff) + LE32(1)},
       {"huge path", LE32(968) + LE32(0) + LE32(1) + LE32(2) + LE32(0x7fffffff) + "ab"},
@@ -200,6 +197,46 @@ TEST(SoundBankFile, DamagedFilesLeaveTheBankAsItWas) {
   EXPECT_TRUE(bank.PathFlag1[6]);
   EXPECT_EQ(bank.PanEnv3[6], 7);
   EXPECT_EQ(bank.Portamento[6], 7);
+}
+
+// A slot byte outside 0..49 is skipped alone and the next byte read as the next record's
+// slot; a record type other than 0, 1 or 2 marks its slot used and has no body.
+TEST(SoundBankFile, BadSlotBytesAreSkippedAndUnknownTypesMarkTheirSlotUsed) {
+  struct Case {
+    const char* name;
+    int32_t records;
+    std::string bytes;
+    std::vector<int> used;
+  } cases[] = {
+      {"slot 60", 2, Bytes({60}) + Slot7Record(), {7}},
+      {"slot -1", 2, Bytes({-1}) + Slot7Record(), {7}},
+      {"slot 50 after the record", 2, Slot7Record() + Bytes({50}), {7}},
+      {"type 7", 2, Bytes({9, 7}) + Slot7Record(), {7, 9}},
+      {"type -1", 2, Slot7Record() + Bytes({3, -1}), {3, 7}},
+      {"each kind", 4, Bytes({-128, 9, 3}) + Slot7Record() + Bytes({49, 100}), {7, 9, 49}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoundBank bank;
+    bank.Add(2, 3, 1, 0, 0, 0, 0, 0);  // a load replaces the slots in use
+    const std::string path =
+        marrow_test::WriteScratch("soundbank", "skips.bank", LE32(968) + LE32(c.records) + c.bytes + LE32(0));
+    ASSERT_TRUE(Quiet([&] { return bank.Load(path); }));
+    std::vector<int> used;
+    for (int s = 0; s < SoundBank::SLOTS; ++s)
+      if (bank.Used[size_t(s)]) used.push_back(s);
+    EXPECT_EQ(used, c.used);
+    EXPECT_EQ(bank.ColorCode[7], 4);
+    EXPECT_EQ(bank.Portamento[7], 21);
+    EXPECT_EQ(bank.VolumeEnv2[7], 20);
+    // What loads saves and loads back.
+    const std::string again = Scratch("skips-again.bank");
+    ASSERT_TRUE(Quiet([&] { return bank.Save(nullptr, again); }));
+    SoundBank back;
+    ASSERT_TRUE(Quiet([&] { return back.Load(again); }));
+    EXPECT_EQ(back.Used, bank.Used);
+    EXPECT_EQ(back.Portamento, bank.Portamento);
+  }
 }
 
 TEST(SoundBankSlots, SettersAndPaths) {
