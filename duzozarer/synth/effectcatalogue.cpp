@@ -162,7 +162,7 @@ constexpr FXKindInfo FXCatalogue::ROWS[FX_KINDS] = {
      .blockForm = &BlockFilter,
      .inputCount = 3,
      .inputs = {IN("Res", FilterRes), IN("Cutoff", FilterCutoff), IN("Mix", FilterMix)},
-     .traits = {.keepsLines = true, .wipe = [](Voice& v) { v.filter.filterLines = FilterState::Lines{}; }}},
+     .traits = {.keepsLines = true, .wipe = [](Voice& v) { v.filter.filterLines = FilterState::FilterLines{}; }}},
     {.kind = FX_SAMPLE,
      .name = "Sample",
      .category = 0,

@@ -30,7 +30,29 @@ template <typename T>
   return s;
 }
 
+// One read of the Filter kind's average: the cell's value x 1 / cutoff, added to the sum.
+[[gnu::always_inline]] inline double TapProduct(double value, double inv) { return value * inv; }
+[[gnu::always_inline]] inline double TapAdd(double sum, double product) { return sum + product; }
+
 }  // namespace
+
+[[gnu::always_inline]] inline void FilterState::FilterLines::Push(double l, double r) {
+  const size_t p = size_t(pos);
+  const double i = inv;
+  left[p] = l;
+  right[p] = r;
+  tapL[p] = TapProduct(l, i);
+  tapR[p] = TapProduct(r, i);
+  pos = (pos + 1) & (FILTER_CELLS - 1);
+}
+
+void FilterState::FilterLines::MakeTaps(float inverse) {
+  inv = inverse;
+  for (size_t c = 0; c < size_t(FILTER_CELLS); ++c) {
+    tapL[c] = TapProduct(left[c], double(inv));
+    tapR[c] = TapProduct(right[c], double(inv));
+  }
+}
 
 [[gnu::always_inline]] inline void FilterState::Lines::Push(double l, double r) {
   const size_t p = size_t(pos);
@@ -85,32 +107,20 @@ inline void FilterCells(int e, float cutoff, float res, float factor, Visit visi
 inline float FilterInverse(float cutoff) { return cutoff > 0 ? 1.0f / cutoff : 0.0f; }
 inline double FilterDivisor(float factor, float cutoff) { return double(factor * cutoff) + 2.0; }
 
-// One read of an average added to its sum: the cell's value x 1 / cutoff.
-template <typename T>
-[[gnu::always_inline]] inline T TapAdd(T sum, T value, T inv) {
-  return sum + value * inv;
-}
-// Reads k0 .. count - 1 added in reading order; read(k) gives read k. On two lanes it sums two
-// frames' averages side by side.
-template <typename T, typename Read>
-[[gnu::always_inline]] inline T TapSum(T sum, int k0, int count, T inv, Read read) {
-#pragma GCC unroll 4
-  for (int k = k0; k < count; ++k) sum = TapAdd(sum, read(k), inv);
-  return sum;
-}
-
-// The Filter kind's output of a side from its input and its average's sum.
-[[gnu::always_inline]] inline double FilterOut(double x, double sum, double divisor, double dry, double wet) {
-  return x * dry + sum / divisor * wet;
-}
-
 template <typename Phase>
 inline double FilterAverage(const std::array<double, FILTER_CELLS>& line, int e, float cutoff, float res,
                             float factor) {
   const double inv = FilterInverse(cutoff);
   double sum = 0;
-  FilterCells<Phase>(e, cutoff, res, factor, [&](int index) { sum = TapAdd(sum, line[size_t(index)], inv); });
+  FilterCells<Phase>(e, cutoff, res, factor,
+                     [&](int index) { sum = TapAdd(sum, TapProduct(line[size_t(index)], inv)); });
   return sum / FilterDivisor(factor, cutoff);
+}
+
+// The Filter kind's output of both sides (or of one) from their inputs and their averages' sums.
+template <typename T>
+[[gnu::always_inline]] inline T FilterOut(T x, T sum, T divisor, T dry, T wet) {
+  return x * dry + sum / divisor * wet;
 }
 
 // The cells depend only on the end position, the cutoff and the resonance: they are listed
@@ -135,22 +145,42 @@ inline const FilterState::FilterTaps& Taps(FilterState& s) {
   return t;
 }
 
-// One side's output of the Filter kind at end position e of the lines, from the listed cells:
-// the same products summed in the same order as FilterAverage.
-[[gnu::always_inline]] inline double FilterSide(const FilterState::FilterTaps& t, int side,
-                                                const std::array<double, FILTER_CELLS>& line, int e, double x,
-                                                double dry, double wet) {
-  const uint8_t* cell = t.cell[side][e];
-  const double sum = TapSum(0.0, 0, t.count[side][e], double(t.inv), [&](int k) { return line[cell[k]]; });
-  return FilterOut(x, sum, t.divisor[side], dry, wet);
+// The listed cells and the lines' products as the frames read them: made again when the
+// cutoff or the resonance moved, so asked once a fragment.
+inline const FilterState::FilterTaps& FilterReady(FilterState& s) {
+  const FilterState::FilterTaps& t = Taps(s);
+  if (s.filterLines.inv != t.inv) s.filterLines.MakeTaps(t.inv);
+  return t;
 }
 
-inline void FilterStep(FilterState& s, double& l, double& r) {
-  s.filterLines.Push(l, r);
-  const int e = s.filterLines.pos;
-  const FilterState::FilterTaps& t = Taps(s);
-  l = FilterSide(t, 0, s.filterLines.left, e, l, s.filterDry, s.filterWet);
-  r = FilterSide(t, 1, s.filterLines.right, e, r, s.filterDry, s.filterWet);
+// The reads k0 .. count - 1 of one side's listed cells added to its sum in reading order.
+[[gnu::always_inline]] inline double TapSum(double sum, int k0, int count, const uint8_t* cell,
+                                            const double* taps) {
+#pragma GCC unroll 4
+  for (int k = k0; k < count; ++k) sum = TapAdd(sum, taps[cell[k]]);
+  return sum;
+}
+
+// One frame of the Filter kind on lines made ready for taps t (FilterReady): the store, then
+// each side's average of its listed cells, the same products summed in the same order as
+// FilterAverage; the two sides' sums side by side while both have reads.
+[[gnu::always_inline]] inline void FilterFrame(FilterState::FilterLines& lines, const FilterState::FilterTaps& t,
+                                               Two dry, Two wet, double& l, double& r) {
+  lines.Push(l, r);
+  const size_t e = size_t(lines.pos);
+  const uint8_t *cellL = t.cell[0][e], *cellR = t.cell[1][e];
+  const int countL = t.count[0][e], countR = t.count[1][e], both = std::min(countL, countR);
+  double sumL = 0, sumR = 0;
+#pragma GCC unroll 4
+  for (int k = 0; k < both; ++k) {
+    sumL = TapAdd(sumL, lines.tapL[cellL[k]]);
+    sumR = TapAdd(sumR, lines.tapR[cellR[k]]);
+  }
+  sumL = TapSum(sumL, both, countL, cellL, lines.tapL.data());
+  sumR = TapSum(sumR, both, countR, cellR, lines.tapR.data());
+  const Two out = FilterOut(Pair(l, r), Pair(sumL, sumR), Load(t.divisor), dry, wet);
+  l = Lane0(out);
+  r = Lane1(out);
 }
 
 // The comb's gain for the fragment: one sine a fragment, as the clock is read once a fragment.
@@ -269,9 +299,17 @@ double Voice::LowPassAverageR() const {
                               filter.filterRes, 31.0f);
 }
 
-void Voice::FxFilter() { FilterStep(filter, accL, accR); }
+void Voice::FxFilter() {
+  const FilterState::FilterTaps& t = FilterReady(filter);
+  FilterFrame(filter.filterLines, t, Both(filter.filterDry), Both(filter.filterWet), accL, accR);
+}
 void BlockFilter(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
-  for (int i = 0; i < n; ++i) FilterStep(v.filter, L[i], R[i]);
+  const FilterState::FilterTaps& t = FilterReady(v.filter);
+  // On locals: the stores to L and R could alias the state otherwise.
+  FilterState::FilterLines lines = v.filter.filterLines;
+  const Two dry = Both(v.filter.filterDry), wet = Both(v.filter.filterWet);
+  for (int i = 0; i < n; ++i) FilterFrame(lines, t, dry, wet, L[i], R[i]);
+  v.filter.filterLines = lines;
 }
 
 void Voice::FxComb() { CombFrame(CombGainAt(filter, elapsedTime), accL, accR); }

@@ -15,9 +15,21 @@ struct FilterState {
   float shape = 1;
   // 10 Filter
   float filterRes = 0, filterCutoff = 0, filterWet = 0, filterDry = 1;
-  // Two lines of 32 cells a side, the cell of the next store and the running sums of each
-  // side's cells (kind 32 averages all 32 every frame). Kinds 10 and 32 each have their own:
+  // Kinds 10 and 32 each keep two lines of 32 cells a side and the cell of the next store:
   // sharing them, each would feed the other's average back into its own.
+  // Kind 10's also hold each cell x the inverse of the cutoff (`inv`) they were made for: its
+  // average reads each cell many times, and the product is the same every time.
+  struct FilterLines {
+    std::array<double, FILTER_CELLS> left{}, right{};
+    std::array<double, FILTER_CELLS> tapL{}, tapR{};  // left[c] x inv, right[c] x inv
+    float inv = 0;
+    int pos = 0;
+    // Stores a frame and its products at pos and moves on.
+    void Push(double l, double r);
+    // The products made again for another inverse.
+    void MakeTaps(float inverse);
+  };
+  // Kind 32's also keep the running sums of each side's cells (it averages all 32 every frame).
   struct Lines {
     std::array<double, FILTER_CELLS> left{}, right{};
     int pos = 0;
@@ -25,8 +37,8 @@ struct FilterState {
     // Stores a frame at pos, keeps the running sums and moves on.
     void Push(double l, double r);
   };
-  Lines filterLines;  // 10 Filter
-  Lines lines;        // 32 Lowpass
+  FilterLines filterLines;  // 10 Filter
+  Lines lines;              // 32 Lowpass
   // 14 Comb
   double combRate = 0;
   float combFloor = 0;
@@ -64,7 +76,7 @@ struct FilterState {
   FilterTaps taps;
 
   void FilterLineClear() {
-    filterLines = Lines{};
+    filterLines = FilterLines{};
     lines = Lines{};
   }
   // A new note starts with empty filter lines and a Butter filter at rest.

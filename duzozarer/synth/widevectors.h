@@ -56,6 +56,7 @@ inline double Lane1(Two a) { return _mm_cvtsd_f64(_mm_unpackhi_pd(a.v, a.v)); }
 inline Two operator+(Two a, Two b) { return {_mm_add_pd(a.v, b.v)}; }
 inline Two operator-(Two a, Two b) { return {_mm_sub_pd(a.v, b.v)}; }
 inline Two operator*(Two a, Two b) { return {_mm_mul_pd(a.v, b.v)}; }
+inline Two operator/(Two a, Two b) { return {_mm_div_pd(a.v, b.v)}; }
 inline Two operator&(Two a, Two b) { return {_mm_and_pd(a.v, b.v)}; }
 inline Two operator|(Two a, Two b) { return {_mm_or_pd(a.v, b.v)}; }
 inline Two operator<(Two a, Two b) { return {_mm_cmplt_pd(a.v, b.v)}; }
