@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
 
+#include "duzozarer/synth/effectcatalogue.h"
 #include "duzozarer/synth/voice.h"
 #include "duzozarer/synth/voicemath.h"
 #include "platform/random.h"
@@ -235,6 +239,54 @@ TEST(FilterKinds, ShaperFilterCombButterLowpass) {
   Step(l, 32, 0.48, 0.0);
   double avg = 0.32, hi = float((0.48 - avg) * 4);
   EXPECT_NEAR(l.accL, avg * hi, 1e-7);
+}
+
+// The Filter kind keeps each cell's product with the cutoff's inverse beside it: every frame's
+// output must be the one the lines' values give when read afresh (the read-outs), as the cutoff
+// and resonance move (to 0, to a subnormal whose inverse is infinite, and back) over hard
+// values; its fragment form, the inputs moved between fragments, gives the same bits.
+TEST(FilterKinds, FilterKeepsItsCellProductsTrueAsTheCutoffMoves) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const double hard[] = {-0.0, 0.0, 4.9e-324, -2.2e-308, 1e300, -1e300, inf, -inf,
+                         std::numeric_limits<double>::quiet_NaN()};
+  struct Setting {
+    double res, cutoff, mix;
+  };
+  const Setting settings[] = {{0.5, 1.0, 0.5}, {0.45, 0.7, 1.0}, {0.1, 0.0, 0.3},
+                              {1.0, 1e-40, 0.5}, {0.5, 0.3, 1.0}, {0.7, 0.3, 0.6}};
+  Voice frames(nullptr), fragments(nullptr);
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> value(-1.0, 1.0);
+  std::vector<double> expected, byFrame, byFragment;
+  for (int s = 0; s < 2 * int(std::size(settings)); ++s) {
+    const Setting& set = settings[size_t(s) % std::size(settings)];
+    for (Voice* v : {&frames, &fragments}) {
+      v->FilterRes(set.res);
+      v->FilterCutoff(set.cutoff);
+      v->FilterMix(set.mix);
+    }
+    const size_t n = 40 + 7 * size_t(s);
+    std::vector<double> L(n), R(n);
+    for (size_t i = 0; i < n; ++i) {
+      L[i] = rng() % 4 == 0 ? hard[rng() % std::size(hard)] : value(rng);
+      R[i] = rng() % 4 == 0 ? hard[rng() % std::size(hard)] : value(rng);
+    }
+    const double dry = frames.filter.filterDry, wet = frames.filter.filterWet;
+    for (size_t i = 0; i < n; ++i) {
+      Step(frames, FX_FILTER, L[i], R[i]);
+      expected.push_back(L[i] * dry + frames.LowPassAverage() * wet);
+      expected.push_back(R[i] * dry + frames.LowPassAverageR() * wet);
+      byFrame.push_back(frames.accL);
+      byFrame.push_back(frames.accR);
+    }
+    FXInfo(FX_FILTER)->blockForm(fragments, L.data(), R.data(), nullptr, nullptr, int(n));
+    for (size_t i = 0; i < n; ++i) {
+      byFragment.push_back(L[i]);
+      byFragment.push_back(R[i]);
+    }
+  }
+  EXPECT_EQ(audio_test::FirstBitDifference(expected, byFrame, true), -1);
+  EXPECT_EQ(audio_test::FirstBitDifference(byFrame, byFragment, true), -1);
 }
 
 TEST(Oscillators, NoisePulseSawTriOrganFm) {
