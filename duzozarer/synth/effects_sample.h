@@ -19,12 +19,12 @@ inline void ReadFrameOf(const int16_t* data, size_t f, double& l, double& r) {
   if (STEREO) {
     int16_t v[2];
     std::memcpy(v, data + 2 * f, 4);
-    l = double(v[0]) * SAMPLE_SCALE;
-    r = double(v[1]) * SAMPLE_SCALE;
+    l = SampleValue(double(v[0]));
+    r = SampleValue(double(v[1]));
   } else {
     int16_t v;
     std::memcpy(&v, data + f, 2);
-    l = r = double(v) * SAMPLE_SCALE;
+    l = r = SampleValue(double(v));
   }
 }
 

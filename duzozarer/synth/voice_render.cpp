@@ -640,60 +640,107 @@ struct PlainHead {
   double fade;          // the echo fade's gain (1 without a fade)
 };
 
+// A plain frame's values from the engine's read (l, r), before its volume, as the full step forms
+// them: 0 + value x gain x fade (so a -0 would come out +0; with both gains 1 that is the value
+// itself, which is never -0).
+template <bool STEREO, bool UNIT>
+[[gnu::always_inline]] inline void PlainValues(const PlainHead& h, double l, double r, double& outL,
+                                               double& outR) {
+  if (UNIT) {
+    outL = l;
+    outR = r;
+  } else {
+    const double a = FadeAdd(0.0, SegmentGain(l, h.gain), h.fade);
+    outL = a;
+    outR = STEREO ? FadeAdd(0.0, SegmentGain(r, h.gain), h.fade) : a;
+  }
+}
+
+// Frames from..to of a run, each read at its position P (from 0 to below the length).
+template <bool STEREO, bool UNIT>
+void ReadRun(const PlainHead& h, const double* P, double* L, double* R, int from, int to) {
+  for (int k = from; k < to; ++k) {
+    double l, r;
+    ReadFrameOf<STEREO>(h.data, size_t(int64_t(P[k])), l, r);  // as int(x): x is below the length
+    PlainValues<STEREO, UNIT>(h, l, r, L[k], R[k]);
+  }
+}
+// The same for a mono sample at both gains 1: the values themselves, two or four a step.
+void ReadMonoRun(const PlainHead& h, const double* P, double* L, double* R, int from, int to) {
+  const int16_t* data = h.data;  // on a local: the stores to L and R could alias it otherwise
+  const Two scale = Both(SAMPLE_SCALE);
+  int k = from;
+  for (; k + 2 <= to; k += 2) {
+    const Two v = SampleValue(ValuesAt(data, P + k), scale);
+    Store(L + k, v);
+    Store(R + k, v);
+  }
+  ReadRun<false, true>(h, P, L, R, k, to);
+}
+AUDIO_WIDE_FLAT void ReadMonoRunWide(const PlainHead& h, const double* P, double* L, double* R, int from,
+                                     int to) {
+  const int16_t* data = h.data;
+  const Four scale = Both4(SAMPLE_SCALE);
+  int k = from;
+  for (; k + 4 <= to; k += 4) {
+    const Four v = SampleValue(ValuesAt4(data, P + k), scale);
+    Store(L + k, v);
+    Store(R + k, v);
+  }
+  LeaveFourLanes();
+  ReadMonoRun(h, P, L, R, k, to);
+}
+
 // Frames from i on while the play position does not wrap, each the engine's output before its
-// volume as the full step forms it: 0 + value x gain x fade (so a -0 would come out +0; with
-// both gains 1 that is the value itself, which is never -0). Returns the frame after the run;
-// pos, tuned and prev follow the frames run.
+// volume (PlainValues). Returns the frame after the run; pos, tuned and prev follow the frames
+// run.
 template <bool STEREO, bool UNIT>
 int PlainRun(const PlainHead& h, double* L, double* R, double* P, int i, int frames, double& position,
              double& tunedPosition, double& previous, double step, double tunedStep) {
   // On locals: the stores to L and R could alias the references otherwise.
-  const int16_t* data = h.data;
-  const double length = h.length, gain = h.gain, fade = h.fade;
+  const double length = h.length;
   double pos = position, tuned = tunedPosition, prev = previous;
   auto advance = [&] {
     P[i] = pos;
     pos += step;
     tuned += tunedStep;
   };
-  auto frame = [&](double x) {  // 0 <= x < length
-    double l, r;
-    ReadFrameOf<STEREO>(data, size_t(int64_t(x)), l, r);  // as int(x): x is below the length
-    if (UNIT) {
-      L[i] = l;
-      R[i] = r;
-    } else {
-      const double a = FadeAdd(0.0, SegmentGain(l, gain), fade);
-      L[i] = a;
-      R[i] = STEREO ? FadeAdd(0.0, SegmentGain(r, gain), fade) : a;
-    }
-    prev = x;
-    advance();
-  };
   while (i < frames) {
     // From a position at or past a previous one that is not negative, and below the length,
-    // the remainder is the position itself.
+    // the remainder is the position itself: the run's positions first, then its reads.
     if (prev >= 0.0 && i < frames && pos >= prev && pos < length) {
-      frame(pos);
+      const int from = i;
+      advance();
       ++i;
       // Stepping on by a step that is not negative the position stays at or past the one
       // before.
-      if (step >= 0.0)
-        for (; i < frames && pos < length; ++i) frame(pos);
-      else
-        for (; i < frames && pos >= prev && pos < length; ++i) frame(pos);
+      if (step >= 0.0) {
+        // Four frames a turn while four are left, each still tested.
+        auto next = [&] {
+          advance();
+          return ++i, pos < length;
+        };
+        while (i + 4 <= frames && pos < length && next() && next() && next()) next();
+        for (; i < frames && pos < length; ++i) advance();
+      } else {
+        for (; i < frames && pos >= P[i - 1] && pos < length; ++i) advance();
+      }
+      prev = P[i - 1];
+      if constexpr (!STEREO && UNIT) (WideVectors() ? ReadMonoRunWide : ReadMonoRun)(h, P, L, R, from, i);
+      else ReadRun<STEREO, UNIT>(h, P, L, R, from, i);
     }
     if (i >= frames) break;
     double x = FmodFast(pos, length);  // below the length, so within the sample
     if (x < prev) break;
     if (x >= 0.0) {
-      frame(x);
+      double l, r;
+      ReadFrameOf<STEREO>(h.data, size_t(int64_t(x)), l, r);
+      PlainValues<STEREO, UNIT>(h, l, r, L[i], R[i]);
     } else {
-      L[i] = R[i] =
-          UNIT ? 0.0 : FadeAdd(0.0, SegmentGain(0.0, gain), fade);  // a read outside the sample is 0
-      prev = x;
-      advance();
+      PlainValues<STEREO, UNIT>(h, 0.0, 0.0, L[i], R[i]);  // a read outside the sample is 0
     }
+    prev = x;
+    advance();
     ++i;
   }
   position = pos;

@@ -11,6 +11,13 @@ namespace audio {
 
 // A signed 16-bit sample value times 2^-16: full scale reads as +-0.5.
 inline constexpr double SAMPLE_SCALE = 1.0 / 65536.0;
+// A 16-bit value, converted exactly, as the kinds read it: x SAMPLE_SCALE (on one value, or on
+// lanes with scale SAMPLE_SCALE in each).
+template <typename T>
+[[gnu::always_inline]] inline T SampleValue(const T& v, const T& scale) {
+  return v * scale;
+}
+[[gnu::always_inline]] inline double SampleValue(double v) { return SampleValue(v, SAMPLE_SCALE); }
 
 // x rounded to single precision. The empty asm keeps the optimiser from folding the round trip
 // away when it vectorises (GCC 12 drops it from some paired expressions).

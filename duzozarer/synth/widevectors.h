@@ -206,6 +206,23 @@ inline bool ReadInside(const int16_t* data, double frames, Two at, Two& value) {
   return true;
 }
 
+// The values of a mono 16-bit sample at positions p[0..1] or p[0..3], each from 0 to below 2^31
+// (the frame int(p) gives), converted exactly.
+inline Two ValuesAt(const int16_t* data, const double* p) {
+  __m128i w = _mm_setzero_si128();
+  w = _mm_insert_epi16(w, data[int64_t(p[0])], 0);
+  w = _mm_insert_epi16(w, data[int64_t(p[1])], 1);
+  return {_mm_cvtepi32_pd(_mm_srai_epi32(_mm_unpacklo_epi16(w, w), 16))};
+}
+AUDIO_WIDE inline Four ValuesAt4(const int16_t* data, const double* p) {
+  __m128i w = _mm_setzero_si128();
+  w = _mm_insert_epi16(w, data[int64_t(p[0])], 0);
+  w = _mm_insert_epi16(w, data[int64_t(p[1])], 1);
+  w = _mm_insert_epi16(w, data[int64_t(p[2])], 2);
+  w = _mm_insert_epi16(w, data[int64_t(p[3])], 3);
+  return FourOf(_mm256_cvtepi32_pd(_mm_cvtepi16_epi32(w)));
+}
+
 // ---- Over arrays. The lanes take two or four values a step and what is left over goes
 // through the scalar twin, so each gives, value by value, what its twin gives.
 

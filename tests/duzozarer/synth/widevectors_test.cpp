@@ -118,6 +118,31 @@ TEST(Lanes, ReadInsideMatchesItsScalarTwin) {
 }
 
 namespace {
+AUDIO_WIDE void ValuesFour(const int16_t* data, const double* at, double* out) { Store(out, ValuesAt4(data, at)); }
+}  // namespace
+
+// The plain head's reads of a mono sample, two and four at a time: each the frame int(position)
+// gives, converted as the scalar read converts it, over the whole 16-bit range.
+TEST(Lanes, ValuesAtMatchesItsScalarTwin) {
+  std::mt19937_64 rng(17);
+  std::vector<int16_t> data(70000);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = int16_t(i < 65536 ? i : rng());  // every value
+  std::uniform_real_distribution<double> position(0.0, double(data.size()));
+  std::vector<double> at = {0.0, -0.0, 4.9e-324, 0.999999, 32767.5, 65535.0, 69999.999};
+  for (int i = 0; i < 4000; ++i) at.push_back(i < 2000 ? i * 33.0 + 0.5 : position(rng));
+  for (size_t i = 0; i + 4 <= at.size(); i += 4) {
+    double want[4], two[4], four[4];
+    for (int k = 0; k < 4; ++k) want[k] = double(data[size_t(int(at[i + size_t(k)]))]);
+    Store(two, ValuesAt(data.data(), &at[i]));
+    Store(two + 2, ValuesAt(data.data(), &at[i + 2]));
+    for (int k = 0; k < 4; ++k) ASSERT_TRUE(SameBits(two[k], want[k])) << at[i + size_t(k)];
+    if (!WideVectors()) continue;
+    ValuesFour(data.data(), &at[i], four);
+    for (int k = 0; k < 4; ++k) ASSERT_TRUE(SameBits(four[k], want[k])) << at[i + size_t(k)];
+  }
+}
+
+namespace {
 AUDIO_WIDE void ClampFour(const double* in, double* out) { Store(out, ClampUnitSingle(Load4(in))); }
 }  // namespace
 
