@@ -1,6 +1,7 @@
 // Filter kinds: 9 Shaper, 10 Filter (a fractional moving average), 14 Comb (tremolo),
 // 29 Butter (a recursive filter following the pitch) and 32 Lowpass with enhance.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -131,16 +132,27 @@ inline const FilterState::FilterTaps& Taps(FilterState& s) {
   t.cutoff = s.filterCutoff;
   t.res = s.filterRes;
   t.inv = FilterInverse(t.cutoff);
+  uint8_t count[2][FILTER_CELLS];
   for (int side = 0; side < 2; ++side) {
     float factor = side == 0 ? 30.0f : 31.0f;
     t.divisor[side] = FilterDivisor(factor, t.cutoff);
     for (int e = 0; e < FILTER_CELLS; ++e) {
       uint8_t n = 0;
-      auto add = [&](int index) { t.cell[side][e][n++] = uint8_t(index); };
+      auto add = [&](int index) {
+        assert(n < FILTER_CELLS);  // a span of at most 31 cells
+        t.cell[side][e][n++] = uint8_t(index);
+      };
       if (side == 0) FilterCells<double>(e, t.cutoff, t.res, factor, add);
       else FilterCells<float>(e, t.cutoff, t.res, factor, add);
-      t.count[side][e] = n;
+      count[side][e] = n;
     }
+  }
+  for (int e = 0; e < FILTER_CELLS; ++e) {
+    const int reads = (std::max(count[0][e], count[1][e]) + 3) & ~3;
+    assert(reads <= FILTER_CELLS);
+    t.reads[e] = uint8_t(reads);
+    for (int side = 0; side < 2; ++side)
+      std::fill(t.cell[side][e] + count[side][e], t.cell[side][e] + reads, uint8_t(FILTER_CELLS));
   }
   return t;
 }
@@ -153,31 +165,24 @@ inline const FilterState::FilterTaps& FilterReady(FilterState& s) {
   return t;
 }
 
-// The reads k0 .. count - 1 of one side's listed cells added to its sum in reading order.
-[[gnu::always_inline]] inline double TapSum(double sum, int k0, int count, const uint8_t* cell,
-                                            const double* taps) {
-#pragma GCC unroll 4
-  for (int k = k0; k < count; ++k) sum = TapAdd(sum, taps[cell[k]]);
-  return sum;
-}
-
 // One frame of the Filter kind on lines made ready for taps t (FilterReady): the store, then
 // each side's average of its listed cells, the same products summed in the same order as
-// FilterAverage; the two sides' sums side by side while both have reads.
+// FilterAverage, the two sides' sums side by side.
 [[gnu::always_inline]] inline void FilterFrame(FilterState::FilterLines& lines, const FilterState::FilterTaps& t,
                                                Two dry, Two wet, double& l, double& r) {
   lines.Push(l, r);
   const size_t e = size_t(lines.pos);
   const uint8_t *cellL = t.cell[0][e], *cellR = t.cell[1][e];
-  const int countL = t.count[0][e], countR = t.count[1][e], both = std::min(countL, countR);
   double sumL = 0, sumR = 0;
+  for (int k = 0, reads = t.reads[e]; k < reads; k += 4) {
 #pragma GCC unroll 4
-  for (int k = 0; k < both; ++k) {
-    sumL = TapAdd(sumL, lines.tapL[cellL[k]]);
-    sumR = TapAdd(sumR, lines.tapR[cellR[k]]);
+    for (int j = k; j < k + 4; ++j) {
+      sumL = TapAdd(sumL, lines.tapL[cellL[j]]);
+      sumR = TapAdd(sumR, lines.tapR[cellR[j]]);
+    }
+    // Kept apart: paired on lanes by the optimiser, each read took two instructions more.
+    asm("" : "+x"(sumL));
   }
-  sumL = TapSum(sumL, both, countL, cellL, lines.tapL.data());
-  sumR = TapSum(sumR, both, countR, cellR, lines.tapR.data());
   const Two out = FilterOut(Pair(l, r), Pair(sumL, sumR), Load(t.divisor), dry, wet);
   l = Lane0(out);
   r = Lane1(out);

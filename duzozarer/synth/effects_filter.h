@@ -18,10 +18,11 @@ struct FilterState {
   // Kinds 10 and 32 each keep two lines of 32 cells a side and the cell of the next store:
   // sharing them, each would feed the other's average back into its own.
   // Kind 10's also hold each cell x the inverse of the cutoff (`inv`) they were made for: its
-  // average reads each cell many times, and the product is the same every time.
+  // average reads each cell many times, and the product is the same every time. One cell more
+  // holds +0 for the padding reads.
   struct FilterLines {
     std::array<double, FILTER_CELLS> left{}, right{};
-    std::array<double, FILTER_CELLS> tapL{}, tapR{};  // left[c] x inv, right[c] x inv
+    std::array<double, FILTER_CELLS + 1> tapL{}, tapR{};  // left[c] x inv, right[c] x inv; +0
     float inv = 0;
     int pos = 0;
     // Stores a frame and its products at pos and moves on.
@@ -65,12 +66,14 @@ struct FilterState {
   // 32 Lowpass
   double lowpassAmount = 0, enhanceAmount = 0;
   // The cells the Filter kind's average reads, in reading order, for each end position of the
-  // lines (side 0 left, 1 right), made for the cutoff and resonance they were made for.
+  // lines (side 0 left, 1 right), made for the cutoff and resonance they were made for. Both
+  // sides make `reads` reads, a multiple of four: after its own cells a side reads the +0 cell
+  // (FILTER_CELLS), which leaves its sum as it is (a sum from +0 is never -0).
   struct FilterTaps {
     float cutoff = -1, res = -1;
     float inv = 0;        // 1 / cutoff, or 0
     double divisor[2]{};  // span + 2 of each side
-    uint8_t count[2][FILTER_CELLS]{};
+    uint8_t reads[FILTER_CELLS]{};
     uint8_t cell[2][FILTER_CELLS][FILTER_CELLS]{};
   };
   FilterTaps taps;
