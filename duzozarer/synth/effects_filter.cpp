@@ -168,8 +168,9 @@ inline const FilterState::FilterTaps& FilterReady(FilterState& s) {
 // One frame of the Filter kind on lines made ready for taps t (FilterReady): the store, then
 // each side's average of its listed cells, the same products summed in the same order as
 // FilterAverage, the two sides' sums side by side.
-[[gnu::always_inline]] inline void FilterFrame(FilterState::FilterLines& lines, const FilterState::FilterTaps& t,
-                                               Two dry, Two wet, double& l, double& r) {
+[[gnu::always_inline]] inline void FilterFrame(FilterState::FilterLines& lines,
+                                               const FilterState::FilterTaps& t, Two dry, Two wet, double& l,
+                                               double& r) {
   lines.Push(l, r);
   const size_t e = size_t(lines.pos);
   const uint8_t *cellL = t.cell[0][e], *cellR = t.cell[1][e];

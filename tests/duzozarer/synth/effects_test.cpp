@@ -247,13 +247,13 @@ TEST(FilterKinds, ShaperFilterCombButterLowpass) {
 // values; its fragment form, the inputs moved between fragments, gives the same bits.
 TEST(FilterKinds, FilterKeepsItsCellProductsTrueAsTheCutoffMoves) {
   constexpr double inf = std::numeric_limits<double>::infinity();
-  const double hard[] = {-0.0, 0.0, 4.9e-324, -2.2e-308, 1e300, -1e300, inf, -inf,
-                         std::numeric_limits<double>::quiet_NaN()};
+  const double hard[] = {
+      -0.0, 0.0, 4.9e-324, -2.2e-308, 1e300, -1e300, inf, -inf, std::numeric_limits<double>::quiet_NaN()};
   struct Setting {
     double res, cutoff, mix;
   };
-  const Setting settings[] = {{0.5, 1.0, 0.5}, {0.45, 0.7, 1.0}, {0.1, 0.0, 0.3},
-                              {1.0, 1e-40, 0.5}, {0.5, 0.3, 1.0}, {0.7, 0.3, 0.6}};
+  const Setting settings[] = {{0.5, 1.0, 0.5},   {0.45, 0.7, 1.0}, {0.1, 0.0, 0.3},
+                              {1.0, 1e-40, 0.5}, {0.5, 0.3, 1.0},  {0.7, 0.3, 0.6}};
   Voice frames(nullptr), fragments(nullptr);
   std::mt19937_64 rng(7);
   std::uniform_real_distribution<double> value(-1.0, 1.0);

@@ -118,7 +118,9 @@ TEST(Lanes, ReadInsideMatchesItsScalarTwin) {
 }
 
 namespace {
-AUDIO_WIDE void ValuesFour(const int16_t* data, const double* at, double* out) { Store(out, ValuesAt4(data, at)); }
+AUDIO_WIDE void ValuesFour(const int16_t* data, const double* at, double* out) {
+  Store(out, ValuesAt4(data, at));
+}
 }  // namespace
 
 // The plain head's reads of a mono sample, two and four at a time: each the frame int(position)
