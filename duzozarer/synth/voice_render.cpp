@@ -665,28 +665,27 @@ void ReadRun(const PlainHead& h, const double* P, double* L, double* R, int from
     PlainValues<STEREO, UNIT>(h, l, r, L[k], R[k]);
   }
 }
-// The same for a mono sample at both gains 1: the values themselves, two or four a step.
-void ReadMonoRun(const PlainHead& h, const double* P, double* L, double* R, int from, int to) {
+// The same for a mono sample at both gains 1: the values themselves, the lanes of T (Two or
+// Four) a step while that many are left; returns the frame after them.
+template <typename T>
+[[gnu::always_inline]] inline int ReadMonoLanes(const PlainHead& h, const double* P, double* L, double* R,
+                                                int k, int to) {
+  constexpr int LANES = int(sizeof(T) / sizeof(double));
   const int16_t* data = h.data;  // on a local: the stores to L and R could alias it otherwise
-  const Two scale = Both(SAMPLE_SCALE);
-  int k = from;
-  for (; k + 2 <= to; k += 2) {
-    const Two v = SampleValue(ValuesAt(data, P + k), scale);
+  const T scale = Lanes<T>(SAMPLE_SCALE);
+  for (; k + LANES <= to; k += LANES) {
+    const T v = SampleValue(ValuesAt<T>(data, P + k), scale);
     Store(L + k, v);
     Store(R + k, v);
   }
-  ReadRun<false, true>(h, P, L, R, k, to);
+  return k;
+}
+void ReadMonoRun(const PlainHead& h, const double* P, double* L, double* R, int from, int to) {
+  ReadRun<false, true>(h, P, L, R, ReadMonoLanes<Two>(h, P, L, R, from, to), to);
 }
 AUDIO_WIDE_FLAT void ReadMonoRunWide(const PlainHead& h, const double* P, double* L, double* R, int from,
                                      int to) {
-  const int16_t* data = h.data;
-  const Four scale = Both4(SAMPLE_SCALE);
-  int k = from;
-  for (; k + 4 <= to; k += 4) {
-    const Four v = SampleValue(ValuesAt4(data, P + k), scale);
-    Store(L + k, v);
-    Store(R + k, v);
-  }
+  const int k = ReadMonoLanes<Four>(h, P, L, R, from, to);
   LeaveFourLanes();
   ReadMonoRun(h, P, L, R, k, to);
 }

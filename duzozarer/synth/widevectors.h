@@ -206,15 +206,19 @@ inline bool ReadInside(const int16_t* data, double frames, Two at, Two& value) {
   return true;
 }
 
-// The values of a mono 16-bit sample at positions p[0..1] or p[0..3], each from 0 to below 2^31
-// (the frame int(p) gives), converted exactly.
-inline Two ValuesAt(const int16_t* data, const double* p) {
+// The values of a mono 16-bit sample at the positions p[0..1] (Two) or p[0..3] (Four), each from
+// 0 to below 2^31 (the frame int(p) gives), converted exactly.
+template <typename T>
+T ValuesAt(const int16_t* data, const double* p);
+template <>
+inline Two ValuesAt<Two>(const int16_t* data, const double* p) {
   __m128i w = _mm_setzero_si128();
   w = _mm_insert_epi16(w, data[int64_t(p[0])], 0);
   w = _mm_insert_epi16(w, data[int64_t(p[1])], 1);
   return {_mm_cvtepi32_pd(_mm_srai_epi32(_mm_unpacklo_epi16(w, w), 16))};
 }
-AUDIO_WIDE inline Four ValuesAt4(const int16_t* data, const double* p) {
+template <>
+AUDIO_WIDE inline Four ValuesAt<Four>(const int16_t* data, const double* p) {
   __m128i w = _mm_setzero_si128();
   w = _mm_insert_epi16(w, data[int64_t(p[0])], 0);
   w = _mm_insert_epi16(w, data[int64_t(p[1])], 1);

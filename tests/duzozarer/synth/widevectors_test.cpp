@@ -119,7 +119,7 @@ TEST(Lanes, ReadInsideMatchesItsScalarTwin) {
 
 namespace {
 AUDIO_WIDE void ValuesFour(const int16_t* data, const double* at, double* out) {
-  Store(out, ValuesAt4(data, at));
+  Store(out, ValuesAt<Four>(data, at));
 }
 }  // namespace
 
@@ -135,8 +135,8 @@ TEST(Lanes, ValuesAtMatchesItsScalarTwin) {
   for (size_t i = 0; i + 4 <= at.size(); i += 4) {
     double want[4], two[4], four[4];
     for (int k = 0; k < 4; ++k) want[k] = double(data[size_t(int(at[i + size_t(k)]))]);
-    Store(two, ValuesAt(data.data(), &at[i]));
-    Store(two + 2, ValuesAt(data.data(), &at[i + 2]));
+    Store(two, ValuesAt<Two>(data.data(), &at[i]));
+    Store(two + 2, ValuesAt<Two>(data.data(), &at[i + 2]));
     for (int k = 0; k < 4; ++k) ASSERT_TRUE(SameBits(two[k], want[k])) << at[i + size_t(k)];
     if (!WideVectors()) continue;
     ValuesFour(data.data(), &at[i], four);
