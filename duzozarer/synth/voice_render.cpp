@@ -665,29 +665,74 @@ void ReadRun(const PlainHead& h, const double* P, double* L, double* R, int from
     PlainValues<STEREO, UNIT>(h, l, r, L[k], R[k]);
   }
 }
-// The same for a mono sample at both gains 1: the values themselves, the lanes of T (Two or
-// Four) a step while that many are left; returns the frame after them.
+// The same for a mono sample at both gains 1, the values themselves: frames k..k + 3 on the
+// lanes of T (Two or Four); then frames from..to, two a step, then one.
 template <typename T>
-[[gnu::always_inline]] inline int ReadMonoLanes(const PlainHead& h, const double* P, double* L, double* R,
-                                                int k, int to) {
+[[gnu::always_inline]] inline void ReadMonoFour(const int16_t* data, const double* P, double* L, double* R,
+                                                int k) {
   constexpr int LANES = int(sizeof(T) / sizeof(double));
-  const int16_t* data = h.data;  // on a local: the stores to L and R could alias it otherwise
   const T scale = Lanes<T>(SAMPLE_SCALE);
-  for (; k + LANES <= to; k += LANES) {
-    const T v = SampleValue(ValuesAt<T>(data, P + k), scale);
+#pragma GCC unroll 2
+  for (int j = k; j < k + 4; j += LANES) {
+    const T v = SampleValue(ValuesAt<T>(data, P + j), scale);
+    Store(L + j, v);
+    Store(R + j, v);
+  }
+}
+void ReadMonoRun(const PlainHead& h, const double* P, double* L, double* R, int from, int to) {
+  const Two scale = Both(SAMPLE_SCALE);
+  int k = from;
+  for (; k + 2 <= to; k += 2) {
+    const Two v = SampleValue(ValuesAt<Two>(h.data, P + k), scale);
     Store(L + k, v);
     Store(R + k, v);
   }
-  return k;
+  ReadRun<false, true>(h, P, L, R, k, to);
 }
-void ReadMonoRun(const PlainHead& h, const double* P, double* L, double* R, int from, int to) {
-  ReadRun<false, true>(h, P, L, R, ReadMonoLanes<Two>(h, P, L, R, from, to), to);
+
+// A run's positions from frame `at` on, stepping by a step that is not negative, while below the
+// length: four frames a turn while four are left, each still tested. With READS (a mono sample at
+// both gains 1) each whole turn's frames are read on the lanes of T as soon as their positions
+// are known, so that the reads overlap the positions' chain of adds. Returns the frame after the
+// last read (`at` without READS); at, position and tunedPosition follow the frames stepped.
+template <typename T, bool READS>
+[[gnu::always_inline]] inline int PositionTurns(const PlainHead& h, double* P, double* L, double* R, int& at,
+                                                int frames, double& position, double& tunedPosition,
+                                                double step, double tunedStep) {
+  // On locals: the stores to P, L and R could alias the references otherwise.
+  const double length = h.length;
+  const int16_t* data = h.data;
+  double pos = position, tuned = tunedPosition;
+  int i = at, read = at;
+  auto next = [&] {
+    P[i] = pos;
+    pos += step;
+    tuned += tunedStep;
+    return ++i, pos < length;
+  };
+  while (i + 4 <= frames && pos < length && next() && next() && next()) {
+    next();
+    if constexpr (READS) {
+      ReadMonoFour<T>(data, P, L, R, i - 4);
+      read = i;
+    }
+  }
+  while (i < frames && pos < length) next();
+  at = i;
+  position = pos;
+  tunedPosition = tuned;
+  return read;
 }
-AUDIO_WIDE_FLAT void ReadMonoRunWide(const PlainHead& h, const double* P, double* L, double* R, int from,
-                                     int to) {
-  const int k = ReadMonoLanes<Four>(h, P, L, R, from, to);
+int MonoTurns(const PlainHead& h, double* P, double* L, double* R, int& at, int frames, double& position,
+              double& tunedPosition, double step, double tunedStep) {
+  return PositionTurns<Two, true>(h, P, L, R, at, frames, position, tunedPosition, step, tunedStep);
+}
+AUDIO_WIDE_FLAT int MonoTurnsWide(const PlainHead& h, double* P, double* L, double* R, int& at, int frames,
+                                  double& position, double& tunedPosition, double step, double tunedStep) {
+  const int read =
+      PositionTurns<Four, true>(h, P, L, R, at, frames, position, tunedPosition, step, tunedStep);
   LeaveFourLanes();
-  ReadMonoRun(h, P, L, R, k, to);
+  return read;
 }
 
 // Frames from i on while the play position does not wrap, each the engine's output before its
@@ -708,25 +753,21 @@ int PlainRun(const PlainHead& h, double* L, double* R, double* P, int i, int fra
     // From a position at or past a previous one that is not negative, and below the length,
     // the remainder is the position itself: the run's positions first, then its reads.
     if (prev >= 0.0 && i < frames && pos >= prev && pos < length) {
-      const int from = i;
-      advance();
-      ++i;
+      int read = i;  // the run's frames before it are read
       // Stepping on by a step that is not negative the position stays at or past the one
       // before.
-      if (step >= 0.0) {
-        // Four frames a turn while four are left, each still tested.
-        auto next = [&] {
-          advance();
-          return ++i, pos < length;
-        };
-        while (i + 4 <= frames && pos < length && next() && next() && next()) next();
-        for (; i < frames && pos < length; ++i) advance();
+      if (step < 0.0) {
+        advance();
+        for (++i; i < frames && pos >= P[i - 1] && pos < length; ++i) advance();
+      } else if constexpr (!STEREO && UNIT) {
+        read =
+            (WideVectors() ? MonoTurnsWide : MonoTurns)(h, P, L, R, i, frames, pos, tuned, step, tunedStep);
       } else {
-        for (; i < frames && pos >= P[i - 1] && pos < length; ++i) advance();
+        PositionTurns<double, false>(h, P, L, R, i, frames, pos, tuned, step, tunedStep);
       }
       prev = P[i - 1];
-      if constexpr (!STEREO && UNIT) (WideVectors() ? ReadMonoRunWide : ReadMonoRun)(h, P, L, R, from, i);
-      else ReadRun<STEREO, UNIT>(h, P, L, R, from, i);
+      if constexpr (!STEREO && UNIT) ReadMonoRun(h, P, L, R, read, i);
+      else ReadRun<STEREO, UNIT>(h, P, L, R, read, i);
     }
     if (i >= frames) break;
     double x = FmodFast(pos, length);  // below the length, so within the sample
