@@ -32,6 +32,7 @@ void Voice::NoteOn(std::shared_ptr<mojo::AudioData> s, std::shared_ptr<mojo::Aud
   widened_.of = nullptr;
   feedbackTrim_ = 1;
   heldRunL_ = heldRunR_ = 0;
+  still_ = StillRun{};
   NoteReset();
   noteOnTime = mojo::Microsecs();
   elapsedTime = 0;

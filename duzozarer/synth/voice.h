@@ -441,6 +441,12 @@ class Voice {
   // in a row is held at full scale: no sound source plays so low (the half period of 43 Hz).
   static constexpr double HELD_LEVEL = 0.999;
   static constexpr int HELD_FRAMES = 512;
+  // Held at any level: both sides of the output standing at one value each, not both 0, bit
+  // for bit, for HELD_FRAMES frames in a row while what the chain's sound sources added to
+  // either side swung by more than HELD_SWING: the note no longer reaches the output. A
+  // source that itself stands (a slow wave's crest, a sample's flat stretch) holds the output
+  // rightly, and a side that moves still plays the note.
+  static constexpr double HELD_SWING = 1.0 / 256.0;
 
   // ---- state (public: the control set, the sequencer and the displays read and write it) ----
   Synth* synth;
@@ -615,6 +621,18 @@ class Voice {
   // has for HELD_FRAMES; the state is cleared as for a runaway then.
   int heldRunL_ = 0, heldRunR_ = 0;
   bool HeldAtFullScale();
+  // The output standing at one pair of values, bit for bit (HELD_SWING): the pair, the frames
+  // it has stood and the range of what the sources added to each side meanwhile.
+  struct StillRun {
+    double out[2] = {};
+    int frames = 0;
+    double low[2] = {}, high[2] = {};
+  };
+  StillRun still_;
+  // The chain for one frame, with what its source kinds (category 0) added to each side.
+  void RunChainFrame(double& fromSourcesL, double& fromSourcesR);
+  bool HeldStill(double fromSourcesL, double fromSourcesR);
+  bool HeldAtFullScaleOrStill(double fromSourcesL, double fromSourcesR);  // both runs move on
   double FeedbackFactor() const { return double(std::min(feedback, FEEDBACK_TOP) * feedbackTrim_); }
   // The tail: frames since the voice stopped, whether the lines were looked at since, and
   // whether they were found (and since are) all +0. Cells from delayUsed_ and stereoUsed_ on

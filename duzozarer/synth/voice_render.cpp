@@ -223,8 +223,13 @@ void Voice::MixFragment(double* left, double* right, int frames) {
         accL *= f;
         accR *= f;
       }
+      double fromSourcesL = 0, fromSourcesR = 0;
       if (playing && chainEnd >= 0) {
-        for (int j = 0; j <= chainEnd; ++j) FXMix(chain[size_t(j)]);
+        if (noFeedback) {
+          for (int j = 0; j <= chainEnd; ++j) FXMix(chain[size_t(j)]);
+        } else {
+          RunChainFrame(fromSourcesL, fromSourcesR);
+        }
       }
       // Fed back through a chain that gives more than it takes (the delay's tap on top of the
       // feedback, a drive), the accumulators grow without end: past the ceiling the voice's
@@ -236,10 +241,10 @@ void Voice::MixFragment(double* left, double* right, int frames) {
       playPos += pitch;
       tunedPos += tunedStep;
       OutputFrame(left, right, i, out, d);
-      // A fed-back chain may also settle where the output stays at full scale, silent (with
-      // half the feedback, often still there): the state is cleared and the note plays on
-      // without feedback, as the chain alone sounds.
-      if (!noFeedback && HeldAtFullScale()) {
+      // A fed-back chain may also settle where the output stays at full scale, or at one value
+      // whatever the note plays, silent (with half the feedback, often still there): the
+      // state is cleared and the note plays on without feedback, as the chain alone sounds.
+      if (!noFeedback && HeldAtFullScaleOrStill(fromSourcesL, fromSourcesR)) {
         ScrubState();
         feedbackTrim_ = 0;
       }
@@ -610,9 +615,47 @@ bool Voice::HeldAtFullScale() {
   return HeldRun(heldRunR_, outR) || left;
 }
 
+void Voice::RunChainFrame(double& fromSourcesL, double& fromSourcesR) {
+  for (int j = 0; j <= chainEnd; ++j) {
+    const FXKindInfo* k = FXInfo(chain[size_t(j)]);
+    if (!k || !k->step) continue;  // nothing to run, as FXMix
+    const double l = accL, r = accR;
+    (this->*k->step)();
+    if (k->category == 0) {
+      fromSourcesL += accL - l;
+      fromSourcesR += accR - r;
+    }
+  }
+}
+
+bool Voice::HeldAtFullScaleOrStill(double fromSourcesL, double fromSourcesR) {
+  const bool full = HeldAtFullScale();
+  return HeldStill(fromSourcesL, fromSourcesR) || full;
+}
+
+bool Voice::HeldStill(double fromSourcesL, double fromSourcesR) {
+  const double sources[2] = {fromSourcesL, fromSourcesR};
+  StillRun& run = still_;
+  if (!(outL == run.out[0] && outR == run.out[1] && (outL != 0 || outR != 0))) {
+    run.out[0] = outL;
+    run.out[1] = outR;
+    run.frames = 1;
+    for (int c = 0; c < 2; ++c) run.low[c] = run.high[c] = sources[c];
+    return false;
+  }
+  bool swung = false;
+  for (int c = 0; c < 2; ++c) {
+    run.low[c] = std::min(run.low[c], sources[c]);
+    run.high[c] = std::max(run.high[c], sources[c]);
+    swung |= run.high[c] - run.low[c] > HELD_SWING;
+  }
+  return ++run.frames >= HELD_FRAMES && swung;
+}
+
 void Voice::ScrubState() {
   ranAway_ = false;
   heldRunL_ = heldRunR_ = 0;
+  still_ = StillRun{};
   accL = accR = outL = outR = 0;
   sampleL = sampleR = 0;
   meterL = meterR = 0;
