@@ -146,8 +146,10 @@ void Voice::TorvoStep() {
           jumped = true;
         }
         if (mojo::Trunc(playPos / S) == engine.loopEnd && engine.loopXOn) {
+          // The fade reads the loop segment's S frames that lead up to where the jump lands
+          // (loopStart x S), so at its end it meets the frame the jump goes on from.
           double inSeg = std::fmod(playPos, double(S));
-          C = double(std::clamp(engine.loopStart - 1, 0, 127)) * segmentLength + inSeg;
+          C = double(std::clamp(engine.loopStart - 1, 0, 127)) * double(S) + inSeg;
           t = inSeg / S;
         }
       }

@@ -251,7 +251,9 @@ TEST_P(RenderDigest, ControlsVaried) {
     for (int sw = 0; sw < 8; ++sw) s.switches.push_back({sw, int(rng() % 2)});
     setups.push_back(s);
   }
-  ExpectDigest("controls", setups, 11113870346416716580ull);  // set-up 28 held at full scale before
+  // Set-up 28 held at full scale before; set-up 45 loops in mode 3 with the cross-fade, which
+  // now meets the frame the jump lands on.
+  ExpectDigest("controls", setups, 1557782514873211204ull);
 }
 
 TEST_P(RenderDigest, EveryKindAloneAndInTheDefaultChain) {

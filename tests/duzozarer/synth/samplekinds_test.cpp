@@ -2,10 +2,13 @@
 // accumulators after each call hold that frame's output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "duzozarer/synth/synth.h"
 #include "platform/clock.h"
+#include "platform/maths.h"
 #include "render_support.h"
 
 using namespace audio;
@@ -137,6 +140,26 @@ TEST(TorvoEngine, SegmentsStartSegmentAndLoop) {
   std::vector<int> out = Frames(l, 14);  // 512 / 128 = 4 frames a loop segment
   EXPECT_EQ(out, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 4, 5}));
   EXPECT_TRUE(l.playing);
+  synth.Switches[0] = 0;
+}
+
+// Mode 3 looping segments 20..40 of a 1 s, 30 Hz sine with the loop cross-fade: the fade ends
+// on the frame the jump lands on, so no frame of the loop's passes steps further than twice
+// the sample's own largest step (a fade read from elsewhere steps by a tenth of full scale).
+TEST(TorvoEngine, LoopCrossFadeMeetsWhereTheJumpLands) {
+  mojo::ScopedManualClock clock;
+  Synth synth(1, SynthOutput::None);
+  Voice& v = Prepare(synth, {34}, audio_test::MakeSine(44100, 30, 20000));
+  v.TorvoMode(3);
+  synth.Switches[0] = synth.Switches[1] = 1;  // loop and loop cross-fade on
+  SetTorvoControl(v, TorvoControl::LoopStart, 20);
+  SetTorvoControl(v, TorvoControl::LoopEnd, 40);
+  const std::vector<int> out = Frames(v, 44100);  // some six passes of the loop
+  const double own = 20000 * mojo::TwoPi * 30 / 44100;
+  int largest = 0;
+  for (size_t i = 1; i < out.size(); ++i) largest = std::max(largest, std::abs(out[i] - out[i - 1]));
+  EXPECT_TRUE(v.playing);
+  EXPECT_LE(largest, 2 * own);
   synth.Switches[0] = 0;
 }
 
