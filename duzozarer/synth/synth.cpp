@@ -261,7 +261,8 @@ void Synth::MeasureTurn(uint32_t read) {
 }
 
 void Synth::StepPlayed(int pattern, int step) {
-  played_[stepsPlayed_ % played_.size()] = {mixedFrames_, pattern, step};
+  played_[stepsPlayed_ % played_.size()] = {mixedFrames_, pattern, step, stepSounded_};
+  stepSounded_ = false;
   ++stepsPlayed_;
 }
 
@@ -274,11 +275,17 @@ Synth::PlayedStep Synth::Heard() const {
   // The frames given out: those mixed less those still queued (two samples a frame).
   const int64_t out = mixedFrames_ - int64_t(Ring.Queued() / 2);
   const uint64_t kept = std::min<uint64_t>(stepsPlayed_, n);
-  for (uint64_t k = 1; k <= kept; ++k) {
-    const PlayedStep& p = played_[(stepsPlayed_ - k) % n];
-    if (p.frame < out) return p;  // its first frame given out, not only the next to go
+  auto at = [&](uint64_t k) -> const PlayedStep& { return played_[(stepsPlayed_ - k) % n]; };
+  uint64_t k = 1;
+  while (k < kept && at(k).frame >= out) ++k;  // first frame given out, not only the next to go
+  // Back to the first of the steps that start on its frame, and the first of those that
+  // started a note.
+  uint64_t first = k, sounded = at(k).sounded ? k : 0;
+  while (first < kept && at(first + 1).frame == at(k).frame) {
+    ++first;
+    if (at(first).sounded) sounded = first;
   }
-  return played_[(stepsPlayed_ - kept) % n];  // older than every step kept: the oldest
+  return at(sounded ? sounded : first);
 }
 
 void Synth::RunQueuedCalls() {

@@ -125,8 +125,10 @@ class Synth : public Sequencer {
   uint32_t LateCalls() const { return lateCalls_.load(); }
   // The pattern and step heard now, for recording by ear: the last step played whose first
   // frame the output has given out (device and clocked outputs; without one, the last step
-  // played); -1 before any. The producer mixes 35 ms and more ahead of the ear, so
-  // PatternStep, the next step to mix, is not the one heard.
+  // played); -1 before any. Steps that start on one frame (a step shorter than a fragment)
+  // are heard as the first of them that started a note, or the first of them: what sounds from
+  // that frame, where a key recorded on it plays back. The producer mixes 35 ms and more ahead
+  // of the ear, so PatternStep, the next step to mix, is not the one heard.
   int HeardPattern() const { return Heard().pattern; }
   int HeardStep() const { return Heard().step; }
   // Renders frames (1..512) into MixBuffer and returns it.
@@ -385,12 +387,15 @@ class Synth : public Sequencer {
   int64_t mixedFrames_ = 0;   // frames the fill has mixed
   int64_t controlTicks_ = 0;  // control steps the fill has run
   int64_t stepMicros_ = -1;   // the running sequencer step's time, -1 between steps
-  // The steps played lately, each with the frame of the output it starts at (HeardStep).
+  // The steps played lately, each with the frame of the output it starts at and whether it
+  // started a note (HeardStep).
   struct PlayedStep {
     int64_t frame = 0;
     int pattern = -1, step = -1;
+    bool sounded = false;
   };
   std::array<PlayedStep, 64> played_{};
+  bool stepSounded_ = false;  // the step being played has started a note
   // Voices sounding a key pressed while recording (TorvoNoteOn) and not yet let go.
   std::array<bool, MAX_VOICES> keyHeld_{};
   uint64_t stepsPlayed_ = 0;

@@ -42,6 +42,7 @@ void Synth::VoiceStart(int i, int slot, int layerSlot) {
   if (SlotHasSample(layerSlot)) layer = sound[size_t(layerSlot)]->Data;
   v->NoteOn(sound[size_t(slot)]->Data, layer);
   keyHeld_[size_t(i)] = false;  // the song's note now
+  stepSounded_ = true;
 }
 
 void Synth::VoiceRelease(int i) {

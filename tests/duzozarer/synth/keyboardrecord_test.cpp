@@ -34,13 +34,13 @@ struct Session {
   Synth synth{16, SynthOutput::Clocked};
   std::vector<double> out;  // every sample the ring took, in the order played
 
-  Session(int bpm) {
+  Session(int bpm, const std::vector<int>& clicks = {std::begin(kBeats), std::end(kBeats)}) {
     sound[0] = std::make_shared<SampleData>(audio_test::MakeSine(2000, 880, 9000));    // the click
     sound[1] = std::make_shared<SampleData>(audio_test::MakeSine(441000, 330, 9000));  // the key
     synth.Ring.Tap = &out;
     auto hold = synth.Lock();
     synth.SongRecord(true);
-    for (int step : kBeats) synth.RecordNote(0, 0, step, 3, 0, 1.0, 100, 64, 1);
+    for (int step : clicks) synth.RecordNote(0, 0, step, 3, 0, 1.0, 100, 64, 1);
     synth.SongBPM(bpm);
     synth.PatternPlay(true);
   }
@@ -127,8 +127,8 @@ namespace {
 // The first frame of each step of the first two passes, as the fill mixes them (the clocked
 // session, which steps the song by the frames it mixes as the producer does): a step starts
 // in the fragment whose mixing moved the sequencer past it.
-std::vector<int64_t> StepStarts(int bpm) {
-  Session s(bpm);
+std::vector<int64_t> StepStarts(int bpm, const std::vector<int>& clicks = {std::begin(kBeats), std::end(kBeats)}) {
+  Session s(bpm, clicks);
   std::vector<int64_t> starts;
   auto hold = s.synth.Lock();
   for (int64_t f = 0; starts.size() < 2 * 96; f += 512) {
@@ -139,10 +139,17 @@ std::vector<int64_t> StepStarts(int bpm) {
   return starts;
 }
 
-// The step heard once `out` frames have been given out: the last whose first frame is among them.
-int StepHeard(const std::vector<int64_t>& starts, int64_t out) {
+// The step heard once `out` frames have been given out: of the steps that start on the last
+// first frame among them, the first with a click, or the first.
+int StepHeard(const std::vector<int64_t>& starts, int64_t out,
+              const std::vector<int>& clicks = {std::begin(kBeats), std::end(kBeats)}) {
   int heard = -1;
-  for (size_t i = 0; i < starts.size() && starts[i] < out; ++i) heard = int(i % 96);
+  for (size_t i = 0; i < starts.size() && starts[i] < out; ++i) {
+    const bool clicked = std::find(clicks.begin(), clicks.end(), int(i % 96)) != clicks.end();
+    const bool sameFrame = i > 0 && starts[i] == starts[i - 1];
+    const bool clickHeard = sameFrame && std::find(clicks.begin(), clicks.end(), heard) != clicks.end();
+    if (!sameFrame || (clicked && !clickHeard)) heard = int(i % 96);
+  }
   return heard;
 }
 
@@ -200,6 +207,33 @@ void ExpectLivePlaybackOnTheSteps(const std::string& song, int bpm, const std::v
 }
 
 }  // namespace
+
+// At any tempo from 30 to 300 BPM, with a click on every odd step, a key going down in the turn
+// a step's first frame is given out lands on that step; where steps start on one frame (a step
+// shorter than a fragment, 459 frames at 240 BPM, 367 at 300), on the one whose click was
+// heard there, or the first of them (a key recorded on either plays back on that frame).
+TEST(KeyboardRecord, KeysLandOnTheStepHeardAtAnyTempo) {
+  std::vector<int> odd;
+  for (int step = 1; step < 96; step += 2) odd.push_back(step);
+  for (int bpm : {30, 62, 240, 300}) {
+    SCOPED_TRACE(testing::Message() << bpm << " BPM");
+    const std::vector<int64_t> starts = StepStarts(bpm, odd);
+    int shared = 0;
+    for (size_t i = 1; i < starts.size(); ++i) shared += starts[i] == starts[i - 1];
+    if (bpm >= 240) {
+      EXPECT_GT(shared, 0);
+    }
+    Session s(bpm, odd);
+    // The first pass and the first steps of the next.
+    for (size_t i = 0; i < 100; ++i) {
+      if (i > 0 && starts[i] == starts[i - 1]) continue;
+      while (int64_t(s.synth.ClockedFrames()) <= starts[i]) s.Turn();
+      auto hold = s.synth.Lock();
+      EXPECT_EQ(s.synth.HeardStep(), StepHeard(starts, starts[i] + 1, odd)) << "step " << i;
+      EXPECT_EQ(s.synth.HeardPattern(), 0);
+    }
+  }
+}
 
 // Live: the same session beside the producer on the dummy device. The key goes down as soon as
 // the device has been given the click's first frame (the frames given out, read from the
