@@ -181,8 +181,9 @@ struct StillRuns {
 };
 
 // `fragments` fragments of a note held on the voice, each also into `out` when given.
-StillRuns HoldNote(mojo::ManualClock& clock, Synth& synth, Voice& v, const std::shared_ptr<mojo::AudioData>& sample,
-                   int fragments, std::vector<double>* out = nullptr) {
+StillRuns HoldNote(mojo::ManualClock& clock, Synth& synth, Voice& v,
+                   const std::shared_ptr<mojo::AudioData>& sample, int fragments,
+                   std::vector<double>* out = nullptr) {
   v.Pitch(1.0);
   v.NoteOn(sample, nullptr);
   StillRuns runs;
@@ -283,7 +284,8 @@ TEST(ChainSweepRandom, NoExtremeChainTrapsTheNoteAtOneValue) {
       mojo::SeedRnd(uint64_t(c));
       Synth synth(1, SynthOutput::None);
       Voice& v = *synth.Voices[0];
-      for (size_t k = 0; k < at.size(); k += 2) v.InsertFXIntoChain(at[k], std::min(at[k + 1], v.chainEnd + 1));
+      for (size_t k = 0; k < at.size(); k += 2)
+        v.InsertFXIntoChain(at[k], std::min(at[k + 1], v.chainEnd + 1));
       for (const auto& in : inputs) v.SetFXInput(int(in[0]), int(in[1]), in[2]);
       if (top && fed) SetTorvoControl(v, TorvoControl::Feedback, 127);
       v.SetFXInput(FX_FEEDBK, 1, fed ? feedback : 0.0);
@@ -291,7 +293,8 @@ TEST(ChainSweepRandom, NoExtremeChainTrapsTheNoteAtOneValue) {
     };
     const int held = render(true);
     if (held < 2 * Voice::HELD_FRAMES || render(false) >= 2 * Voice::HELD_FRAMES) continue;
-    if (++failures <= 20) ADD_FAILURE() << "chain" << kinds << " (" << c << ") held for " << held << " frames";
+    if (++failures <= 20)
+      ADD_FAILURE() << "chain" << kinds << " (" << c << ") held for " << held << " frames";
   }
   EXPECT_EQ(failures, 0) << "of " << CHAINS << " chains";
 }

@@ -127,7 +127,8 @@ namespace {
 // The first frame of each step of the first two passes, as the fill mixes them (the clocked
 // session, which steps the song by the frames it mixes as the producer does): a step starts
 // in the fragment whose mixing moved the sequencer past it.
-std::vector<int64_t> StepStarts(int bpm, const std::vector<int>& clicks = {std::begin(kBeats), std::end(kBeats)}) {
+std::vector<int64_t> StepStarts(int bpm,
+                                const std::vector<int>& clicks = {std::begin(kBeats), std::end(kBeats)}) {
   Session s(bpm, clicks);
   std::vector<int64_t> starts;
   auto hold = s.synth.Lock();
