@@ -25,7 +25,7 @@ constexpr Row KeyCode(const char* key, int& (*field)(SettingsRecord&), int def) 
 // The four sections as the first save lists them; the bindings' defaults are the file's
 // (fire is the space bar), not the window's before the load.
 // clang-format off
-const SettingRow SETTING_ROWS[16] = {
+constexpr SettingRow ROWS[] = {
     {"Version", "Current", Row::TEXT, nullptr, nullptr, [](SettingsRecord& r) -> std::string& { return r.version; }, 0, "1.01", Row::GIVEN},
     Number("DesktopWindow", "X",      [](SettingsRecord& r) -> int& { return r.keys.WindowedX; }, 50),
     Number("DesktopWindow", "Y",      [](SettingsRecord& r) -> int& { return r.keys.WindowedY; }, 50),
@@ -44,12 +44,11 @@ const SettingRow SETTING_ROWS[16] = {
     KeyCode("Back",  [](SettingsRecord& r) -> int& { return r.keys.KeyBack; }, 27),
 };
 // clang-format on
-static_assert(std::size(SETTING_ROWS) == 16);
+constexpr std::span<const SettingRow> SETTING_ROWS{ROWS};
 
 namespace {
 const std::string DESKTOP = "DesktopWindow";
 const std::string WINDOW = "Window";
-const std::string KEYS = "Keys";
 const std::string VERSION = "Version";
 
 // The codes a key gives (mojo::KeyCodeFromSdl): below 128 SDL's character keys (Backspace,
@@ -60,7 +59,6 @@ struct CodeRange {
 };
 constexpr CodeRange KEY_CODES[] = {{8, 9},   {13, 13},  {27, 27},
                                    {32, 64}, {91, 127}, {132, mojo::Key::Count - 1}};
-static_assert(std::size(KEY_CODES) == 6);
 
 bool KeyGivesCode(int code) {
   return std::any_of(std::begin(KEY_CODES), std::end(KEY_CODES),
@@ -71,8 +69,8 @@ bool KeyGivesCode(int code) {
 // A value that is not a number at all ("abc", "", "+5", " 27") is no key's code either and
 // is said the same way; the settings object keeps it as text, untyped.
 int ReadBinding(zindle::UXIni& ini, const SettingRow& b) {
-  const int code = ini.GetInt(KEYS, b.key, b.def);
-  const int pos = ini.GetKeyPos(KEYS, b.key);
+  const int code = ini.GetInt(b.section, b.key, b.def);
+  const int pos = ini.GetKeyPos(b.section, b.key);
   if (!ini.Used(pos)) return code;
   std::string value;
   if (ini.Kind(pos) == zindle::UXIni::KIND_INT) {
@@ -84,8 +82,8 @@ int ReadBinding(zindle::UXIni& ini, const SettingRow& b) {
     const size_t first = value.starts_with('-') ? 1 : 0;
     if (first < value.size() && value[first] >= '0' && value[first] <= '9') return b.def;
   }
-  mojo::Print("settings: " + KEYS + " " + b.key + "=" + value + " is a code no key gives; " +
-              mojo::Str(b.def) + " is used");
+  mojo::Print("settings: " + std::string(b.section) + " " + b.key + "=" + value +
+              " is a code no key gives; " + mojo::Str(b.def) + " is used");
   return b.def;
 }
 
@@ -165,6 +163,14 @@ void WriteDefaultSettings(zindle::UXIni& ini, const std::string& version) {
   }
   ini.Reset();
   for (const SettingRow* row : held) WriteRow(ini, *row, r);
+}
+
+std::vector<std::string> SettingSections() {
+  std::vector<std::string> sections;
+  for (const SettingRow& row : SETTING_ROWS)
+    if (std::find(sections.begin(), sections.end(), row.section) == sections.end())
+      sections.emplace_back(row.section);
+  return sections;
 }
 
 bool IsSetting(const std::string& section, const std::string& key) {
@@ -265,7 +271,10 @@ void MyWindow::LoadIni() {
     }
   }
 
-  ReadSection(ini, KEYS, r);
+  // Every other section the table names is read whole, whatever the version: the keys, and
+  // a section a new row brings.
+  for (const std::string& section : SettingSections())
+    if (section != VERSION && section != WINDOW && section != DESKTOP) ReadSection(ini, section, r);
   Keys = r.keys;
 }
 

@@ -1,7 +1,9 @@
 // The settings file's keys, one row each: load, save and the default-settings key all read
 // the one table, so a key added there is read, written and reset alike.
 #pragma once
+#include <span>
 #include <string>
+#include <vector>
 
 #include "marrowfest/mywindow.h"
 #include "platform/window.h"
@@ -38,8 +40,10 @@ struct SettingRow {
   Reset reset;
 };
 
-// In the order the file lists them.
-extern const SettingRow SETTING_ROWS[16];
+// In the order the file lists them; its size is the rows written.
+extern const std::span<const SettingRow> SETTING_ROWS;
+// The sections the rows name, each once, in the table's order.
+std::vector<std::string> SettingSections();
 
 // The record every row's default gives.
 SettingsRecord DefaultSettings();

@@ -350,6 +350,43 @@ TEST_F(Settings, NoHomeKeepsNoSettings) {
   EXPECT_EQ(said, "");
 }
 
+// A start reads every row from the file, each into its own field: a file of this version,
+// every row at its default but one, given a value of its kind that a start keeps. A section
+// the start does not read leaves that row's default.
+TEST_F(Settings, AStartReadsEveryRowOfTheTable) {
+  int n = 0;
+  for (const SettingRow& row : SETTING_ROWS) {
+    // The version is seen through the frames it lets in (WhatAStartMakesOfTheFile).
+    if (row.reset == SettingRow::GIVEN) continue;
+    SCOPED_TRACE(std::string(row.section) + " " + row.key);
+    SettingsRecord given = DefaultSettings();
+    given.version = Ver;
+    ++n;
+    switch (row.kind) {
+      case SettingRow::TEXT: row.text(given) = "text " + std::to_string(n); break;
+      case SettingRow::NUMBER: row.number(given) = row.def + n; break;
+      case SettingRow::FLAG: row.flag(given) = row.def == 0; break;
+      case SettingRow::KEY_CODE: row.number(given) = 'a' + n; break;  // a letter key's code
+    }
+    zindle::UXIni file;
+    WriteSettings(file, given);
+    Write(file.SaveText());
+    w.LoadIni();
+    SettingsRecord read{.version = Ver,
+                        .keys = w.Keys,
+                        .window = {w.WindowX(), w.WindowY(), w.WindowWidth(), w.WindowHeight()}};
+    if (row.number) {
+      EXPECT_EQ(row.number(read), row.number(given));
+    }
+    if (row.flag) {
+      EXPECT_EQ(row.flag(read), row.flag(given));
+    }
+    if (row.text) {
+      EXPECT_EQ(row.text(read), row.text(given));
+    }
+  }
+}
+
 // Every row of the table is written by a save and read back by a load, each to its own
 // field; the default-settings key writes each row's default, the version it is given and
 // the rows the file gave as it gave them.
@@ -374,7 +411,7 @@ TEST(SettingsTable, EveryRowRoundTrips) {
   in.KeepOnly(IsSetting);
   in.LoadText(out.SaveText());
   SettingsRecord back = DefaultSettings();
-  for (const char* section : {"Version", "DesktopWindow", "Window", "Keys"}) ReadSection(in, section, back);
+  for (const std::string& section : SettingSections()) ReadSection(in, section, back);
   EXPECT_EQ(back.version, r.version);
   EXPECT_EQ(back.window, r.window);
   // Each row's field, through the table itself: a row pointing at another's field fails here.
