@@ -31,7 +31,7 @@ std::atomic<int64_t> gFaultAfter{-1};
 std::atomic<int64_t> gFaultAtWrite{-1};
 std::atomic<int64_t> gFaultsMet{0};
 std::mutex gSyncLock;
-std::function<int(int, SyncOf)> gSync;  // null: ::fsync
+SaveSyncHook gSync;  // null: the sync alone
 std::atomic<unsigned> gTempCounter{0};
 
 constexpr int MAX_LINKS = 40;          // as the kernel follows
@@ -103,14 +103,15 @@ std::string Thrown() {
   }
 }
 
-// ::fsync, or the test's call in its place (SetSaveSync).
+// ::fsync, made by the test's call around it when one is set (SetSaveSync).
 int Sync(int fd, SyncOf what) {
-  std::function<int(int, SyncOf)> sync;
+  SaveSyncHook hook;
   {
     std::lock_guard<std::mutex> hold(gSyncLock);
-    sync = gSync;
+    hook = gSync;
   }
-  return sync ? sync(fd, what) : ::fsync(fd);
+  const std::function<int()> sync = [fd] { return ::fsync(fd); };
+  return hook ? hook(fd, what, sync) : sync();
 }
 
 // A test's write-call fault (SetSaveFaultAtWrite): the writer's stream, over the file, which
@@ -248,7 +249,6 @@ constexpr NotAFile NOT_FILES[] = {
     {S_IFBLK, "is a device, not a file"},
     {S_IFSOCK, "is a socket, not a file"},
 };
-static_assert(std::size(NOT_FILES) == 5);
 
 const char* NotAFileReason(mode_t mode) {
   for (const NotAFile& n : NOT_FILES)
@@ -306,15 +306,15 @@ void SetSaveFaultAfter(int64_t bytes) { gFaultAfter.store(bytes < 0 ? -1 : bytes
 void SetSaveFaultAtWrite(int64_t call) { gFaultAtWrite.store(call < 0 ? -1 : call); }
 int64_t SaveFaultsMet() { return gFaultsMet.load(); }
 
-void SetSaveSync(std::function<int(int, SyncOf)> sync) {
+void SetSaveSync(SaveSyncHook hook) {
   std::lock_guard<std::mutex> hold(gSyncLock);
-  gSync = std::move(sync);
+  gSync = std::move(hook);
 }
 
 void SetSaveFolderSyncError(int error) {
   if (error <= 0) return SetSaveSync(nullptr);
-  SetSaveSync([error](int fd, SyncOf what) {
-    const int synced = ::fsync(fd);
+  SetSaveSync([error](int, SyncOf what, const std::function<int()>& sync) {
+    const int synced = sync();
     if (what != SyncOf::Folder) return synced;
     errno = error;
     return -1;

@@ -31,12 +31,13 @@
 // its bytes and fail, and every later call fail (k < 0 turns it off); SaveFaultsMet() counts
 // the saves whose stream met a fault, so ScopedSaveWriteFault::Met() says whether the writer
 // made that many calls; the cut is the real stream's own failure, so the save's own checks
-// of the stream are what find it. SetSaveSync(sync) takes the place of the ::fsync call itself,
-// for the new file's data before the rename (SyncOf::File) and for its folder after it
-// (SyncOf::Folder): it answers as ::fsync does (0, or -1 with errno set), and nullptr restores
-// ::fsync. A test wraps the real call (counts, then calls ::fsync), so a save that stops
-// syncing fails it. ScopedFolderSyncFault(e) syncs the folder and answers the error e, for one
-// scope.
+// of the stream are what find it. SetSaveSync(hook) puts a test's call around each sync, the
+// new file's data before the rename (SyncOf::File) and its folder after it (SyncOf::Folder):
+// the hook is handed the descriptor and the save's own call, makes that call (the real
+// ::fsync of that descriptor) and answers as ::fsync does (0, or -1 with errno set); nullptr
+// takes it away. The hook never syncs in the save's place, so a save whose own call stops
+// reaching the disk fails the test that looks at it. ScopedFolderSyncFault(e) makes the
+// folder's call and answers the error e, for one scope.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -54,7 +55,8 @@ void SetSaveFaultAfter(int64_t bytes);
 void SetSaveFaultAtWrite(int64_t call);
 int64_t SaveFaultsMet();
 enum class SyncOf { File, Folder };
-void SetSaveSync(std::function<int(int fd, SyncOf what)> sync);
+using SaveSyncHook = std::function<int(int fd, SyncOf what, const std::function<int()>& sync)>;
+void SetSaveSync(SaveSyncHook hook);
 void SetSaveFolderSyncError(int error);
 
 class ScopedSaveFault {
@@ -79,7 +81,7 @@ class ScopedSaveWriteFault {
 
 class ScopedSaveSync {
  public:
-  explicit ScopedSaveSync(std::function<int(int fd, SyncOf what)> sync) { SetSaveSync(std::move(sync)); }
+  explicit ScopedSaveSync(SaveSyncHook hook) { SetSaveSync(std::move(hook)); }
   ~ScopedSaveSync() { SetSaveSync(nullptr); }
   ScopedSaveSync(const ScopedSaveSync&) = delete;
   ScopedSaveSync& operator=(const ScopedSaveSync&) = delete;

@@ -308,10 +308,31 @@ TEST(SafeSave, PathsAtTheLengthLimitSave) {
   EXPECT_EQ(FilesIn(folder), std::vector<std::string>{longest});
 }
 
+namespace {
+// Makes the save's own sync call twice: first with the descriptor standing for /dev/null,
+// which no sync takes (EINVAL), so only a call that reaches the kernel on that descriptor
+// fails there; then on the save's own file, whose answer the save gets.
+int SyncSeenByTheKernel(int fd, const std::function<int()>& sync, bool& seen) {
+  const int kept = ::dup(fd);
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  seen = false;
+  if (kept >= 0 && null >= 0 && ::dup2(null, fd) == fd) {
+    errno = 0;
+    const int probe = sync();
+    seen = probe == -1 && errno == EINVAL;
+    ::dup2(kept, fd);
+  }
+  if (null >= 0) ::close(null);
+  if (kept >= 0) ::close(kept);
+  return sync();
+}
+}  // namespace
+
 // The new file's data is synced before the rename, and the folder after it: the sync is
 // handed the temporary file while the target still holds the old bytes, then the target's
-// folder while the new file is already in place there. The test's call wraps ::fsync, so a
-// save without either sync fails here. When the folder cannot be synced, the save says so.
+// folder while the new file is already in place there. Each is the save's own call reaching
+// the kernel on that descriptor, so a save without either sync, or whose sync does not
+// reach the disk, fails here. When the folder cannot be synced, the save says so.
 TEST(SafeSave, FolderIsSyncedAfterTheRename) {
   const std::string dir = marrow_test::SaveScratchDir("safesave-sync");
   ASSERT_TRUE(SaveBytes("old", dir + "a.txt"));
@@ -321,9 +342,10 @@ TEST(SafeSave, FolderIsSyncedAfterTheRename) {
   int fileSyncs = 0;
   bool thatFolder = false;
   bool newBytesBeforeRename = false;
+  bool fileSyncReal = false, folderSyncReal = false;
   std::string inPlace;
   {
-    ScopedSaveSync sync([&](int fd, SyncOf what) {
+    ScopedSaveSync hook([&](int fd, SyncOf what, const std::function<int()>& sync) {
       struct stat st;
       const bool statted = ::fstat(fd, &st) == 0;
       if (what == SyncOf::File) {
@@ -339,7 +361,7 @@ TEST(SafeSave, FolderIsSyncedAfterTheRename) {
             statted && S_ISDIR(st.st_mode) && st.st_dev == folder.st_dev && st.st_ino == folder.st_ino;
         inPlace = LoadString(dir + "a.txt");
       }
-      return ::fsync(fd);
+      return SyncSeenByTheKernel(fd, sync, what == SyncOf::File ? fileSyncReal : folderSyncReal);
     });
     EXPECT_TRUE(SaveBytes("new", dir + "a.txt"));
   }
@@ -348,6 +370,8 @@ TEST(SafeSave, FolderIsSyncedAfterTheRename) {
   EXPECT_EQ(inPlace, "new");
   EXPECT_EQ(fileSyncs, 1);
   EXPECT_TRUE(newBytesBeforeRename);
+  EXPECT_TRUE(fileSyncReal);
+  EXPECT_TRUE(folderSyncReal);
 
   bool saved = true;
   const std::string out = Printed([&] {
