@@ -21,7 +21,7 @@ files=$(grep -vxE 'platform/colors\.cpp' <<< "$files")
 report=$(tr "\n" "\0" <<< "$files" | xargs -0 "$FORMAT" --dry-run -Werror 2>&1)
 bad=$(grep -E '^[^ :]+:[0-9]+:[0-9]+: (warning|error):' <<< "$report" | cut -d: -f1 | sort -u)
 if [ -n "$bad" ]; then
-  echo "Not in the house style (.clang-format), $(wc -l <<< "$bad") files:"
+  echo "Not in the house style (.clang-format; docs/ARCHITECTURE.md, \"Layout of the code\"), $(wc -l <<< "$bad") files:"
   head -20 <<< "$bad" | while read -r f; do
     echo "  $f"
     grep -m 2 -F "$f:" <<< "$report" | sed 's/^/    /'

@@ -57,7 +57,12 @@ TEST(CheckIo, NamesEveryKindOfPrintAndWriteOutsideTheirFiles) {
       "auto s = FileStream::Open(p, \"r\");\n"
       "mojo::Print(\"said\");  // not printf(\"x\") nor SDL_Log(\"x\")\n"
       "int truncated(int v);\n"
-      "SDL_LogSetPriority(0, 0);\n");
+      "SDL_LogSetPriority(0, 0);\n"
+      "namespace fs = std::filesystem;\n"
+      "bool there = fs::exists(p);\n"
+      "std::copy(a, b, c);\n"
+      "auto f = std::fopen(p, \"rb\"), g = std::fopen(q, \"r\");\n"
+      "std::error_code e(0, std::system_category());\n");
   std::string said;
   ASSERT_TRUE(RunIn(tree, "bash tools/check_io.sh", said)) << said;
 
@@ -89,25 +94,82 @@ TEST(CheckIo, NamesEveryKindOfPrintAndWriteOutsideTheirFiles) {
       "(void)::ftruncate(fd, 0);",
       "std::filesystem::resize_file(p, 0);",
   };
-  std::vector<std::string> planted;
+  struct Plant {
+    std::string file, line;
+    bool print;  // under the prints' heading, else the writes'
+  };
+  std::vector<Plant> planted;
   for (const std::vector<std::string>* kinds : {&printed, &written})
-    for (const std::string& line : *kinds) {
-      const std::string file = "marrowfest/planted" + std::to_string(planted.size()) + ".cpp";
-      Put(tree / file, "// planted\n" + line + "\n");
-      planted.push_back(file + ":2:" + line);
-    }
+    for (const std::string& line : *kinds)
+      planted.push_back(
+          {"marrowfest/planted" + std::to_string(planted.size()) + ".cpp", line, kinds == &printed});
+  // Where the kinds hide: a print in a .hpp header, a copy through an alias of
+  // std::filesystem (declared on the line or in another file), a command, a writing open
+  // after a reading one on the same line.
+  Put(tree / "tools/aliases.cpp", "namespace stdfs = std::filesystem;\n");
+  const Plant hidden[] = {
+      {"marrowfest/planted.hpp", "printf(\"x\");", true},
+      {"marrowfest/alias.cpp", "namespace fs = std::filesystem; fs::copy(a, b);", false},
+      {"zindle/alias.cpp", "stdfs::copy(a, b, stdfs::copy_options::overwrite_existing);", false},
+      {"marrowfest/command.cpp", "std::system(\"cp a b\");", false},
+      {"duzozarer/command.cpp", "execvp(argv[0], argv);", false},
+      {"marrowfest/opens.cpp", "std::FILE* a = std::fopen(p, \"rb\"); std::FILE* b = std::fopen(q, \"wb\");",
+       false},
+  };
+  planted.insert(planted.end(), std::begin(hidden), std::end(hidden));
+  for (const Plant& p : planted) Put(tree / p.file, "// planted\n" + p.line + "\n");
   EXPECT_FALSE(RunIn(tree, "bash tools/check_io.sh", said));
   const size_t writes = said.find("A file opened for writing");
   ASSERT_NE(writes, std::string::npos) << said;
-  for (size_t i = 0; i < planted.size(); ++i) {
-    const size_t at = said.find(planted[i]);
-    EXPECT_NE(at, std::string::npos) << planted[i] << "\n" << said;
+  for (const Plant& p : planted) {
+    const std::string where = p.file + ":2:" + p.line;
+    const size_t at = said.find(where);
+    EXPECT_NE(at, std::string::npos) << where << "\n" << said;
     // Under its own heading: a print is not reported as a write, nor the other way.
     if (at != std::string::npos) {
-      EXPECT_EQ(at < writes, i < printed.size()) << planted[i];
+      EXPECT_EQ(at < writes, p.print) << where;
     }
   }
   for (const char* file : {"zindle/allowed.cpp:", "platform/strings.cpp:", "platform/safesave.cpp:"})
+    EXPECT_EQ(said.find(file), std::string::npos) << said;
+}
+
+// A header of a higher layer included below it is refused whether or not a .cpp stands
+// beside it, and the libraries platform/ is the layer over are included only there; each
+// planted include is named, and the tree passes without them.
+TEST(CheckLayers, RefusesEveryHeaderOfAHigherLayerAndTheLibrariesOutsidePlatform) {
+  const fs::path tree = TreeWith("layers", "check_layers.sh");
+  fs::copy_file(fs::path(MARROW_SOURCE_DIR) / "layers.txt", tree / "layers.txt");
+  // Headers that declare only, each with its .cpp, and includes the layers allow.
+  for (const char* file :
+       {"marrowfest/mywindow.h", "marrowfest/mywindow.cpp", "zindle/ux/button.h", "zindle/ux/button.cpp",
+        "zindle/fontmap.h", "platform/canvas.h", "platform/canvas.cpp"})
+    Put(tree / file, "#pragma once\n");
+  Put(tree / "zindle/fontmap.cpp", "#include \"zindle/fontmap.h\"\n#include \"platform/canvas.h\"\n");
+  Put(tree / "platform/pixmap_decode.cpp", "#include <png.h>\n#include <jpeglib.h>\n#include <zlib.h>\n");
+  Put(tree / "platform/font.cpp", "#include <ft2build.h>\n#include FT_FREETYPE_H\n");
+  Put(tree / "tests/support/png_fixture.h", "#include <png.h>\n");
+  std::string said;
+  ASSERT_TRUE(RunIn(tree, "bash tools/check_layers.sh", said)) << said;
+
+  struct Plant {
+    const char* file;
+    const char* line;
+  };
+  const Plant planted[] = {
+      {"platform/canvas_up.cpp", "#include \"marrowfest/mywindow.h\""},
+      {"zindle/fontmap_up.cpp", "#include \"zindle/ux/button.h\""},
+      {"duzozarer/sampledata/png_read.cpp", "#include <png.h>"},
+      {"zindle/glyphs.cpp", "#include <ft2build.h>"},
+      {"marrowfest/music.cpp", "#include <vorbis/vorbisfile.h>"},
+      {"tools/artgen/jpeg.cpp", "#include <jpeglib.h>"},
+  };
+  for (const Plant& p : planted) Put(tree / p.file, std::string(p.line) + "\n");
+  EXPECT_FALSE(RunIn(tree, "bash tools/check_layers.sh", said));
+  for (const Plant& p : planted)
+    EXPECT_NE(said.find(std::string(p.file) + ":1:"), std::string::npos) << p.file << "\n" << said;
+  for (const char* file :
+       {"zindle/fontmap.cpp:", "platform/pixmap_decode.cpp:", "platform/font.cpp:", "tests/"})
     EXPECT_EQ(said.find(file), std::string::npos) << said;
 }
 
