@@ -76,119 +76,126 @@ TEST(WidgetMouse, PressReleaseLeaveAndDisabledByWidget) {
   const struct Row {
     const char* widget;
     Make make;
-    Seen inside, leave, disabled, gone = {0, 0, 0, 2};  // gone: hovered, then out of the window
+    Seen inside, leave, disabled;
+    // Hovered, then out of the window.
+    Seen gone = {.hover = false, .held = false, .clicks = 0, .renders = 2};
     Drag drag = nullptr;
     bool follows = false;  // the drag reading moves with the pointer off the widget
   } rows[] = {
-      {"control", [] { return std::make_shared<UXControl>(); }, {1, 0, 1, 4}, {1, 0, 1, 4}, {0, 0, 0, 0}},
-      {"button",
-       [] { return std::make_shared<zindle::UXButton>("B"); },
-       {1, 0, 1, 4},
-       {1, 0, 1, 4},
-       {0, 0, 0, 0}},
-      {"number grid",
-       [] { return std::make_shared<zindle::UXNumberGrid>(4, 4); },
-       {1, 0, 1, 3},
-       {1, 0, 1, 5},
-       {0, 0, 0, 0}},
-      {"sound grid",
-       [] { return std::make_shared<Tonequirk::UXSoundGrid>(); },
-       {1, 0, 1, 3},
-       {1, 0, 1, 5},
-       {0, 0, 0, 0}},
-      {"tile map",
-       [=] { return std::make_shared<zindle::UXTileMap>(glyphs, palette); },
-       {1, 0, 1, 5},
-       {1, 0, 1, 7},
-       {0, 0, 0, 0},
-       {0, 0, 0, 3}},
-      {"text field",
-       [] {
-         auto f = std::make_shared<zindle::UXTextField>();
-         f->FieldText = "some text to select";
-         return f;
-       },
-       {1, 0, 1, 6},
-       {1, 0, 1, 8},
-       {0, 0, 0, 0},
-       {0, 0, 0, 2},
-       Reads<zindle::UXTextField>([](auto& w) { return w.Cursor; }),
-       true},
-      {"scroller",
-       [=] { return listed(std::make_shared<zindle::UXVerticalScroller>()); },
-       {1, 0, 1, 4},
-       {1, 0, 1, 6},
-       {0, 0, 0, 0},
-       {0, 0, 0, 3},
-       insertAt},
-      {"layer list",
-       [=] { return listed(std::make_shared<zindle::UXEyeListView>()); },
-       {1, 0, 1, 4},
-       {1, 0, 1, 6},
-       {0, 0, 0, 0},
-       {0, 0, 0, 3},
-       insertAt},
-      {"faux-3-D frame",
-       [] { return std::make_shared<zindle::UXFaux3dFrame>(std::make_shared<mojo::ImageSlice>()); },
-       {1, 0, 0, 5},
-       {1, 0, 0, 8},
-       {0, 0, 0, 0},
-       {0, 0, 0, 3},
-       Reads<zindle::UXFaux3dFrame>([](auto& w) { return w.Core.Angle; }),
-       true},
-      {"faux-3-D frames",
-       [] { return std::make_shared<zindle::UXFaux3dFrames>(std::make_shared<mojo::ImageSlice>()); },
-       {1, 0, 1, 5},
-       {1, 0, 1, 7},
-       {0, 0, 0, 0},
-       {0, 0, 0, 3}},
-      {"image",
-       [=] { return std::make_shared<zindle::UXImage>(sheet); },
-       {1, 0, 1, 2},
-       {1, 0, 1, 4},
-       {0, 0, 0, 0},
-       {0, 0, 0, 2},
-       Reads<zindle::UXImage>([](auto& w) { return w.PanX; }),
-       true},
-      {"shape editor",
-       [] { return std::make_shared<zindle::UXVector2dDraw>(); },
-       {1, 0, 1, 7},
-       {1, 0, 1, 9},
-       {0, 0, 0, 0},
-       {0, 0, 0, 3},
-       Reads<zindle::UXVector2dDraw>([](auto& w) { return w.PanX; })},
-      {"paint pad",
-       [] { return std::make_shared<zindle::UXPaintPad>(); },
-       {0, 0, 0, 3},
-       {0, 0, 0, 4},
-       {0, 0, 0, 0},
-       {0, 0, 0, 2}},
-      {"piano",
-       [] { return std::make_shared<zindle::UXPiano>(3); },
-       {1, 0, 1, 4},
-       {1, 0, 1, 4},
-       {0, 0, 0, 0}},
-      {"duo button",
-       [=] { return std::make_shared<zindle::UXImageIconDuoButton>("L", "R", 0, 1, sheet); },
-       {1, 0, 1, 3},
-       {1, 0, 1, 5},
-       {0, 0, 0, 0}},
-      {"vertical slider",
-       [] { return std::make_shared<zindle::UXVertical>(); },
-       {1, 0, 0, 3},
-       {1, 0, 0, 5},
-       {0, 0, 0, 0},
-       {0, 0, 0, 2},
-       Reads<zindle::UXVertical>([](auto& w) { return w.Value(); }),
-       true},
-      {"horizontal slider",
-       [] { return std::make_shared<zindle::UXHorizontal>(); },
-       {1, 0, 0, 3},
-       {1, 0, 0, 5},
-       {0, 0, 0, 0},
-       {0, 0, 0, 2},
-       Reads<zindle::UXHorizontal>([](auto& w) { return w.Value(); }),
-       true},
+      {.widget = "control",
+       .make = [] { return std::make_shared<UXControl>(); },
+       .inside = {.hover = true, .held = false, .clicks = 1, .renders = 4},
+       .leave = {.hover = true, .held = false, .clicks = 1, .renders = 4},
+       .disabled = {.hover = false, .held = false, .clicks = 0, .renders = 0}},
+      {.widget = "button",
+       .make = [] { return std::make_shared<zindle::UXButton>("B"); },
+       .inside = {.hover = true, .held = false, .clicks = 1, .renders = 4},
+       .leave = {.hover = true, .held = false, .clicks = 1, .renders = 4},
+       .disabled = {.hover = false, .held = false, .clicks = 0, .renders = 0}},
+      {.widget = "number grid",
+       .make = [] { return std::make_shared<zindle::UXNumberGrid>(4, 4); },
+       .inside = {.hover = true, .held = false, .clicks = 1, .renders = 3},
+       .leave = {.hover = true, .held = false, .clicks = 1, .renders = 5},
+       .disabled = {.hover = false, .held = false, .clicks = 0, .renders = 0}},
+      {.widget = "sound grid",
+       .make = [] { return std::make_shared<Tonequirk::UXSoundGrid>(); },
+       .inside = {.hover = true, .held = false, .clicks = 1, .renders = 3},
+       .leave = {.hover = true, .held = false, .clicks = 1, .renders = 5},
+       .disabled = {.hover = false, .held = false, .clicks = 0, .renders = 0}},
+      {.widget = "tile map",
+       .make = [=] { return std::make_shared<zindle::UXTileMap>(glyphs, palette); },
+       .inside = {.hover = true, .held = false, .clicks = 1, .renders = 5},
+       .leave = {.hover = true, .held = false, .clicks = 1, .renders = 7},
+       .disabled = {.hover = false, .held = false, .clicks = 0, .renders = 0},
+       .gone = {.hover = false, .held = false, .clicks = 0, .renders = 3}},
+      {.widget = "text field",
+       .make =
+           [] {
+             auto f = std::make_shared<zindle::UXTextField>();
+             f->FieldText = "some text to select";
+             return f;
+           },
+       .inside = {.hover = true, .held = false, .clicks = 1, .renders = 6},
+       .leave = {.hover = true, .held = false, .clicks = 1, .renders = 8},
+       .disabled = {.hover = false, .held = false, .clicks = 0, .renders = 0},
+       .gone = {.hover = false, .held = false, .clicks = 0, .renders = 2},
+       .drag = Reads<zindle::UXTextField>([](auto& w) { return w.Cursor; }),
+       .follows = true},
+      {.widget = "scroller",
+       .make = [=] { return listed(std::make_shared<zindle::UXVerticalScroller>()); },
+       .inside = {.hover = true, .held = false, .clicks = 1, .renders = 4},
+       .leave = {.hover = true, .held = false, .clicks = 1, .renders = 6},
+       .disabled = {.hover = false, .held = false, .clicks = 0, .renders = 0},
+       .gone = {.hover = false, .held = false, .clicks = 0, .renders = 3},
+       .drag = insertAt},
+      {.widget = "layer list",
+       .make = [=] { return listed(std::make_shared<zindle::UXEyeListView>()); },
+       .inside = {.hover = true, .held = false, .clicks = 1, .renders = 4},
+       .leave = {.hover = true, .held = false, .clicks = 1, .renders = 6},
+       .disabled = {.hover = false, .held = false, .clicks = 0, .renders = 0},
+       .gone = {.hover = false, .held = false, .clicks = 0, .renders = 3},
+       .drag = insertAt},
+      {.widget = "faux-3-D frame",
+       .make = [] { return std::make_shared<zindle::UXFaux3dFrame>(std::make_shared<mojo::ImageSlice>()); },
+       .inside = {.hover = true, .held = false, .clicks = 0, .renders = 5},
+       .leave = {.hover = true, .held = false, .clicks = 0, .renders = 8},
+       .disabled = {.hover = false, .held = false, .clicks = 0, .renders = 0},
+       .gone = {.hover = false, .held = false, .clicks = 0, .renders = 3},
+       .drag = Reads<zindle::UXFaux3dFrame>([](auto& w) { return w.Core.Angle; }),
+       .follows = true},
+      {.widget = "faux-3-D frames",
+       .make = [] { return std::make_shared<zindle::UXFaux3dFrames>(std::make_shared<mojo::ImageSlice>()); },
+       .inside = {.hover = true, .held = false, .clicks = 1, .renders = 5},
+       .leave = {.hover = true, .held = false, .clicks = 1, .renders = 7},
+       .disabled = {.hover = false, .held = false, .clicks = 0, .renders = 0},
+       .gone = {.hover = false, .held = false, .clicks = 0, .renders = 3}},
+      {.widget = "image",
+       .make = [=] { return std::make_shared<zindle::UXImage>(sheet); },
+       .inside = {.hover = true, .held = false, .clicks = 1, .renders = 2},
+       .leave = {.hover = true, .held = false, .clicks = 1, .renders = 4},
+       .disabled = {.hover = false, .held = false, .clicks = 0, .renders = 0},
+       .gone = {.hover = false, .held = false, .clicks = 0, .renders = 2},
+       .drag = Reads<zindle::UXImage>([](auto& w) { return w.PanX; }),
+       .follows = true},
+      {.widget = "shape editor",
+       .make = [] { return std::make_shared<zindle::UXVector2dDraw>(); },
+       .inside = {.hover = true, .held = false, .clicks = 1, .renders = 7},
+       .leave = {.hover = true, .held = false, .clicks = 1, .renders = 9},
+       .disabled = {.hover = false, .held = false, .clicks = 0, .renders = 0},
+       .gone = {.hover = false, .held = false, .clicks = 0, .renders = 3},
+       .drag = Reads<zindle::UXVector2dDraw>([](auto& w) { return w.PanX; })},
+      {.widget = "paint pad",
+       .make = [] { return std::make_shared<zindle::UXPaintPad>(); },
+       .inside = {.hover = false, .held = false, .clicks = 0, .renders = 3},
+       .leave = {.hover = false, .held = false, .clicks = 0, .renders = 4},
+       .disabled = {.hover = false, .held = false, .clicks = 0, .renders = 0},
+       .gone = {.hover = false, .held = false, .clicks = 0, .renders = 2}},
+      {.widget = "piano",
+       .make = [] { return std::make_shared<zindle::UXPiano>(3); },
+       .inside = {.hover = true, .held = false, .clicks = 1, .renders = 4},
+       .leave = {.hover = true, .held = false, .clicks = 1, .renders = 4},
+       .disabled = {.hover = false, .held = false, .clicks = 0, .renders = 0}},
+      {.widget = "duo button",
+       .make = [=] { return std::make_shared<zindle::UXImageIconDuoButton>("L", "R", 0, 1, sheet); },
+       .inside = {.hover = true, .held = false, .clicks = 1, .renders = 3},
+       .leave = {.hover = true, .held = false, .clicks = 1, .renders = 5},
+       .disabled = {.hover = false, .held = false, .clicks = 0, .renders = 0}},
+      {.widget = "vertical slider",
+       .make = [] { return std::make_shared<zindle::UXVertical>(); },
+       .inside = {.hover = true, .held = false, .clicks = 0, .renders = 3},
+       .leave = {.hover = true, .held = false, .clicks = 0, .renders = 5},
+       .disabled = {.hover = false, .held = false, .clicks = 0, .renders = 0},
+       .gone = {.hover = false, .held = false, .clicks = 0, .renders = 2},
+       .drag = Reads<zindle::UXVertical>([](auto& w) { return w.Value(); }),
+       .follows = true},
+      {.widget = "horizontal slider",
+       .make = [] { return std::make_shared<zindle::UXHorizontal>(); },
+       .inside = {.hover = true, .held = false, .clicks = 0, .renders = 3},
+       .leave = {.hover = true, .held = false, .clicks = 0, .renders = 5},
+       .disabled = {.hover = false, .held = false, .clicks = 0, .renders = 0},
+       .gone = {.hover = false, .held = false, .clicks = 0, .renders = 2},
+       .drag = Reads<zindle::UXHorizontal>([](auto& w) { return w.Value(); }),
+       .follows = true},
   };
   float dragged = 0;  // the drag reading before the move back
   const struct Script {
@@ -1054,30 +1061,38 @@ std::string StripComments(const std::string& text) {
   return std::regex_replace(text, comments, "");
 }
 
+// Reads the classes of one header's text into c.
+void ReadClasses(const std::string& source, InputClasses& c) {
+  // Any access, or none (a struct's public base), and a class marked final.
+  static const std::regex head(
+      R"(\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:\s*(?:(?:public|protected|private|virtual)\s+)*(?:\w+::)*(\w+))");
+  // A handler marked override, final or both.
+  static const std::regex handler(
+      R"(\b(?:OnMouseEvent|OnDesignerMouseEvent|OnKeyEvent|OnMouseDown|OnMouseUp|OnMouseMove|OnMouseEnter|OnMouseLeave|OnMouseWheel|OnMouseWheelX|OnMouseClicked|OnPreMouseClicked)\s*\([^;{)]*\)\s*(?:const\s*)?(?:override|final)\b)");
+  const std::string text = StripComments(source);
+  for (std::sregex_iterator m(text.begin(), text.end(), head), end; m != end; ++m) {
+    // The class's body: from its brace to the one that closes it.
+    size_t open = text.find_first_of("{;", size_t(m->position() + m->length()));
+    if (open == std::string::npos || text[open] != '{') continue;
+    size_t close = open;
+    for (int depth = 0; close < text.size(); ++close) {
+      if (text[close] == '{') ++depth;
+      if (text[close] == '}' && --depth == 0) break;
+    }
+    const std::string name = (*m)[1];
+    c.derives[name] = (*m)[2];
+    if (std::regex_search(text.begin() + long(open), text.begin() + long(close), handler))
+      c.handlers.insert(name);
+  }
+}
+
 const InputClasses& ClassesWithInputState() {
   static const InputClasses found = [] {
     InputClasses c;
-    static const std::regex head(R"(\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:\s*public\s+(?:\w+::)*(\w+))");
-    static const std::regex handler(
-        R"(\b(?:OnMouseEvent|OnDesignerMouseEvent|OnKeyEvent|OnMouseDown|OnMouseUp|OnMouseMove|OnMouseEnter|OnMouseLeave|OnMouseWheel|OnMouseWheelX|OnMouseClicked|OnPreMouseClicked)\s*\([^;{)]*\)\s*(?:const\s*)?override\b)");
     for (const auto& entry : std::filesystem::recursive_directory_iterator(MARROW_SOURCE_DIR "/zindle")) {
       if (entry.path().extension() != ".h") continue;
       std::ifstream in(entry.path());
-      const std::string text = StripComments(std::string(std::istreambuf_iterator<char>(in), {}));
-      for (std::sregex_iterator m(text.begin(), text.end(), head), end; m != end; ++m) {
-        // The class's body: from its brace to the one that closes it.
-        size_t open = text.find_first_of("{;", size_t(m->position() + m->length()));
-        if (open == std::string::npos || text[open] != '{') continue;
-        size_t close = open;
-        for (int depth = 0; close < text.size(); ++close) {
-          if (text[close] == '{') ++depth;
-          if (text[close] == '}' && --depth == 0) break;
-        }
-        const std::string name = (*m)[1];
-        c.derives[name] = (*m)[2];
-        if (std::regex_search(text.begin() + long(open), text.begin() + long(close), handler))
-          c.handlers.insert(name);
-      }
+      ReadClasses(std::string(std::istreambuf_iterator<char>(in), {}), c);
     }
     return c;
   }();
@@ -1092,6 +1107,34 @@ std::string ClassName(const std::type_index& t) {
   const std::string name = status == 0 && full ? full.get() : t.name();
   const size_t colon = name.rfind("::");
   return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+// The finder reads each way a widget is declared: a struct's base without an access, a
+// class or a handler marked final, a protected base, a handler with a const or none.
+TEST(WidgetPace, TheClassFinderReadsEveryFormOfDeclaration) {
+  struct Case {
+    const char* declaration;
+    const char* name;
+    const char* base;
+    bool handles;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"class A : public UXControl { void OnMouseEvent() override; };",            "A", "UXControl", true},
+      {"struct B : UXControl { void OnKeyEvent(int k) final; };",                   "B", "UXControl", true},
+      {"class C final : public zindle::UXButton { void OnMouseDown() override final {} };", "C", "UXButton", true},
+      {"class D : protected UXList { int Rows() const override; };",                "D", "UXList", false},
+      {"struct E : UXList { void OnMouseClicked(int row) const override; };",       "E", "UXList", true},
+      {"class F : public UXControl { // void OnMouseEvent() override;\n };",        "F", "UXControl", false},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.declaration);
+    InputClasses found;
+    ReadClasses(c.declaration, found);
+    EXPECT_EQ(found.derives[c.name], c.base);
+    EXPECT_EQ(found.handlers.count(c.name) > 0, c.handles);
+  }
 }
 
 // Every class with a press, hover, drag or key state of its own has a row; a row stands for
