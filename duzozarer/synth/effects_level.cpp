@@ -35,8 +35,8 @@ inline void CrunchStep(const LevelState& s, double& l, double& r, int frame) {
 }
 
 inline void DistortStep(const LevelState& s, double& l, double& r) {
-  if (std::fabs(l) > 0.2) l *= s.distortKeep;
-  if (std::fabs(r) > 0.2) r *= s.distortKeep;
+  if (std::fabs(l) > DISTORT_ABOVE) l *= s.distortKeep;
+  if (std::fabs(r) > DISTORT_ABOVE) r *= s.distortKeep;
 }
 
 inline void DriveStep(double gain, double& l, double& r) {

@@ -4,6 +4,9 @@
 
 namespace audio {
 
+// Distort cuts a side whose magnitude is past this.
+inline constexpr double DISTORT_ABOVE = 0.2;
+
 struct LevelState {
   // 1 Bits
   float crushAmount = 0;

@@ -1,5 +1,6 @@
 // Every whole-fragment form in the catalogue against its kind's per-frame step, from the same
-// state, on hard inputs (signed zeros, subnormals, infinities, NaNs, huge and random values),
+// state, on hard inputs (signed zeros, subnormals, infinities, NaNs, huge and random values,
+// the values where a step's comparison flips),
 // over fragments of several lengths, on both lane roads: the bits must be the same.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "duzozarer/synth/effectblocks.h"
+#include "duzozarer/synth/effects_level.h"
 #include "duzozarer/synth/voice.h"
 #include "duzozarer/synth/widevectors.h"
 #include "platform/random.h"
@@ -29,9 +31,23 @@ struct Fragment {
   std::vector<uint8_t> stereo;
 };
 
+// The values where a step's comparison of a side flips, each with its neighbours on both
+// sides: a form that restates the comparison (>= for >) differs from the step on one of them.
+std::vector<double> BranchPoints() {
+  std::vector<double> points;
+  // Distort's cut; the fast paths' bound of an ordinary value (OrdinaryValue).
+  for (double at : {DISTORT_ABOVE, 1e300})
+    for (double v : {at, std::nextafter(at, 0.0), std::nextafter(at, HUGE_VAL)}) {
+      points.push_back(v);
+      points.push_back(-v);
+    }
+  return points;
+}
+
 double Special(std::mt19937_64& rng) {
   constexpr double inf = std::numeric_limits<double>::infinity();
-  const double specials[] = {0.0,
+  static const std::vector<double> specials = [] {
+    std::vector<double> v = {0.0,
                              -0.0,
                              std::numeric_limits<double>::denorm_min(),
                              -4.9e-320,
@@ -45,7 +61,11 @@ double Special(std::mt19937_64& rng) {
                              1.0,
                              -1.0,
                              0.5};
-  return specials[rng() % std::size(specials)];
+    const std::vector<double> branches = BranchPoints();
+    v.insert(v.end(), branches.begin(), branches.end());
+    return v;
+  }();
+  return specials[rng() % specials.size()];
 }
 
 // Fragment f of a run: the first ones hold runs of hard values among random ones, the later
