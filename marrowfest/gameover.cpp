@@ -25,7 +25,7 @@ void Finish(MyWindow& w, mojo::Canvas& c, int glyph, int cw, int ch, float x, fl
 struct Letter {
   int glyph, cellsW, cellsH, w, h;
 };
-constexpr std::array<Letter, 10> LETTERS = {{
+constexpr auto LETTERS = std::to_array<Letter>({
     {0, 3, 4, 48, 64},
     {64, 3, 3, 48, 48},
     {3, 3, 4, 48, 64},
@@ -36,13 +36,13 @@ constexpr std::array<Letter, 10> LETTERS = {{
     {74, 3, 4, 48, 64},
     {13, 3, 3, 48, 48},
     {61, 3, 3, 48, 48},
-}};
+});
 
 struct PoemLine {
   int y;
   const char* text;
 };
-constexpr std::array<PoemLine, 8> POEM = {{
+constexpr auto POEM = std::to_array<PoemLine>({
     {184, "YOU FOUND ALL MY RUNES"},
     {196, "PLAYED FIESTA TUNES"},
     {208, "ATE CREAM MACAROONS"},
@@ -51,7 +51,7 @@ constexpr std::array<PoemLine, 8> POEM = {{
     {252, "ITS WORTH ALL THE PAIN"},
     {264, "AND NEVER THE SAME"},
     {276, "I CANT GET THE BLAME"},
-}};
+});
 
 struct FinishBlock {
   int glyph, cellsW, cellsH;

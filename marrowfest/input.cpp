@@ -30,13 +30,13 @@ struct AnyKeyPage {
   int page, to;
   bool clearsContinue;
 };
-constexpr std::array<AnyKeyPage, 5> ANY_KEY_PAGES = {{
-    {PAGE_GAMEOVER, PAGE_MENU, false},
-    {PAGE_GAMEOVER1, PAGE_GAMEOVER, false},
-    {PAGE_GAMEOVER3, PAGE_GAMEOVER4, false},
-    {PAGE_GAMEOVER4, PAGE_MENU, true},
-    {PAGE_INTRO3, PAGE_INTRO2, false},
-}};
+constexpr auto ANY_KEY_PAGES = std::to_array<AnyKeyPage>({
+    {.page = PAGE_GAMEOVER, .to = PAGE_MENU, .clearsContinue = false},
+    {.page = PAGE_GAMEOVER1, .to = PAGE_GAMEOVER, .clearsContinue = false},
+    {.page = PAGE_GAMEOVER3, .to = PAGE_GAMEOVER4, .clearsContinue = false},
+    {.page = PAGE_GAMEOVER4, .to = PAGE_MENU, .clearsContinue = true},
+    {.page = PAGE_INTRO3, .to = PAGE_INTRO2, .clearsContinue = false},
+});
 
 // The shot leaves the hero 10 units ahead in his direction.
 constexpr int SHOT_AHEAD[4][2] = {{10, 0}, {0, 10}, {-10, 0}, {0, -10}};
@@ -291,7 +291,7 @@ constexpr int KEEP = -1;
 struct StepSound {
   int colour, volume, enhance, delay, bitz;
 };
-constexpr std::array<StepSound, 8> STEP_SOUNDS = {{
+constexpr auto STEP_SOUNDS = std::to_array<StepSound>({
     {2, 70, 5, 100, 0},
     {4, 70, KEEP, KEEP, KEEP},
     {6, 70, KEEP, KEEP, KEEP},
@@ -300,7 +300,7 @@ constexpr std::array<StepSound, 8> STEP_SOUNDS = {{
     {12, 50, KEEP, KEEP, KEEP},
     {14, 50, KEEP, KEEP, KEEP},
     {15, KEEP, 32, 68, 10},
-}};
+});
 }  // namespace
 
 void MyWindow::Footsteps(bool moved) {

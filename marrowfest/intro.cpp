@@ -38,12 +38,12 @@ struct JuboBlock {
   bool cosine;
   int period, lastOn, on, off;  // colour `on` while t mod period <= lastOn, else `off`
 };
-constexpr std::array<JuboBlock, 4> JUBO_BLOCKS = {{
+constexpr auto JUBO_BLOCKS = std::to_array<JuboBlock>({
     {211, 3, 52, 48, 0.1f, false, 10, 4, 6, 14},
     {210, 1, 100, 16, 0.13f, false, 16, 7, 13, 5},
     {211, 3, 120, 48, 0.1f, true, 18, 3, 12, 4},
     {214, 3, 160, 48, 0.08f, true, 14, 6, 3, 11},
-}};
+});
 
 // Both stripe patterns start on a filled window, at the top or up to 15 pixels below it.
 int StartStripes(MyWindow& w, mojo::Canvas& canvas, int background, int stripes) {

@@ -31,7 +31,7 @@ struct Stage {
 };
 
 // The intro, by PageTicks.
-constexpr std::array<Stage, 8> INTRO_STAGES = {{
+constexpr auto INTRO_STAGES = std::to_array<Stage>({
     {0, SILENT, 7, WindowDraw::Nothing, 0, 0, MainDraw::Loader},
     {80, SILENT, 7, WindowDraw::Nothing, 0, 0, MainDraw::Plain},
     {120, {false, 68, KEEP, true}, 5, WindowDraw::Nothing, 0, 0, MainDraw::PlainText},
@@ -40,10 +40,10 @@ constexpr std::array<Stage, 8> INTRO_STAGES = {{
     {215, {true, KEEP, KEEP, false}, 7, WindowDraw::Nothing, 0, 0, MainDraw::Plain},
     {240, {false, 68, 0, true}, 5, WindowDraw::Nothing, 0, 0, MainDraw::Plain},
     {270, {false, 83, KEEP, false}, KEEP, WindowDraw::Data, 6, 1, MainDraw::Title},
-}};
+});
 
 // The title sequence, by TitleTicks.
-constexpr std::array<Stage, 9> TITLE_STAGES = {{
+constexpr auto TITLE_STAGES = std::to_array<Stage>({
     {0, {true, KEEP, KEEP, false}, KEEP, WindowDraw::Fill, 13, 0, MainDraw::Plain},
     {64, {false, 68, 50, true}, KEEP, WindowDraw::Pilot, 5, 2, MainDraw::Nothing},
     {128, SILENT, KEEP, WindowDraw::Data, 6, 1, MainDraw::Nothing},
@@ -53,7 +53,7 @@ constexpr std::array<Stage, 9> TITLE_STAGES = {{
     {850, {true, KEEP, KEEP, false}, KEEP, WindowDraw::FadeFill, 0, 0, MainDraw::Nothing},
     {950, {true, KEEP, 0, false}, KEEP, WindowDraw::Nothing, 0, 0, MainDraw::Menu},
     {1100, SILENT, KEEP, WindowDraw::Nothing, 0, 0, MainDraw::Nothing},
-}};
+});
 
 // What the whole intro leaves on voice 0: the note the loading sets on every frame of the
 // title and the noise the hand-over to the menu clears, the note released. Leaving the intro

@@ -18,7 +18,7 @@ struct MenuLine {
   const char* text;
   bool (*shown)(const MyWindow& w);
 };
-const std::array<MenuLine, 8> MENU_LINES = {{
+const auto MENU_LINES = std::to_array<MenuLine>({
     {104, "1 GFX: SPECTRUM 48K", [](const MyWindow& w) { return w.Flow.Gfx48K; }},
     {104, "1 GFX: SPECTRUM NEXT", [](const MyWindow& w) { return !w.Flow.Gfx48K; }},
     {120, "2 SOUND: SPECTRUM 48K", [](const MyWindow& w) { return w.UseSynth() && w.Flow.SoundMode == 0; }},
@@ -27,7 +27,7 @@ const std::array<MenuLine, 8> MENU_LINES = {{
     {136, "3 KEYBOARD SETUP", [](const MyWindow&) { return true; }},
     {152, "4 CONTINUE", [](const MyWindow& w) { return w.Flow.CanContinue; }},
     {168, "0 START GAME", [](const MyWindow&) { return true; }},
-}};
+});
 
 const char* CREDIT = "A MARROWFEST PRODUCTION";
 
@@ -37,13 +37,13 @@ struct KeyLine {
   const char* prefix;
   int SettingsState::*key;
 };
-const std::array<KeyLine, 5> KEY_LINES = {{
+const auto KEY_LINES = std::to_array<KeyLine>({
     {40, "1 %: ", &SettingsState::KeyUp},
     {56, "2 $: ", &SettingsState::KeyLeft},
     {72, "3 ^: ", &SettingsState::KeyRight},
     {88, "4 &: ", &SettingsState::KeyDown},
     {112, "5 FIRE: ", &SettingsState::KeyFire},
-}};
+});
 
 }  // namespace
 

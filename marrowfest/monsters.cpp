@@ -290,7 +290,6 @@ constexpr void (*kMonsterKinds[])(Turn&) = {
     Chaser,  Turret, Dropper, Creeper, Charger, Lurker, Wanderer, Strider,
     Trooper, Bomb,   Remains, Bolt,    Bolt,    Inert,  Inert,    Tumbler,
 };
-static_assert(std::size(kMonsterKinds) == 16);
 
 // The spinning skull: glyph and mirroring of its eight frames.
 constexpr int kSkullGlyphs[8] = {14, 15, 30, 31, 14, 15, 30, 31};

@@ -148,7 +148,6 @@ bool MyWindow::LoadAssets() {
       {&MyWindow::SkullsFont, "skulls16x16_font.png"},
       {&MyWindow::FinishFont, "finish16x16_font.png"},
   };
-  static_assert(std::size(SHEETS) == 9);
   for (const Sheet& sheet : SHEETS) {
     this->*sheet.field = LoadFont(sheet.file);
     if (!(this->*sheet.field)) return missing(sheet.file);

@@ -1,4 +1,6 @@
 // The particle pool: one burst at a time, drawn as turning glyphs or as bones.
+#include <iterator>
+
 #include "marrowfest/mywindow.h"
 #include "platform/maths.h"
 #include "platform/random.h"
@@ -49,7 +51,6 @@ constexpr BurstKind KINDS[] = {
     {Origin::Hero,   8,    -16,  {-5, 5},    {-5, 5},   {-1, 1}, {-3.5f, -2}, K(12),    K(0),      K(0),    {-0.1f, 0.1f}, Pick::Argument, {0, 0, 0},       false},  // 9
     // clang-format on
 };
-static_assert(sizeof(KINDS) / sizeof(KINDS[0]) == 10);
 
 constexpr int SPOT_KIND = 7;  // a small burst at a screen point
 constexpr int SPOT_LAST = 6;  // its particles 0..6
@@ -66,7 +67,7 @@ void MyWindow::SetupParticles(int count, int life, int kind, int glyph) {
   p.ParticleCount = mojo::Clamp(count, 4, PARTICLE_MAX - 1);
   p.ParticlesAlive = 0;
   p.ParticleGravity = GRAVITY;
-  const bool known = kind >= 0 && kind < int(sizeof(KINDS) / sizeof(KINDS[0]));
+  const bool known = kind >= 0 && kind < int(std::size(KINDS));
   const int meanLife = kind == SPOT_KIND ? SPOT_LIFE : life;
   // The bound is read again after each particle: the spot burst cuts it down to 6.
   for (int i = 0; i <= p.ParticleCount; ++i) {

@@ -1,6 +1,8 @@
 // Template cell codes: walls and solid blocks by room colour, furniture and marks.
 #include "marrowfest/roomcells.h"
 
+#include <iterator>
+
 #include "marrowfest/gamestate.h"
 
 namespace my2dApp {
@@ -56,7 +58,7 @@ constexpr WallEntry kWalls[][kColumns] = {
     /* G */ {Fix(S, 24), Fix(S, 24), kVoid, Fix(S, 99), kVoid, kW10},
     /* H */ {Fix(S, 99), Fix(S, 99), kVoid, Fix(S, 99), kVoid, kW10},
 };
-static_assert(sizeof(kWalls) / sizeof(kWalls[0]) == 8);
+static_assert(std::size(kWalls) == 'H' - 'A' + 1, "a row per letter");
 
 CellRule Resolve(const WallEntry& e, int i, int j, int v) {
   CellRule r;
@@ -101,7 +103,6 @@ constexpr FurnitureRow kFurniture[] = {
     {176, CellRule::TALL, 212, false, 6, 0, 0}, {177, CellRule::TALL, 211, false, 6, 4, 0},
     {172, CellRule::SMALL, 0, false, 0, 8, 0},  // the gate
 };
-static_assert(sizeof(kFurniture) / sizeof(kFurniture[0]) == 11);
 
 struct MarkRow {
   int code, mark;

@@ -55,7 +55,6 @@ constexpr ObjectRow kSolids[] = {
     {33, KEEP, Heads, 108, 2, 2, Exact, Anchor, 0, 6, 32, 32},
     {33, KEEP, Heads, 41, 1, 2, Exact, Anchor, 8, -24, 16, 32},
 };
-static_assert(sizeof(kSolids) / sizeof(kSolids[0]) == 24);
 
 constexpr ObjectRow kWalls[] = {
     {0, KEEP, Spectrum16, 112, 1, 3, Exact, Anchor, 8, -16, 16, 48},
@@ -96,7 +95,6 @@ constexpr ObjectRow kWalls[] = {
     {44, 1, Critter, 163, 1, 3, Exact, Anchor, 6, -20, 15, 48},
     {45, 1, Critter, 164, 1, 3, Exact, Anchor, 6, -20, 15, 48},
 };
-static_assert(sizeof(kWalls) / sizeof(kWalls[0]) == 37);
 
 constexpr ObjectRow kFurniture[] = {
     {0, 15, Mon, 148, 2, 3, Exact, Anchor, 0, -20, 32, 48, true},
@@ -139,7 +137,6 @@ constexpr ObjectRow kFurniture[] = {
     {302, 15, Mon, 224, 2, 1, Inset, Anchor, -1, 12, 32, 16},
     {303, 15, Heads, 38, 2, 2, Inset, Anchor, -1, -2, 32, 32},
 };
-static_assert(sizeof(kFurniture) / sizeof(kFurniture[0]) == 39);
 
 }  // namespace
 

@@ -26,7 +26,6 @@ constexpr ShaftWall SHAFT[] = {
     {78, false, 108, 160},  {78, true, 108, 220},   {78, false, 108, 270}, {78, true, 108, 340},
     {126, false, 128, 180}, {126, false, 140, 300}, {174, false, 88, 200}, {174, false, 60, 250},
 };
-static_assert(sizeof(SHAFT) / sizeof(SHAFT[0]) == 8);
 
 // The hero tumbling, a quarter turn every 10 frames: legs and head, placed below depth d.
 struct Tumble {

@@ -2,6 +2,7 @@
 // time counter, the talking head, rain and lightning, the mini-map, and the per-frame rules
 // that belong to the screen (countdown, health, pit, trap door, ambient sounds).
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "marrowfest/mywindow.h"
@@ -40,7 +41,6 @@ constexpr FloorDraw kFloors[] = {
     {22, Sheet::Heads, 18, 2, 1, 32, 16, 6, -1, 0, 0, 0, 0},
     {23, Sheet::Heads, 76, 2, 2, 32, 32, 7, -1, 0, 0, 0, 0},
 };
-static_assert(sizeof(kFloors) / sizeof(kFloors[0]) == 14);
 
 const FloorDraw* FloorFor(int code) {
   for (const FloorDraw& f : kFloors)
@@ -70,7 +70,6 @@ constexpr EventText kEvents[] = {
     {"DONT SHOOT", "THE BONUS"},
     {"EXTENDED", "TIME"},
 };
-static_assert(sizeof(kEvents) / sizeof(kEvents[0]) == 15);
 
 // Health face blocks, from the healthiest down; below 2 there is no face.
 struct FaceRow {
@@ -215,7 +214,7 @@ void MyWindow::DrawGame(bool countdown) {
     Ink(main, 7);
     MonFont->DrawCharPureSizeWH(main, 185, 7, 4, float(144 + Rnd(-1.0, 1.0)), float(130 + Rnd(-1.0, 1.0)),
                                 112, 64);
-    if (p.EventCode < int(sizeof(kEvents) / sizeof(kEvents[0]))) {
+    if (p.EventCode < int(std::size(kEvents))) {
       const EventText& e = kEvents[p.EventCode];
       const std::string line1 = p.EventCode == 7 ? mojo::Str(p.RunesLeft) + " LEFT TO" : e.line1;
       Ink(main, 0);

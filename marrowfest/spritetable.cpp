@@ -33,7 +33,6 @@ void SpriteDefs::CreateStandard() {
       {&DefFlapLeft, 192, 2, 3, 8, 8}, {&DefFlapRight, 192, 2, 3, 8, 8}, {&DefTall, 128, 2, 4, 8, 12},
       {&DefWide, 128, 4, 2, 12, 8},    {&DefTiny, 157, 1, 1, 4, 4},
   };
-  static_assert(sizeof(rows) / sizeof(rows[0]) == 8);
   for (const Row& r : rows) *r.field = CreateSprite(r.glyph, r.cellsW, r.cellsH, r.footW, r.footD);
 }
 

@@ -16,7 +16,7 @@ struct StoryLine {
   int offset;
   const char* text;
 };
-constexpr std::array<StoryLine, 12> STORY = {{
+constexpr auto STORY = std::to_array<StoryLine>({
     {0, "BRAXUL, WAKE UP"},
     {10, "ITS FIESTA TIME"},
     {20, "MY RUNES ARE GONE"},
@@ -29,7 +29,7 @@ constexpr std::array<StoryLine, 12> STORY = {{
     {120, "IM WATCHING YOU..."},
     {140, "IM WATCHING YOU..."},
     {160, "IM WATCHING YOU..."},
-}};
+});
 constexpr int STORY_TEXT_TOP = 128;       // a line is drawn only while below this
 constexpr int STORY_ENDING_OFFSET = 100;  // the dissolve is keyed to "DO IT NOW"
 
@@ -37,13 +37,13 @@ struct Heading {
   const char* text;
   int x, y, width;
 };
-constexpr std::array<Heading, 5> HEADINGS = {{
+constexpr auto HEADINGS = std::to_array<Heading>({
     {"MOVE", 72, 0, 32},
     {"FIRE", 184, 0, 32},
     {"COLLECT", 104, 72, 56},
     {"BONUS", 112, 120, 40},
     {"AVOID", 112, 152, 40},
-}};
+});
 
 // The spinning shot's frames: glyph and mirroring.
 constexpr int SHOT_GLYPH[8] = {14, 15, 30, 31, 14, 15, 30, 31};
@@ -58,7 +58,7 @@ struct LegendBlock {
   float x, y, w, h;
   Form form;
 };
-constexpr std::array<LegendBlock, 16> AVOID = {{
+constexpr auto AVOID = std::to_array<LegendBlock>({
     {Sheet::Mon, 0, 2, 2, 16, 160, 32, 32, Form::PureMirrored},
     {Sheet::Dressing, 4, 2, 2, 43.2f, 152, 32, 32, Form::Pure},
     {Sheet::Mon, 133, 1, 1, 24, 158.4f, 16, 16, Form::Pure},
@@ -75,7 +75,7 @@ constexpr std::array<LegendBlock, 16> AVOID = {{
     {Sheet::Mon, 40, 2, 1, 200, 165, 32, 16, Form::Pure},
     {Sheet::Mon, 56, 2, 2, 199, 145, 32, 32, Form::Inset},
     {Sheet::Heads, 10, 2, 2, 199, 138, 32, 32, Form::InsetMirrored},
-}};
+});
 
 const zindle::ArcadeFont& SheetOf(const MyWindow& w, Sheet s) {
   switch (s) {

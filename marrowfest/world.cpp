@@ -40,7 +40,6 @@ struct LootRow {
 };
 constexpr LootRow kLoot[] = {{140, 100}, {156, 101}, {141, 102}, {157, 103},
                              {142, 104}, {158, 105}, {143, 106}, {159, 107}};
-static_assert(sizeof(kLoot) / sizeof(kLoot[0]) == 8);
 
 // Extra furniture of layer 7, by code and by (x + y) mod 5.
 struct Piece {

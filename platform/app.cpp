@@ -53,7 +53,6 @@ struct QuitSignal {
   bool keepIgnored;
 };
 constexpr QuitSignal QUIT_SIGNALS[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, true}};
-static_assert(std::size(QUIT_SIGNALS) == 3);
 struct sigaction previousActions[std::size(QUIT_SIGNALS)];
 bool installedActions[std::size(QUIT_SIGNALS)];
 bool signalsInstalled = false;

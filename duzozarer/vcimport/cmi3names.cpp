@@ -161,7 +161,6 @@ void cmi3_printcontroller(int ctrl) {
   };
   static constexpr Named kNames[] = {{112, "KEY NUM"},          {113, "KEY VEL"},     {114, "KEY PRESS"},
                                      {115, "CONTROLLER PRESS"}, {117, "KEY RELEASE"}, {125, "TIME"}};
-  static_assert(std::size(kNames) == 6);
   for (const Named& n : kNames)
     if (n.ctrl == ctrl) return mojo::Print(n.name);
   mojo::Print("CT " + std::to_string(ctrl));

@@ -64,7 +64,6 @@ constexpr CellLook kLooks[] = {
     {203, 203, -1, {120, 120, 255}},  // decorations
     {219, 219, -1, {120, 120, 255}},
 };
-static_assert(std::size(kLooks) == 17, "one row per look");
 
 Rgb CellColour(int code, int height, Rgb room) {
   for (const CellLook& l : kLooks) {

@@ -18,13 +18,12 @@ inline constexpr KindRow kKindTable[] = {
     {216, 3, 5}, {185, 3, 6}, {213, 3, 7}, {214, 3, 8}, {167, 4, 0}, {184, 4, 0}, {200, 4, 0},
     {217, 4, 1}, {204, 4, 3}, {189, 4, 4}, {207, 4, 5}, {172, 4, 6}, {191, 4, 7}, {190, 4, 8},
 };
-static_assert(std::size(kKindTable) == 35, "one row per kind with a template of its own");
 
 // The room kinds the game gives a meaning to: the ones above and those built from the
 // default template that the room builder or the play rules test for.
-inline constexpr std::array<int, 41> kNamedKinds = {
-    164, 165, 166, 180, 183, 182, 181, 198, 197, 196, 199, 212, 215, 173, 211, 174, 194, 195, 201, 175, 210,
-    216, 185, 213, 214, 167, 184, 200, 217, 204, 189, 207, 172, 191, 190, 168, 170, 186, 187, 205, 220};
+inline constexpr auto kNamedKinds = std::to_array<int>(
+    {164, 165, 166, 180, 183, 182, 181, 198, 197, 196, 199, 212, 215, 173, 211, 174, 194, 195, 201, 175, 210,
+     216, 185, 213, 214, 167, 184, 200, 217, 204, 189, 207, 172, 191, 190, 168, 170, 186, 187, 205, 220});
 
 struct TemplatePlace {
   int layer, block;

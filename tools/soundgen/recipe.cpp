@@ -22,7 +22,7 @@ struct WaveRow {
 constexpr WaveRow kWaves[] = {{"square", Wave::Square},     {"pulse", Wave::Pulse}, {"saw", Wave::Saw},
                               {"triangle", Wave::Triangle}, {"sine", Wave::Sine},   {"noise", Wave::Noise},
                               {"lfsr", Wave::Lfsr}};
-static_assert(std::size(kWaves) == 7);
+static_assert(std::size(kWaves) == size_t(Wave::Lfsr) + 1, "a name per wave, Lfsr the last");
 
 struct LayerKey {
   const char* name;
@@ -39,7 +39,6 @@ constexpr LayerKey kLayerKeys[] = {{"freq", &Layer::freq},         {"freq2", &La
                                    {"release", &Layer::release},   {"lowpass", &Layer::lowpass},
                                    {"lowpass2", &Layer::lowpass2}, {"q", &Layer::q},
                                    {"highpass", &Layer::highpass}, {"fadeto", &Layer::fadeTo}};
-static_assert(std::size(kLayerKeys) == 22);
 
 // The voice controls a recipe may set, by their lower-case names.
 struct ControlRow {
@@ -52,7 +51,6 @@ const ControlRow kControls[] = {
     {"noise", &Synth::SetTorvoNoise},      {"noisetune", &Synth::SetTorvoNoiseTune},
     {"res", &Synth::SetTorvoRes},          {"tuning", &Synth::SetTorvoTuning},
     {"rootnote", &Synth::SetTorvoRootNote}};
-static_assert(std::size(kControls) == 9);
 
 // A small deterministic generator: the same recipe always gives the same noise.
 class Lcg {

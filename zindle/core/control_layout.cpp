@@ -65,7 +65,7 @@ struct DockRow {
 
 // One row per keyword, in the order they are tested. Area updates use the values as they
 // stand when made, left to right.
-constexpr std::array<DockRow, 20> kDockRows{{
+constexpr auto kDockRows = std::to_array<DockRow>({
     {"fill", "",
      [](Dock& d) {
        FillVertically(d);
@@ -206,7 +206,7 @@ constexpr std::array<DockRow, 20> kDockRows{{
        a.SB = d.R.minY - d.y0;
        if (a.SL + d.PW > a.FL) a.FL = a.SL + d.PW;
      }},
-}};
+});
 static_assert(kDockRows.size() == 20, "one row per dock keyword family");
 
 // The rectangle at (x, y), w by h, in units of sx by sy pixels from (x0, y0); each edge is

@@ -17,12 +17,12 @@ namespace {
 
 // A function, not a table at namespace scope: the named colours are made in another file.
 const std::array<Color, 20>& DefaultColors() {
-  static const std::array<Color, 20> colors = {
+  static const auto colors = std::to_array<Color>({
       Color::PicoBlack,  Color::PicoOrange, Color::PicoRed,    Color::Red,        Color::PicoBlue,
       Color::PicoGreen,  Color::PicoBrown,  Color::PicoPurple, Color::PicoMaroon, Color::VicPurple,
       Color::PicoPink,   Color::PicoDirt,   Color::PicoWhite,  Color::PicoLime,   Color::PicoSkin,
       Color::PicoYellow, Color::PicoCyan,   Color::ExSand,     Color::PicoSilver, Color::VicSea,
-  };
+  });
   return colors;
 }
 

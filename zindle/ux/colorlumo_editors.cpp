@@ -37,12 +37,12 @@ void DrawFocusFrame(mojo::Canvas& canvas, const UXControl& c) {
 struct TagsLayout {
   float divisor, margin, column, line;  // margin and line in units, column in widths
 };
-constexpr std::array<TagsLayout, 4> TAGS_LAYOUTS = {{
+constexpr auto TAGS_LAYOUTS = std::to_array<TagsLayout>({
     {10, 0.5f, 1.0f, 2.7f},
     {20, 0.25f, 0.5f, 3.0f},
     {30, 0.166f, 0.33f, 3.8f},
     {40, 0.125f, 0.25f, 4.3f},
-}};
+});
 static_assert(TAGS_LAYOUTS.size() == 4, "one layout for each of 1..4 tags a line");
 
 }  // namespace

@@ -27,7 +27,7 @@ struct BrushKindRow {
   float spread;
   bool randomAlpha;
 };
-constexpr std::array<BrushKindRow, 4> BRUSH_KINDS = {{{0, false}, {0, true}, {10, false}, {10, true}}};
+constexpr auto BRUSH_KINDS = std::to_array<BrushKindRow>({{0, false}, {0, true}, {10, false}, {10, true}});
 static_assert(BRUSH_KINDS.size() == 4, "kinds 0..3");
 
 constexpr int BRUSH_ICONS = 16;

@@ -10,10 +10,10 @@ namespace Tonequirk {
 
 namespace {
 
-const std::array<mojo::Color, 10> SLOT_COLORS = {
-    mojo::Color::PicoBlack,  mojo::Color::PicoOrange, mojo::Color::PicoRed,   mojo::Color::Red,
-    mojo::Color::PicoBlue,   mojo::Color::PicoGreen,  mojo::Color::PicoBrown, mojo::Color::PicoPurple,
-    mojo::Color::PicoMaroon, mojo::Color::VicPurple};
+const auto SLOT_COLORS = std::to_array<mojo::Color>(
+    {mojo::Color::PicoBlack, mojo::Color::PicoOrange, mojo::Color::PicoRed, mojo::Color::Red,
+     mojo::Color::PicoBlue, mojo::Color::PicoGreen, mojo::Color::PicoBrown, mojo::Color::PicoPurple,
+     mojo::Color::PicoMaroon, mojo::Color::VicPurple});
 static_assert(SLOT_COLORS.size() == 10);
 
 }  // namespace

@@ -63,10 +63,15 @@ void UXTileMap::Interact(int cellX, int cellY) {
   }
   using ToolFn = void (UXTileMap::*)(int, int);
   // By tool constant; the text and move tools do nothing at a cell.
-  static constexpr std::array<ToolFn, 7> kTools = {
-      nullptr, &UXTileMap::SelectTo, &UXTileMap::Pencil, &UXTileMap::Brush, &UXTileMap::Dropper, nullptr,
+  static constexpr auto kTools = std::to_array<ToolFn>({
       nullptr,
-  };
+      &UXTileMap::SelectTo,
+      &UXTileMap::Pencil,
+      &UXTileMap::Brush,
+      &UXTileMap::Dropper,
+      nullptr,
+      nullptr,
+  });
   static_assert(kTools.size() == TOOL_MOVE + 1);
   if (tool >= kTools.size() || !kTools[tool]) return;
   (this->*kTools[tool])(offsetX + cellX, offsetY + cellY);

@@ -22,8 +22,8 @@ using mojo::Color;
 namespace {
 
 // The label beside the pointer, by status.
-constexpr std::array<const char*, 4> kStatusLabels = {"Start Line", "", "Select Points",
-                                                      "Move selected Points"};
+constexpr auto kStatusLabels =
+    std::to_array<const char*>({"Start Line", "", "Select Points", "Move selected Points"});
 static_assert(kStatusLabels.size() == size_t(VectorStatus::Move) + 1);
 
 // One sweep of grid lines from the centre outwards (dir +1 or -1): line k (from 0 rightwards
