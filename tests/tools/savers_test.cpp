@@ -55,7 +55,9 @@ const std::vector<SaverRow>& Savers() {
   static const std::vector<SaverRow> rows = {
       {"platform/filesystem.cpp", "mojo::SaveString", "text.txt", true,
        [](const std::string&) {
-         return [](const std::string& p) { return mojo::SaveString(std::string(3000, 't'), p); };
+         return [](const std::string& p) {
+           return Quietly([&] { return mojo::SaveString(std::string(3000, 't'), p); });
+         };
        }},
       {"platform/pixmap.cpp", "Pixmap::Save", "shot.png", true,
        [](const std::string&) {
