@@ -46,6 +46,19 @@ void ExpectFrames(MyWindow& w, const Frame& frame, const Frame& windowed) {
   EXPECT_EQ(w.Keys.WindowedHeight, windowed.h);
 }
 
+// The row's field holds the same value in both records.
+void ExpectRowAlike(const SettingRow& row, SettingsRecord& a, SettingsRecord& b) {
+  if (row.number) {
+    EXPECT_EQ(row.number(a), row.number(b));
+  }
+  if (row.flag) {
+    EXPECT_EQ(row.flag(a), row.flag(b));
+  }
+  if (row.text) {
+    EXPECT_EQ(row.text(a), row.text(b));
+  }
+}
+
 }  // namespace
 
 TEST_F(Settings, WhatAStartMakesOfTheFile) {
@@ -375,15 +388,7 @@ TEST_F(Settings, AStartReadsEveryRowOfTheTable) {
     SettingsRecord read{.version = Ver,
                         .keys = w.Keys,
                         .window = {w.WindowX(), w.WindowY(), w.WindowWidth(), w.WindowHeight()}};
-    if (row.number) {
-      EXPECT_EQ(row.number(read), row.number(given));
-    }
-    if (row.flag) {
-      EXPECT_EQ(row.flag(read), row.flag(given));
-    }
-    if (row.text) {
-      EXPECT_EQ(row.text(read), row.text(given));
-    }
+    ExpectRowAlike(row, read, given);
   }
 }
 
@@ -419,15 +424,7 @@ TEST(SettingsTable, EveryRowRoundTrips) {
     ASSERT_TRUE(row.section && row.key) << "a row the table's size left empty";
     SCOPED_TRACE(std::string(row.section) + " " + row.key);
     EXPECT_NE(in.Kind(in.GetKeyPos(row.section, row.key)), zindle::UXIni::KIND_UNKNOWN);
-    if (row.number) {
-      EXPECT_EQ(row.number(back), row.number(r));
-    }
-    if (row.flag) {
-      EXPECT_EQ(row.flag(back), row.flag(r));
-    }
-    if (row.text) {
-      EXPECT_EQ(row.text(back), row.text(r));
-    }
+    ExpectRowAlike(row, back, r);
   }
   size_t lines = 0;
   for (char c : out.SaveText()) lines += c == '=';
