@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -256,6 +257,50 @@ TEST_P(FragmentForms, PairAndSameSidesFormsGiveTheFrameFormsBits) {
   }
   EXPECT_EQ(pairs, RowsWith([](const FXKindInfo& row) { return row.traits.pairsWith != FX_KINDS; }));
   EXPECT_EQ(sameSides, RowsWith([](const FXKindInfo& row) { return row.traits.sameSides != nullptr; }));
+}
+
+// The smallest value of a kind's input at which `reached` holds of the state it sets: where a
+// branch on that state flips, found through the setter itself.
+double InputWhere(int kind, int input, const std::function<bool(const Voice&)>& reached) {
+  Voice v(nullptr);
+  double below = 0, at = 1;
+  for (int i = 0; i < 64; ++i) {
+    const double mid = (below + at) / 2;
+    v.SetFXInput(kind, input, mid);
+    (reached(v) ? at : below) = mid;
+  }
+  return at;
+}
+
+// The forms on either side of the branches their inputs choose: Bits quantising to one step
+// or more (`crushSteps`), Delay's line of no, one or two cells (`delayLength`, the one-cell
+// echo past one).
+TEST_P(FragmentForms, FormsGiveTheFrameFormsBitsOnBothSidesOfTheirInputsBranches) {
+  const double twoSteps = InputWhere(FX_BITS, 1, [](const Voice& v) { return v.level.crushSteps >= 2; });
+  const double oneCell = InputWhere(FX_DELAY, 2, [](const Voice& v) { return v.delay.delayLength >= 1; });
+  const double twoCells = InputWhere(FX_DELAY, 2, [](const Voice& v) { return v.delay.delayLength >= 2; });
+  struct Row {
+    int kind;
+    FixedInputs inputs;
+    bool sameSides;  // the same-sides form takes the run (a line of one cell at most)
+  };
+  const Row rows[] = {
+      {FX_BITS, {{twoSteps}, {}}, true},
+      {FX_BITS, {{std::nextafter(twoSteps, 0.0)}, {}}, true},
+      {FX_BITS, {{std::nextafter(twoSteps, 0.0)}, {twoSteps}}, true},
+      {FX_DELAY, {{0.6, std::nextafter(oneCell, 0.0), 0.5}, {}}, true},
+      {FX_DELAY, {{0.6, oneCell, 0.5}, {}}, true},
+      {FX_DELAY, {{0.6, std::nextafter(twoCells, 0.0), 0.5}, {}}, true},
+      {FX_DELAY, {{0.6, twoCells, 0.5}, {}}, false},
+      {FX_DELAY, {{0.6, twoCells, 0.5}, {0.6, oneCell, 0.5}}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(FXInfo(row.kind)->name) + " " + testing::PrintToString(row.inputs.before) +
+                 " then " + testing::PrintToString(row.inputs.after));
+    Check({row.kind}, false, Form::Fragment, row.inputs);
+    Check({row.kind}, true, Form::Fragment, row.inputs);
+    if (row.sameSides) Check({row.kind}, true, Form::SameSides, row.inputs);
+  }
 }
 
 // The stereo width that gives a delay of `offset` frames (negative: the other side).
