@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Two rules of the program's code (platform/, zindle/, duzozarer/, marrowfest/, tools/) that no
-# compiler checks:
-# (docs/ARCHITECTURE.md, "Failures" and "Files"):
+# compiler checks (docs/ARCHITECTURE.md, "Failures" and "Files"):
 # - every diagnostic goes through mojo::Print, which writes the line as the OS shows it
 #   (ToOsText): no printf, puts, std::cout, SDL_Log and its kin, a write to stdout or stderr
 #   (write(2, ...), ::write(1, ...)) outside its file, platform/strings.cpp. Nothing of ours writes to stderr: what appears there comes from the
