@@ -51,7 +51,7 @@ const Entry ENTRIES[] = {
     {"PatternPlay",      [](Reach& r) { r.synth.PatternPlay(true); }},
     {"SongPlay",         [](Reach& r) { r.synth.SongPlay(true); }},
     {"SectionPlay",      [](Reach& r) { r.synth.SectionPlay(true); }},
-    {"UpdateSong",       [](Reach& r) { r.synth.UpdateSong(); }},
+    {"UpdateSong",       [](Reach& r) { r.synth.Sequencer::UpdateSong(); }},  // Synth's own takes the lock
     {"RecordNoteLength", [](Reach& r) { r.synth.RecordNoteLength(10); }},
     // Through the main voice.
     {"AddWire",          [](Reach& r) { r.synth.AddWire(1, 2); }},
