@@ -224,8 +224,16 @@ void MyWindow::OnClose(mojo::Window* window) {
   SaveIni(window->WindowX(), window->WindowY(), window->WindowWidth(), window->WindowHeight());
 }
 
+// Only a device asks for buffers: the clocked output that stands in for a missing one plays
+// to nobody, so its silences are no underruns.
+std::string AudioExitLine(const audio::Synth* synth) {
+  if (!synth || synth->Output() == audio::SynthOutput::None) return "audio output: none";
+  if (synth->Output() == audio::SynthOutput::Clocked) return "audio output: silent, no sound device";
+  return "audio underruns: " + mojo::Str(synth->Underruns());
+}
+
 void MyWindow::Quit() {
-  mojo::Print("audio underruns: " + mojo::Str(synth_ ? synth_->Underruns() : 0u));
+  mojo::Print(AudioExitLine(synth_.get()));
   mojo::Print(Stats.Line());
   if (mojo::App) mojo::App->Terminate();
 }

@@ -136,6 +136,10 @@ struct SettingsState {
   int KeyBack = 27;
 };
 
+// The exit line of the audio output: the underruns of a device, or that there was none to
+// hear (no synthesizer, or the clocked output in place of a device that did not open).
+std::string AudioExitLine(const audio::Synth* synth);
+
 class MyWindow : public mojo::Window {
  public:
   explicit MyWindow(const GameOptions& options = {});
@@ -147,8 +151,8 @@ class MyWindow : public mojo::Window {
 
   // ---- start-up and window (mywindow.cpp) ----
   void init();
-  // Saves nothing: prints the output's underrun count and the frame and tick counts, and
-  // ends the application.
+  // Saves nothing: prints the audio output's line (AudioExitLine) and the frame and tick
+  // counts, and ends the application.
   void Quit();
   void OnUpdate60();
   void OnWindowEvent(mojo::WindowEvent& event) override;

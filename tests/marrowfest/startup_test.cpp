@@ -6,11 +6,13 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 
 #include "harness_support.h"
 #include "platform/filesystem.h"
 #include "platform/strings.h"
 #include "platform/timer.h"
+#include "support/scoped_env.h"
 
 using namespace my2dApp;
 using marrow_test::GameHarness;
@@ -161,7 +163,7 @@ TEST(Startup, OnWindowSizeRemembersTheWindowedFrame) {
 }
 
 // Closing the window, and SIGINT, SIGTERM or SIGHUP (which arrive as a close), save the
-// settings and quit with the audio output's underrun count.
+// settings and quit with the audio output's line (the harness's clocked output: no device).
 TEST(Startup, CloseAndSignalsSaveTheSettingsAndQuit) {
   for (int how : {0, SIGINT, SIGTERM, SIGHUP}) {
     GameHarness h(Named("close"));
@@ -178,7 +180,7 @@ TEST(Startup, CloseAndSignalsSaveTheSettingsAndQuit) {
     }
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(marrow_test::TestApp().Terminated()) << how;
-    EXPECT_NE(out.find("audio underruns: 0\n"), std::string::npos) << how << out;
+    EXPECT_NE(out.find("audio output: silent, no sound device\n"), std::string::npos) << how << out;
     ASSERT_TRUE(std::filesystem::exists(ini)) << how;
     const std::string text = mojo::LoadString(ini);
     for (const char* section : {"[Version]", "[DesktopWindow]", "[Window]", "[Keys]"})
@@ -229,5 +231,45 @@ TEST(Startup, ExitLineReportsTheFramesTicksAndSlowestFrame) {
   const std::string out = testing::internal::GetCapturedStdout();
   const std::string line = "frames: " + mojo::Str(w.Stats.Frames()) +
                            ", ticks: " + mojo::Str(w.Stats.Ticks()) + ", slowest frame: 10000 ms\n";
-  EXPECT_NE(out.find("audio underruns: 0\n" + line), std::string::npos) << out;
+  EXPECT_NE(out.find("audio output: none\n" + line), std::string::npos) << out;
+}
+
+// Underruns are buffers a device asked for and got silence: where no device opened, the
+// clocked output's silences during a stall are no underruns to anyone, and the line says
+// the output was silent.
+TEST(Startup, TheExitLineCountsUnderrunsOnlyOfADevice) {
+  {
+    HarnessOptions o = Named("no device");
+    o.synthOutput = audio::SynthOutput::Device;
+    testing::internal::CaptureStdout();
+    std::optional<GameHarness> h;
+    {
+      marrow_test::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+      h.emplace(o);
+    }
+    testing::internal::GetCapturedStdout();
+    MyWindow& w = h->Game();
+    ASSERT_TRUE(SynthOf(w));
+    ASSERT_EQ(SynthOf(w)->Output(), audio::SynthOutput::Clocked);
+    h->Tick(30);
+    h->Clock().Advance(1000000);  // a stall: the clocked output plays on without data
+    marrow_test::TestApp().Step(0);
+    EXPECT_GT(SynthOf(w)->Underruns(), 0u);
+    testing::internal::CaptureStdout();
+    marrow_test::TestApp().DispatchWindow(&w, mojo::EventType::WindowClose);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("audio output: silent, no sound device\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("underruns"), std::string::npos) << out;
+  }
+  // A device that opened (SDL's dummy driver) reports the buffers it played as silence.
+  marrow_test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  testing::internal::CaptureStdout();
+  audio::Synth device(0, audio::SynthOutput::Device);
+  testing::internal::GetCapturedStdout();
+  ASSERT_EQ(device.Output(), audio::SynthOutput::Device);
+  device.Ring.Underruns = 5;  // no data has flowed, so the callback counts none of its own
+  EXPECT_EQ(AudioExitLine(&device), "audio underruns: 5");
+  audio::Synth offline(0, audio::SynthOutput::None);
+  EXPECT_EQ(AudioExitLine(&offline), "audio output: none");
+  EXPECT_EQ(AudioExitLine(nullptr), "audio output: none");
 }
