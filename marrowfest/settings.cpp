@@ -179,13 +179,19 @@ bool IsSetting(const std::string& section, const std::string& key) {
 }
 
 PlacedFrame FitOnDisplay(PlacedFrame f, int displayW, int displayH, const mojo::Window::Borders& b) {
-  // Along each axis a window with at least half of it on the display stays where the player
-  // left it; one mostly off (saved on a larger display) is moved to show whole. The title
-  // bar never starts above or left of the display; where the window is larger than the
-  // display, that start wins.
-  auto axis = [](int at, int size, int display, int before, int after) {
+  // A window with at least half of it on the display along each axis stays where the player
+  // left it. One mostly off along either (saved on a larger display) comes to show whole
+  // along each axis its size fits, not only along the one it was off. The title bar never
+  // starts above or left of the display; where the window is larger than the display, that
+  // start wins.
+  auto mostlyOff = [](int at, int size, int display) {
     const int visible = std::min(at + size, display) - std::max(at, 0);
-    if (visible < size - size / 2) at = at < 0 ? before : display - size - after;
+    return visible < size - size / 2;
+  };
+  const bool moved = mostlyOff(f.x, f.width, displayW) || mostlyOff(f.y, f.height, displayH);
+  auto axis = [&](int at, int size, int display, int before, int after) {
+    const bool fits = before + size + after <= display;
+    if (mostlyOff(at, size, display) || (moved && fits)) at = std::min(at, display - size - after);
     return std::max(before, at);
   };
   f.x = axis(f.x, f.width, displayW, b.left, b.right);

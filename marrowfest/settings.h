@@ -59,8 +59,8 @@ void WriteDefaultSettings(zindle::UXIni& ini, const std::string& version);
 bool IsSetting(const std::string& section, const std::string& key);
 
 // The frame moved onto a display of the given size, its size kept: mostly off the display
-// along an axis, it comes to show whole along it; its title bar (the top border) always
-// starts on the display.
+// along an axis, it comes to show whole along every axis its size fits; its title bar (the
+// top border) always starts on the display.
 PlacedFrame FitOnDisplay(PlacedFrame f, int displayW, int displayH, const mojo::Window::Borders& borders);
 
 }  // namespace my2dApp

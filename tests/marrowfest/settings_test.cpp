@@ -438,9 +438,9 @@ TEST(SettingsTable, EveryRowRoundTrips) {
             "\r[Keys]\rLeft=97\rRight=100\rUp=119\rDown=115\rFire1=13\rBack=8\r\r");
 }
 
-// Along each axis a window mostly off the display (saved on a larger one) comes to show
-// whole, its size kept; one at least half on stays where it was left; the title bar (the
-// top border) never starts off the display.
+// A window mostly off the display along an axis (saved on a larger one) comes to show whole,
+// its size kept, along every axis its size fits; one at least half on along both stays where
+// it was left; the title bar (the top border) never starts off the display.
 TEST(SettingsTable, FramesComeBackOnTheDisplay) {
   const mojo::Window::Borders none, framed{.top = 20, .left = 1, .bottom = 1, .right = 1};
   struct Case {
@@ -451,13 +451,16 @@ TEST(SettingsTable, FramesComeBackOnTheDisplay) {
   };
   // clang-format off
   const Case cases[] = {
-      {.name = "on the display",       .saved = {100, 120, 856, 640},  .borders = framed, .placed = {100, 120, 856, 640}},
-      {.name = "half over the edges",  .saved = {413, 312, 856, 640},  .borders = framed, .placed = {413, 312, 856, 640}},
-      {.name = "mostly off the right", .saved = {1000, 120, 856, 640}, .borders = framed, .placed = {167, 120, 856, 640}},
-      {.name = "mostly off the foot",  .saved = {100, 700, 856, 640},  .borders = framed, .placed = {100, 127, 856, 640}},
-      {.name = "off both",             .saved = {1000, 700, 900, 700}, .borders = none,   .placed = {124, 68, 900, 700}},
-      {.name = "title bar above",      .saved = {100, 5, 856, 640},    .borders = framed, .placed = {100, 20, 856, 640}},
-      {.name = "larger than it",       .saved = {600, 400, 1500, 900}, .borders = framed, .placed = {1, 20, 1500, 900}},
+      {.name = "on the display",               .saved = {100, 120, 856, 640},  .borders = framed, .placed = {100, 120, 856, 640}},
+      {.name = "half over the edges",          .saved = {413, 312, 856, 640},  .borders = framed, .placed = {413, 312, 856, 640}},
+      {.name = "mostly off the right",         .saved = {1000, 120, 856, 640}, .borders = framed, .placed = {167, 120, 856, 640}},
+      {.name = "mostly off the foot",          .saved = {100, 700, 856, 640},  .borders = framed, .placed = {100, 127, 856, 640}},
+      {.name = "off both",                     .saved = {1000, 700, 900, 700}, .borders = none,   .placed = {124, 68, 900, 700}},
+      {.name = "off the right, over the foot", .saved = {610, 293, 856, 640},  .borders = framed, .placed = {167, 127, 856, 640}},
+      {.name = "off the foot, over the left",  .saved = {-300, 700, 856, 640}, .borders = framed, .placed = {1, 127, 856, 640}},
+      {.name = "off the right, too tall",      .saved = {1000, 100, 856, 900}, .borders = framed, .placed = {167, 100, 856, 900}},
+      {.name = "title bar above",              .saved = {100, 5, 856, 640},    .borders = framed, .placed = {100, 20, 856, 640}},
+      {.name = "larger than it",               .saved = {600, 400, 1500, 900}, .borders = framed, .placed = {1, 20, 1500, 900}},
   };
   // clang-format on
   for (const Case& c : cases) {

@@ -182,22 +182,30 @@ std::string SavedSettings() {
     TurnUntil([&] { return app.Terminated(); });
   }
   app.Resume();
-  // Saved on 1920 x 1080, near its bottom right corner.
-  std::ofstream(ini) << "[Version]\rCurrent=V1.03\r[DesktopWindow]\rX=1000\rY=700\rWidth=900\rHeight=700\r"
-                        "[Window]\rX=1000\rY=700\rWidth=900\rHeight=700\r";
-  {
+  // Saved on 1920 x 1080: near its bottom right corner (mostly off both axes here), and where
+  // only x is mostly off, y half on: each comes back whole on this display.
+  struct Saved {
+    int x, y, width, height;
+  };
+  for (const Saved& f : {Saved{1000, 700, 900, 700}, Saved{610, 293, 856, 640}}) {
+    const std::string frame = "X=" + std::to_string(f.x) + "\rY=" + std::to_string(f.y) +
+                              "\rWidth=" + std::to_string(f.width) + "\rHeight=" + std::to_string(f.height) +
+                              "\r";
+    std::ofstream(ini) << "[Version]\rCurrent=V1.03\r[DesktopWindow]\r" + frame + "[Window]\r" + frame;
     my2dApp::MyWindow window(options);
     Settle();
     const mojo::Window::Borders b = window.FrameBorders();
     const int right = window.WindowX() + window.WindowWidth() + b.right;
+    const int bottom = window.WindowY() + window.WindowHeight() + b.bottom;
     const int top = window.WindowY() - b.top;
-    if (window.WindowWidth() != 900 || window.WindowHeight() != 700 || right > window.DesktopWidth() ||
-        top < 0 || window.WindowY() + 350 > window.DesktopHeight())
+    if (window.WindowWidth() != f.width || window.WindowHeight() != f.height ||
+        right > window.DesktopWidth() || top < 0 || bottom > window.DesktopHeight())
       Fail(10, "saved on a larger display, the window comes back at " + std::to_string(window.WindowX()) +
                    ", " + std::to_string(window.WindowY()) + " (" + std::to_string(window.WindowWidth()) +
                    " x " + std::to_string(window.WindowHeight()) + ")");
     if (!OnGameWindow("windowactivate --sync %1 key --clearmodifiers alt+F4")) Fail(5, "xdotool key failed");
     TurnUntil([&] { return app.Terminated(); });
+    app.Resume();
   }
   std::exit(0);
 }
