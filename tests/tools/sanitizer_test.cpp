@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/filesystem.h"
+#include "support/scoped_env.h"
 
 // GCC names the address sanitizer with a macro, Clang as a feature.
 #if defined(__SANITIZE_ADDRESS__)
@@ -94,14 +95,25 @@ class PlainEnvironment {
   for (size_t i = 0; i < sizeof(junk); ++i) junk[i] = 0;
 }
 
-// A block dropped inside a system library (SDL's allocator, as D-Bus drops one at every quit)
-// is suppressed; the same block dropped by our own code is still found.
-[[noreturn]] void CheckASystemLibrarysLeakIsSuppressed() {
-  auto sdlMalloc = reinterpret_cast<void* (*)(size_t)>(dlsym(RTLD_DEFAULT, "SDL_malloc"));
-  if (!sdlMalloc) Quit(2, "no SDL_malloc");
-  Drop(sdlMalloc);
+// An allocator of a system library: SDL's (linked), and the sound server's client's, which
+// SDL's pulse driver loads.
+struct SystemAllocator {
+  const char* library;  // null: linked into the program
+  const char* symbol;
+};
+constexpr SystemAllocator SYSTEM_ALLOCATORS[] = {{nullptr, "SDL_malloc"}, {"libpulse.so.0", "pa_xmalloc"}};
+
+// A block dropped inside a system library (as D-Bus drops one at every quit, the sound
+// server's client one at some) is suppressed; the same block dropped by our own code is
+// still found.
+[[noreturn]] void CheckASystemLibrarysLeakIsSuppressed(const SystemAllocator& a) {
+  void* lib = RTLD_DEFAULT;  // a null handle
+  if (a.library && !(lib = dlopen(a.library, RTLD_NOW))) Quit(2, dlerror());
+  auto alloc = reinterpret_cast<void* (*)(size_t)>(dlsym(lib, a.symbol));
+  if (!alloc) Quit(2, a.symbol);
+  Drop(alloc);
   Scrub();
-  if (__lsan_do_recoverable_leak_check()) Quit(3, "a leak inside SDL was reported");
+  if (__lsan_do_recoverable_leak_check()) Quit(3, "a leak inside a system library was reported");
   Drop(std::malloc);
   Scrub();
   if (!__lsan_do_recoverable_leak_check()) Quit(4, "our own leak was not found");
@@ -124,7 +136,19 @@ TEST(SanitizerOptions, TheSuppressionsAreTheListInTools) {
   EXPECT_EQ(std::string(__lsan_default_suppressions()), mojo::LoadString(MARROW_LSAN_SUPP));
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   PlainEnvironment plain;
-  EXPECT_EXIT(CheckASystemLibrarysLeakIsSuppressed(), testing::ExitedWithCode(0), "");
+  for (const SystemAllocator& a : SYSTEM_ALLOCATORS) {
+    if (a.library && !dlopen(a.library, RTLD_NOW)) {
+      std::printf("%s is not installed: its row is not checked\n", a.library);
+      continue;
+    }
+    // At full depth, and with the stack cut to the allocator's own frame and the one below,
+    // as a library built without frame pointers leaves it.
+    for (const char* depth : {"", "malloc_context_size=2"}) {
+      SCOPED_TRACE(std::string(a.symbol) + " " + depth);
+      marrow_test::ScopedEnv options("ASAN_OPTIONS", depth);
+      EXPECT_EXIT(CheckASystemLibrarysLeakIsSuppressed(a), testing::ExitedWithCode(0), "");
+    }
+  }
 #else
   GTEST_SKIP() << "checks the address-sanitizer build";
 #endif
