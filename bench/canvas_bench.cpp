@@ -3,7 +3,8 @@
 // offscreen driver, Mesa's software GL here): a widget page where lines, fills and glyphs
 // of several sheets alternate, a game layer of sprites from two sheets, a whole game frame
 // (room layer, sprite layer and the window composing them) and a page of widgets each in a
-// viewport of its own, each drawn as one GL draw per recorded op (/0) and joined (/1).
+// viewport of its own, each drawn as one GL draw per recorded op (/0) and joined (/1); and
+// the game frame as the run loop renders and swaps it on a window.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "platform/image.h"
 #include "platform/pixmap.h"
 #include "platform/shader.h"
+#include "platform/window.h"
 
 static void BM_GlyphQuads(benchmark::State& state) {
   auto target = std::make_shared<mojo::Image>(256, 192, mojo::TextureFlags::Dynamic);
@@ -52,6 +54,12 @@ std::shared_ptr<mojo::Image> Sheet(int size, const mojo::Color& c) {
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) pm.SetPixel(x, y, (x / 8 + y / 8) % 2 ? c : mojo::Color(0, 0, 0, 0));
   return std::make_shared<mojo::Image>(pm, mojo::TextureFlags::FilterMipmap);
+}
+
+// The iteration count MARROW_BENCH_ITERATIONS gives, if any (for counting instructions over
+// two runs, so that what a case sets up once drops out).
+void FixedIterations(benchmark::internal::Benchmark* b) {
+  if (const char* n = std::getenv("MARROW_BENCH_ITERATIONS")) b->Iterations(std::atol(n));
 }
 
 // Flushes and waits for GL to finish (a one-pixel read).
@@ -128,21 +136,14 @@ BENCHMARK(BM_SubmitGameLayer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // A game frame as the play screen draws it: a room layer of map glyphs with magnified and
 // turned sprites in depth order and a score line, a sprite layer, and the window clearing
 // its border and scaling both layers up, the sprite layer through a shader of its own.
-static void BM_SubmitGameFrame(benchmark::State& state) {
-  GLCase gl(state);
-  if (!gl.ready) return;
-  // A program of its own (with the default one's text), as the game's sprite layer has.
-  static mojo::Shader tint("sprites", mojo::Shader::Default()->VertexSource(),
-                           mojo::Shader::Default()->FragmentSource());
-  auto font = Sheet(128, mojo::Color::White), map = Sheet(256, mojo::Color::Green),
-       walls = Sheet(256, mojo::Color::Blue), hero = Sheet(256, mojo::Color::Red);
-  auto layer = std::make_shared<mojo::Image>(256, 192, mojo::TextureFlags::Dynamic);
-  auto sprites = std::make_shared<mojo::Image>(256, 192, mojo::TextureFlags::Dynamic);
-  auto window = std::make_shared<mojo::Image>(856, 640, mojo::TextureFlags::Dynamic);
-  mojo::Canvas room(layer), over(sprites), screen(window);
-  for (mojo::Canvas* c : {&room, &over, &screen}) c->TextureFilteringEnabled(false);
-  for (auto _ : state) {
+struct GameFrame {
+  GameFrame() {
+    for (mojo::Canvas* c : {&room, &over}) c->TextureFilteringEnabled(false);
+  }
+  // Draws the two layers and composes them onto `screen`, which the caller flushes.
+  void Draw(mojo::Canvas& screen) {
     for (mojo::Canvas* c : {&room, &over, &screen}) c->ResetCounters();
+    screen.TextureFilteringEnabled(false);
     room.Color(mojo::Color::Black);
     room.DrawRect(0, 0, 256, 192);
     room.Color(mojo::Color::White);
@@ -177,11 +178,71 @@ static void BM_SubmitGameFrame(benchmark::State& state) {
     screen.Clear(mojo::Color(0.1f, 0.1f, 0.3f));
     screen.DrawRect(80, 40, 696, 560, layer.get());
     screen.DrawRect(80, 40, 696, 560, sprites.get(), &tint);
+  }
+  int DrawCalls(const mojo::Canvas& screen) const {
+    return room.DrawCallCount() + over.DrawCallCount() + screen.DrawCallCount();
+  }
+  // A program of its own (with the default one's text), as the game's sprite layer has; it
+  // lives as long as the program's GL.
+  static mojo::Shader& Tint() {
+    static mojo::Shader tint("sprites", mojo::Shader::Default()->VertexSource(),
+                             mojo::Shader::Default()->FragmentSource());
+    return tint;
+  }
+  mojo::Shader& tint = Tint();
+  std::shared_ptr<mojo::Image> font = Sheet(128, mojo::Color::White), map = Sheet(256, mojo::Color::Green),
+                               walls = Sheet(256, mojo::Color::Blue), hero = Sheet(256, mojo::Color::Red);
+  std::shared_ptr<mojo::Image> layer = std::make_shared<mojo::Image>(256, 192, mojo::TextureFlags::Dynamic);
+  std::shared_ptr<mojo::Image> sprites = std::make_shared<mojo::Image>(256, 192, mojo::TextureFlags::Dynamic);
+  mojo::Canvas room{layer}, over{sprites};
+};
+
+static void BM_SubmitGameFrame(benchmark::State& state) {
+  GLCase gl(state);
+  if (!gl.ready) return;
+  GameFrame frame;
+  auto window = std::make_shared<mojo::Image>(856, 640, mojo::TextureFlags::Dynamic);
+  mojo::Canvas screen(window);
+  for (auto _ : state) {
+    frame.Draw(screen);
     Finish(screen);
-    state.counters["draws"] = room.DrawCallCount() + over.DrawCallCount() + screen.DrawCallCount();
+    state.counters["draws"] = frame.DrawCalls(screen);
   }
 }
 BENCHMARK(BM_SubmitGameFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+namespace {
+struct GameWindow : mojo::Window {
+  explicit GameWindow(GameFrame& f) : mojo::Window("bench", 856, 640, 0), frame(f) {}
+  void OnRender(mojo::Canvas& canvas) override { frame.Draw(canvas); }
+  GameFrame& frame;
+};
+}  // namespace
+
+// The game's frame as the run loop gives it to a window: drawn, submitted and swapped
+// (Window::Render), the draws joined. /1 leaves the context on the window from frame to
+// frame; /0 moves it to another window after each frame and so back at the next. Under a
+// display (SDL_VIDEODRIVER=x11) a software GL then gives the window new shared-memory buffers
+// at each frame; the off-screen driver shows little of it.
+static void BM_GameFrameOnAWindow(benchmark::State& state) {
+  if (!HaveGL()) {
+    state.SkipWithError("no GL context");
+    return;
+  }
+  GameFrame frame;
+  GameWindow window(frame);
+  mojo::Window elsewhere("elsewhere", 64, 64, mojo::WindowFlags::Hidden);
+  const bool stay = state.range(0) != 0;
+  const int moves = mojo::App->ContextMoves();
+  for (auto _ : state) {
+    window.Render();  // what UpdateWindows does for each window
+    if (!stay) elsewhere.MakeCurrent();
+    benchmark::DoNotOptimize(window.WindowCanvas().CopyPixmap(0, 0, 1, 1));
+  }
+  state.counters["moves/frame"] =
+      benchmark::Counter(double(mojo::App->ContextMoves() - moves), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_GameFrameOnAWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Apply(FixedIterations);
 
 // A page of widgets, each in a viewport of its own: a caption in a filtered font at one
 // texel a pixel, then a body of fills, frames and glyphs (some magnified) below it.

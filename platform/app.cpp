@@ -435,9 +435,17 @@ void AppInstance::DispatchWindow(Window* window, int type) {
 void AppInstance::UpdateWindows() {
   ++renderCount_;
   std::vector<Window*> ws = windows_;
+  // The context stays on the last window drawn: moving it to the hidden window and back
+  // each frame makes a software GL give the window's drawable new shared-memory buffers at
+  // every frame.
   for (Window* w : ws) w->Render();
-  if (hiddenWindow_ && context_)
-    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(hiddenWindow_), static_cast<SDL_GLContext>(context_));
+}
+
+bool AppInstance::MakeCurrent(void* sdlWindow) {
+  if (!context_ || !sdlWindow) return false;
+  if (SDL_GL_GetCurrentWindow() == sdlWindow && SDL_GL_GetCurrentContext() == context_) return true;
+  ++contextMoves_;
+  return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(sdlWindow), static_cast<SDL_GLContext>(context_)) == 0;
 }
 
 bool AppInstance::NoDisplay() const {
@@ -504,8 +512,7 @@ void AppInstance::AddWindow(Window* w) {
 
 void AppInstance::RemoveWindow(Window* w) {
   windows_.erase(std::remove(windows_.begin(), windows_.end(), w), windows_.end());
-  if (hiddenWindow_ && context_)
-    SDL_GL_MakeCurrent(static_cast<SDL_Window*>(hiddenWindow_), static_cast<SDL_GLContext>(context_));
+  MakeCurrent(hiddenWindow_);  // before the window goes, so the context never holds a dead one
 }
 
 void AppInstance::ViewDestroyed(View* v) {

@@ -108,6 +108,12 @@ class AppInstance {
 
   // --- platform side ------------------------------------------------------------------
   void* GLContext() const { return context_; }
+  // Makes the shared context current on an SDL window (a window's, or the hidden one's),
+  // unless it is already; false when it cannot be.
+  bool MakeCurrent(void* sdlWindow);
+  // Times the context was moved to another window: a frame of the same window moves it
+  // none (tests).
+  int ContextMoves() const { return contextMoves_; }
   void AddWindow(Window* w);
   void RemoveWindow(Window* w);
   void ViewDestroyed(View* v);
@@ -120,7 +126,7 @@ class AppInstance {
   void WaitForWork(int64_t micros);
   bool TakeQuitSignal();
 
-  void* hiddenWindow_ = nullptr;  // holds the context while no window is current
+  void* hiddenWindow_ = nullptr;  // holds the context while no window is current, and at first
   void* context_ = nullptr;
   std::vector<Window*> windows_;
   View* keyView_ = nullptr;
@@ -130,6 +136,7 @@ class AppInstance {
   bool terminated_ = false;
   int renderCount_ = 0;
   int waitCount_ = 0;
+  int contextMoves_ = 0;
   static inline int renderRequests_ = 0;
 };
 

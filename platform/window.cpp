@@ -182,8 +182,7 @@ void Window::SwapInterval(int interval) {
 }
 
 bool Window::MakeCurrent() {
-  if (!window_ || !App || !App->GLContext()) return false;
-  return SDL_GL_MakeCurrent(W(window_), static_cast<SDL_GLContext>(App->GLContext())) == 0;
+  return window_ && App && App->MakeCurrent(window_);
 }
 
 float Window::PixelScale() const {

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "gfx_support.h"
+#include "platform/canvas.h"
 #include "platform/clock.h"
+#include "platform/image.h"
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -157,6 +159,32 @@ TEST_F(Loop, IdleLoopWaitsOnceAndRenderRequestRendersOnce) {
   EXPECT_EQ(w.renders, base + 1);
   app.Step(0);
   EXPECT_EQ(w.renders, base + 1);
+}
+
+// Frames of the same window leave the context on it: moving it away and back at every frame
+// costs a software GL the window's buffers each time. A window that goes hands it to the
+// hidden one first, and drawing into images goes on.
+TEST_F(Loop, FramesOfOneWindowLeaveTheContextOnIt) {
+  AppInstance& app = TestApp();
+  {
+    RenderCounter w("frames", 64, 64, WindowFlags::Hidden);
+    app.UpdateWindows();
+    const int moves = app.ContextMoves();
+    for (int i = 0; i < 5; ++i) app.UpdateWindows();
+    EXPECT_EQ(w.renders, 6);
+    EXPECT_EQ(app.ContextMoves(), moves);
+    RenderCounter other("other", 64, 64, WindowFlags::Hidden);
+    app.UpdateWindows();
+    const int two = app.ContextMoves();
+    app.UpdateWindows();
+    EXPECT_EQ(app.ContextMoves(), two + 2);  // two windows: each frame moves it to each
+  }
+  const int moves = app.ContextMoves();
+  auto image = std::make_shared<Image>(4, 4, TextureFlags::Dynamic);
+  Canvas canvas(image);
+  canvas.Clear(Color::Red);
+  EXPECT_EQ(canvas.CopyPixmap(0, 0, 1, 1)->GetPixel(0, 0), Color::Red);
+  EXPECT_EQ(app.ContextMoves(), moves);
 }
 
 TEST_F(Loop, DefaultMouseDispatcher) {
