@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/clock.h"
+
 namespace audio {
 
 void RingBuffer::Push(const double* values, int count) {
@@ -14,7 +16,8 @@ void RingBuffer::Push(const double* values, int count) {
 }
 
 void RingBuffer::Callback(void* userdata, uint8_t* stream, int len) {
-  static_cast<RingBuffer*>(userdata)->Drain(stream, len);
+  static mojo::SystemClock deviceTime;
+  static_cast<RingBuffer*>(userdata)->Drain(stream, len, deviceTime.Micros());
 }
 
 int16_t RingBuffer::DeviceSample(double v) {
@@ -24,12 +27,18 @@ int16_t RingBuffer::DeviceSample(double v) {
   return int16_t(v * 32767.0);  // truncation toward zero
 }
 
-bool RingBuffer::Drain(uint8_t* stream, int len) {
+bool RingBuffer::Drain(uint8_t* stream, int len, int64_t atMicros) {
   if (len <= 0) return true;
   std::memset(stream, 0, size_t(len));
   {
     std::lock_guard<std::mutex> guard(Lock);
     size_t n = size_t(len) / 2;
+    const bool joins =
+        atMicros != ON_ITS_OWN && requested_ && atMicros - lastRequestMicros_ <= BURST_GAP_MICROS;
+    pull_ = joins ? pull_ + uint32_t(n) : uint32_t(n);
+    largestPull_ = std::max(largestPull_, pull_);
+    lastRequestMicros_ = atMicros;
+    requested_ = atMicros != ON_ITS_OWN;
     if (Queue.size() < n) {  // underrun: silence now, the queued samples wait
       if (WriteCount.load() != 0 || ReadCount.load() != 0) Underruns.fetch_add(1);
       return false;
@@ -43,6 +52,13 @@ bool RingBuffer::Drain(uint8_t* stream, int len) {
   }
   drained_.notify_one();
   return true;
+}
+
+uint32_t RingBuffer::TakeLargestPull() {
+  std::lock_guard<std::mutex> guard(Lock);
+  const uint32_t largest = largestPull_;
+  largestPull_ = 0;
+  return largest;
 }
 
 bool RingBuffer::WaitForRoom(uint32_t below, std::chrono::microseconds timeout) {

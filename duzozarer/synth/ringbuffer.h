@@ -21,6 +21,8 @@ struct RingBuffer {
   // Buffers filled with silence for want of data, once data had started to flow (the wait
   // before the first push is no underrun).
   std::atomic<uint32_t> Underruns{0};
+  // How the device pulls: the requests that come within BURST_GAP_MICROS of the one before
+  // make one pull (a sound server with a large buffer asks for several buffers at once).
   // When set, every value pushed is appended here too, under the lock (a record of what a
   // producer mixed; read it under the lock or once the producer is stopped).
   std::vector<double>* Tap = nullptr;
@@ -34,8 +36,16 @@ struct RingBuffer {
   // The device's fill callback (user data = the ring). len is in bytes of signed 16-bit samples.
   // Writes silence and takes nothing unless a whole buffer is queued; false on an underrun.
   // A buffer taken wakes a producer waiting in WaitForRoom.
+  // The callback times the requests on the system clock (a device keeps real time, whatever
+  // clock a test installs); Drain takes the time of the request, or ON_ITS_OWN for one that
+  // is a pull by itself.
   static void Callback(void* userdata, uint8_t* stream, int len);
-  bool Drain(uint8_t* stream, int len);
+  static constexpr int64_t ON_ITS_OWN = INT64_MIN;
+  bool Drain(uint8_t* stream, int len, int64_t atMicros = ON_ITS_OWN);
+  static constexpr int64_t BURST_GAP_MICROS = 2900;  // a quarter of a 512-frame buffer
+  // The samples of the largest pull since the last call, taken or not (0: no request), and
+  // the count starts again.
+  uint32_t TakeLargestPull();
   // The device's sample for a mixed value (what Drain writes).
   static int16_t DeviceSample(double v);
 
@@ -48,6 +58,9 @@ struct RingBuffer {
  private:
   std::condition_variable drained_;
   bool stopWaiting_ = false;
+  int64_t lastRequestMicros_ = 0;
+  bool requested_ = false;
+  uint32_t pull_ = 0, largestPull_ = 0;
 };
 
 }  // namespace audio

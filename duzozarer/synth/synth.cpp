@@ -121,21 +121,62 @@ void Synth::UpdateAudio() {
   while (FillFragment()) {}
 }
 
-// One fragment mixed and queued, unless WRITE_AHEAD samples already are. The queue is
+// One fragment mixed and queued, unless the target already is: WRITE_AHEAD samples for the
+// main thread's fill (clocked output), what the device pulls for the producer. The queue is
 // measured under the lock, so two fillers (the producer and a caller) never overfill it. The
-// producer and the main thread's fill (clocked output) both run this, so they give the same
-// fragments.
+// producer and the main thread's fill both run this, so they give the same fragments.
 bool Synth::FillFragment() {
   auto hold = Lock();
-  // The producer runs further ahead as a step that may raise a callback comes near, so that
-  // the main thread has time to run it while the producer waits at that step.
   const bool producer = tProducerOf == this;
-  const double ahead = producer && RaiseMayCome() ? RaiseAhead() : WRITE_AHEAD;
+  // A full queue ends a run of the device's pulls, which may raise the target.
+  if (producer && double(Ring.Queued()) >= ProducerAhead()) NotePull();
+  const double ahead = producer ? ProducerAhead() : WRITE_AHEAD;
   if (producer) aheadTarget_.store(uint32_t(ahead));
   if (double(Ring.Queued()) >= ahead) return false;
   MixNextFragment();
   Ring.Push(MixBuffer.data(), int(FRAGMENT_SIZE2));
   return true;
+}
+
+// The producer runs further ahead as a step that may raise a callback comes near, so that the
+// main thread has time to run it while the producer waits at that step.
+double Synth::ProducerAhead() const { return RaiseMayCome() ? RaiseAhead() : DeviceAhead(); }
+
+// A pull is what the device asks for at once, by its own requests' times (RingBuffer): a
+// device taking a buffer at a time asks for one, a server with a large buffer for several at
+// once; a producer kept from its turn changes nothing of it. The largest of the last one to
+// two seconds counts, so a burst that comes every 80 ms keeps its depth.
+void Synth::NotePull() {
+  const uint32_t run = Ring.TakeLargestPull();
+  if (run == 0) return;
+  pullWindows_[0] = std::max(pullWindows_[0], run);
+  windowRequested_ += run;
+  if (windowRequested_ >= PULL_WINDOW) {
+    pullWindows_[1] = pullWindows_[0];
+    pullWindows_[0] = 0;
+    windowRequested_ = 0;
+  }
+  devicePull_.store(std::max(pullWindows_[0], pullWindows_[1]));
+}
+
+// Whole buffers: the queue moves by them.
+double Synth::DeviceAhead() const {
+  const double pull = std::ceil(double(devicePull_.load()) / FRAGMENT_SIZE2) * FRAGMENT_SIZE2;
+  return std::clamp(pull, WRITE_AHEAD, DEVICE_AHEAD_MAX);
+}
+
+// What must stay queued while the producer waits at a callback's step: the device's last
+// buffer, or all it may take at once.
+double Synth::HoldFloor() const {
+  const double pull = std::ceil(double(devicePull_.load()) / FRAGMENT_SIZE2) * FRAGMENT_SIZE2;
+  return std::clamp(pull, HOLD_FLOOR, DEVICE_AHEAD_MAX);
+}
+
+void Synth::RunProducerTurn() {
+  assert(!producer_.joinable());
+  tProducerOf = this;
+  UpdateAudio();
+  tProducerOf = nullptr;
 }
 
 double* Synth::MixNextFragment() {
@@ -202,14 +243,14 @@ void Synth::HoldForCall(uint64_t serial) {
   // The wait lets the lock go for the main thread: the fill holds it once.
   assert(stateLock_.HeldOnceByCaller());
   auto answered = [&] { return callsAnswered_ >= serial; };
-  while (!answered() && double(Ring.Queued()) >= HOLD_FLOOR && !Ring.Stopping())
+  while (!answered() && double(Ring.Queued()) >= HoldFloor() && !Ring.Stopping())
     callsRun_.wait_for(stateLock_, kHoldPoll, answered);
   if (!answered()) lateCalls_.fetch_add(1);
 }
 
 // In song or section play, with a handler to call, the pattern's last step (after which the
-// callbacks come) may fall within the frames it takes to fill from WRITE_AHEAD up to
-// RAISE_AHEAD, and a fragment, of the next fragment. No wider: the main thread's own notes
+// callbacks come) may fall within the frames it takes to fill from the usual queue up to
+// RaiseAhead, and a fragment, of the next fragment. No wider: the main thread's own notes
 // wait behind the longer queue. The step comes no sooner than the steps left at the step
 // length from the next step's time, nor than one step a sequencer tick from now (a tick
 // plays at most one).
@@ -222,16 +263,17 @@ bool Synth::RaiseMayCome() const {
   const double due =
       std::max(double(NextStepTime) + left * double(StepLength()),
                now + std::floor(left / MAX_STEPS_PER_FRAGMENT) * FRAGMENT_SIZE * 1e6 / FREQUENCY);
-  const double framesBefore = (RaiseAhead() - WRITE_AHEAD) / 2 + FRAGMENT_SIZE;
+  const double framesBefore = (RaiseAhead() - DeviceAhead()) / 2 + FRAGMENT_SIZE;
   return due - now <= framesBefore / FREQUENCY * 1e6;
 }
 
 double Synth::RaiseAhead() const {
+  const double floor = HoldFloor(), top = RAISE_AHEAD + floor - HOLD_FLOOR;
   const uint32_t turn = turnSamples_.load();
-  if (turn == 0) return RAISE_AHEAD;
+  if (turn == 0) return top;
   // Whole buffers: the queue moves by them, so a part of one would cost a whole one more.
-  const double want = HOLD_FLOOR + std::ceil(kTurnMargin * double(turn) / FRAGMENT_SIZE2) * FRAGMENT_SIZE2;
-  return std::clamp(want, WRITE_AHEAD, RAISE_AHEAD);
+  const double want = floor + std::ceil(kTurnMargin * double(turn) / FRAGMENT_SIZE2) * FRAGMENT_SIZE2;
+  return std::clamp(want, DeviceAhead(), top);
 }
 
 // The turn measured against the audio clock, by the samples the output took since the last.

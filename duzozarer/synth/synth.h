@@ -58,14 +58,25 @@ class Synth : public Sequencer {
   static constexpr double FRAGMENT_SIZE2 = 1024;
   static constexpr double FREQUENCY = 44100;
   static constexpr double WRITE_AHEAD = 3072;
+  // The producer keeps queued what the device may take at once: the most it asked for in one
+  // go (requests within RingBuffer::BURST_GAP_MICROS of each other, DevicePull) over the last
+  // one to two seconds of the device's pulls, in whole buffers, no less than WRITE_AHEAD and
+  // at most DEVICE_AHEAD_MAX (186 ms).
+  // A device that takes a buffer at a time (a sound card, a server at a short latency) keeps
+  // WRITE_AHEAD; a sound server with a large buffer asks for several buffers at once (4 at
+  // 100 ms, 8 at 200 ms), and that is kept queued (DeviceAhead).
+  static constexpr double DEVICE_AHEAD_MAX = 16384;
+  static constexpr uint32_t PULL_WINDOW = 88200;  // samples the device takes in a second
   // Samples the producer keeps queued at most as a step that may raise a callback comes near
   // (the last step of a pattern playing a song or section), so that the main thread can run
   // the callback before the producer, waiting at that step, would run dry: 116 ms (a turn at
   // 10 frames a second), taken until the main thread's turns have been measured. Measured, the
-  // queue ahead of the step is HOLD_FLOOR and a turn and a third, in whole device buffers and
-  // no less than WRITE_AHEAD (RaiseAhead): the producer waits at the step while HOLD_FLOOR, the
-  // device's last buffer, is still queued, so the rest is the main thread's time. A main
-  // thread turning at 60 Hz needs no more than the usual queue.
+  // queue ahead of the step is the hold floor and a turn and a third, in whole device buffers
+  // and no less than the usual queue (RaiseAhead): the producer waits at the step while the
+  // hold floor is still queued, HOLD_FLOOR (the device's last buffer) or the device's pull
+  // where that is more (HoldFloor), so the rest is the main thread's time. For a device
+  // pulling more than HOLD_FLOOR both bounds move up by the difference. A main thread turning
+  // at 60 Hz beside a device taking a buffer at a time needs no more than the usual queue.
   static constexpr double RAISE_AHEAD = 13312;
   static constexpr double HOLD_FLOOR = FRAGMENT_SIZE2;
   static constexpr int MAX_VOICES = 16;
@@ -103,6 +114,13 @@ class Synth : public Sequencer {
   bool ProducerRunning() const { return producer_.joinable(); }
   // Buffers the output played as silence for want of data (device or clocked output).
   uint32_t Underruns() const { return Ring.Underruns.load(); }
+  // The most samples the device asked for at once lately, and what the producer keeps queued
+  // for it (see DEVICE_AHEAD_MAX).
+  uint32_t DevicePull() const { return devicePull_.load(); }
+  double DeviceAhead() const;
+  // Tests: one wake-up of the producer on the calling thread, where no producer thread runs
+  // (an output without a device, drained by the test as a device would).
+  void RunProducerTurn();
   // Clocked output: frames consumed so far, and the last `frames` frames it played (at most
   // one second), interleaved left, right, oldest first.
   uint64_t ClockedFrames() const { return clockedFrames_; }
@@ -369,6 +387,9 @@ class Synth : public Sequencer {
   int64_t FragmentMicros();
   bool RaiseMayCome() const;
   double RaiseAhead() const;
+  double HoldFloor() const;
+  double ProducerAhead() const;     // the producer's queue target now
+  void NotePull();                  // the producer, at a full queue: the device's pulls since
   void MeasureTurn(uint32_t read);  // main thread, each turn
   void HoldForCall(uint64_t serial);
   void OnAudioTimer();
@@ -413,6 +434,11 @@ class Synth : public Sequencer {
   std::condition_variable_any callsRun_;  // the main thread has run queued calls
   std::atomic<uint32_t> lateCalls_{0};
   std::atomic<uint32_t> aheadTarget_{uint32_t(WRITE_AHEAD)};  // the producer's queue target
+  // The device's pulls, by the producer: the largest in this and the last window of
+  // PULL_WINDOW samples pulled, and the samples pulled in this window.
+  std::array<uint32_t, 2> pullWindows_{};
+  uint32_t windowRequested_ = 0;
+  std::atomic<uint32_t> devicePull_{0};
   // The main thread's turn (RunQueuedCalls) in samples given out, from the device's reads at
   // its turns: the longest lately, fading by a 32nd a turn; 0 until a turn saw a read.
   std::atomic<uint32_t> turnSamples_{0};

@@ -104,6 +104,63 @@ TEST(Synth, UpdateAudioTopsUpBetween3072And4095) {
   EXPECT_EQ(synth.Ring.Queued(), 2972u + 1024u);
 }
 
+// The producer keeps queued what the device takes at once. A device taking a buffer at a
+// time keeps the usual queue; one that takes several at a go, as a sound server with a large
+// buffer does, plays silence only at its first pull, before the producer has seen how it
+// pulls; a burst is kept at most DEVICE_AHEAD_MAX, and only for a second or two; a producer
+// that misses its turns while the device takes a buffer at a time does not deepen the queue.
+// The test is the device (draining the ring at the times it gives) and gives the producer its
+// turns.
+TEST(Synth, TheProducersQueueFollowsHowTheDevicePulls) {
+  const int64_t BUFFER_MICROS = 11610;
+  struct Case {
+    const char* name;
+    int buffers;         // at once
+    int pulls;           // of that many, with a producer turn after each
+    int missedTurns;     // before the first pull, one buffer at a time
+    uint32_t underruns;  // all before the second pull
+    uint32_t queued;     // after each top-up that follows
+  };
+  const Case cases[] = {{"a buffer at a time", 1, 20, 0, 0, 3072},
+                        {"four at once, a server at 100 ms", 4, 20, 0, 1, 4096},
+                        {"eight at once, a server at 200 ms", 8, 20, 0, 5, 8192},
+                        {"forty at once, once", 40, 1, 0, 37, 16384},
+                        {"a producer missing forty turns", 1, 20, 40, 38, 3072}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Synth synth(0, SynthOutput::None);
+    synth.RunProducerTurn();
+    ASSERT_EQ(synth.Ring.Queued(), 3072u);
+    int64_t now = 0;  // the device's time
+    std::vector<uint8_t> buffer(2048);
+    auto pull = [&](int buffers) {
+      for (int b = 0; b < buffers; ++b) synth.Ring.Drain(buffer.data(), 2048, now + b * 20);
+      now += buffers * BUFFER_MICROS;
+    };
+    for (int turn = 0; turn < c.missedTurns; ++turn) pull(1);
+    for (int p = 0; p < c.pulls; ++p) {
+      pull(c.buffers);
+      if (p == 0) {
+        EXPECT_EQ(synth.Underruns(), c.underruns);
+      }
+      synth.RunProducerTurn();
+      EXPECT_EQ(synth.Ring.Queued(), c.queued) << p;
+    }
+    EXPECT_EQ(synth.Underruns(), c.underruns);
+    EXPECT_EQ(synth.DevicePull(), uint32_t(c.buffers) * 1024u);
+    // Back to a buffer at a time: the queue comes back to the usual within two seconds of it.
+    for (int p = 0; p < 2 * 87; ++p) {
+      pull(1);
+      synth.RunProducerTurn();
+    }
+    EXPECT_EQ(synth.DeviceAhead(), Synth::WRITE_AHEAD);
+    pull(1);
+    synth.RunProducerTurn();
+    EXPECT_EQ(synth.Ring.Queued(), 3072u);
+    EXPECT_EQ(synth.Underruns(), c.underruns);
+  }
+}
+
 TEST(Synth, VoicesClampTheMixAfterEachPlayingVoice) {
   mojo::ScopedManualClock clock;
   Synth synth(3, SynthOutput::None);
