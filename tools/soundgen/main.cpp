@@ -8,6 +8,9 @@
 //                                                     section<S>_mode<M>_track<T>.wav, and lists
 //                                                     the pitch heard at each step that sounds
 //   soundgen samples <assets folder> <output folder>  each sound slot's sample, to WAV
+//   soundgen play <assets folder> <seconds> [mode=..] [sections=S]
+//                                                     section S on the audio device, as the
+//                                                     game plays it
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -23,6 +26,7 @@
 #include "platform/clock.h"
 #include "platform/filesystem.h"
 #include "platform/strings.h"
+#include "platform/timer.h"
 #include "tools/soundgen/recipe.h"
 #include "tools/soundgen/render.h"
 #include "tools/soundgen/score.h"
@@ -187,23 +191,28 @@ std::string WavUsage() {
   return usage;
 }
 
-int Wav(const fs::path& assets, const fs::path& out, const std::vector<std::string>& args) {
+bool ReadWavSettings(const std::vector<std::string>& args, WavSettings& settings) {
   std::map<std::string, std::string> opts;
   std::string error;
   if (!ParseOptions(args, 0, opts, error)) {
     mojo::Print("soundgen: " + error);
-    return 1;
+    return false;
   }
-  WavSettings settings;
   for (const auto& kv : opts) {
     const std::string &key = kv.first, &value = kv.second;
     const auto* option = std::find_if(std::begin(WAV_OPTIONS), std::end(WAV_OPTIONS),
                                       [&](const WavOption& o) { return key == o.key; });
     if (option == std::end(WAV_OPTIONS) || !option->read(value, settings)) {
       mojo::Print("soundgen: bad option " + key + "=" + value);
-      return 1;
+      return false;
     }
   }
+  return true;
+}
+
+int Wav(const fs::path& assets, const fs::path& out, const std::vector<std::string>& args) {
+  WavSettings settings;
+  if (!ReadWavSettings(args, settings)) return 1;
   const int mode = settings.mode, loops = settings.loops, solo = settings.solo;
   const std::vector<int>& sections = settings.sections;
   mojo::ScopedManualClock clock;
@@ -229,6 +238,40 @@ int Wav(const fs::path& assets, const fs::path& out, const std::vector<std::stri
   return failures ? 1 : 0;
 }
 
+// The first section given plays on the audio device as in the game (the synthesizer's
+// producer, the main thread turning at 60 Hz) for the seconds given, then the output's
+// figures are printed: for listening to the device road (tools/pulse_gaps.sh records it).
+int Play(const fs::path& assets, const std::string& secondsText, const std::vector<std::string>& args) {
+  int seconds = 0;
+  WavSettings settings;
+  if (!ReadInRange(secondsText, seconds, 1, 3600)) {
+    mojo::Print("soundgen: bad seconds " + secondsText);
+    return 1;
+  }
+  if (!ReadWavSettings(args, settings) || settings.sections.empty()) return 1;
+  Synth synth(16, SynthOutput::Device);
+  if (synth.Output() != SynthOutput::Device) {
+    mojo::Print("soundgen: no sound device");
+    return 1;
+  }
+  if (!LoadBuilt(synth, assets)) return 1;
+  StartSection(synth, settings.sections[0], settings.mode);
+  const int64_t end = mojo::Microsecs() + int64_t(seconds) * 1000000;
+  while (mojo::Microsecs() < end) {
+    mojo::TimerQueue::Get().FireDue();  // the first fire starts the producer
+    mojo::Sleep(1.0 / 60);
+  }
+  {
+    auto hold = synth.Lock();
+    synth.SectionPlay(false);
+  }
+  mojo::Print("played " + std::to_string(seconds) + " s: underruns " + std::to_string(synth.Underruns()) +
+              ", late calls " + std::to_string(synth.LateCalls()) + ", device pull " +
+              std::to_string(synth.DevicePull()) + " samples, queue " +
+              std::to_string(int(synth.DeviceAhead())) + " samples");
+  return 0;
+}
+
 int Samples(const fs::path& assets, const fs::path& out) {
   mojo::ScopedManualClock clock;
   Synth synth(16, SynthOutput::None);
@@ -252,8 +295,10 @@ int main(int argc, char** argv) {
   if (args.size() >= 3 && args[0] == "build") return Build(args[1], args[2]);
   if (args.size() >= 3 && args[0] == "wav") return Wav(args[1], args[2], {args.begin() + 3, args.end()});
   if (args.size() == 3 && args[0] == "samples") return Samples(args[1], args[2]);
+  if (args.size() >= 3 && args[0] == "play") return Play(args[1], args[2], {args.begin() + 3, args.end()});
   mojo::Print("usage: soundgen build <source folder> <output folder>");
   mojo::Print(WavUsage());
   mojo::Print("       soundgen samples <assets folder> <output folder>");
+  mojo::Print("       soundgen play <assets folder> <seconds> [mode=0|1|2] [sections=S]");
   return 2;
 }

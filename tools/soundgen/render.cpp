@@ -30,14 +30,18 @@ double SectionSeconds(const Synth& synth, int section, int loops) {
   return double(synth.Speed) * 10e-6 + steps * step * std::max(1, loops);
 }
 
-std::vector<double> RenderSection(Synth& synth, int section, int mode, double seconds, int solo) {
+void StartSection(Synth& synth, int section, int mode, int solo) {
   synth.SongBPM(GAME_BPM);
   synth.SetSectionPos(section);
   ApplyModeMutes(synth, mode);
   if (solo >= 0)
     for (int t = 0; t < PATTERN_TRACKS; ++t) synth.SongTrackMute(t, t != solo);
-  const int64_t start = mojo::Microsecs();
   synth.SectionPlay(true);
+}
+
+std::vector<double> RenderSection(Synth& synth, int section, int mode, double seconds, int solo) {
+  const int64_t start = mojo::Microsecs();  // a manual clock: it moves only below
+  StartSection(synth, section, mode, solo);
   auto* clock = dynamic_cast<mojo::ManualClock*>(&mojo::CurrentClock());
   std::vector<double> out;
   const int fragments = int(std::ceil(seconds * kRate / kFragment));

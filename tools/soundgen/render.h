@@ -19,6 +19,10 @@ void ApplyModeMutes(Synth& synth, int mode);
 // Seconds the section takes to play its entries `loops` times, from SectionPlay.
 double SectionSeconds(const Synth& synth, int section, int loops);
 
+// Starts section play as the game does: 62 BPM, the sound mode's mutes (solo >= 0: that
+// track alone).
+void StartSection(Synth& synth, int section, int mode, int solo = -1);
+
 // Interleaved stereo frames (-1..1) of `seconds` of section play. The synthesizer must hold the
 // sound set and song already; the caller installs a manual clock. solo >= 0 plays that track alone.
 std::vector<double> RenderSection(Synth& synth, int section, int mode, double seconds, int solo = -1);

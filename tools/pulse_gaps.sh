@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The menu tune on a desktop sound server, as a listener hears it: starts a PulseAudio daemon of
+# its own (a null sink, nothing else), plays section 0 of the game's song in sound mode 2 on
+# the synthesizer's device road (soundgen play, through SDL's pulse driver) at each server
+# latency asked for (PULSE_LATENCY_MSEC), records the sink's monitor with parecord, and
+# counts the gaps in the recording against the offline render of the same section
+# (soundgen wav ... mode=2): silences of 10 ms or more that the render does not have, their
+# total, and the recording's correlation with the render up to the first of them. Not a CI verdict:
+# it needs pulseaudio and pulseaudio-utils (parecord) and python3.
+#   tools/pulse_gaps.sh [bin folder (build/bin)] [seconds (20)] [latencies in ms (12 100 200)]
+set -u
+cd "$(dirname "$0")/.." || exit 1
+bin=$(realpath "${1:-build/bin}")
+seconds=${2:-20}
+shift 2 2>/dev/null || shift $#
+latencies=${*:-12 100 200}
+for tool in pulseaudio pactl parecord python3; do
+  command -v "$tool" >/dev/null || { echo "pulse_gaps: $tool is missing"; exit 1; }
+done
+[ -x "$bin/soundgen" ] && [ -d "$bin/assets" ] || { echo "pulse_gaps: no $bin/soundgen or $bin/assets"; exit 1; }
+
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR="$work/run" HOME="$work/home"
+mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
+cleanup() {
+  [ -f "$XDG_RUNTIME_DIR/pulse/pid" ] && kill "$(cat "$XDG_RUNTIME_DIR/pulse/pid")" 2>/dev/null
+  [ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"
+}
+trap cleanup EXIT
+pulseaudio --daemonize=yes --exit-idle-time=-1 -n --load=module-native-protocol-unix \
+  --load="module-null-sink sink_name=gaps rate=44100 channels=2" --log-target=file:"$work/pulse.log" ||
+  { echo "pulse_gaps: the daemon did not start"; exit 1; }
+for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+pactl set-default-sink gaps
+
+"$bin/soundgen" wav "$bin/assets" "$work" mode=2 sections=0 >/dev/null || { echo "pulse_gaps: no render"; exit 1; }
+
+printf '%-8s %10s %9s %6s %10s %10s %11s\n' latency underruns recorded gaps "silent s" "pull" "correlation"
+for ms in $latencies; do
+  rec="$work/rec$ms.raw"
+  parecord --device=gaps.monitor --raw --format=s16le --rate=44100 --channels=2 "$rec" &
+  recorder=$!
+  sleep 0.5
+  said=$(SDL_AUDIODRIVER=pulseaudio PULSE_LATENCY_MSEC=$ms "$bin/soundgen" play "$bin/assets" "$seconds" \
+    mode=2 sections=0 | tail -n 1)
+  sleep 0.5
+  kill "$recorder"
+  wait "$recorder" 2>/dev/null
+  underruns=$(sed -n 's/.*underruns \([0-9]*\).*/\1/p' <<<"$said")
+  pull=$(sed -n 's/.*device pull \([0-9]*\).*/\1/p' <<<"$said")
+  python3 - "$work/section0_mode2.wav" "$rec" "$ms" "${underruns:-?}" "${pull:-?}" <<'EOF'
+import array, sys, wave
+render_path, rec_path, ms, underruns, pull = sys.argv[1:]
+with wave.open(render_path) as w:
+    render = array.array('h', w.readframes(w.getnframes()))
+rec = array.array('h', open(rec_path, 'rb').read())
+frames = lambda a: len(a) // 2
+# The device truncates where the render rounds: a sample of 1 is as silent as 0.
+silent = lambda a, i: abs(a[2 * i]) <= 1 and abs(a[2 * i + 1]) <= 1
+GAP = 441  # 10 ms
+def first_sound(a):
+    i = 0
+    while i < frames(a) and silent(a, i):
+        i += 1
+    return i
+# Each underrun puts a silence into the recording and delays all after it: walk both, taking
+# the recording's silences that the render does not have at that place out as gaps.
+r, o = first_sound(rec), first_sound(render)
+end = frames(rec)
+while end > r and silent(rec, end - 1):
+    end -= 1  # the silence after the player stopped
+gaps = gap_frames = 0
+n = sx = sy = sxx = syy = sxy = 0.0
+n_first = None
+while r < end and o < frames(render):
+    if silent(rec, r):
+        run = r
+        while run < end and silent(rec, run):
+            run += 1
+        own = o
+        while own < frames(render) and own - o < run - r and silent(render, own):
+            own += 1
+        inserted = (run - r) - (own - o)
+        if inserted >= GAP:
+            gaps += 1
+            gap_frames += inserted
+        if inserted > 0 and n_first is None:
+            n_first = n  # the correlation is taken up to here
+        r, o = run, own
+        continue
+    if n_first is not None:  # past a silence the render lacks, what follows may sit elsewhere
+        r += 1
+        o += 1
+        continue
+    x, y = rec[2 * r] + rec[2 * r + 1], render[2 * o] + render[2 * o + 1]
+    n += 1
+    sx += x; sy += y; sxx += x * x; syy += y * y; sxy += x * y
+    r += 1
+    o += 1
+# The noise kinds draw from the mixing thread's own random numbers, so the two are alike, not
+# equal, bit for bit: their correlation, up to the first silence the render lacks (a server
+# that came late may have dropped samples there as well as delayed them).
+den = ((n * sxx - sx * sx) * (n * syy - sy * sy)) ** 0.5
+corr = (n * sxy - sx * sy) / den if den > 0 else 0.0
+print('%-8s %10s %8.1fs %6d %10.3f %10s %11.4f' % (ms + ' ms', underruns, (end - first_sound(rec)) / 44100.0,
+      gaps, gap_frames / 44100.0, pull, corr))
+EOF
+done
