@@ -181,9 +181,7 @@ void Window::SwapInterval(int interval) {
   if (MakeCurrent()) SDL_GL_SetSwapInterval(interval);
 }
 
-bool Window::MakeCurrent() {
-  return window_ && App && App->MakeCurrent(window_);
-}
+bool Window::MakeCurrent() { return window_ && App && App->MakeCurrent(window_); }
 
 float Window::PixelScale() const {
   if (!window_) return 1;
