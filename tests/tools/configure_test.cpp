@@ -20,7 +20,10 @@ void LinkTree(const fs::path& from, const fs::path& to) {
   for (const fs::directory_entry& e : fs::directory_iterator(from)) {
     const std::string name = e.path().filename().string();
     if (name.starts_with(".") && name != ".clang-format") continue;
-    if (e.is_directory() && (fs::exists(e.path() / "CMakeCache.txt") || fs::exists(e.path() / "CMakeFiles")))
+    // Build trees, configured or not: the tests' scratch folder lives in one and changes as
+    // other tests run beside this one.
+    if (e.is_directory() && (name.starts_with("build") || fs::exists(e.path() / "CMakeCache.txt") ||
+                             fs::exists(e.path() / "CMakeFiles")))
       continue;
     if (!e.is_directory()) {
       fs::create_symlink(e.path(), to / name);
