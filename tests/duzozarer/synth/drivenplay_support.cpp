@@ -133,7 +133,9 @@ void DrivenPlay::Park(const std::function<bool()>& ready, std::chrono::microseco
   deadline_ = now_ + timeout.count();
   producerRuns_ = false;
   turn_.notify_all();
-  turn_.wait(hold, [&] { return producerRuns_ || closing_; });
+  // A close that did not come through Close (the synthesizer's own) ends the run too.
+  while (!turn_.wait_for(hold, std::chrono::milliseconds(20), [&] { return producerRuns_ || closing_; }))
+    if (synth_.Ring.Stopping()) break;
   ready_ = nullptr;
 }
 
