@@ -65,8 +65,8 @@ class ProducerWaits {
   virtual bool ForRoom(RingBuffer& ring, uint32_t below, std::chrono::microseconds timeout) = 0;
   // `lock`, held once, let go until `answered` holds or `timeout` passed (`callsRun` is
   // notified as the main thread runs calls), then taken again.
-  virtual void ForCall(StateLock& lock, std::condition_variable_any& callsRun, std::chrono::microseconds timeout,
-                       const std::function<bool()>& answered) = 0;
+  virtual void ForCall(StateLock& lock, std::condition_variable_any& callsRun,
+                       std::chrono::microseconds timeout, const std::function<bool()>& answered) = 0;
 };
 
 // The song model and the sequencer are the synthesizer's own (its base class), so the

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "drivenplay_support.h"
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/synth.h"
 #include "platform/clock.h"
 #include "platform/strings.h"
-#include "drivenplay_support.h"
 #include "render_support.h"
 #include "support/scratch.h"
 
@@ -155,7 +155,8 @@ TEST(DevicePlay, TheDiskDeviceWritesTheOfflineRender) {
     // The producer mixes on past what the device took, its calls with it.
     EXPECT_EQ(offlineCalls, c.calls);
     EXPECT_GE(liveCalls, offlineCalls);
-    EXPECT_EQ(audio_test::FirstBitDifference(mixed, std::vector<double>(render.begin(), render.begin() + long(played))),
+    EXPECT_EQ(audio_test::FirstBitDifference(
+                  mixed, std::vector<double>(render.begin(), render.begin() + long(played))),
               -1)
         << "first sample mixed unlike the offline render";
   }

@@ -96,8 +96,8 @@ void DrivenPlay::Pull() {
   const uint32_t before = synth_.Ring.Queued();
   std::string bytes(kBufferBytes * size_t(device_.buffersAPull), '\0');
   for (int b = 0; b < device_.buffersAPull; ++b)
-    audio::RingBuffer::Callback(&synth_.Ring, reinterpret_cast<uint8_t*>(bytes.data()) + kBufferBytes * size_t(b),
-                                int(kBufferBytes));
+    audio::RingBuffer::Callback(
+        &synth_.Ring, reinterpret_cast<uint8_t*>(bytes.data()) + kBufferBytes * size_t(b), int(kBufferBytes));
   written_ += bytes;
   nextPull_ = PullTime(++pulls_ + 1);
   if (onPull) onPull(before);
@@ -144,8 +144,8 @@ bool DrivenPlay::ForRoom(audio::RingBuffer& ring, uint32_t below, std::chrono::m
   return !ring.Stopping();
 }
 
-void DrivenPlay::ForCall(audio::StateLock& lock, std::condition_variable_any&, std::chrono::microseconds timeout,
-                         const std::function<bool()>& answered) {
+void DrivenPlay::ForCall(audio::StateLock& lock, std::condition_variable_any&,
+                         std::chrono::microseconds timeout, const std::function<bool()>& answered) {
   lock.unlock();
   Park(answered, timeout);
   lock.lock();

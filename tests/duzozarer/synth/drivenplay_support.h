@@ -52,8 +52,8 @@ class DrivenPlay final : public audio::ProducerWaits {
   // runs alone, as it would stopping a device.
   void Close();
 
-  int64_t Now() const;                             // microseconds since the first turn
-  int64_t FramesOut() const;                       // frames the device has taken
+  int64_t Now() const;                                     // microseconds since the first turn
+  int64_t FramesOut() const;                               // frames the device has taken
   const std::string& Written() const { return written_; }  // the bytes the device wrote
   int Turns() const { return turns_; }
 
@@ -63,8 +63,8 @@ class DrivenPlay final : public audio::ProducerWaits {
   std::function<void(uint32_t queuedBefore)> onPull;
 
   bool ForRoom(audio::RingBuffer& ring, uint32_t below, std::chrono::microseconds timeout) override;
-  void ForCall(audio::StateLock& lock, std::condition_variable_any& callsRun, std::chrono::microseconds timeout,
-               const std::function<bool()>& answered) override;
+  void ForCall(audio::StateLock& lock, std::condition_variable_any& callsRun,
+               std::chrono::microseconds timeout, const std::function<bool()>& answered) override;
 
  private:
   void Park(const std::function<bool()>& ready, std::chrono::microseconds timeout);

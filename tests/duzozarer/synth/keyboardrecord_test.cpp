@@ -15,12 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "drivenplay_support.h"
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/synth.h"
 #include "platform/clock.h"
 #include "platform/stream.h"
 #include "platform/timer.h"
-#include "drivenplay_support.h"
 #include "render_support.h"
 #include "support/printed.h"
 #include "support/scratch.h"
@@ -219,13 +219,14 @@ Playback PlayDriven(const std::string& song, int bpm, int64_t until) {
 // What was recorded, played back up to the bar's last key: what the device wrote is the
 // offline render of the same song, and each key starts on the first frame of the step it was
 // recorded on, the beat's.
-void ExpectPlaybackOnTheSteps(const Playback& back, const std::string& song, int bpm, const std::vector<int>& steps,
-                              const std::vector<int64_t>& starts) {
+void ExpectPlaybackOnTheSteps(const Playback& back, const std::string& song, int bpm,
+                              const std::vector<int>& steps, const std::vector<int64_t>& starts) {
   SCOPED_TRACE("played back");
   mojo::ScopedManualClock clock(1000000);
   Synth offline(16, SynthOutput::None), keys(16, SynthOutput::None);
   LoadRecorded(offline, song, bpm, true, false);
-  audio_test::ExpectPlayedAsRendered(back.written, audio_test::RenderOffline(offline, back.played), back.underruns);
+  audio_test::ExpectPlayedAsRendered(back.written, audio_test::RenderOffline(offline, back.played),
+                                     back.underruns);
   clock->Set(1000000);
   LoadRecorded(keys, song, bpm, false, true);
   const std::vector<int64_t> heard = audio_test::Onsets(audio_test::RenderOffline(keys, back.played));
@@ -402,7 +403,8 @@ TEST(KeyboardRecord, LiveBesideTheProducerKeysLandOnTheStepHeardAndSoundWhileHel
     };
     std::vector<int> steps;
     std::string song;
-    RecordBesideTheProducer(*synth, out, c, starts, waitFor, false, [&] { synth->CloseAudio(); }, steps, song);
+    RecordBesideTheProducer(
+        *synth, out, c, starts, waitFor, false, [&] { synth->CloseAudio(); }, steps, song);
     synth.reset();
     if (HasFatalFailure()) return;
     const Playback back = PlayOnDisk(song, c.bpm, starts[size_t(steps.back())] + 2048);
@@ -428,7 +430,8 @@ TEST(KeyboardRecord, KeysLandOnTheStepHeardBesideTheProducerOnTheDrivenClock) {
       StartMetronome(synth, out, c.bpm);
       audio_test::DrivenPlay play(synth);
       auto waitFor = [&](int64_t frame) { return play.RunUntil([&] { return play.FramesOut() > frame; }); };
-      RecordBesideTheProducer(synth, out, c, starts, waitFor, true, [&] { play.Close(); }, steps, song);
+      RecordBesideTheProducer(
+          synth, out, c, starts, waitFor, true, [&] { play.Close(); }, steps, song);
     }
     if (HasFatalFailure()) return;
     for (int beat = 0; beat < 4; ++beat) EXPECT_EQ(steps[size_t(beat)], kBeats[beat]) << "beat " << beat;

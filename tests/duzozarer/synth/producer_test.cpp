@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "drivenplay_support.h"
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/synth.h"
 #include "platform/canvas.h"
@@ -24,7 +25,6 @@
 #include "platform/stream.h"
 #include "platform/strings.h"
 #include "platform/timer.h"
-#include "drivenplay_support.h"
 #include "render_support.h"
 #include "support/printed.h"
 #include "support/scratch.h"
@@ -121,8 +121,8 @@ TEST(Producer, MixesBesideAMainThreadThatPlaysAndStepsTheSequencer) {
   // About 800 ms of audio taken, and a section step run.
   const uint32_t read = synth.Ring.ReadCount.load();
   const auto until = Clock::now() + std::chrono::minutes(1);  // only against a hang
-  for (int i = 0; (synth.Ring.ReadCount.load() - read < 69u * 1024u || sectionSteps == 0) && Clock::now() < until;
-       ++i) {
+  for (int i = 0;
+       (synth.Ring.ReadCount.load() - read < 69u * 1024u || sectionSteps == 0) && Clock::now() < until; ++i) {
     {
       auto hold = synth.Lock();
       const int v = 4 + i % 4;
@@ -369,7 +369,8 @@ Beside RenderDriven(const HandlerCase& c, size_t samples, const audio_test::Main
 Beside RenderBesideProducer(const HandlerCase& c, size_t samples, uint32_t turn, int callsATurn,
                             mojo::ManualClock& clock) {
   Beside b;
-  auto owned = audio_test::DeviceSynth([] { return std::make_unique<CountingSynth>(16, SynthOutput::Device); });
+  auto owned =
+      audio_test::DeviceSynth([] { return std::make_unique<CountingSynth>(16, SynthOutput::Device); });
   if (!owned) return b;
   auto& synth = static_cast<CountingSynth&>(*owned);
   std::vector<double> out;
@@ -530,7 +531,8 @@ TEST(Producer, NotesNearAPatternEndAreNoLaterAtSixtyHertz) {
       const uint32_t read = synth.Ring.ReadCount.load();
       if (play.Turns() > 1) longest = std::max(longest, read - lastRead);
       lastRead = read;
-      if (play.Turns() < 12 || queuedAtHandler.size() >= 10) return;  // a click a turn, once the turns are known
+      if (play.Turns() < 12 || queuedAtHandler.size() >= 10)
+        return;  // a click a turn, once the turns are known
       auto hold = synth.Lock();
       presses.push_back({play.FramesOut(), out.size()});
       synth.NoteOn(click);
@@ -591,10 +593,14 @@ TEST(Producer, NotesNearAPatternEndAreNoLaterAtSixtyHertz) {
 // still queued and counted, and run once all the same. On the driven clock.
 TEST(Producer, AHandlersStopOrSwitchComesBeforeTheOldSongsNextStep) {
   static const Schedule kSchedules[] = {
-      {"16 ms, 1 call a turn", {16000, 1}, false},   {"16 ms, 8 calls a turn", {16000, 8}, false},
-      {"33 ms, 1 call a turn", {33000, 1}, false},   {"33 ms, 8 calls a turn", {33000, 8}, false},
-      {"50 ms, 1 call a turn", {50000, 1}, false},   {"50 ms, 8 calls a turn", {50000, 8}, false},
-      {"100 ms, 1 call a turn", {100000, 1}, false}, {"100 ms, 8 calls a turn", {100000, 8}, false},
+      {"16 ms, 1 call a turn", {16000, 1}, false},
+      {"16 ms, 8 calls a turn", {16000, 8}, false},
+      {"33 ms, 1 call a turn", {33000, 1}, false},
+      {"33 ms, 8 calls a turn", {33000, 8}, false},
+      {"50 ms, 1 call a turn", {50000, 1}, false},
+      {"50 ms, 8 calls a turn", {50000, 8}, false},
+      {"100 ms, 1 call a turn", {100000, 1}, false},
+      {"100 ms, 8 calls a turn", {100000, 8}, false},
       {"16 ms, stalled 300 ms over the step", {16000, 1, 150000, 300000}, true},
       {"16 ms, 8 calls a turn, stalled 300 ms over the step", {16000, 8, 150000, 300000}, true},
   };
@@ -657,8 +663,8 @@ TEST(Producer, LiveHandlersRunOnceAStepAndAsTheFillWhenOnTime) {
       ASSERT_GE(b.mixed.size(), kSamples);
       EXPECT_EQ(b.calls, b.raised) << "a handler called once a step";
       if (b.late > 0) {
-        mojo::Print(std::string(c.name) + ", " + std::to_string(callsATurn) +
-                    " calls a turn: late calls " + std::to_string(b.late));
+        mojo::Print(std::string(c.name) + ", " + std::to_string(callsATurn) + " calls a turn: late calls " +
+                    std::to_string(b.late));
         continue;
       }
       const long differ = audio_test::FirstBitDifference(
