@@ -20,6 +20,7 @@
 #include "platform/audiodata.h"
 #include "platform/clock.h"
 #include "platform/timer.h"
+#include "tests/support/latency_section.h"
 
 using namespace audio;
 
@@ -44,29 +45,11 @@ void LatencyAtSixtyHertz(benchmark::State& state) {
     std::vector<double> out;
     synth.Ring.Tap = &out;
     int handled = 0;
-    {
-      auto hold = synth.Lock();
-      synth.SongRecord(true);
-      synth.RecordNote(0, 9, 0, 3, 0, 1.0, 100, 64, 1);  // a silent track: the pattern exists
-      synth.SectionOverwrite(0, 0, 0, 1);
-      synth.SongSpeed(600);  // a pattern every 459 ms
-      synth.SetSectionPos(0);
-      synth.OnSectionStep = [&handled] { ++handled; };
-      synth.SectionPlay(true);
-    }
-    std::vector<int64_t> ends;
-    for (int64_t n = 1, f = 0; n <= 8; ++n) {
-      const int64_t micros = 10 * synth.Speed + 96 * n * synth.StepLength();
-      while (f * 1000000 / 44100 < micros) f += 512;
-      ends.push_back(f);
-    }
+    audio_test::StartSilentSection(synth, [&handled] { ++handled; });
+    const std::vector<int64_t> ends = audio_test::PatternEnds(synth, 8);
     manual->Advance(2000);  // the run loop's first turn starts the producer
     mojo::TimerQueue::Get().FireDue();
-    struct Press {
-      int64_t frameOut;
-      size_t samplesMixed;
-    };
-    std::vector<Press> presses;
+    std::vector<audio_test::Press> presses;
     uint32_t nextTurn = synth.Ring.ReadCount.load(), lastBefore = nextTurn, longest = 0;
     int turns = 0;
     using Clock = std::chrono::steady_clock;
@@ -93,20 +76,14 @@ void LatencyAtSixtyHertz(benchmark::State& state) {
       have = out.size();
     }
     synth.CloseAudio();
-    std::vector<double> near, elsewhere;
-    for (const Press& p : presses) {
-      size_t i = p.samplesMixed;
-      while (i + 1 < out.size() && std::fabs(out[i]) + std::fabs(out[i + 1]) <= 1e-4) i += 2;
-      const bool isNear = std::any_of(ends.begin(), ends.end(),
-                                      [&](int64_t e) { return p.frameOut < e && p.frameOut >= e - 5733; });
-      (isNear ? near : elsewhere).push_back(double(int64_t(i / 2) - p.frameOut));
-    }
-    auto median = [](std::vector<double> v) {
+    std::vector<int64_t> near, elsewhere;
+    audio_test::SplitLatencies(out, presses, ends, near, elsewhere);
+    auto median = [](std::vector<int64_t> v) {
       std::sort(v.begin(), v.end());
-      return v.empty() ? 0.0 : v[v.size() / 2];
+      return v.empty() ? 0.0 : double(v[v.size() / 2]);
     };
-    auto worst = [](const std::vector<double>& v) {
-      return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+    auto worst = [](const std::vector<int64_t>& v) {
+      return v.empty() ? 0.0 : double(*std::max_element(v.begin(), v.end()));
     };
     state.counters["nearMedian"] = median(near);
     state.counters["nearWorst"] = worst(near);

@@ -31,20 +31,27 @@ namespace {
 
 constexpr int kBeats[4] = {0, 24, 48, 72};
 
+// The click (slot 0) on each step of `clicks` (the beats), the pattern recording; the key's sound in slot 1.
+// `out` takes every sample the ring takes, in the order played.
+void StartMetronome(Synth& synth, std::vector<double>& out, int bpm,
+                    const std::vector<int>& clicks = {std::begin(kBeats), std::end(kBeats)}) {
+  sound[0] = std::make_shared<SampleData>(audio_test::MakeSine(2000, 880, 9000));    // the click
+  sound[1] = std::make_shared<SampleData>(audio_test::MakeSine(441000, 330, 9000));  // the key
+  synth.Ring.Tap = &out;
+  auto hold = synth.Lock();
+  synth.SongRecord(true);
+  for (int step : clicks) synth.RecordNote(0, 0, step, 3, 0, 1.0, 100, 64, 1);
+  synth.SongBPM(bpm);
+  synth.PatternPlay(true);
+}
+
 struct Session {
   mojo::ScopedManualClock clock{1000000};
   Synth synth{16, SynthOutput::Clocked};
   std::vector<double> out;  // every sample the ring took, in the order played
 
   Session(int bpm, const std::vector<int>& clicks = {std::begin(kBeats), std::end(kBeats)}) {
-    sound[0] = std::make_shared<SampleData>(audio_test::MakeSine(2000, 880, 9000));    // the click
-    sound[1] = std::make_shared<SampleData>(audio_test::MakeSine(441000, 330, 9000));  // the key
-    synth.Ring.Tap = &out;
-    auto hold = synth.Lock();
-    synth.SongRecord(true);
-    for (int step : clicks) synth.RecordNote(0, 0, step, 3, 0, 1.0, 100, 64, 1);
-    synth.SongBPM(bpm);
-    synth.PatternPlay(true);
+    StartMetronome(synth, out, bpm, clicks);
   }
   ~Session() {
     {
@@ -333,17 +340,6 @@ void RecordBesideTheProducer(Synth& synth, const std::vector<double>& out, const
     }
     EXPECT_EQ(silent, 0u) << "windows without the held key, beat " << k;
   }
-}
-
-void StartMetronome(Synth& synth, std::vector<double>& out, int bpm) {
-  sound[0] = std::make_shared<SampleData>(audio_test::MakeSine(2000, 880, 9000));
-  sound[1] = std::make_shared<SampleData>(audio_test::MakeSine(441000, 330, 9000));
-  synth.Ring.Tap = &out;
-  auto hold = synth.Lock();
-  synth.SongRecord(true);
-  for (int step : kBeats) synth.RecordNote(0, 0, step, 3, 0, 1.0, 100, 64, 1);
-  synth.SongBPM(bpm);
-  synth.PatternPlay(true);
 }
 
 }  // namespace

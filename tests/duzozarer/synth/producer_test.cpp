@@ -26,6 +26,7 @@
 #include "platform/strings.h"
 #include "platform/timer.h"
 #include "render_support.h"
+#include "support/latency_section.h"
 #include "support/printed.h"
 #include "support/scratch.h"
 
@@ -343,6 +344,15 @@ struct Beside {
   std::string after;
 };
 
+// What the run gave, its producer stopped; the song stopped and its handlers forgotten.
+void Collect(CountingSynth& synth, Beside& b) {
+  b.late = synth.LateCalls();
+  b.underruns = synth.Underruns();
+  b.raised = synth.raised;
+  b.after = SongState(synth);
+  StopAndForget(synth);
+}
+
 // The case beside a producer on the driven clock, the main thread on `schedule`.
 Beside RenderDriven(const HandlerCase& c, size_t samples, const audio_test::MainSchedule& schedule) {
   Beside b;
@@ -356,11 +366,7 @@ Beside RenderDriven(const HandlerCase& c, size_t samples, const audio_test::Main
   audio_test::DrivenPlay play(synth, {}, schedule);
   play.RunUntil([&] { return b.mixed.size() >= samples; });
   play.Close();
-  b.late = synth.LateCalls();
-  b.underruns = synth.Underruns();
-  b.raised = synth.raised;
-  b.after = SongState(synth);
-  StopAndForget(synth);
+  Collect(synth, b);
   return b;
 }
 
@@ -391,11 +397,7 @@ Beside RenderBesideProducer(const HandlerCase& c, size_t samples, uint32_t turn,
   synth.CloseAudio();
   synth.RunQueuedCalls();  // a call the producer gave up waiting for, still queued
   b.mixed = std::move(out);
-  b.late = synth.LateCalls();
-  b.underruns = synth.Underruns();
-  b.raised = synth.raised;
-  b.after = SongState(synth);
-  StopAndForget(synth);
+  Collect(synth, b);
   return b;
 }
 
@@ -501,29 +503,10 @@ TEST(Producer, NotesNearAPatternEndAreNoLaterAtSixtyHertz) {
     std::vector<double> out;
     synth.Ring.Tap = &out;
     std::vector<uint32_t> queuedAtHandler;  // samples of the old pattern not yet given out
-    {
-      auto hold = synth.Lock();
-      synth.SongRecord(true);
-      synth.RecordNote(0, 9, 0, 3, 0, 1.0, 100, 64, 1);  // a silent track: the pattern exists
-      synth.SectionOverwrite(0, 0, 0, 1);
-      synth.SongSpeed(600);  // a pattern every 459 ms
-      synth.SetSectionPos(0);
-      synth.OnSectionStep = [&queuedAtHandler, &synth] { queuedAtHandler.push_back(synth.Ring.Queued()); };
-      synth.SectionPlay(true);
-    }
-    // The frames where each pattern after the first starts to be heard: the first fragment
-    // whose time reaches its first step's.
-    std::vector<int64_t> ends;
-    for (int64_t n = 1, f = 0; n <= 12; ++n) {
-      const int64_t micros = 10 * synth.Speed + 96 * n * synth.StepLength();
-      while (f * 1000000 / 44100 < micros) f += 512;
-      ends.push_back(f);
-    }
-    struct Press {
-      int64_t frameOut;     // frames given out at the call
-      size_t samplesMixed;  // samples mixed by then: the note starts after them
-    };
-    std::vector<Press> presses;
+    audio_test::StartSilentSection(
+        synth, [&queuedAtHandler, &synth] { queuedAtHandler.push_back(synth.Ring.Queued()); });
+    const std::vector<int64_t> ends = audio_test::PatternEnds(synth, 12);
+    std::vector<audio_test::Press> presses;
     // The longest turn the synthesizer measured: the samples taken between two turns.
     uint32_t lastRead = 0, longest = 0;
     audio_test::DrivenPlay play(synth, {}, schedule.main);
@@ -547,15 +530,7 @@ TEST(Producer, NotesNearAPatternEndAreNoLaterAtSixtyHertz) {
     EXPECT_EQ(synth.Underruns(), 0u);
     // 130 ms before a pattern end, and elsewhere.
     std::vector<int64_t> near, elsewhere;
-    for (const Press& p : presses) {
-      size_t i = p.samplesMixed;
-      while (i + 1 < out.size() && std::fabs(out[i]) + std::fabs(out[i + 1]) <= 1e-4) i += 2;
-      ASSERT_LT(i + 1, out.size());
-      const int64_t late = int64_t(i / 2) - p.frameOut;
-      const bool isNear = std::any_of(ends.begin(), ends.end(),
-                                      [&](int64_t e) { return p.frameOut < e && p.frameOut >= e - 5733; });
-      (isNear ? near : elsewhere).push_back(late);
-    }
+    ASSERT_TRUE(audio_test::SplitLatencies(out, presses, ends, near, elsewhere));
     ASSERT_GE(near.size(), steady ? 20u : 8u);
     ASSERT_GE(elsewhere.size(), 20u);
     std::sort(near.begin(), near.end());
