@@ -168,13 +168,15 @@ TEST(DevicePlay, TheDiskDeviceWritesTheOfflineRender) {
 // takes four back to back (a sound server's burst), what the producer mixed, an underrun's
 // silence where the queue held less than the burst.
 TEST(DevicePlay, TheDrivenDeviceWritesTheOfflineRender) {
+  // A sound server with a large buffer asks for several buffers at once: the queue follows the
+  // pulls it has seen, so only the first pull, larger than anything queued yet, may fall short.
   const struct {
     const char* name;
     audio_test::DeviceSchedule device;
-    bool asRendered;
   } devices[] = {
-      {"a buffer a pull", {1, 0}, true},
-      {"four buffers a pull", {4, 0}, false},
+      {"a buffer a pull", {1, 0}},
+      {"four buffers a pull", {4, 0}},
+      {"eight buffers a pull", {8, 0}},
   };
   mojo::ScopedManualClock manual(1000000);
   LoadSounds();
@@ -192,6 +194,11 @@ TEST(DevicePlay, TheDrivenDeviceWritesTheOfflineRender) {
         c.start(synth, liveCalls);
       }
       audio_test::DrivenPlay play(synth, d.device);
+      uint32_t firstPullUnderruns = 0;
+      int pulls = 0;
+      play.onPull = [&](uint32_t) {
+        if (++pulls == 1) firstPullUnderruns = synth.Underruns();
+      };
       ASSERT_TRUE(play.RunUntil([&] { return synth.Ring.ReadCount.load() >= c.samples; }));
       play.Close();
       const size_t played = synth.Ring.ReadCount.load();
@@ -199,14 +206,16 @@ TEST(DevicePlay, TheDrivenDeviceWritesTheOfflineRender) {
       mixed.resize(played);
       audio_test::ExpectPlayedAsRendered(play.Written(), mixed, synth.Underruns());
       Forget(synth);
-      if (!d.asRendered) continue;
       EXPECT_EQ(synth.LateCalls(), 0u);
-      EXPECT_EQ(synth.Underruns(), 0u);
+      EXPECT_EQ(synth.Underruns(), firstPullUnderruns);
+      if (d.device.buffersAPull == 1) {
+        EXPECT_EQ(synth.Underruns(), 0u);
+      }
       int offlineCalls = 0;
       const std::vector<double> render = Offline(c, played, *manual, offlineCalls);
       EXPECT_EQ(offlineCalls, c.calls);
       EXPECT_GE(liveCalls, offlineCalls);
-      audio_test::ExpectPlayedAsRendered(play.Written(), render, 0);
+      audio_test::ExpectPlayedAsRendered(play.Written(), render, synth.Underruns());
     }
   }
   for (auto& s : sound) s.reset();

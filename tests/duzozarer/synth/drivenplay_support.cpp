@@ -95,9 +95,9 @@ void DrivenPlay::RunFor(int64_t micros) {
 void DrivenPlay::Pull() {
   const uint32_t before = synth_.Ring.Queued();
   std::string bytes(kBufferBytes * size_t(device_.buffersAPull), '\0');
+  // The buffers of one pull come at one time on the driven clock: the ring sees them as one.
   for (int b = 0; b < device_.buffersAPull; ++b)
-    audio::RingBuffer::Callback(
-        &synth_.Ring, reinterpret_cast<uint8_t*>(bytes.data()) + kBufferBytes * size_t(b), int(kBufferBytes));
+    synth_.Ring.Drain(reinterpret_cast<uint8_t*>(bytes.data()) + kBufferBytes * size_t(b), int(kBufferBytes), now_);
   written_ += bytes;
   nextPull_ = PullTime(++pulls_ + 1);
   if (onPull) onPull(before);
