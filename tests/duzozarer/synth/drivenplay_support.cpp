@@ -97,7 +97,8 @@ void DrivenPlay::Pull() {
   std::string bytes(kBufferBytes * size_t(device_.buffersAPull), '\0');
   // The buffers of one pull come at one time on the driven clock: the ring sees them as one.
   for (int b = 0; b < device_.buffersAPull; ++b)
-    synth_.Ring.Drain(reinterpret_cast<uint8_t*>(bytes.data()) + kBufferBytes * size_t(b), int(kBufferBytes), now_);
+    synth_.Ring.Drain(reinterpret_cast<uint8_t*>(bytes.data()) + kBufferBytes * size_t(b), int(kBufferBytes),
+                      now_);
   written_ += bytes;
   nextPull_ = PullTime(++pulls_ + 1);
   if (onPull) onPull(before);

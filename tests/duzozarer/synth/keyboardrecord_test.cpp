@@ -20,6 +20,7 @@
 #include "duzozarer/synth/synth.h"
 #include "platform/clock.h"
 #include "platform/stream.h"
+#include "platform/strings.h"
 #include "platform/timer.h"
 #include "render_support.h"
 #include "support/printed.h"
@@ -184,6 +185,9 @@ struct Playback {
   std::string written, why;
   size_t played = 0;
   uint32_t underruns = 0;
+  // Live: what the producer mixed, which the device's bytes must be whatever the scheduling.
+  std::vector<double> mixed;
+  bool live = false;
 };
 
 Playback PlayOnDisk(const std::string& song, int bpm, int64_t until) {
@@ -191,6 +195,8 @@ Playback PlayOnDisk(const std::string& song, int bpm, int64_t until) {
   const std::string path = audio_test::ScratchDir() + "/playback.raw";
   auto live = audio_test::DiskSynth(path, p.why);
   if (!live) return p;
+  p.live = true;
+  live->Ring.Tap = &p.mixed;
   LoadRecorded(*live, song, bpm, true, false);
   if (!audio_test::PlayLive(*live, uint32_t(2 * until))) {
     p.why = "the disk device did not play";
@@ -203,6 +209,7 @@ Playback PlayOnDisk(const std::string& song, int bpm, int64_t until) {
     live->PatternPlay(false);
   }
   live.reset();
+  if (p.mixed.size() > p.played) p.mixed.resize(p.played);
   p.written = marrow_test::ReadScratch(path);
   return p;
 }
@@ -224,16 +231,24 @@ Playback PlayDriven(const std::string& song, int bpm, int64_t until) {
 }
 
 // What was recorded, played back up to the bar's last key: what the device wrote is the
-// offline render of the same song, and each key starts on the first frame of the step it was
-// recorded on, the beat's.
+// offline render of the same song (live, what the producer mixed: the offline render is held
+// to on the driven clock, and only printed here), and each key starts on the first frame of
+// the step it was recorded on, the beat's.
 void ExpectPlaybackOnTheSteps(const Playback& back, const std::string& song, int bpm,
                               const std::vector<int>& steps, const std::vector<int64_t>& starts) {
   SCOPED_TRACE("played back");
   mojo::ScopedManualClock clock(1000000);
   Synth offline(16, SynthOutput::None), keys(16, SynthOutput::None);
   LoadRecorded(offline, song, bpm, true, false);
-  audio_test::ExpectPlayedAsRendered(back.written, audio_test::RenderOffline(offline, back.played),
-                                     back.underruns);
+  const std::vector<double> render = audio_test::RenderOffline(offline, back.played);
+  if (back.live) {
+    audio_test::ExpectPlayedAsRendered(back.written, back.mixed, back.underruns);
+    const size_t n = std::min(render.size(), back.mixed.size());
+    const bool same = std::equal(render.begin(), render.begin() + std::ptrdiff_t(n), back.mixed.begin());
+    mojo::Print(std::string("live playback ") + (same ? "mixed" : "did not mix") + " the offline render");
+  } else {
+    audio_test::ExpectPlayedAsRendered(back.written, render, back.underruns);
+  }
   clock->Set(1000000);
   LoadRecorded(keys, song, bpm, false, true);
   const std::vector<int64_t> heard = audio_test::Onsets(audio_test::RenderOffline(keys, back.played));
