@@ -37,10 +37,23 @@ constexpr double kTurnMargin = 1.33;
 constexpr std::chrono::milliseconds kHoldPoll{1};
 // The synthesizer whose producer the calling thread is, if any.
 thread_local const Synth* tProducerOf = nullptr;
+
+// A device's producer waits on the ring's drain and on the calls run, in real time.
+class DeviceWaits final : public ProducerWaits {
+ public:
+  bool ForRoom(RingBuffer& ring, uint32_t below, std::chrono::microseconds timeout) override {
+    return ring.WaitForRoom(below, timeout);
+  }
+  void ForCall(StateLock& lock, std::condition_variable_any& callsRun, std::chrono::microseconds timeout,
+               const std::function<bool()>& answered) override {
+    callsRun.wait_for(lock, timeout, answered);
+  }
+};
+DeviceWaits kDeviceWaits;
 }  // namespace
 
 Synth::Synth(int voices, SynthOutput output)
-    : output_(output), stepsByAudio_(output != SynthOutput::None), songSteps_(true) {
+    : output_(output), waits_(&kDeviceWaits), stepsByAudio_(output != SynthOutput::None), songSteps_(true) {
   // Every pitch of the engine comes from the note table; build it here too when the run loop
   // has not (tests, tools).
   if (!mojo::NotesHaveBeenSet()) mojo::CreateNotes();
@@ -72,7 +85,8 @@ Synth::Synth(int voices, SynthOutput output)
   }
 }
 
-Synth::Synth(SynthOutput output) : output_(output), stepsByAudio_(output != SynthOutput::None) {
+Synth::Synth(SynthOutput output)
+    : output_(output), waits_(&kDeviceWaits), stepsByAudio_(output != SynthOutput::None) {
   if (!mojo::NotesHaveBeenSet()) mojo::CreateNotes();
   OpenOutput();
   MainVoice = NewVoice(this);
@@ -244,7 +258,7 @@ void Synth::HoldForCall(uint64_t serial) {
   assert(stateLock_.HeldOnceByCaller());
   auto answered = [&] { return callsAnswered_ >= serial; };
   while (!answered() && double(Ring.Queued()) >= HoldFloor() && !Ring.Stopping())
-    callsRun_.wait_for(stateLock_, kHoldPoll, answered);
+    waits_->ForCall(stateLock_, callsRun_, kHoldPoll, answered);
   if (!answered()) lateCalls_.fetch_add(1);
 }
 
@@ -350,7 +364,8 @@ void Synth::RunQueuedCalls() {
 // With an open device the timer only starts the producer, at the first turn of the run loop
 // (so start-up loading runs before any data flows, as with the timer alone).
 void Synth::OnAudioTimer() {
-  const bool producer = output_ == SynthOutput::Device && device_.IsOpen() && !producerFailed_;
+  const bool fed = output_ == SynthOutput::Driven || (output_ == SynthOutput::Device && device_.IsOpen());
+  const bool producer = fed && !producerFailed_;
   if (producer && !producer_.joinable()) StartProducer();
   if (!producer_.joinable()) UpdateAudio();
   RunQueuedCalls();
@@ -365,9 +380,9 @@ void Synth::StartProducer() {
       pthread_setname_np(pthread_self(), "synth-mix");
       AudioDevice::RaiseCallerPriority();
       tProducerOf = this;
-      // Woken by each buffer the device takes; tops the ring up again at once.
-      do UpdateAudio();
-      while (Ring.WaitForRoom(aheadTarget_.load(), kProducerWait));
+      // Woken by each buffer the device takes; tops the ring up again at once (the first
+      // wait, on an empty ring, returns at once).
+      while (waits_->ForRoom(Ring, aheadTarget_.load(), kProducerWait)) UpdateAudio();
       tProducerOf = nullptr;
     });
   } catch (const std::system_error& e) {
@@ -375,6 +390,11 @@ void Synth::StartProducer() {
     producerFailed_ = true;
     producerLive_ = false;
   }
+}
+
+void Synth::DriveProducer(ProducerWaits* waits) {
+  assert(output_ == SynthOutput::Driven && !producer_.joinable());
+  waits_ = waits ? waits : &kDeviceWaits;
 }
 
 void Synth::StopProducer() {

@@ -19,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <cassert>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -47,8 +48,26 @@ namespace audio {
 // caller drives FillAudioBuffer or UpdateAudio itself); or a device stand-in on the installed
 // clock, which the 500 Hz timer drains at 44100 frames a second of that clock, keeping the last
 // second it "played" (headless tests, where voices must play on, fade and end; and in place of
-// a device that does not open, so the song keeps time).
-enum class SynthOutput { Device, None, Clocked };
+// a device that does not open, so the song keeps time); or a device the caller is (Driven): the
+// producer and its timing rules as with a device, the caller draining the ring
+// (RingBuffer::Drain) and pacing the producer's waits (ProducerWaits), each on one clock it
+// drives, so that a test gets the same run on any machine.
+enum class SynthOutput { Device, None, Clocked, Driven };
+
+// How the producer waits: for room in the ring, and at a callback's step for the main thread
+// to run it. With a device, on the ring's and the calls' condition variables; a driven output's
+// caller puts in its own, on its clock. The producer's loop and hold are the same either way.
+class ProducerWaits {
+ public:
+  virtual ~ProducerWaits() = default;
+  // Until fewer than `below` samples are queued, the ring is stopping or `timeout` passed;
+  // false once stopping.
+  virtual bool ForRoom(RingBuffer& ring, uint32_t below, std::chrono::microseconds timeout) = 0;
+  // `lock`, held once, let go until `answered` holds or `timeout` passed (`callsRun` is
+  // notified as the main thread runs calls), then taken again.
+  virtual void ForCall(StateLock& lock, std::condition_variable_any& callsRun,
+                       std::chrono::microseconds timeout, const std::function<bool()>& answered) = 0;
+};
 
 // The song model and the sequencer are the synthesizer's own (its base class), so the
 // game reaches them as synthesizer members: SongBPM, SectionPlay, CurrentSection, OnSectionStep.
@@ -112,6 +131,9 @@ class Synth : public Sequencer {
   void UpdateAudio();
   SynthOutput Output() const { return output_; }
   bool ProducerRunning() const { return producer_.joinable(); }
+  // Driven output: the waits its producer uses, set before the first turn of the run loop
+  // starts it, and kept until the producer is stopped.
+  void DriveProducer(ProducerWaits* waits);
   // Buffers the output played as silence for want of data (device or clocked output).
   uint32_t Underruns() const { return Ring.Underruns.load(); }
   // The most samples the device asked for at once lately, and what the producer keeps queued
@@ -398,6 +420,7 @@ class Synth : public Sequencer {
   SynthOutput output_;
   mutable StateLock stateLock_;
   std::thread producer_;                   // started and joined by the main thread only
+  ProducerWaits* waits_;                   // the device's own, or a driven output's
   std::atomic<bool> producerLive_{false};  // from before the producer starts until it is joined
   bool producerFailed_ = false;            // no thread could be started: the timer fills instead
   double detune_ = 0;

@@ -237,7 +237,7 @@ TEST(AudioDevice, DummyDriverRunsTheCallbackAndDrainsTheRing) {
   EXPECT_EQ(synth.AudioSpec.channels, 2);
   auto start = std::chrono::steady_clock::now();
   while (synth.Ring.ReadCount.load() < 4096 &&
-         std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+         std::chrono::steady_clock::now() - start < std::chrono::minutes(1)) {  // only against a hang
     synth.UpdateAudio();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "drivenplay_support.h"
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/synth.h"
 #include "platform/clock.h"
+#include "platform/strings.h"
 #include "render_support.h"
 #include "support/scratch.h"
 
@@ -93,17 +95,36 @@ void Forget(Synth& s) {
   s.OnSectionStep = nullptr;
 }
 
-}  // namespace
+// The offline render of a case (the sound tool's loop, the callbacks run inside their steps),
+// `samples` long, and the calls its handler got.
+std::vector<double> Offline(const PlayCase& c, size_t samples, mojo::ManualClock& manual, int& calls) {
+  manual.Set(1000000);
+  Synth offline(16, SynthOutput::None);
+  {
+    auto hold = offline.Lock();
+    c.start(offline, calls);
+  }
+  std::vector<double> render = audio_test::RenderOffline(offline, samples);
+  Forget(offline);
+  return render;
+}
 
-// Played live through the producer, the main thread running the queued callbacks at 60 Hz of
-// the audio clock, what the device wrote is the offline render (the sound tool's loop, the
-// callbacks run inside their steps) sample for sample, the silent buffers before the data and
-// those of underruns aside.
-TEST(DevicePlay, TheDiskDeviceWritesTheOfflineRender) {
-  mojo::ScopedManualClock manual(1000000);  // held still live: the producer's frames time the song
+void LoadSounds() {
   for (int i = 0; i < 4; ++i)
     sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(900, 330.0 * (i + 1), 9000));
   sound[4] = std::make_shared<SampleData>(audio_test::MakeSine(600, 1760, 6000));
+}
+
+}  // namespace
+
+// Played live through the producer, the main thread running the queued callbacks at 60 Hz of
+// the audio clock, what the device wrote is what the producer mixed, buffer for buffer, the
+// silent buffers before the data and those of underruns aside; and with no call late (the
+// machine kept up), that is the offline render (the sound tool's loop, the callbacks run
+// inside their steps) sample for sample. A late call is counted and printed, not failed on.
+TEST(DevicePlay, TheDiskDeviceWritesTheOfflineRender) {
+  mojo::ScopedManualClock manual(1000000);  // held still live: the producer's frames time the song
+  LoadSounds();
   const std::string path = audio_test::ScratchDir() + "/written.raw";
   for (const PlayCase& c : CASES) {
     SCOPED_TRACE(c.name);
@@ -111,30 +132,91 @@ TEST(DevicePlay, TheDiskDeviceWritesTheOfflineRender) {
     auto owned = audio_test::DiskSynth(path, why);
     if (!owned) GTEST_SKIP() << why;
     Synth& synth = *owned;
+    std::vector<double> mixed;
+    synth.Ring.Tap = &mixed;
     int liveCalls = 0;
     {
       auto hold = synth.Lock();
       c.start(synth, liveCalls);
     }
     ASSERT_TRUE(audio_test::PlayLive(synth, uint32_t(c.samples)));
-    EXPECT_EQ(synth.LateCalls(), 0u);
     const size_t played = synth.Ring.ReadCount.load();
-    const uint32_t underruns = synth.Underruns();
+    const uint32_t underruns = synth.Underruns(), late = synth.LateCalls();
     Forget(synth);
-
-    manual->Set(1000000);
-    Synth offline(16, SynthOutput::None);
-    int offlineCalls = 0;
-    {
-      auto hold = offline.Lock();
-      c.start(offline, offlineCalls);
+    ASSERT_GE(mixed.size(), played);
+    mixed.resize(played);
+    audio_test::ExpectPlayedAsRendered(marrow_test::ReadScratch(path), mixed, underruns);
+    if (late > 0) {
+      mojo::Print(std::string(c.name) + ": late calls " + std::to_string(late));
+      continue;
     }
-    const std::vector<double> render = audio_test::RenderOffline(offline, played);
-    Forget(offline);
+    int offlineCalls = 0;
+    const std::vector<double> render = Offline(c, played, *manual, offlineCalls);
     // The producer mixes on past what the device took, its calls with it.
     EXPECT_EQ(offlineCalls, c.calls);
     EXPECT_GE(liveCalls, offlineCalls);
-    audio_test::ExpectPlayedAsRendered(marrow_test::ReadScratch(path), render, underruns);
+    EXPECT_EQ(audio_test::FirstBitDifference(
+                  mixed, std::vector<double>(render.begin(), render.begin() + long(played))),
+              -1)
+        << "first sample mixed unlike the offline render";
+  }
+  for (auto& s : sound) s.reset();
+}
+
+// The same on the driven clock, the main thread at 60 Hz: on a device that takes a buffer at a
+// time the device writes the offline render with no call late and no underrun; on one that
+// takes four back to back (a sound server's burst), what the producer mixed, an underrun's
+// silence where the queue held less than the burst.
+TEST(DevicePlay, TheDrivenDeviceWritesTheOfflineRender) {
+  // A sound server with a large buffer asks for several buffers at once: the queue follows the
+  // pulls it has seen, so only the first pull, larger than anything queued yet, may fall short.
+  const struct {
+    const char* name;
+    audio_test::DeviceSchedule device;
+  } devices[] = {
+      {"a buffer a pull", {1, 0}},
+      {"four buffers a pull", {4, 0}},
+      {"eight buffers a pull", {8, 0}},
+  };
+  mojo::ScopedManualClock manual(1000000);
+  LoadSounds();
+  for (const auto& d : devices) {
+    SCOPED_TRACE(d.name);
+    for (const PlayCase& c : CASES) {
+      SCOPED_TRACE(c.name);
+      manual->Set(1000000);
+      Synth synth(16, SynthOutput::Driven);
+      std::vector<double> mixed;
+      synth.Ring.Tap = &mixed;
+      int liveCalls = 0;
+      {
+        auto hold = synth.Lock();
+        c.start(synth, liveCalls);
+      }
+      audio_test::DrivenPlay play(synth, d.device);
+      uint32_t firstPullUnderruns = 0;
+      int pulls = 0;
+      play.onPull = [&](uint32_t) {
+        if (++pulls == 1) firstPullUnderruns = synth.Underruns();
+      };
+      ASSERT_TRUE(play.RunUntil([&] { return synth.Ring.ReadCount.load() >= c.samples; }));
+      play.Close();
+      const size_t played = synth.Ring.ReadCount.load();
+      ASSERT_GE(mixed.size(), played);
+      mixed.resize(played);
+      audio_test::ExpectPlayedAsRendered(play.Written(), mixed, synth.Underruns());
+      Forget(synth);
+      EXPECT_EQ(synth.LateCalls(), 0u);
+      EXPECT_EQ(synth.Underruns(), firstPullUnderruns);
+      if (d.device.buffersAPull == 1) {
+        EXPECT_EQ(synth.Underruns(), 0u);
+      }
+      int offlineCalls = 0;
+      const std::vector<double> render = Offline(c, played, *manual, offlineCalls);
+      EXPECT_EQ(offlineCalls, c.calls);
+      EXPECT_GE(liveCalls, offlineCalls);
+      audio_test::ExpectPlayedAsRendered(play.Written(), render, synth.Underruns());
+    }
   }
   for (auto& s : sound) s.reset();
 }

@@ -16,14 +16,17 @@
 #include <thread>
 #include <vector>
 
+#include "drivenplay_support.h"
 #include "duzozarer/sampledata/sampledata.h"
 #include "duzozarer/synth/synth.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/image.h"
 #include "platform/stream.h"
+#include "platform/strings.h"
 #include "platform/timer.h"
 #include "render_support.h"
+#include "support/latency_section.h"
 #include "support/printed.h"
 #include "support/scratch.h"
 
@@ -62,14 +65,33 @@ TEST(Producer, KeepsTheDeviceFedWhileTheMainThreadSleeps) {
   EXPECT_EQ(synth->Ring.WriteCount.load(), 0u);
   ASSERT_TRUE(audio_test::StartProducer(*synth));
 
-  // 300 ms without a timer: about 26 device buffers. The producer refills each one.
-  const uint32_t written = synth->Ring.WriteCount.load();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_GE(synth->Ring.WriteCount.load() - written, 10u * 1024u);
-  EXPECT_GE(synth->Ring.Queued(), 2048u);                // never more than one device buffer short
-  EXPECT_LT(synth->Ring.Queued(), 4096u);                // and never beyond the write-ahead's bound
-  EXPECT_EQ(synth->Ring.WriteCount.load() % 1024u, 0u);  // whole fragments only
+  // 26 device buffers taken without a turn of the main thread: the producer refills each one.
+  const uint32_t read = synth->Ring.ReadCount.load(), written = synth->Ring.WriteCount.load();
+  ASSERT_TRUE(audio_test::WaitForRead(*synth, read + 26u * 1024u));
+  EXPECT_GE(synth->Ring.WriteCount.load() - written, 22u * 1024u);  // all but what was queued
+  EXPECT_LT(synth->Ring.Queued(), 4096u);                           // never beyond the write-ahead's bound
+  EXPECT_EQ(synth->Ring.WriteCount.load() % 1024u, 0u);             // whole fragments only
   // Going away with the producer running joins it.
+}
+
+// The same on the driven clock, the main thread stalled throughout: at every buffer the device
+// takes the queue is topped up again to the write-ahead, never more than a device buffer short.
+TEST(Producer, KeepsTheDeviceFedWhileTheMainThreadSleepsOnTheDrivenClock) {
+  mojo::ScopedManualClock manual(1000000);
+  Synth synth(16, SynthOutput::Driven);
+  audio_test::DrivenPlay play(synth, {}, {16667, 1, 0, 60000000});
+  std::vector<uint32_t> before;
+  play.onPull = [&](uint32_t queued) { before.push_back(queued); };
+  play.RunUntil([&] { return before.size() >= 26; });
+  play.Close();
+  ASSERT_EQ(before.size(), 26u);
+  EXPECT_EQ(play.Turns(), 0);
+  for (uint32_t q : before) {
+    EXPECT_GE(q, 3072u);
+    EXPECT_LT(q, 4096u);
+  }
+  EXPECT_EQ(synth.Underruns(), 0u);
+  EXPECT_EQ(synth.Ring.WriteCount.load() % 1024u, 0u);
 }
 
 TEST(Producer, MixesBesideAMainThreadThatPlaysAndStepsTheSequencer) {
@@ -97,9 +119,11 @@ TEST(Producer, MixesBesideAMainThreadThatPlaysAndStepsTheSequencer) {
   }
   ASSERT_TRUE(audio_test::StartProducer(synth));
 
+  // About 800 ms of audio taken, and a section step run.
   const uint32_t read = synth.Ring.ReadCount.load();
-  const auto until = Clock::now() + std::chrono::milliseconds(800);
-  for (int i = 0; Clock::now() < until; ++i) {
+  const auto until = Clock::now() + std::chrono::minutes(1);  // only against a hang
+  for (int i = 0;
+       (synth.Ring.ReadCount.load() - read < 69u * 1024u || sectionSteps == 0) && Clock::now() < until; ++i) {
     {
       auto hold = synth.Lock();
       const int v = 4 + i % 4;
@@ -280,16 +304,31 @@ void StopAndForget(Synth& synth) {
   synth.OnSongEnd = nullptr;
 }
 
+// A synthesizer that counts the steps that raise a call with a handler set: each is to run
+// its handler once, wherever and however late.
+struct CountingSynth : Synth {
+  using Synth::Synth;
+  int raised = 0;
+  void RaiseCall(Call call) override {
+    if (call == Call::SectionStep ? bool(OnSectionStep) : bool(OnSongEnd)) ++raised;
+    Synth::RaiseCall(call);
+  }
+};
+
 // The case rendered where the callbacks run inside their steps: the main thread's fill.
-std::vector<double> RenderInline(const HandlerCase& c, size_t samples, int& calls, std::string& after) {
+// `firstCall`: the samples mixed before the fragment of the first callback's step.
+std::vector<double> RenderInline(const HandlerCase& c, size_t samples, int& calls, std::string& after,
+                                 size_t* firstCall = nullptr) {
   std::vector<double> out;
   Synth synth(16, SynthOutput::Clocked);
   synth.Ring.Tap = &out;
   RecordThreePatterns(synth);
   c.start(synth, calls);
+  const int before = calls;
   std::array<uint8_t, 2048> bytes{};
   while (out.size() < samples) {
     synth.UpdateAudio();
+    if (firstCall && calls == before) *firstCall = out.size();
     synth.Ring.Drain(bytes.data(), int(bytes.size()));
   }
   after = SongState(synth);
@@ -297,34 +336,69 @@ std::vector<double> RenderInline(const HandlerCase& c, size_t samples, int& call
   return out;
 }
 
-// The same beside a producer, the main thread running the queued callbacks once a turn.
-// Empty without a device.
-std::vector<double> RenderBesideProducer(const HandlerCase& c, size_t samples, uint32_t turn, int callsATurn,
-                                         mojo::ManualClock& clock, int& calls, uint32_t& late,
-                                         std::string& after) {
+// What a run beside a producer gave.
+struct Beside {
+  std::vector<double> mixed;
+  int calls = 0, raised = 0;
+  uint32_t late = 0, underruns = 0;
+  std::string after;
+};
+
+// What the run gave, its producer stopped; the song stopped and its handlers forgotten.
+void Collect(CountingSynth& synth, Beside& b) {
+  b.late = synth.LateCalls();
+  b.underruns = synth.Underruns();
+  b.raised = synth.raised;
+  b.after = SongState(synth);
+  StopAndForget(synth);
+}
+
+// The case beside a producer on the driven clock, the main thread on `schedule`.
+Beside RenderDriven(const HandlerCase& c, size_t samples, const audio_test::MainSchedule& schedule) {
+  Beside b;
+  CountingSynth synth(16, SynthOutput::Driven);
+  synth.Ring.Tap = &b.mixed;
+  {
+    auto hold = synth.Lock();
+    RecordThreePatterns(synth);
+    c.start(synth, b.calls);
+  }
+  audio_test::DrivenPlay play(synth, {}, schedule);
+  play.RunUntil([&] { return b.mixed.size() >= samples; });
+  play.Close();
+  Collect(synth, b);
+  return b;
+}
+
+// The same beside a producer on the dummy device, the main thread running the queued callbacks
+// once a turn. Empty without a device.
+Beside RenderBesideProducer(const HandlerCase& c, size_t samples, uint32_t turn, int callsATurn,
+                            mojo::ManualClock& clock) {
+  Beside b;
+  auto owned =
+      audio_test::DeviceSynth([] { return std::make_unique<CountingSynth>(16, SynthOutput::Device); });
+  if (!owned) return b;
+  auto& synth = static_cast<CountingSynth&>(*owned);
   std::vector<double> out;
-  auto owned = audio_test::DeviceSynth();
-  if (!owned) return out;
-  Synth& synth = *owned;
   synth.Ring.Tap = &out;
   {
     auto hold = synth.Lock();
     RecordThreePatterns(synth);
-    c.start(synth, calls);
+    c.start(synth, b.calls);
   }
   clock.Advance(2000);  // one turn of the run loop starts the producer
   mojo::TimerQueue::Get().FireDue();
-  if (!synth.ProducerRunning()) return {};
+  if (!synth.ProducerRunning()) return b;
   // Turn k once the output has taken k turns' samples, as a thread paced by its own clock.
   audio_test::TurnBesideProducer(synth, turn, callsATurn, [&] {
     std::lock_guard<std::mutex> guard(synth.Ring.Lock);
     return out.size() >= samples;
   });
   synth.CloseAudio();
-  late = synth.LateCalls();
-  after = SongState(synth);
-  StopAndForget(synth);
-  return out;
+  synth.RunQueuedCalls();  // a call the producer gave up waiting for, still queued
+  b.mixed = std::move(out);
+  Collect(synth, b);
+  return b;
 }
 
 }  // namespace
@@ -391,94 +465,73 @@ TEST(Producer, WhatPlaysIsWhatRendersOffline) {
   for (auto& s : sound) s.reset();
 }
 
-// With a section handler set and the main thread turning at 60 Hz of the audio clock (turn k
-// once the output has taken k x 1470 samples, so a turn sees one or two device buffers), the
-// main thread's own notes sound about as soon near a pattern end as elsewhere, and the handler
-// runs with no more of the old pattern still to be heard than the usual queue holds: the
-// producer's queue ahead of a callback's step is sized by the turns measured, not by the
-// slowest main thread. Latency in frames of the audio clock, from the frames given out at the
-// call to the first frame of the note. A turn the test itself was late for (the machine
-// loaded) deepens the queue, and the bounds with it. Once with one call a turn, and once with
-// eight in a row, as the run loop's 500 Hz audio timer fires between two frames.
+namespace {
+
+// The main thread's schedules the timing rules are held to, on the driven clock.
+struct Schedule {
+  const char* name;
+  audio_test::MainSchedule main;
+  bool late;  // the main thread is late for a callback: the stall covers a callback's step
+};
+
+}  // namespace
+
+// With a section handler set and the main thread turning at 60 Hz, the main thread's own notes
+// sound about as soon near a pattern end as elsewhere, and the handler runs with no more of the
+// old pattern still to be heard than the usual queue holds: the producer's queue ahead of a
+// callback's step is sized by the turns measured, not by the slowest main thread. Only a slow
+// main thread (10 frames a second), or one that stalled lately, waits behind a longer queue,
+// never longer than the raised one; a stall over a pattern's end is a late call, and nothing
+// else is. Latency in frames of the audio clock, from the frames given out at the call to the
+// first frame of the note. Once with one call a turn, and once with eight in a row, as the run
+// loop's 500 Hz audio timer fires between two frames. On the driven clock.
 TEST(Producer, NotesNearAPatternEndAreNoLaterAtSixtyHertz) {
+  static const Schedule kSchedules[] = {
+      {"60 Hz", {16667, 1}, false},
+      {"60 Hz, 8 calls a turn", {16667, 8}, false},
+      {"10 Hz", {100000, 1}, false},
+      {"10 Hz, 8 calls a turn", {100000, 8}, false},
+      {"60 Hz, stalled 400 ms over a pattern's end", {16667, 1, 2000000, 400000}, true},
+      {"60 Hz, 8 calls a turn, stalled 400 ms over a pattern's end", {16667, 8, 2000000, 400000}, true},
+  };
   mojo::ScopedManualClock manual(1000000);
   auto click = audio_test::MakeSine(300, 880, 9000);
-  for (int callsATurn : {1, 8}) {
-    SCOPED_TRACE(testing::Message() << callsATurn << " calls a turn");
-    auto owned = audio_test::DeviceSynth();
-    if (!owned) GTEST_SKIP() << "no audio device";
-    Synth& synth = *owned;
+  for (const Schedule& schedule : kSchedules) {
+    SCOPED_TRACE(schedule.name);
+    const bool steady = schedule.main.turnMicros < 20000 && !schedule.late;
+    Synth synth(16, SynthOutput::Driven);
     std::vector<double> out;
     synth.Ring.Tap = &out;
     std::vector<uint32_t> queuedAtHandler;  // samples of the old pattern not yet given out
-    {
+    audio_test::StartSilentSection(
+        synth, [&queuedAtHandler, &synth] { queuedAtHandler.push_back(synth.Ring.Queued()); });
+    const std::vector<int64_t> ends = audio_test::PatternEnds(synth, 12);
+    std::vector<audio_test::Press> presses;
+    // The longest turn the synthesizer measured: the samples taken between two turns.
+    uint32_t lastRead = 0, longest = 0;
+    audio_test::DrivenPlay play(synth, {}, schedule.main);
+    play.onTurn = [&] {
+      const uint32_t read = synth.Ring.ReadCount.load();
+      if (play.Turns() > 1) longest = std::max(longest, read - lastRead);
+      lastRead = read;
+      if (play.Turns() < 12 || queuedAtHandler.size() >= 10)
+        return;  // a click a turn, once the turns are known
       auto hold = synth.Lock();
-      synth.SongRecord(true);
-      synth.RecordNote(0, 9, 0, 3, 0, 1.0, 100, 64, 1);  // a silent track: the pattern exists
-      synth.SectionOverwrite(0, 0, 0, 1);
-      synth.SongSpeed(600);  // a pattern every 459 ms
-      synth.SetSectionPos(0);
-      synth.OnSectionStep = [&queuedAtHandler, &synth] { queuedAtHandler.push_back(synth.Ring.Queued()); };
-      synth.SectionPlay(true);
-    }
-    // The frames where each pattern after the first starts to be heard: the first fragment
-    // whose time reaches its first step's.
-    std::vector<int64_t> ends;
-    for (int64_t n = 1, f = 0; n <= 12; ++n) {
-      const int64_t micros = 10 * synth.Speed + 96 * n * synth.StepLength();
-      while (f * 1000000 / 44100 < micros) f += 512;
-      ends.push_back(f);
-    }
-    manual->Advance(2000);
-    mojo::TimerQueue::Get().FireDue();
-    ASSERT_TRUE(synth.ProducerRunning());
-    struct Press {
-      int64_t frameOut;     // frames given out at the call
-      size_t samplesMixed;  // samples mixed by then: the note starts after them
-    };
-    std::vector<Press> presses;
-    // The longest turn the synthesizer can have measured: from the count read before one turn's
-    // run to the count read after the next's.
-    uint32_t nextTurn = synth.Ring.ReadCount.load(), lastBefore = nextTurn, longest = 0;
-    int turns = 0;
-    const auto until = Clock::now() + std::chrono::seconds(60);
-    while (queuedAtHandler.size() < 10 && Clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-      const uint32_t before = synth.Ring.ReadCount.load();
-      if (int32_t(before - nextTurn) < 0) continue;
-      while (int32_t(before - nextTurn) >= 0) nextTurn += 1470;  // a late turn runs once
-      for (int c = 0; c < callsATurn; ++c) synth.RunQueuedCalls();
-      if (turns++ > 0) longest = std::max(longest, synth.Ring.ReadCount.load() - lastBefore);
-      lastBefore = before;
-      if (turns < 12) continue;  // a click every turn, once the turns are known
-      auto hold = synth.Lock();
-      std::lock_guard<std::mutex> guard(synth.Ring.Lock);
-      presses.push_back({int64_t(synth.Ring.ReadCount.load() / 2), out.size()});
+      presses.push_back({play.FramesOut(), out.size()});
       synth.NoteOn(click);
-    }
-    // Until the last click has been mixed.
-    for (size_t have = 0;
-         !presses.empty() && have < presses.back().samplesMixed + 4096 && Clock::now() < until;) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      synth.RunQueuedCalls();
-      std::lock_guard<std::mutex> guard(synth.Ring.Lock);
-      have = out.size();
-    }
-    synth.CloseAudio();
-    ASSERT_EQ(queuedAtHandler.size(), 10u);
-    EXPECT_EQ(synth.LateCalls(), 0u);
+    };
+    ASSERT_TRUE(play.RunUntil([&] { return queuedAtHandler.size() >= 10; }));
+    ASSERT_FALSE(presses.empty());
+    ASSERT_TRUE(play.RunUntil([&] { return out.size() >= presses.back().samplesMixed + 4096; }));
+    play.Close();
+    EXPECT_EQ(queuedAtHandler.size(), 10u);
+    if (schedule.late) EXPECT_GE(synth.LateCalls(), 1u);
+    else EXPECT_EQ(synth.LateCalls(), 0u);
+    EXPECT_EQ(synth.Underruns(), 0u);
     // 130 ms before a pattern end, and elsewhere.
     std::vector<int64_t> near, elsewhere;
-    for (const Press& p : presses) {
-      size_t i = p.samplesMixed;
-      while (i + 1 < out.size() && std::fabs(out[i]) + std::fabs(out[i + 1]) <= 1e-4) i += 2;
-      ASSERT_LT(i + 1, out.size());
-      const int64_t late = int64_t(i / 2) - p.frameOut;
-      const bool isNear = std::any_of(ends.begin(), ends.end(),
-                                      [&](int64_t e) { return p.frameOut < e && p.frameOut >= e - 5733; });
-      (isNear ? near : elsewhere).push_back(late);
-    }
-    ASSERT_GE(near.size(), 20u);
+    ASSERT_TRUE(audio_test::SplitLatencies(out, presses, ends, near, elsewhere));
+    ASSERT_GE(near.size(), steady ? 20u : 8u);
     ASSERT_GE(elsewhere.size(), 20u);
     std::sort(near.begin(), near.end());
     std::sort(elsewhere.begin(), elsewhere.end());
@@ -486,32 +539,46 @@ TEST(Producer, NotesNearAPatternEndAreNoLaterAtSixtyHertz) {
                                     << near.back() << " frames; elsewhere " << elsewhere[elsewhere.size() / 2]
                                     << ", " << elsewhere.back() << "; longest turn " << longest
                                     << " samples");
-    // The usual queue at its deepest (46 ms), near an end as elsewhere. A turn longer than two
-    // device buffers deepens the queue by a turn and a third of the rest: at most twice it.
+    // The usual queue at its deepest (46 ms), near an end as elsewhere; the raised one (116 ms)
+    // at its deepest for a slow main thread or after a stall.
     const int64_t usual = int64_t(Synth::WRITE_AHEAD + Synth::FRAGMENT_SIZE2) / 2 + 8;
-    const int64_t slack = 2 * std::max<int64_t>(0, int64_t(longest) - int64_t(2 * Synth::FRAGMENT_SIZE2));
-    EXPECT_LE(elsewhere.back(), usual);
-    EXPECT_LE(near.back(), usual + slack / 2);
-    for (uint32_t q : queuedAtHandler) EXPECT_LT(int64_t(q), int64_t(Synth::WRITE_AHEAD) + slack);
-    {
-      auto hold = synth.Lock();
-      synth.SectionPlay(false);
-      synth.OnSectionStep = nullptr;
+    const int64_t raised = int64_t(Synth::RAISE_AHEAD + Synth::FRAGMENT_SIZE2) / 2 + 8;
+    if (steady) {
+      EXPECT_LE(longest, uint32_t(2 * Synth::FRAGMENT_SIZE2));  // a turn sees one or two device buffers
+      EXPECT_LE(elsewhere.back(), usual);
+      EXPECT_LE(near.back(), usual);
+      for (uint32_t q : queuedAtHandler) EXPECT_LT(double(q), Synth::WRITE_AHEAD);
+    } else {
+      EXPECT_GT(near.back(), usual);
+      EXPECT_LE(elsewhere.back(), raised);
+      EXPECT_LE(near.back(), raised);
+      for (uint32_t q : queuedAtHandler) EXPECT_LT(double(q), Synth::RAISE_AHEAD + Synth::FRAGMENT_SIZE2);
     }
+    StopAndForget(synth);
   }
 }
 
 // A handler's stop or switch is obeyed before the old song's next step sounds: the producer
 // waits at the step that raised the callback until the main thread has run it, so what it
 // mixes is, bit for bit, the render of the main thread's fill, which runs the callback inside
-// the step. The main thread turns every 16, 33, 50 and 100 ms of audio played (60, 30, 20 and
-// 10 frames a second), running the queued calls once a turn, or eight times in a row as the run
-// loop's audio timer does between two frames.
+// the step. The main thread turns every 16, 33, 50 and 100 ms (60, 30, 20 and 10 frames a
+// second), running the queued calls once a turn, or eight times in a row as the run loop's audio
+// timer does between two frames. A main thread that stalls over the step is late: the producer
+// mixes on once the device is down to its last buffer (the device never runs dry), the call
+// still queued and counted, and run once all the same. On the driven clock.
 TEST(Producer, AHandlersStopOrSwitchComesBeforeTheOldSongsNextStep) {
-  struct Turns {
-    int ms, callsATurn;
+  static const Schedule kSchedules[] = {
+      {"16 ms, 1 call a turn", {16000, 1}, false},
+      {"16 ms, 8 calls a turn", {16000, 8}, false},
+      {"33 ms, 1 call a turn", {33000, 1}, false},
+      {"33 ms, 8 calls a turn", {33000, 8}, false},
+      {"50 ms, 1 call a turn", {50000, 1}, false},
+      {"50 ms, 8 calls a turn", {50000, 8}, false},
+      {"100 ms, 1 call a turn", {100000, 1}, false},
+      {"100 ms, 8 calls a turn", {100000, 8}, false},
+      {"16 ms, stalled 300 ms over the step", {16000, 1, 150000, 300000}, true},
+      {"16 ms, 8 calls a turn, stalled 300 ms over the step", {16000, 8, 150000, 300000}, true},
   };
-  static constexpr Turns kTurns[] = {{16, 1}, {33, 8}, {50, 1}, {100, 8}};
   mojo::ScopedManualClock manual(1000000);  // held still: the envelopes read it
   for (int i = 0; i < 3; ++i)
     sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(900, 330.0 * (i + 1), 9000));
@@ -520,24 +587,66 @@ TEST(Producer, AHandlersStopOrSwitchComesBeforeTheOldSongsNextStep) {
     SCOPED_TRACE(c.name);
     int inlineCalls = 0;
     std::string after;
-    const std::vector<double> reference = RenderInline(c, kSamples, inlineCalls, after);
+    size_t firstCall = 0;
+    const std::vector<double> reference = RenderInline(c, kSamples, inlineCalls, after, &firstCall);
     EXPECT_EQ(inlineCalls, 1);
     EXPECT_EQ(after, c.after);
     EXPECT_GT(audio_test::Onsets(reference, kSamples).size(), 1u);
-    for (const auto& [ms, callsATurn] : kTurns) {
-      SCOPED_TRACE(testing::Message() << "turns of " << ms << " ms, " << callsATurn << " calls a turn");
-      int calls = 0;
-      uint32_t late = 0;
-      const std::vector<double> produced =
-          RenderBesideProducer(c, kSamples, TurnSamples(ms), callsATurn, *manual, calls, late, after);
-      if (produced.empty()) GTEST_SKIP() << "no audio device";
-      ASSERT_GE(produced.size(), kSamples);
-      size_t differ = 0;
-      while (differ < kSamples && produced[differ] == reference[differ]) ++differ;
-      EXPECT_EQ(differ, kSamples) << "first differing sample";
-      EXPECT_EQ(calls, inlineCalls);
-      EXPECT_EQ(late, 0u);
-      EXPECT_EQ(after, c.after);
+    for (const Schedule& schedule : kSchedules) {
+      SCOPED_TRACE(schedule.name);
+      const Beside b = RenderDriven(c, kSamples, schedule.main);
+      ASSERT_GE(b.mixed.size(), kSamples);
+      const long differ = audio_test::FirstBitDifference(
+          std::vector<double>(b.mixed.begin(), b.mixed.begin() + kSamples), reference);
+      EXPECT_EQ(b.calls, b.raised) << "a handler called once a step";
+      EXPECT_EQ(b.underruns, 0u);
+      if (!schedule.late) {
+        EXPECT_EQ(differ, -1) << "first differing sample";
+        EXPECT_EQ(b.calls, inlineCalls);
+        EXPECT_EQ(b.late, 0u);
+        EXPECT_EQ(b.after, c.after);
+      } else {
+        // The old song's step after the callback's sounded before the handler ran.
+        EXPECT_GE(b.late, 1u);
+        EXPECT_GE(differ, long(firstCall)) << "the mix before the callback's step";
+        const auto played = [](const std::string& state) { return state.substr(0, state.find(" at step")); };
+        EXPECT_EQ(played(b.after), played(c.after)) << "the stop or switch obeyed, late";
+      }
+    }
+  }
+  for (auto& s : sound) s.reset();
+}
+
+// Beside a producer on the dummy device, the main thread turning every 16 ms of the audio it
+// took, once and eight times a turn: each handler runs once a step, whatever the scheduling;
+// on time (no late call: the machine kept up) the mix is the main thread's fill's bit for bit.
+// A late call is counted and printed, not failed on.
+TEST(Producer, LiveHandlersRunOnceAStepAndAsTheFillWhenOnTime) {
+  mojo::ScopedManualClock manual(1000000);  // held still: the envelopes read it
+  for (int i = 0; i < 3; ++i)
+    sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(900, 330.0 * (i + 1), 9000));
+  constexpr size_t kSamples = 44 * 1024;
+  for (const HandlerCase& c : HANDLER_CASES) {
+    SCOPED_TRACE(c.name);
+    int inlineCalls = 0;
+    std::string after;
+    const std::vector<double> reference = RenderInline(c, kSamples, inlineCalls, after);
+    for (int callsATurn : {1, 8}) {
+      SCOPED_TRACE(testing::Message() << callsATurn << " calls a turn");
+      const Beside b = RenderBesideProducer(c, kSamples, TurnSamples(16), callsATurn, *manual);
+      if (b.mixed.empty()) GTEST_SKIP() << "no audio device";
+      ASSERT_GE(b.mixed.size(), kSamples);
+      EXPECT_EQ(b.calls, b.raised) << "a handler called once a step";
+      if (b.late > 0) {
+        mojo::Print(std::string(c.name) + ", " + std::to_string(callsATurn) + " calls a turn: late calls " +
+                    std::to_string(b.late));
+        continue;
+      }
+      const long differ = audio_test::FirstBitDifference(
+          std::vector<double>(b.mixed.begin(), b.mixed.begin() + kSamples), reference);
+      EXPECT_EQ(differ, -1) << "first differing sample";
+      EXPECT_EQ(b.calls, inlineCalls);
+      EXPECT_EQ(b.after, c.after);
     }
   }
   for (auto& s : sound) s.reset();

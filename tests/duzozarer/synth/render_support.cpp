@@ -67,12 +67,22 @@ std::unique_ptr<audio::Synth> DiskSynth(const std::string& path, std::string& wh
 
 bool StartProducer(audio::Synth& synth) {
   using Clock = std::chrono::steady_clock;
-  const auto until = Clock::now() + std::chrono::seconds(5);
+  const auto until = Clock::now() + std::chrono::minutes(1);
   while (!synth.ProducerRunning() && Clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(3));
     mojo::TimerQueue::Get().FireDue();
   }
   return synth.ProducerRunning();
+}
+
+bool WaitForRead(audio::Synth& synth, uint32_t samples) {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::minutes(1);
+  while (int32_t(synth.Ring.ReadCount.load() - samples) < 0) {
+    if (Clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 bool TurnBesideProducer(audio::Synth& synth, uint32_t turn, int callsATurn,

@@ -45,8 +45,11 @@ std::unique_ptr<audio::Synth> DeviceSynth(const std::function<std::unique_ptr<au
 std::unique_ptr<audio::Synth> DiskSynth(const std::string& path, std::string& why,
                                         const std::function<std::unique_ptr<audio::Synth>()>& make = {});
 // Runs the main thread's timers (on the system clock) until the audio timer has started the
-// producer; false when it did not within 5 s.
+// producer; false when it did not within a minute (only against a hang).
 bool StartProducer(audio::Synth& synth);
+// Waits until the device has taken `samples` in all (the ring's read count); false when it did
+// not within a minute (only against a hang).
+bool WaitForRead(audio::Synth& synth, uint32_t samples);
 
 // The offline render of what `synth` (SynthOutput::None) plays: the installed manual clock set
 // to each fragment's time from now on, then MixNextFragment, as the sound tool renders. Whole
