@@ -652,6 +652,31 @@ TEST(Producer, LiveHandlersRunOnceAStepAndAsTheFillWhenOnTime) {
   for (auto& s : sound) s.reset();
 }
 
+// A load's pauses on a clock of their own: each returns once the producer has mixed `fragments`
+// more (only a hang reaches the bound), so what a load lets through is counted in fragments
+// mixed, not in how the machine scheduled the producer through a tenth of a second. A load that
+// held the lock across its pauses would let none through.
+class PausesWhileItMixes : public mojo::Clock {
+ public:
+  PausesWhileItMixes(const RingBuffer& ring, uint32_t fragments)
+      : ring_(ring), samples_(fragments * 1024u), previous_(&mojo::CurrentClock()) {
+    mojo::SetClock(this);
+  }
+  ~PausesWhileItMixes() override { mojo::SetClock(previous_); }
+  int64_t Micros() override { return previous_->Micros(); }
+  void SleepMicros(int64_t) override {
+    const uint32_t from = ring_.WriteCount.load();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ring_.WriteCount.load() - from < samples_ && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+ private:
+  const RingBuffer& ring_;
+  const uint32_t samples_;
+  mojo::Clock* previous_;
+};
+
 // Loads and saves from a callback, from the main thread while the song plays and under the
 // caller's hold of the lock: each lets the lock go for its file work and pauses, so the
 // producer mixes on (no debug assert fires), and what the savers write loads back.
@@ -693,6 +718,8 @@ TEST(Producer, LoadsAndSavesFromACallbackOrWhilePlayingLetItMixOn) {
     synth.SectionPlay(true);
   }
   ASSERT_TRUE(audio_test::StartProducer(synth));
+  // Until the device closes: the offline loads below pause on the system clock.
+  auto pauses = std::make_unique<PausesWhileItMixes>(synth.Ring, 2);
   uint32_t lastTurn = synth.Ring.ReadCount.load();
   const auto until = Clock::now() + std::chrono::seconds(60);
   while (calls == 0 && Clock::now() < until) {
@@ -705,8 +732,7 @@ TEST(Producer, LoadsAndSavesFromACallbackOrWhilePlayingLetItMixOn) {
   EXPECT_TRUE(loaded);
   EXPECT_TRUE(savedSet);
   EXPECT_TRUE(savedSong);
-  // The pauses last 0.2 s, about 17 device buffers; held across them the lock would have let
-  // through none.
+  // Each pause waits for two fragments; held across them the lock would have let through none.
   EXPECT_GE(fragmentsInCallback, 2u * kVoices);
 
   // While the song plays, from the main thread without the lock, and under the caller's hold.
@@ -719,6 +745,7 @@ TEST(Producer, LoadsAndSavesFromACallbackOrWhilePlayingLetItMixOn) {
     EXPECT_GE((synth.Ring.WriteCount.load() - before) / 1024u, 2u * kVoices);
     EXPECT_TRUE(synth.LoadRS(dir + "callback.rs"));
   }
+  pauses.reset();
   synth.CloseAudio();
   StopAndForget(synth);
 
@@ -759,14 +786,15 @@ TEST(Producer, MixesOnThroughTheLoadOfASoundSet) {
   if (!owned) GTEST_SKIP() << "no audio device";
   Synth& synth = *owned;
   ASSERT_TRUE(audio_test::StartProducer(synth));
+  PausesWhileItMixes pauses(synth.Ring, 2);
 
   const uint32_t before = synth.Ring.WriteCount.load();
   bool loaded = false;
   marrow_test::Printed([&] { loaded = synth.LoadIN(path); });
   const uint32_t fragments = (synth.Ring.WriteCount.load() - before) / 1024u;
   ASSERT_TRUE(loaded);
-  // The pauses last 0.8 s, about 69 device buffers; held across them the lock would have let
-  // through no more than the few that refill the queue once it is let go.
+  // Each pause waits for two fragments; held across them the lock would have let through no
+  // more than the few that refill the queue once it is let go.
   EXPECT_GE(fragments, 2u * kVoices);
   {
     auto hold = synth.Lock();
