@@ -652,29 +652,36 @@ TEST(Producer, LiveHandlersRunOnceAStepAndAsTheFillWhenOnTime) {
   for (auto& s : sound) s.reset();
 }
 
-// A load's pauses on a clock of their own: each returns once the producer has mixed `fragments`
-// more (only a hang reaches the bound), so what a load lets through is counted in fragments
-// mixed, not in how the machine scheduled the producer through a tenth of a second. A load that
-// held the lock across its pauses would let none through.
+// A load's pauses on a clock of their own: while it watches a ring, each returns once the
+// producer has mixed `fragments` more (only a hang reaches the bound), so what a load lets
+// through is counted in fragments mixed, not in how the machine scheduled the producer through
+// a tenth of a second. A load that held the lock across its pauses would let none through.
+// The producer reads the clock: declare it before the synthesizer, so it is installed before
+// the producer starts and taken out after it stops.
 class PausesWhileItMixes : public mojo::Clock {
  public:
-  PausesWhileItMixes(const RingBuffer& ring, uint32_t fragments)
-      : ring_(ring), samples_(fragments * 1024u), previous_(&mojo::CurrentClock()) {
+  explicit PausesWhileItMixes(uint32_t fragments)
+      : samples_(fragments * 1024u), previous_(&mojo::CurrentClock()) {
     mojo::SetClock(this);
   }
   ~PausesWhileItMixes() override { mojo::SetClock(previous_); }
+  void Watch(const RingBuffer* ring) { ring_ = ring; }  // nullptr: pauses on the clock before
   int64_t Micros() override { return previous_->Micros(); }
-  void SleepMicros(int64_t) override {
-    const uint32_t from = ring_.WriteCount.load();
+  void SleepMicros(int64_t us) override {
+    if (!ring_) {
+      previous_->SleepMicros(us);
+      return;
+    }
+    const uint32_t from = ring_->WriteCount.load();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ring_.WriteCount.load() - from < samples_ && std::chrono::steady_clock::now() < until)
+    while (ring_->WriteCount.load() - from < samples_ && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 
  private:
-  const RingBuffer& ring_;
   const uint32_t samples_;
   mojo::Clock* previous_;
+  const RingBuffer* ring_ = nullptr;  // read and set on the main thread only
 };
 
 // Loads and saves from a callback, from the main thread while the song plays and under the
@@ -697,9 +704,11 @@ TEST(Producer, LoadsAndSavesFromACallbackOrWhilePlayingLetItMixOn) {
   }
   for (int i = 0; i < 3; ++i)
     sound[size_t(i)] = std::make_shared<SampleData>(audio_test::MakeSine(900, 330.0 * (i + 1), 9000));
+  PausesWhileItMixes pauses(2);
   auto owned = audio_test::DeviceSynth();
   if (!owned) GTEST_SKIP() << "no audio device";
   Synth& synth = *owned;
+  pauses.Watch(&synth.Ring);
   int calls = 0;
   uint32_t fragmentsInCallback = 0;
   bool loaded = false, savedSet = false, savedSong = false;
@@ -718,8 +727,6 @@ TEST(Producer, LoadsAndSavesFromACallbackOrWhilePlayingLetItMixOn) {
     synth.SectionPlay(true);
   }
   ASSERT_TRUE(audio_test::StartProducer(synth));
-  // Until the device closes: the offline loads below pause on the system clock.
-  auto pauses = std::make_unique<PausesWhileItMixes>(synth.Ring, 2);
   uint32_t lastTurn = synth.Ring.ReadCount.load();
   const auto until = Clock::now() + std::chrono::seconds(60);
   while (calls == 0 && Clock::now() < until) {
@@ -745,8 +752,8 @@ TEST(Producer, LoadsAndSavesFromACallbackOrWhilePlayingLetItMixOn) {
     EXPECT_GE((synth.Ring.WriteCount.load() - before) / 1024u, 2u * kVoices);
     EXPECT_TRUE(synth.LoadRS(dir + "callback.rs"));
   }
-  pauses.reset();
   synth.CloseAudio();
+  pauses.Watch(nullptr);  // the offline loads below pause as they would
   StopAndForget(synth);
 
   // What was saved loads back: the set loaded in the callback, the song recorded.
@@ -782,11 +789,12 @@ TEST(Producer, MixesOnThroughTheLoadOfASoundSet) {
     ASSERT_TRUE(offline.SaveIN(path));
     for (auto& s : sound) s.reset();
   }
+  PausesWhileItMixes pauses(2);
   auto owned = audio_test::DeviceSynth();
   if (!owned) GTEST_SKIP() << "no audio device";
   Synth& synth = *owned;
+  pauses.Watch(&synth.Ring);
   ASSERT_TRUE(audio_test::StartProducer(synth));
-  PausesWhileItMixes pauses(synth.Ring, 2);
 
   const uint32_t before = synth.Ring.WriteCount.load();
   bool loaded = false;
