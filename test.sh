@@ -19,9 +19,6 @@ STAGES=${MARROW_STAGES:-checks normal bench asan fuzz tsan}
 status=0
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
-# The software GL rasterises on the calling thread: the benchmarks and fuzz targets too, not
-# only the test programs (whose main sets it).
-export LP_NUM_THREADS=0
 export MARROW_TEST_TMP="$PWD/build/testtmp"
 TSAN_SUPP="$PWD/tools/tsan.supp"  # races inside uninstrumented OpenAL and Mesa's software GL driver
 

@@ -128,6 +128,13 @@ AppInstance::AppInstance() {
   quitSignal = 0;
   displayError = 0;
   InstallQuitSignals();
+  // Mesa's software GL rasterises on worker threads that can signal a frame's fence after
+  // the drawing thread has seen it done and freed it (it reads the count unlocked): the
+  // worker's unlock then writes into freed heap memory, and after minutes of play the heap
+  // is corrupt. However we order our GL calls, a frame waits on fences, so the driver
+  // rasterises on the drawing thread here, whatever the environment says. Set before the
+  // driver loads; other drivers ignore it.
+  setenv("LP_NUM_THREADS", "0", 1);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) {
     Print("AppInstance: SDL video failed: " + FromOsText(SDL_GetError()));
     return;

@@ -1,5 +1,5 @@
-// The main of every test program: headless drivers unless the caller chose others,
-// the software GL on one thread, and a scratch folder for files that tests write.
+// The main of every test program: headless drivers unless the caller chose others, and a
+// scratch folder for files that tests write.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,10 +10,6 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("ALSOFT_DRIVERS", "null", 0);
-  // The software GL rasterizes on the calling thread: its worker threads can signal a frame's
-  // fence after the caller has seen it done and freed it, a write into freed heap memory that
-  // surfaces, rarely and only on a loaded machine, as a corrupted heap.
-  setenv("LP_NUM_THREADS", "0", 0);
   if (!std::getenv("MARROW_TEST_TMP")) {
     std::error_code ec;
     const std::string dir = (std::filesystem::temp_directory_path(ec) / "marrowfest-tests").string();

@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "gfx_support.h"
 #include "platform/canvas.h"
@@ -378,4 +382,30 @@ TEST_F(GLPixels, ImageReleasedBeforeFlushIsStillDrawn) {
   EXPECT_TRUE(texture.expired());
   EXPECT_EQ(Count(*pm, Recti(20, 30, 60, 40), kGreen), 400);
   EXPECT_EQ(RGBA(*pm, 61, 35), kBlack);
+}
+
+// Mesa's software GL left to its worker threads can have a worker unlock a fence that the
+// drawing thread has already freed, which corrupts the heap after minutes of play; the
+// application keeps the driver on the drawing thread whatever the environment says, so a
+// frame of the game's kind (a layer, then a window composing it) starts no worker.
+TEST_F(GLPixels, TheSoftwareGLDrawsOnTheDrawingThread) {
+  canvas.Clear(Color(0, 0, 1, 1));
+  canvas.Flush();
+  struct LayerWindow : Window {
+    using Window::Window;
+    std::shared_ptr<Image> layer;
+    void OnRender(Canvas& c) override { c.DrawRect(0, 0, 64, 48, layer.get()); }
+  } w("gfx test", 64, 48, 0);
+  w.layer = target;
+  TestApp().UpdateWindows();
+  ASSERT_NE(std::getenv("LP_NUM_THREADS"), nullptr);
+  EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "0");
+  std::vector<std::string> workers;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream in(task.path() / "comm");
+    std::string name;
+    std::getline(in, name);
+    if (name.rfind("llvmpipe", 0) == 0) workers.push_back(name);
+  }
+  EXPECT_TRUE(workers.empty()) << workers.size() << " rasterising threads, the first " << workers[0];
 }
