@@ -1,6 +1,9 @@
 // The tile-map editor's map reader on any bytes: the first byte picks the layer the load
-// starts at, the rest is the file. A refused file leaves the map as it was; a read one has
-// every layer size within the grid and every cell within 0..255, and saves again.
+// starts at, the rest is the file. A refused file leaves the map as it was; a read one ends
+// on the layer its count reaches from the start, 31 at most, leaves the layers below the
+// start as they were, has every layer size within the grid and every cell within 0..255,
+// and saves again.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,13 +32,20 @@ std::string Map(std::initializer_list<std::pair<int, int>> layers) {
   for (auto [w, h] : layers) out.bytes += Layer(w, h);
   return out.bytes;
 }
+// The map with another layer count.
+std::string Counted(std::string map, int32_t count) {
+  mojo::ByteWriter n;
+  n.I32(count);
+  return map.replace(4, 4, n.bytes);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   fuzzseeds::WriteOnce(
       argc, argv,
       {std::string(1, '\0') + Map({{4, 3}, {2, 2}}), std::string(1, '\x1e') + Map({{130, 2}, {3, 3}}),
-       std::string(1, '\0') + Map({{1, 1}, {0, 5}, {3, 1}})});
+       std::string(1, '\0') + Map({{1, 1}, {0, 5}, {3, 1}}),
+       std::string(1, '\x05') + Counted(Map({{2, 2}}), INT32_MAX)});
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
   return 0;
 }
@@ -56,6 +66,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
     return 0;
   }
+  // The count that was read: a file that loads holds the identifier and the count.
+  mojo::ByteReader header(data + 1, size - 1);
+  header.I32();
+  const int32_t count = header.I32();
+  if (!header.Ok()) std::abort();
+  // Every record the count names is read, up to the last layer.
+  const int end = zindle::UXTileMap::LAYERS - 1;
+  if (map.CurrentLayer < start || map.CurrentLayer > end ||
+      (map.CurrentLayer < end && map.CurrentLayer - start + 1 != count))
+    std::abort();
+  if (start > 0 && (map.Colour(0, 1, 1) != 40 || map.GetXRes(0) != 2)) std::abort();
   for (int layer = start; layer <= map.CurrentLayer; ++layer) {
     const int w = map.GetXRes(layer), h = map.GetYRes(layer);
     if (w < 1 || w > 128 || h < 1 || h > 128) std::abort();

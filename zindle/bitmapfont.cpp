@@ -1,5 +1,6 @@
 #include "zindle/bitmapfont.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/canvas.h"
@@ -74,14 +75,17 @@ int BitmapFont::ReadDescription(const std::string& text, bool loadPages) {
     size_t nl = text.find_first_of("\r\n", pos);
     std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
     pos = nl == std::string::npos ? text.size() + 1 : nl + 1;
-    if (line.find("info face") != std::string::npos) {
+    // A line's kind is its first word: a name or value further on ("uncommon_0.png") is no kind.
+    const size_t from = std::min(line.find_first_not_of(' '), line.size());
+    const std::string kind = line.substr(from, line.find(' ', from) - from);
+    if (kind == "info") {
       Size = float(intOf(line, "Size="));
       size_t q = line.find("face=\"");
       if (q != std::string::npos) {
         size_t e = line.find('"', q + 6);
         if (e != std::string::npos) FaceName = line.substr(q + 6, e - q - 6);
       }
-    } else if (line.find("common") != std::string::npos) {
+    } else if (kind == "common") {
       LineHeight = mojo::ToFloat(GetString(line, "lineHeight="));
       ScaleW = mojo::ToFloat(GetString(line, "scaleW="));
       ScaleH = mojo::ToFloat(GetString(line, "scaleH="));
@@ -90,15 +94,15 @@ int BitmapFont::ReadDescription(const std::string& text, bool loadPages) {
                   : PageCount > float(MAX_PAGES)         ? MAX_PAGES
                                                          : int(PageCount);
       Pages.assign(size_t(slots), nullptr);
-    } else if (line.find("page id") != std::string::npos) {
+    } else if (kind == "page") {
       if (Pages.empty()) continue;
       PageFile = Unquote(QuotedValue(line, "file="));
       if (!loadPages) continue;
       Pages[0] = mojo::Image::Load("asset::" + PageFile, nullptr, mojo::TextureFlags::FilterMipmap);
       if (!Pages[0]) mojo::Print("invalid image " + PageFile);
-    } else if (line.find("chars count") != std::string::npos) {
+    } else if (kind == "chars") {
       CharCount = intOf(line, "chars count=");
-    } else if (line.find("char id") != std::string::npos) {
+    } else if (kind == "char") {
       const std::string id = GetString(line, "char id=");
       if (!IsNumber(id)) continue;
       BitmapGlyph g;

@@ -41,7 +41,8 @@ class BitmapFont {
   // empty, gives no glyph (a char line whose id is no number gives none: the XML form of
   // the format) or is larger than MAX_DESCRIPTION_BYTES (refused unread).
   bool LoadFont(const std::string& path);
-  // Reads the lines (ended by LF, CR or CR LF) of a description already in memory; pages
+  // Reads the lines (ended by LF, CR or CR LF, each known by its first word: info, common,
+  // page, chars, char; others are skipped) of a description already in memory; pages
   // are loaded from "asset::" only when loadPages is set. Gives the glyph lines read.
   int ReadDescription(const std::string& text, bool loadPages = true);
 

@@ -86,9 +86,9 @@ TEST(BitmapFont, PageLinesNeedASlot) {
   EXPECT_TRUE(zero.Pages.empty());
   EXPECT_EQ(zero.PageFile, "");
 
-  BitmapFont named;  // a page file named after "common" is read as a common line
+  BitmapFont named;  // a line's kind is its first word, not a word of its file name
   named.ReadDescription("common pages=1\npage id=0 file=\"common.png\"\n", false);
-  EXPECT_EQ(named.PageFile, "");
+  EXPECT_EQ(named.PageFile, "common.png");
 
   BitmapFont huge;  // a wild page count makes a bounded array
   huge.ReadDescription("common pages=2000000000\ncommon pages=1e30\ncommon pages=-5\n", false);
@@ -192,6 +192,13 @@ TEST(BitmapFont, DescriptionsWithoutAGlyphAreRefusedAndLineEndsAndQuotesRead) {
        true, 10, "invalid image my font_0.png\n"},
       {"CR LF line ends", "common lineHeight=11 pages=0\r\n" + glyphB + "\r\n", true, 11, ""},
       {"LF line ends", "common lineHeight=12 pages=0\n" + glyphB, true, 12, ""},
+      // A line is known by its first word, whatever its names hold.
+      {"a page file named uncommon",
+       "common lineHeight=9 pages=1\npage id=0 file=\"uncommon_0.png\"\n" + glyphB, true, 9,
+       "invalid image uncommon_0.png\n"},
+      {"a page file holding info face",
+       "common lineHeight=8 pages=1\npage id=0 file=\"info face.png\"\n" + glyphB, true, 8,
+       "invalid image info face.png\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,6 +1,8 @@
 // The tile map's model: construction, settings, layers, buffers and map files.
 #include "zindle/ux/tilemap.h"
 
+#include <algorithm>
+
 #include "platform/bytecursor.h"
 #include "platform/filesystem.h"
 #include "platform/maths.h"
@@ -258,7 +260,8 @@ bool UXTileMap::Read(mojo::Stream& s, const std::string& path) {
     LayerXRes.fill(DEFAULT_XRES);
     LayerYRes.fill(DEFAULT_YRES);
   }
-  const int last = mojo::Min(first + n - 1, LAYERS - 1);
+  // The count is the file's, any Int up to 2^31 - 1: the sum is taken in 64 bits.
+  const int last = int(std::min<int64_t>(int64_t(first) + n - 1, LAYERS - 1));
   for (int i = first; i <= last; ++i) {
     ClearLayer(i);
     LoadLayer(s, i);

@@ -109,7 +109,7 @@ struct GridSweep {
     const int64_t from = r.merged && near.first - r.a.first < FAR_RUN ? r.a.first : near.first;
     Run(from, near.second, [&](int64_t k, int at) {
       if (static_cast<float>(at) <= pointer && pointer <= static_cast<float>(at) + step) {
-        cursor = static_cast<float>(dir * k) * 0.1f;
+        cursor = static_cast<float>(dir * k) * UXVector2dDraw::GRID_UNIT;
         snap = at;
       }
     });
@@ -168,8 +168,10 @@ void UXVector2dDraw::UnselectPoints() {
 }
 
 void UXVector2dDraw::SelectPoints() {
-  const float x0 = std::min(SelectFromX, SelectToX), x1 = std::max(SelectFromX, SelectToX);
-  const float y0 = std::min(SelectFromY, SelectToY), y1 = std::max(SelectFromY, SelectToY);
+  const float x0 = std::min(SelectFromX, SelectToX) - SELECT_SLACK,
+              x1 = std::max(SelectFromX, SelectToX) + SELECT_SLACK;
+  const float y0 = std::min(SelectFromY, SelectToY) - SELECT_SLACK,
+              y1 = std::max(SelectFromY, SelectToY) + SELECT_SLACK;
   bool any = false;
   for (int i = 0; i < PointCount; ++i) {
     const float x = Points[size_t(i) * 2], y = Points[size_t(i) * 2 + 1];

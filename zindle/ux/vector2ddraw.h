@@ -26,6 +26,12 @@ class UXVector2dDraw : public UXControl {
  public:
   static constexpr int MAX_POINTS = 30;
   static constexpr int MAX_FLOATS = 2 * MAX_POINTS;
+  // One grid step in shape units: the cursor's positions are its multiples.
+  static constexpr float GRID_UNIT = 0.1f;
+  // How far outside a selection rectangle a point is still taken: a moved point sums whole
+  // steps in single precision and may end a hair off its line (1.69999993 on the line the
+  // cursor gives as 1.70000005), in this session or in a file saved after one.
+  static constexpr float SELECT_SLACK = GRID_UNIT / 100;
 
   UXVector2dDraw();
 
@@ -46,7 +52,8 @@ class UXVector2dDraw : public UXControl {
   void Undo();
   void SelectAll();
   void UnselectPoints();
-  // Toggles the points inside the SelectFrom-SelectTo rectangle; none inside clears all.
+  // Toggles the points inside the SelectFrom-SelectTo rectangle (or within SELECT_SLACK of
+  // it); none inside clears all.
   void SelectPoints();
   // Selected points = their backup + (SelectTo - SelectFrom).
   void MovePoints();

@@ -277,6 +277,42 @@ TEST_F(TileMapFiles, ShortFilesAndLongCountsLoadWhatTheyHold) {
   }
 }
 
+// A load further up takes the layers from the current one to 31 whatever the count says,
+// as a load at layer 0 takes the first 32; the layers below stay as they were.
+TEST_F(TileMapFiles, LongCountsAboveLayerZeroLoadUpToTheLastLayer) {
+  auto named = [](int x, int y) { return std::pair{x + 10 * y + 1, 2}; };
+  struct Case {
+    const char* name;
+    int start;
+    int32_t count;
+    int records;
+  } cases[] = {
+      {"count 2^31 - 1 from layer 5", 5, INT_MAX, 27},
+      {"count 2^31 - 1 from layer 31", 31, INT_MAX, 1},
+      {"65 layers from layer 9", 9, 65, 65},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    map.Layer(0);
+    marrow_test::Printed([&] { map.Reset(); });
+    map.Colour(c.start - 1, 0, 0) = 4;
+    map.Layer(c.start);
+    std::string bytes = LE32(-9999) + LE32(c.count);
+    for (int i = 0; i < c.records; ++i) bytes += Record({2, 3, named});
+    const std::string path = Write("long.zt5map", bytes);
+    ASSERT_TRUE(Load(path));
+    ASSERT_EQ(map.CurrentLayer, UXTileMap::LAYERS - 1);
+    EXPECT_EQ(map.MapPath, path);
+    EXPECT_EQ(map.Colour(c.start - 1, 0, 0), 4) << "the layer below is left as it was";
+    EXPECT_EQ(map.Char(c.start - 1, 1, 2), 0);
+    for (int layer = c.start; layer < UXTileMap::LAYERS; ++layer) {
+      EXPECT_EQ(map.GetXRes(layer), 2) << layer;
+      EXPECT_EQ(map.GetYRes(layer), 3) << layer;
+      EXPECT_EQ(map.Char(layer, 1, 2), named(1, 2).first) << layer;
+    }
+  }
+}
+
 TEST_F(TileMapFiles, BadFilesAreRefusedWithNothingChanged) {
   const auto one = [](int, int) { return std::pair{1, 1}; };
   const std::string good = MapBytes({{4, 4, one}});

@@ -500,6 +500,13 @@ struct ShapeSession {
     q.Press(x, y), Paced();
     q.Release(x, y), Paced();
   }
+  // A drag from grid point (k0, m0) to (k1, m1).
+  void Drag(int k0, int m0, int k1, int m1) {
+    q.Move(X(k0), Y(m0)), Paced();
+    q.Press(X(k0), Y(m0)), Paced();
+    q.Move(X(k1), Y(m1)), Paced();
+    q.Release(X(k1), Y(m1)), Turn();
+  }
   void Shape(std::initializer_list<std::pair<int, int>> points) {
     for (auto [k, m] : points) Click(X(k), Y(m));
     Turn();
@@ -587,6 +594,48 @@ TEST(ShapeSessionTest, AddRemoveAddFooterDragSaveLoad) {
         *fresh.list->Shape(3)->Points);
   }
   EXPECT_EQ(saved[0], saved[1]);
+}
+
+// Points moved four times sum their steps in single precision and end a hair either side of
+// their lines; a rectangle with an edge on a point's line still takes it, from either side.
+TEST(ShapeSessionTest, MovedPointsAreTakenByARectangleOnTheirLine) {
+  // Drags, in grid points, from (k, m) to (k, m): (+2, -4) in all.
+  const int drags[][4] = {{11, 2, -4, 2}, {-2, 5, -4, -11}, {-15, 7, 2, 7}, {2, -10, 4, 2}};
+  const int cols[] = {2, 4, 6}, rows[] = {-9, -7, -5};  // where the points end
+  for (bool bursts : {false, true}) {
+    SCOPED_TRACE(bursts ? "every burst in one loop turn" : "a frame after every event");
+    ShapeSession t(bursts);
+    for (int m : rows)
+      for (int k : cols) t.Click(ShapeSession::X(k - 2), ShapeSession::Y(m + 4));
+    t.Turn();
+    ASSERT_EQ(t.editor->PointCount, 9);
+    t.q.Move(ShapeSession::X(0), ShapeSession::Y(0));
+    t.q.KeyDown('a', mojo::Modifier::LeftControl), t.Paced();
+    t.q.KeyUp('a', mojo::Modifier::LeftControl), t.Turn();
+    t.editor->SetMove();
+    for (const auto& d : drags) t.Drag(d[0], d[1], d[2], d[3]);
+    for (int i = 0; i < 9; ++i) {
+      ASSERT_EQ(std::lround(t.editor->Points[size_t(i) * 2] * 10), cols[i % 3]) << i;
+      ASSERT_EQ(std::lround(t.editor->Points[size_t(i) * 2 + 1] * 10), rows[i / 3]) << i;
+    }
+    t.editor->SetSelect();
+    // Each line of points, each axis, from each side; the far edges beyond every point.
+    for (bool across : {true, false})
+      for (int i = 0; i < 3; ++i)
+        for (bool after : {true, false}) {
+          const int line = across ? cols[i] : rows[i];
+          SCOPED_TRACE(std::string(across ? "column " : "row ") + std::to_string(line) +
+                       (after ? " and after" : " and before"));
+          t.Click(ShapeSession::X(-14), ShapeSession::Y(10));  // on nothing: the selection cleared
+          const int from = after ? line : (across ? -15 : -12), to = after ? (across ? 14 : 11) : line;
+          if (across) t.Drag(from, -12, to, 11);
+          else t.Drag(-15, from, 14, to);
+          for (int p = 0; p < 9; ++p) {
+            const int at = across ? p % 3 : p / 3;
+            EXPECT_EQ(t.editor->PointSelected[size_t(p)], after ? at >= i : at <= i) << "point " << p;
+          }
+        }
+  }
 }
 
 // The editor shares the library it shows guides of: a program that loads a new library into
