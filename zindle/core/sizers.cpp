@@ -1,6 +1,7 @@
 #include "zindle/core/sizers.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/canvas.h"
 #include "platform/maths.h"
@@ -93,7 +94,25 @@ UXSpacer::UXSpacer() {
 
 namespace {
 
-enum class Edge { Bottom, Top, Right, Left };
+enum class Edge { Bottom, Top, Right, Left, Count };
+
+// A row an edge, in Edge's order: the rectangle's side it is, its axis, and whether a
+// control's size grows with the drag at that edge (its bottom or right) or against it.
+struct EdgeRow {
+  int mojo::Recti::*side;
+  bool vertical;
+  int grows;
+};
+constexpr EdgeRow kEdges[] = {
+    {&mojo::Recti::maxY, true, 1},
+    {&mojo::Recti::minY, true, -1},
+    {&mojo::Recti::maxX, false, 1},
+    {&mojo::Recti::minX, false, -1},
+};
+static_assert(std::size(kEdges) == size_t(Edge::Count));
+const EdgeRow& Row(Edge edge) { return kEdges[size_t(edge)]; }
+
+bool At(const UXControl& c, Edge edge, int at) { return c.ControlRect.*Row(edge).side == at; }
 
 // A control's size along an edge's axis: as set, what the layout squeezes off it, and its
 // least.
@@ -107,29 +126,18 @@ struct Extent {
 };
 
 Extent Along(UXControl& c, Edge edge) {
-  if (edge == Edge::Top || edge == Edge::Bottom) return {c.PixelHeight, c.squeezeHeight, c.minHeight};
+  if (Row(edge).vertical) return {c.PixelHeight, c.squeezeHeight, c.minHeight};
   return {c.PixelWidth, c.squeezeWidth, c.minWidth};
 }
 
-int Side(const mojo::Recti& r, Edge edge) {
-  switch (edge) {
-    case Edge::Bottom: return r.maxY;
-    case Edge::Top: return r.minY;
-    case Edge::Right: return r.maxX;
-    case Edge::Left: return r.minX;
-  }
-  return 0;
-}
-
 // Visits every control, visible or not; lays out and requests a render when at least one
-// edge matched, whether or not its size was allowed to change. A control's bottom or right
-// edge moves with the drag, its top or left edge against it.
+// edge matched, whether or not its size was allowed to change.
 void Resize(UXPageView& page, Edge edge, int at, int delta) {
   bool matched = false;
-  const int by = edge == Edge::Bottom || edge == Edge::Right ? delta : -delta;
+  const int by = Row(edge).grows * delta;
   for (int i = 0; i < page.Controls.Length(); ++i) {
     UXControl* c = page.Controls[i].get();
-    if (!c || Side(c->ControlRect, edge) != at) continue;
+    if (!c || !At(*c, edge, at)) continue;
     const Extent e = Along(*c, edge);
     if (e.Shown() + by >= e.least) e.Set(e.Shown() + by);
     matched = true;
@@ -147,7 +155,7 @@ int Shrink(UXPageView& page, const UXControl& bar, Edge edge, int at, int by) {
   int taken = 0;
   for (int i = 0; i < page.Controls.Length(); ++i) {
     UXControl* c = page.Controls[i].get();
-    if (!c || Side(c->ControlRect, edge) != at) continue;
+    if (!c || !At(*c, edge, at)) continue;
     const Extent e = Along(*c, edge);
     const int shown = e.Shown(), next = std::max(e.least, shown - by);
     if (next >= shown) continue;

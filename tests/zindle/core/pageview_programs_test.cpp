@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "core_support.h"
 #include "platform/keyboard.h"
+#include "platform/maths.h"
 #include "support/app.h"
 #include "support/pixels.h"
 #include "support/ui_stage_paced.h"
@@ -239,6 +241,36 @@ TEST(PagePrograms, ASizerStaysWhereAPressReachesIt) {
   });
 }
 
+// On a page: a top panel of 100 with a sizer under it that resizes it, a bottom panel of
+// 100 with a sizer over it, and the area between; laid out.
+struct TwoPanels {
+  std::shared_ptr<Probe> topPanel = std::make_shared<Probe>();
+  std::shared_ptr<zindle::UXHorizontalSizer> topBar = std::make_shared<zindle::UXHorizontalSizer>();
+  std::shared_ptr<Probe> bottomPanel = std::make_shared<Probe>();
+  std::shared_ptr<zindle::UXHorizontalSizer> bottomBar = std::make_shared<zindle::UXHorizontalSizer>();
+  std::shared_ptr<Probe> area = std::make_shared<Probe>();
+
+  explicit TwoPanels(Stage& s) {
+    const int w = mojo::Trunc(s.page->ViewWidth);
+    topPanel->SetPixelLayout("topfill", w, 100);
+    topBar->SetPixelLayout("topfill", w, 6);
+    topBar->SizerAlign = zindle::ALIGN_TOP;
+    bottomPanel->SetPixelLayout("bottomfill", w, 100);
+    bottomBar->SetPixelLayout("bottomfill", w, 6);
+    area->SetPixelLayout("fill");
+    for (const std::shared_ptr<zindle::UXControl>& c :
+         std::initializer_list<std::shared_ptr<zindle::UXControl>>{topPanel, topBar, bottomPanel, bottomBar,
+                                                                   area})
+      s.page->AddControl(c);
+    s.Layout();
+  }
+  // The panels' heights as shown, top/bottom.
+  std::string Heights() const {
+    return std::to_string(topPanel->ControlRect.Height()) + "/" +
+           std::to_string(bottomPanel->ControlRect.Height());
+  }
+};
+
 // A top panel under a sizer that resizes it, a bottom panel over one, and the area between:
 // each drag stops where it meets the other sizer, and a window shrunk under both panels
 // takes the room off them, the bar docked last first, until a drag frees it again; no
@@ -251,19 +283,8 @@ TEST(PagePrograms, TwoSizersStopAtEachOther) {
   };
   AtBothPaces([&](bool framed) {
     Stage s(800, 600);
-    auto topPanel = std::make_shared<Probe>(), bottomPanel = std::make_shared<Probe>(),
-         area = std::make_shared<Probe>();
-    auto topBar = std::make_shared<zindle::UXHorizontalSizer>(),
-         bottomBar = std::make_shared<zindle::UXHorizontalSizer>();
-    topPanel->SetPixelLayout("topfill", 800, 100);
-    topBar->SetPixelLayout("topfill", 800, 6);
-    topBar->SizerAlign = zindle::ALIGN_TOP;
-    bottomPanel->SetPixelLayout("bottomfill", 800, 100);
-    bottomBar->SetPixelLayout("bottomfill", 800, 6);
-    area->SetPixelLayout("fill");
+    const auto [topPanel, topBar, bottomPanel, bottomBar, area] = TwoPanels(s);
     const std::shared_ptr<UXControl> all[] = {topPanel, topBar, bottomPanel, bottomBar, area};
-    for (const auto& c : all) s.page->AddControl(c);
-    s.Layout();
     ASSERT_EQ(topBar->ControlRect, mojo::Recti(0, 100, 800, 106));
     ASSERT_EQ(bottomBar->ControlRect, mojo::Recti(0, 494, 800, 500));
     Paced in(s, framed);
@@ -323,29 +344,13 @@ TEST(PagePrograms, TwoSizersStopAtEachOther) {
 TEST(PagePrograms, AWindowGrownBackGivesTheSizesBack) {
   AtBothPaces([](bool framed) {
     Stage s(800, 600);
-    auto topPanel = std::make_shared<Probe>(), bottomPanel = std::make_shared<Probe>(),
-         area = std::make_shared<Probe>();
-    auto topBar = std::make_shared<zindle::UXHorizontalSizer>(),
-         bottomBar = std::make_shared<zindle::UXHorizontalSizer>();
-    topPanel->SetPixelLayout("topfill", 800, 100);
-    topBar->SetPixelLayout("topfill", 800, 6);
-    topBar->SizerAlign = zindle::ALIGN_TOP;
-    bottomPanel->SetPixelLayout("bottomfill", 800, 100);
-    bottomBar->SetPixelLayout("bottomfill", 800, 6);
-    area->SetPixelLayout("fill");
-    const std::shared_ptr<zindle::UXControl> all[] = {topPanel, topBar, bottomPanel, bottomBar, area};
-    for (const auto& c : all) s.page->AddControl(c);
-    s.Layout();
+    const TwoPanels p(s);
     const mojo::Vec2i at = s.window.WindowXY();
-    const auto heights = [&] {
-      return std::to_string(topPanel->ControlRect.Height()) + "/" +
-             std::to_string(bottomPanel->ControlRect.Height());
-    };
     Paced in(s, framed);
     in.Drag(400, 103, 400, 253);
     in.Drag(400, 497, 400, 397);
     in.Done();
-    ASSERT_EQ(heights(), "250/200");
+    ASSERT_EQ(p.Heights(), "250/200");
 
     const struct {
       int height;
@@ -354,23 +359,23 @@ TEST(PagePrograms, AWindowGrownBackGivesTheSizesBack) {
     for (const auto& w : windows) {
       s.window.WindowResize(at.x, at.y, 800, w.height);
       in.Done();
-      EXPECT_EQ(heights(), w.heights) << "at " << w.height;
-      EXPECT_EQ(bottomPanel->ControlRect.maxY, w.height);
-      EXPECT_GE(topBar->ControlRect.minY, 0);
-      EXPECT_LE(bottomBar->ControlRect.maxY, w.height);
+      EXPECT_EQ(p.Heights(), w.heights) << "at " << w.height;
+      EXPECT_EQ(p.bottomPanel->ControlRect.maxY, w.height);
+      EXPECT_GE(p.topBar->ControlRect.minY, 0);
+      EXPECT_LE(p.bottomBar->ControlRect.maxY, w.height);
     }
-    EXPECT_EQ(topPanel->PixelHeight, 250);
-    EXPECT_EQ(bottomPanel->PixelHeight, 200);
+    EXPECT_EQ(p.topPanel->PixelHeight, 250);
+    EXPECT_EQ(p.bottomPanel->PixelHeight, 200);
 
     s.window.WindowResize(at.x, at.y, 800, 400);
     in.Done();
     in.Drag(400, 259, 400, 269);  // the squeezed bottom panel, 10 lower
     in.Done();
-    EXPECT_EQ(heights(), "250/128");
+    EXPECT_EQ(p.Heights(), "250/128");
     s.window.WindowResize(at.x, at.y, 800, 600);
     in.Done();
-    EXPECT_EQ(heights(), "250/128");
-    EXPECT_EQ(bottomPanel->ControlRect, mojo::Recti(0, 472, 800, 600));
+    EXPECT_EQ(p.Heights(), "250/128");
+    EXPECT_EQ(p.bottomPanel->ControlRect, mojo::Recti(0, 472, 800, 600));
   });
 }
 
