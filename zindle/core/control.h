@@ -93,6 +93,10 @@ class UXControl : public mojo::View {
   int SizerAlign = ALIGN_NONE;
   std::string DockKeyword;
   int PixelX = 0, PixelY = 0, PixelWidth = 0, PixelHeight = 0;
+  // What the page's layout takes off PixelWidth and PixelHeight so the docked controls fit
+  // the page; worked out again at each layout, so a page that grows gives it back. The sizes
+  // stay those the program or the hand set.
+  int squeezeWidth = 0, squeezeHeight = 0;
   zindle::LayoutMode layoutMode = zindle::LayoutMode::None;
   bool showGrid = false;
   bool designFrame = false;  // the designer overlay also frames the frame rectangle (framed kinds)
@@ -152,7 +156,8 @@ class UXControl : public mojo::View {
   // When the docked controls overrun the page's free area along an axis (the area's top
   // below its bottom, or its left right of its right), a bar that resizes a neighbour along
   // that axis (a sizer) takes up to `by` pixels off that neighbour, down to its minimum;
-  // how many it took.
+  // how many it took. A bar being dragged sets the neighbour's size (the drag stops there);
+  // any other only squeezes it for this layout.
   virtual int GiveBack(bool vertical, int by) {
     (void)vertical, (void)by;
     return 0;
@@ -267,6 +272,10 @@ class UXControl : public mojo::View {
                  const Callback& zoomChanged);
   // Designer variant: tracks only the resize-corner and body grabs.
   void OnDesignerMouseEvent(mojo::MouseEvent& event);
+  // The designer's resize corner, relative to the control: its bottom right, or where the
+  // page's right or bottom edge cuts a control that runs past it, so one larger than its
+  // page can still be grabbed there and made smaller.
+  mojo::Vec2i DesignCorner() const;
   // The stored mouse position is inside (right and bottom edges included).
   bool MouseOver() const;
   // Focus flag, the page made the key view, then FocusRequested.

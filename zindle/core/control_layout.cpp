@@ -308,24 +308,24 @@ void UXControl::OnRecalcLayout(int x0, int y0, int right, int bottom, float page
   PercentScaleX = pageW / 100.0f;
   PercentScaleY = pageH / 100.0f;
   const DockAreas saved = areas;
+  const int pw = PixelWidth - squeezeWidth, ph = PixelHeight - squeezeHeight;
 
   mojo::Recti& R = ControlRect;
   switch (layoutMode) {
     case LayoutMode::None: R = mojo::Recti(x0, y0, right, bottom); break;
     case LayoutMode::Grid: ScaledRect(R, x0, y0, GridX, GridY, GridWidth, GridHeight, cellW, cellH); break;
     case LayoutMode::Percent:
-      ScaledRect(R, x0, y0, float(PixelX), float(PixelY), float(PixelWidth), float(PixelHeight),
-                 PercentScaleX, PercentScaleY);
+      ScaledRect(R, x0, y0, float(PixelX), float(PixelY), float(pw), float(ph), PercentScaleX, PercentScaleY);
       break;
     case LayoutMode::Pixel:
       R.minX = x0 + PixelX;
       R.minY = y0 + PixelY;
-      R.maxX = R.minX + PixelWidth;
-      R.maxY = R.minY + PixelHeight;
+      R.maxX = R.minX + pw;
+      R.maxY = R.minY + ph;
       break;
     case LayoutMode::Dock:
       if (const DockRow* row = FindDockRow(keyword)) {
-        Dock d{areas, R, x0, y0, W, H, PixelWidth, PixelHeight, pageW, pageH};
+        Dock d{areas, R, x0, y0, W, H, pw, ph, pageW, pageH};
         row->place(d);
         // Docked controls that overrun the page leave an area of none, never a negative one.
         R.maxX = std::max(R.maxX, R.minX);
@@ -373,6 +373,9 @@ void UXPageView::LayoutControls() {
   // Each pass that moved a sizer back onto the page is followed by another; a few at most,
   // as each shrinks a control toward its minimum.
   constexpr int kSettlePasses = 4;
+  // Each layout fits the sizes as set to the page as it is now.
+  for (int i = 0; i < Controls.Length(); ++i)
+    if (Controls[i]) Controls[i]->squeezeWidth = Controls[i]->squeezeHeight = 0;
   for (int pass = 0; pass <= kSettlePasses; ++pass) {
     LayoutPass();
     bool changed = false;

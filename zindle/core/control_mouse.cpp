@@ -1,4 +1,7 @@
 // Control mouse state, the designer grabs and the control's own focus flag.
+#include <algorithm>
+
+#include "platform/maths.h"
 #include "platform/mouse.h"
 #include "zindle/core/control.h"
 #include "zindle/core/pageview.h"
@@ -109,8 +112,8 @@ void UXControl::OnDesignerMouseEvent(mojo::MouseEvent& event) {
       MouseHeld = true;
       if (MouseOver()) {
         // The 30-pixel corner square at the bottom right, its outer edges excluded.
-        if (MouseX < ControlWidth && MouseY < ControlHeight && MouseX > ControlWidth - 30 &&
-            MouseY > ControlHeight - 30)
+        const mojo::Vec2i corner = DesignCorner();
+        if (MouseX < corner.x && MouseY < corner.y && MouseX > corner.x - 30 && MouseY > corner.y - 30)
           DesignSizeGrab = DesignSizing = true;
         else DesignMoveGrab = DesignMoving = true;
       }
@@ -133,6 +136,15 @@ void UXControl::OnDesignerMouseEvent(mojo::MouseEvent& event) {
   }
 
   if (Hover != oldHover || MouseHeld != oldHeld || DesignSizing || DesignMoveGrab) RequestRender();
+}
+
+mojo::Vec2i UXControl::DesignCorner() const {
+  mojo::Vec2i corner(ControlWidth, ControlHeight);
+  if (!parentView) return corner;
+  if (parentView->ViewWidth > 0) corner.x = std::min(corner.x, mojo::Trunc(parentView->ViewWidth) - PageLeft);
+  if (parentView->ViewHeight > 0)
+    corner.y = std::min(corner.y, mojo::Trunc(parentView->ViewHeight) - PageTop);
+  return corner;
 }
 
 void UXControl::ForceFocus() {

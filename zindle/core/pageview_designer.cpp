@@ -80,6 +80,9 @@ void UXPageView::OnDesignerRender(mojo::Canvas& canvas) {
     if (c->showGrid) c->RenderGrid(canvas);
     canvas.Viewport(pageViewport);
 
+    // The handle is drawn where a press grabs it.
+    const mojo::Vec2i corner = c->DesignCorner();
+    const int cornerX = c->PageLeft + corner.x, cornerY = c->PageTop + corner.y;
     std::string label;
     int ax = 0, ay = 0;
     if (!c->Hover) {
@@ -88,7 +91,7 @@ void UXPageView::OnDesignerRender(mojo::Canvas& canvas) {
     } else if (c->DesignSizeGrab) {
       canvas.Color(UXRoles().accent);
       label = "Resize";
-      ax = c->PageRight, ay = c->PageBottom;
+      ax = cornerX, ay = cornerY;
       canvas.Alpha(1);
     } else if (c->MouseHeld) {
       canvas.Color(mojo::Color::UIPink);
@@ -100,7 +103,7 @@ void UXPageView::OnDesignerRender(mojo::Canvas& canvas) {
       canvas.Alpha(1);
     }
     DrawFrame(canvas, c->PageLeft, c->PageTop, c->PageWidth, c->PageHeight, 5);
-    const float rr = float(c->PageRight), b = float(c->PageBottom);
+    const float rr = float(cornerX), b = float(cornerY);
     canvas.LineWidth(4);
     canvas.DrawLine(rr - 15, b - 1, rr, b - 16);
     canvas.DrawLine(rr - 22, b - 1, rr, b - 23);

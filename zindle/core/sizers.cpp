@@ -1,6 +1,7 @@
 #include "zindle/core/sizers.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/canvas.h"
 #include "platform/maths.h"
@@ -93,34 +94,52 @@ UXSpacer::UXSpacer() {
 
 namespace {
 
-enum class Edge { Bottom, Top, Right, Left };
+enum class Edge { Bottom, Top, Right, Left, Count };
+
+// A row an edge, in Edge's order: the rectangle's side it is, its axis, and whether a
+// control's size grows with the drag at that edge (its bottom or right) or against it.
+struct EdgeRow {
+  int mojo::Recti::*side;
+  bool vertical;
+  int grows;
+};
+constexpr EdgeRow kEdges[] = {
+    {&mojo::Recti::maxY, true, 1},
+    {&mojo::Recti::minY, true, -1},
+    {&mojo::Recti::maxX, false, 1},
+    {&mojo::Recti::minX, false, -1},
+};
+static_assert(std::size(kEdges) == size_t(Edge::Count));
+const EdgeRow& Row(Edge edge) { return kEdges[size_t(edge)]; }
+
+bool At(const UXControl& c, Edge edge, int at) { return c.ControlRect.*Row(edge).side == at; }
+
+// A control's size along an edge's axis: as set, what the layout squeezes off it, and its
+// least.
+struct Extent {
+  int& size;
+  int& squeeze;
+  int least;
+  int Shown() const { return size - squeeze; }
+  // The hand sets the size from what it sees.
+  void Set(int to) const { size = to, squeeze = 0; }
+};
+
+Extent Along(UXControl& c, Edge edge) {
+  if (Row(edge).vertical) return {c.PixelHeight, c.squeezeHeight, c.minHeight};
+  return {c.PixelWidth, c.squeezeWidth, c.minWidth};
+}
 
 // Visits every control, visible or not; lays out and requests a render when at least one
 // edge matched, whether or not its size was allowed to change.
 void Resize(UXPageView& page, Edge edge, int at, int delta) {
   bool matched = false;
+  const int by = Row(edge).grows * delta;
   for (int i = 0; i < page.Controls.Length(); ++i) {
     UXControl* c = page.Controls[i].get();
-    if (!c) continue;
-    const mojo::Recti& r = c->ControlRect;
-    switch (edge) {
-      case Edge::Bottom:
-        if (r.maxY != at) continue;
-        if (c->PixelHeight + delta >= c->minHeight) c->PixelHeight += delta;
-        break;
-      case Edge::Top:
-        if (r.minY != at) continue;
-        if (c->PixelHeight - delta >= c->minHeight) c->PixelHeight -= delta;
-        break;
-      case Edge::Right:
-        if (r.maxX != at) continue;
-        if (c->PixelWidth + delta >= c->minWidth) c->PixelWidth += delta;
-        break;
-      case Edge::Left:
-        if (r.minX != at) continue;
-        if (c->PixelWidth - delta >= c->minWidth) c->PixelWidth -= delta;
-        break;
-    }
+    if (!c || !At(*c, edge, at)) continue;
+    const Extent e = Along(*c, edge);
+    if (e.Shown() + by >= e.least) e.Set(e.Shown() + by);
     matched = true;
   }
   if (!matched) return;
@@ -129,23 +148,20 @@ void Resize(UXPageView& page, Edge edge, int at, int delta) {
 }
 
 // Takes up to `by` pixels off the controls with that edge at `at`, down to their
-// minimum; the most taken off one of them (0: none changed).
-int Shrink(UXPageView& page, Edge edge, int at, int by) {
+// minimum: for good while `bar` is being dragged, else for this layout only. The most
+// taken off one of them (0: none changed).
+int Shrink(UXPageView& page, const UXControl& bar, Edge edge, int at, int by) {
+  const bool dragged = page.PressHolder() == &bar;
   int taken = 0;
   for (int i = 0; i < page.Controls.Length(); ++i) {
     UXControl* c = page.Controls[i].get();
-    if (!c) continue;
-    const mojo::Recti& r = c->ControlRect;
-    const bool vertical = edge == Edge::Top || edge == Edge::Bottom;
-    const int side = edge == Edge::Bottom  ? r.maxY
-                     : edge == Edge::Top   ? r.minY
-                     : edge == Edge::Right ? r.maxX
-                                           : r.minX;
-    if (side != at) continue;
-    int& size = vertical ? c->PixelHeight : c->PixelWidth;
-    const int least = vertical ? c->minHeight : c->minWidth;
-    const int next = std::max(least, size - by);
-    if (next < size) taken = std::max(taken, size - next), size = next;
+    if (!c || !At(*c, edge, at)) continue;
+    const Extent e = Along(*c, edge);
+    const int shown = e.Shown(), next = std::max(e.least, shown - by);
+    if (next >= shown) continue;
+    taken = std::max(taken, shown - next);
+    if (dragged) e.Set(next);
+    else e.squeeze += shown - next;
   }
   return taken;
 }
@@ -174,8 +190,8 @@ bool UXHorizontalSizer::KeepOnPage() {
 int UXHorizontalSizer::GiveBack(bool vertical, int by) {
   UXPageView* page = parentView;
   if (!page || !vertical) return 0;
-  if (SizerAlign == ALIGN_TOP) return Shrink(*page, Edge::Bottom, Top, by);
-  return Shrink(*page, Edge::Top, Top + ControlHeight, by);
+  if (SizerAlign == ALIGN_TOP) return Shrink(*page, *this, Edge::Bottom, Top, by);
+  return Shrink(*page, *this, Edge::Top, Top + ControlHeight, by);
 }
 
 bool UXVerticalSizer::KeepOnPage() {
@@ -189,8 +205,8 @@ bool UXVerticalSizer::KeepOnPage() {
 int UXVerticalSizer::GiveBack(bool vertical, int by) {
   UXPageView* page = parentView;
   if (!page || vertical) return 0;
-  if (SizerAlign == ALIGN_LEFT) return Shrink(*page, Edge::Right, Left, by);
-  return Shrink(*page, Edge::Left, Left + ControlWidth, by);
+  if (SizerAlign == ALIGN_LEFT) return Shrink(*page, *this, Edge::Right, Left, by);
+  return Shrink(*page, *this, Edge::Left, Left + ControlWidth, by);
 }
 
 void UXPageView::ControlTopResize(int edge, int delta) { Resize(*this, Edge::Bottom, edge, delta); }

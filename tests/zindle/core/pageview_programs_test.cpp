@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "core_support.h"
 #include "platform/keyboard.h"
+#include "platform/maths.h"
+#include "support/app.h"
+#include "support/pixels.h"
 #include "support/ui_stage_paced.h"
 #include "zindle/core/sizers.h"
 #include "zindle/helpers.h"
@@ -214,8 +218,9 @@ TEST(PagePrograms, ASizerStaysWhereAPressReachesIt) {
     s.view.OnRecalcLayout(0, 0, 400, 150);
     EXPECT_EQ(sizer->ControlRect, mojo::Recti(0, 0, 400, 6));
     EXPECT_EQ(panel->ControlRect, mojo::Recti(0, 6, 400, 150));
-    EXPECT_EQ(panel->PixelHeight, 144);
+    EXPECT_EQ(panel->PixelHeight, 280) << "squeezed, not set";
     s.view.OnRecalcLayout(0, 0, 400, 300);
+    EXPECT_EQ(panel->ControlRect, mojo::Recti(0, 20, 400, 300));
   });
   AtBothPaces([](bool framed) {
     Stage s;
@@ -236,11 +241,41 @@ TEST(PagePrograms, ASizerStaysWhereAPressReachesIt) {
   });
 }
 
+// On a page: a top panel of 100 with a sizer under it that resizes it, a bottom panel of
+// 100 with a sizer over it, and the area between; laid out.
+struct TwoPanels {
+  std::shared_ptr<Probe> topPanel = std::make_shared<Probe>();
+  std::shared_ptr<zindle::UXHorizontalSizer> topBar = std::make_shared<zindle::UXHorizontalSizer>();
+  std::shared_ptr<Probe> bottomPanel = std::make_shared<Probe>();
+  std::shared_ptr<zindle::UXHorizontalSizer> bottomBar = std::make_shared<zindle::UXHorizontalSizer>();
+  std::shared_ptr<Probe> area = std::make_shared<Probe>();
+
+  explicit TwoPanels(Stage& s) {
+    const int w = mojo::Trunc(s.page->ViewWidth);
+    topPanel->SetPixelLayout("topfill", w, 100);
+    topBar->SetPixelLayout("topfill", w, 6);
+    topBar->SizerAlign = zindle::ALIGN_TOP;
+    bottomPanel->SetPixelLayout("bottomfill", w, 100);
+    bottomBar->SetPixelLayout("bottomfill", w, 6);
+    area->SetPixelLayout("fill");
+    for (const std::shared_ptr<zindle::UXControl>& c :
+         std::initializer_list<std::shared_ptr<zindle::UXControl>>{topPanel, topBar, bottomPanel, bottomBar,
+                                                                   area})
+      s.page->AddControl(c);
+    s.Layout();
+  }
+  // The panels' heights as shown, top/bottom.
+  std::string Heights() const {
+    return std::to_string(topPanel->ControlRect.Height()) + "/" +
+           std::to_string(bottomPanel->ControlRect.Height());
+  }
+};
+
 // A top panel under a sizer that resizes it, a bottom panel over one, and the area between:
 // each drag stops where it meets the other sizer, and a window shrunk under both panels
-// takes the room off them, the bar docked last first; no rectangle turns inside out, and
-// both bars stay where a press reaches them. Then the same across, with a left and a right
-// panel.
+// takes the room off them, the bar docked last first, until a drag frees it again; no
+// rectangle turns inside out, and both bars stay where a press reaches them. Then the same across, with a
+// left and a right panel.
 TEST(PagePrograms, TwoSizersStopAtEachOther) {
   using zindle::UXControl;
   const auto none = [](const std::shared_ptr<UXControl>& c) {
@@ -248,19 +283,8 @@ TEST(PagePrograms, TwoSizersStopAtEachOther) {
   };
   AtBothPaces([&](bool framed) {
     Stage s(800, 600);
-    auto topPanel = std::make_shared<Probe>(), bottomPanel = std::make_shared<Probe>(),
-         area = std::make_shared<Probe>();
-    auto topBar = std::make_shared<zindle::UXHorizontalSizer>(),
-         bottomBar = std::make_shared<zindle::UXHorizontalSizer>();
-    topPanel->SetPixelLayout("topfill", 800, 100);
-    topBar->SetPixelLayout("topfill", 800, 6);
-    topBar->SizerAlign = zindle::ALIGN_TOP;
-    bottomPanel->SetPixelLayout("bottomfill", 800, 100);
-    bottomBar->SetPixelLayout("bottomfill", 800, 6);
-    area->SetPixelLayout("fill");
+    const auto [topPanel, topBar, bottomPanel, bottomBar, area] = TwoPanels(s);
     const std::shared_ptr<UXControl> all[] = {topPanel, topBar, bottomPanel, bottomBar, area};
-    for (const auto& c : all) s.page->AddControl(c);
-    s.Layout();
     ASSERT_EQ(topBar->ControlRect, mojo::Recti(0, 100, 800, 106));
     ASSERT_EQ(bottomBar->ControlRect, mojo::Recti(0, 494, 800, 500));
     Paced in(s, framed);
@@ -280,11 +304,14 @@ TEST(PagePrograms, TwoSizersStopAtEachOther) {
     EXPECT_EQ(bottomPanel->ControlRect, mojo::Recti(0, 200, 800, 300)) << "at its docked height";
     for (const auto& c : all) EXPECT_TRUE(none(c));
     in.Drag(400, 191, 400, 141);
-    in.Drag(400, 197, 400, 187);
     in.Done();
     EXPECT_EQ(topBar->ControlRect, mojo::Recti(0, 138, 800, 144));
-    EXPECT_EQ(bottomBar->ControlRect, mojo::Recti(0, 184, 800, 190));
-    EXPECT_EQ(area->ControlRect, mojo::Recti(0, 144, 800, 184));
+    EXPECT_EQ(bottomBar->ControlRect, mojo::Recti(0, 156, 800, 162))
+        << "the squeezed panel takes its room back";
+    in.Drag(400, 159, 400, 169);
+    in.Done();
+    EXPECT_EQ(bottomBar->ControlRect, mojo::Recti(0, 166, 800, 172));
+    EXPECT_EQ(area->ControlRect, mojo::Recti(0, 144, 800, 166));
   });
   AtBothPaces([&](bool framed) {
     Stage s(800, 600);
@@ -308,6 +335,47 @@ TEST(PagePrograms, TwoSizersStopAtEachOther) {
     EXPECT_EQ(rightBar->ControlRect, mojo::Recti(694, 0, 700, 600));
     EXPECT_EQ(rightPanel->ControlRect, mojo::Recti(700, 0, 800, 600));
     EXPECT_EQ(s.page->FreeLeft, s.page->FreeRight);
+  });
+}
+
+// The panels of TwoSizersStopAtEachOther dragged to 250 and 200, the window shrunk below
+// them and grown back, through the loop: what the shrink took to fit comes back. A drag in
+// the shrunk window sets the size from what it shows, and that stays the hand's.
+TEST(PagePrograms, AWindowGrownBackGivesTheSizesBack) {
+  AtBothPaces([](bool framed) {
+    Stage s(800, 600);
+    const TwoPanels p(s);
+    const mojo::Vec2i at = s.window.WindowXY();
+    Paced in(s, framed);
+    in.Drag(400, 103, 400, 253);
+    in.Drag(400, 497, 400, 397);
+    in.Done();
+    ASSERT_EQ(p.Heights(), "250/200");
+
+    const struct {
+      int height;
+      std::string heights;
+    } windows[] = {{400, "250/138"}, {600, "250/200"}, {300, "188/100"}, {600, "250/200"}};
+    for (const auto& w : windows) {
+      s.window.WindowResize(at.x, at.y, 800, w.height);
+      in.Done();
+      EXPECT_EQ(p.Heights(), w.heights) << "at " << w.height;
+      EXPECT_EQ(p.bottomPanel->ControlRect.maxY, w.height);
+      EXPECT_GE(p.topBar->ControlRect.minY, 0);
+      EXPECT_LE(p.bottomBar->ControlRect.maxY, w.height);
+    }
+    EXPECT_EQ(p.topPanel->PixelHeight, 250);
+    EXPECT_EQ(p.bottomPanel->PixelHeight, 200);
+
+    s.window.WindowResize(at.x, at.y, 800, 400);
+    in.Done();
+    in.Drag(400, 259, 400, 269);  // the squeezed bottom panel, 10 lower
+    in.Done();
+    EXPECT_EQ(p.Heights(), "250/128");
+    s.window.WindowResize(at.x, at.y, 800, 600);
+    in.Done();
+    EXPECT_EQ(p.Heights(), "250/128");
+    EXPECT_EQ(p.bottomPanel->ControlRect, mojo::Recti(0, 472, 800, 600));
   });
 }
 
@@ -385,6 +453,46 @@ TEST(PagePrograms, TheDesignerKeepsAControlOnThePage) {
       EXPECT_EQ(grid(), d.grid) << "from " << d.fromX << "," << d.fromY;
       EXPECT_EQ(a->ControlRect, d.rect) << "from " << d.fromX << "," << d.fromY;
     }
+  });
+}
+
+// A control larger than its page (as a layout made for a larger page loads): its corner
+// on the page resizes it, where the handle is drawn, and it moves again once it fits.
+TEST(PagePrograms, TheDesignerResizesAControlLargerThanItsPage) {
+  AtBothPaces([](bool framed) {
+    Stage s;  // 400 x 300 in 10 x 10 cells: 40 x 30 pixels
+    auto a = std::make_shared<Probe>();
+    s.page->AddControl(a);
+    s.page->Designer(true);
+    const struct {
+      float x, y;
+      int toX, toY;
+      float w, h;
+    } rows[] = {{0, 0, 200, 150, 5, 5}, {2, 1, 240, 180, 4, 5}};
+    Paced in(s, framed);
+    for (const auto& r : rows) {
+      SCOPED_TRACE(r.x);
+      a->SetGridLayout(r.x, r.y, 14, 13);
+      s.Layout();
+      if (r.x == 0 && marrow_test::HasGL()) {  // the handle's middle stroke, at the page's corner
+        s.canvas.Viewport(mojo::Recti(0, 0, 400, 300));
+        s.canvas.Clear(mojo::Color::Black);
+        s.view.OnRender(s.canvas);
+        auto pm = s.canvas.CopyPixmap(0, 0, 400, 300);
+        ASSERT_TRUE(pm);
+        EXPECT_NE(marrow_test::RGBA(*pm, 389, 288), marrow_test::OpaqueRGBA(mojo::Color::Black));
+      }
+      in.Drag(390, 290, r.toX, r.toY);
+      in.Done();
+      EXPECT_FLOAT_EQ(a->GridWidth, r.w);
+      EXPECT_FLOAT_EQ(a->GridHeight, r.h);
+      EXPECT_FLOAT_EQ(a->GridX, r.x);
+    }
+    in.Drag(150, 100, 270, 190);  // the body: 3 cells across, 3 down
+    in.Done();
+    EXPECT_FLOAT_EQ(a->GridX, 5);
+    EXPECT_FLOAT_EQ(a->GridY, 4);
+    EXPECT_EQ(a->ControlRect, mojo::Recti(200, 120, 360, 270));
   });
 }
 
