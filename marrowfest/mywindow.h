@@ -131,7 +131,7 @@ struct FlowState {
 
 // Pointer and key-setup state (keyboard and mouse input).
 struct InputState {
-  int RedefineSlot = -1;  // key-setup slot waiting for a key: 0 up, 1 left, 2 right, 3 down, 4 fire
+  int RedefineSlot = -1;  // the key-setup slot (a row of KEY_LINES, menutable.h) waiting for a key
   bool QuitHover = false;
   bool FullscreenHover = false;
   float PointerFX = 0, PointerFY = 0;
