@@ -117,7 +117,7 @@ void MyWindow::DrawGameOver() {
     if (Flow.Gfx48K) Ink(main, 15);
     else Ink(main, mojo::Rnd(100) < 50 ? int(mojo::Rnd(1, 8)) : int(mojo::Rnd(9, 16)));
     const bool plain = mojo::Rnd(100) < 50;
-    const Letter& l = LETTERS[size_t(std::min(9, int(mojo::Rnd(10))))];
+    const Letter& l = LETTERS[mojo::RndRow(LETTERS.size())];
     const float x = float(8 * int(mojo::Rnd(-4, 28)));
     const float y = float(8 * int(mojo::Rnd(-4, 22)));
     const float w = float(l.w + mojo::Rnd(-8, 8));

@@ -28,8 +28,24 @@ inline constexpr int ALTAR_ROOM_X = 4, ALTAR_ROOM_Y = 7;
 struct AltarRune {
   int x, y, type;
 };
-inline constexpr AltarRune ALTAR_RUNES[RUNE_COUNT] = {
-    {75, 115, 200}, {110, 105, 201}, {110, 65, 202}, {75, 55, 203}, {45, 80, 204}};
+inline constexpr auto ALTAR_RUNES =
+    std::to_array<AltarRune>({{75, 115, 200}, {110, 105, 201}, {110, 65, 202}, {75, 55, 203}, {45, 80, 204}});
+static_assert(ALTAR_RUNES.size() == RUNE_COUNT);
+
+// The rooms the key lies in, one picked at random by a new game, by the key's pickup and by
+// a key left waiting too long (GameState::RandomKey).
+struct KeyRoom {
+  int x, y;
+};
+inline constexpr auto KEY_ROOMS = std::to_array<KeyRoom>({{14, 12}, {15, 12}, {13, 14}, {14, 15}, {15, 15}});
+
+// A step of one unit by direction code: 0 right (+x), 1 down (+y), 2 left, 3 up. A sprite's
+// direction outside the table names none.
+struct DirStepRow {
+  int dx, dy;
+};
+inline constexpr auto DIR_STEPS = std::to_array<DirStepRow>({{1, 0}, {0, 1}, {-1, 0}, {0, -1}});
+inline constexpr bool DirNamed(int dir) { return dir >= 0 && dir < int(DIR_STEPS.size()); }
 
 // Sprite classes.
 inline constexpr int ClassFree = -1;

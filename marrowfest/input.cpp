@@ -2,6 +2,7 @@
 // and the key-setup page, and the movement polling with its footsteps.
 #include <array>
 
+#include "marrowfest/menutable.h"
 #include "marrowfest/mywindow.h"
 #include "platform/app.h"
 #include "platform/keyboard.h"
@@ -16,14 +17,22 @@ constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_0 = 48;
 constexpr int KEY_R = 114;
 
-// Menu item rows on the 256 x 192 screen (pointer rows, x from 41 to 175).
-constexpr int MENU_ROW_TOP[5] = {105, 121, 137, 153, 169};
-// Key-setup line rows by slot, and the binding each slot sets.
-constexpr int SETUP_ROW_TOP[5] = {41, 57, 73, 89, 113};
-constexpr int SettingsState::*SLOT_KEY[5] = {&SettingsState::KeyUp, &SettingsState::KeyLeft,
-                                             &SettingsState::KeyRight, &SettingsState::KeyDown,
-                                             &SettingsState::KeyFire};
-constexpr int ROW_HEIGHT = 7;
+// The digits never compared with the bindings: 0 up to the last key-setup slot's, which
+// covers every menu item's; no two items share one.
+constexpr int LAST_FIXED_DIGIT = int(KEY_LINES.size());
+static_assert([] {
+  for (size_t i = 0; i < MENU_ITEMS.size(); ++i) {
+    if (MENU_ITEMS[i].digit < 0 || MENU_ITEMS[i].digit > LAST_FIXED_DIGIT) return false;
+    for (size_t j = 0; j < i; ++j)
+      if (MENU_ITEMS[j].digit == MENU_ITEMS[i].digit) return false;
+  }
+  return true;
+}());
+
+// An item the cursor steps past: one in the table it may not rest on.
+bool Skippable(const MyWindow& w, int i) {
+  return i >= 0 && i < int(MENU_ITEMS.size()) && !MENU_ITEMS[size_t(i)].selectable(w);
+}
 
 // Pages on which any key press moves on, and where to.
 struct AnyKeyPage {
@@ -38,9 +47,8 @@ constexpr auto ANY_KEY_PAGES = std::to_array<AnyKeyPage>({
     {.page = PAGE_INTRO3, .to = PAGE_INTRO2, .clearsContinue = false},
 });
 
-// The shot leaves the hero 10 units ahead in his direction.
-constexpr int SHOT_AHEAD[4][2] = {{10, 0}, {0, 10}, {-10, 0}, {0, -10}};
-constexpr int SHOT_STEP[4][2] = {{3, 0}, {0, 3}, {-3, 0}, {0, -3}};
+// The shot leaves the hero 10 units ahead in his direction and flies 3 units a step.
+constexpr int SHOT_AHEAD = 10, SHOT_SPEED = 3;
 
 }  // namespace
 
@@ -61,33 +69,33 @@ void MyWindow::OnKeyDown(int key) {
       return;
     }
 
-  if (page == PAGE_CONTROLS && Input.RedefineSlot >= 0 && Input.RedefineSlot <= 4) {
+  const int slots = int(KEY_LINES.size());
+  if (page == PAGE_CONTROLS && Input.RedefineSlot >= 0 && Input.RedefineSlot < slots) {
     if (key == KEY_ESCAPE) {
       SetPage(PAGE_MENU);
       return;
     }
-    Keys.*SLOT_KEY[Input.RedefineSlot] = key;
-    Input.RedefineSlot = Input.RedefineSlot < 4 ? Input.RedefineSlot + 1 : -1;
+    Keys.*KEY_LINES[size_t(Input.RedefineSlot)].key = key;
+    Input.RedefineSlot = Input.RedefineSlot + 1 < slots ? Input.RedefineSlot + 1 : -1;
     return;
   }
 
-  if (key == KEY_ESCAPE || (key >= KEY_0 && key <= KEY_0 + 5)) {
+  if (key == KEY_ESCAPE || (key >= KEY_0 && key <= KEY_0 + LAST_FIXED_DIGIT)) {
     OnFixedKey(key);
     return;
   }
 
+  // Up and down step past the items the cursor may not rest on.
+  const int last = int(MENU_ITEMS.size()) - 1;
   if (key == Keys.KeyUp) {
     if (page == PAGE_MENU && Flow.MenuCursor > 0) {
       Flow.MenuCursor -= 1;
-      if (Flow.MenuCursor == 1 && !useSynth_) Flow.MenuCursor = 0;
-      if (Flow.MenuCursor == 3 && !Flow.CanContinue) Flow.MenuCursor = 2;
+      while (Flow.MenuCursor > 0 && Skippable(*this, Flow.MenuCursor)) Flow.MenuCursor -= 1;
     }
   } else if (key == Keys.KeyDown) {
-    if (page == PAGE_MENU && Flow.MenuCursor <= 3) {
-      const int from = Flow.MenuCursor;
+    if (page == PAGE_MENU && Flow.MenuCursor < last) {
       Flow.MenuCursor += 1;
-      if (from == 0 && !useSynth_) Flow.MenuCursor = 2;
-      if (Flow.MenuCursor == 3 && !Flow.CanContinue) Flow.MenuCursor = 4;
+      while (Flow.MenuCursor < last && Skippable(*this, Flow.MenuCursor)) Flow.MenuCursor += 1;
     }
   } else if (key == KEY_R) {
     SaveDefaultIni();
@@ -96,65 +104,35 @@ void MyWindow::OnKeyDown(int key) {
   }
 }
 
-// Escape and the digits 0 to 5: never compared with the bindings.
+// Escape and the digits 0 to LAST_FIXED_DIGIT: never compared with the bindings. On the key
+// setup digit n + 1 picks slot n; on the menu a digit moves the cursor to its item.
 void MyWindow::OnFixedKey(int key) {
-  const int page = Flow.CurrentPage;
-  const bool menu = page == PAGE_MENU, controls = page == PAGE_CONTROLS;
-  switch (key - KEY_0) {
-    case 0:
-      if (menu) {
-        if (Flow.MenuCursor == 4) SetPage(PAGE_FADEOUT);
-        Flow.MenuCursor = 4;
-      }
-      break;
-    case 1:
-      if (controls) Input.RedefineSlot = 0;
-      if (menu) {
-        if (Flow.MenuCursor == 0) Flow.Gfx48K = !Flow.Gfx48K;
-        Flow.MenuCursor = 0;
-      }
-      break;
-    case 2:
-      if (controls) Input.RedefineSlot = 1;
-      if (menu && useSynth_) {
-        if (Flow.MenuCursor == 1) StepSoundMode();
-        Flow.MenuCursor = 1;
-      }
-      break;
-    case 3:
-      if (controls) Input.RedefineSlot = 2;
-      if (menu) {
-        if (Flow.MenuCursor == 2) SetPage(PAGE_CONTROLS);
-        Flow.MenuCursor = 2;
-      }
-      break;
-    case 4:
-      if (menu && Flow.CanContinue) Flow.MenuCursor = 3;
-      if (controls) Input.RedefineSlot = 3;
-      break;
-    case 5:
-      if (controls) Input.RedefineSlot = 4;
-      break;
-    default:  // Escape
-      SetPage(PAGE_MENU);
-      break;
+  if (key == KEY_ESCAPE) {
+    SetPage(PAGE_MENU);
+    return;
+  }
+  const int digit = key - KEY_0;
+  if (Flow.CurrentPage == PAGE_CONTROLS && digit >= 1 && digit <= int(KEY_LINES.size()))
+    Input.RedefineSlot = digit - 1;
+  if (Flow.CurrentPage != PAGE_MENU) return;
+  for (size_t i = 0; i < MENU_ITEMS.size(); ++i) {
+    const MenuItem& item = MENU_ITEMS[i];
+    if (item.digit != digit) continue;
+    if (!item.selectable(*this)) return;
+    if (Flow.MenuCursor == int(i) && item.digitChooses) item.choose(*this);
+    Flow.MenuCursor = int(i);
+    return;
   }
 }
 
 void MyWindow::StepSoundMode() {
-  Flow.SoundMode = (Flow.SoundMode + 1) % 3;
+  Flow.SoundMode = (Flow.SoundMode + 1) % int(SOUND_MODES.size());
   SetMutes();
 }
 
 void MyWindow::ChooseMenuItem() {
-  switch (Flow.MenuCursor) {
-    case 0: Flow.Gfx48K = !Flow.Gfx48K; break;
-    case 1: StepSoundMode(); break;
-    case 2: SetPage(PAGE_CONTROLS); break;
-    case 3: SetPage(PAGE_CONTINUE); break;
-    case 4: SetPage(PAGE_FADEOUT); break;
-    default: break;
-  }
+  if (Flow.MenuCursor >= 0 && Flow.MenuCursor < int(MENU_ITEMS.size()))
+    MENU_ITEMS[size_t(Flow.MenuCursor)].choose(*this);
 }
 
 void MyWindow::OnFireKey() {
@@ -179,10 +157,11 @@ void MyWindow::Shoot() {
   }
   const int hero = s.HeroSlot;
   const int dir = s.SpriteDir[size_t(hero)];
-  if (dir < 0 || dir > 3) return;  // no direction, no shot (the sound still plays)
-  const int x = int(s.SpriteX[size_t(hero)] + float(SHOT_AHEAD[dir][0]));
-  const int y = int(s.SpriteY[size_t(hero)] + float(SHOT_AHEAD[dir][1]));
-  s.ShotSlot = AddSprite(x, y, ClassShot, Game.Defs.DefSmall, 10, SHOT_STEP[dir][0], SHOT_STEP[dir][1]);
+  if (!DirNamed(dir)) return;  // no direction, no shot (the sound still plays)
+  const DirStepRow& step = DIR_STEPS[size_t(dir)];
+  const int x = int(s.SpriteX[size_t(hero)] + float(SHOT_AHEAD * step.dx));
+  const int y = int(s.SpriteY[size_t(hero)] + float(SHOT_AHEAD * step.dy));
+  s.ShotSlot = AddSprite(x, y, ClassShot, Game.Defs.DefSmall, 10, SHOT_SPEED * step.dx, SHOT_SPEED * step.dy);
 }
 
 void MyWindow::OnMouseMove() {
@@ -200,9 +179,9 @@ void MyWindow::OnMouseMove() {
   const int sx = mojo::Trunc(256 * Input.PointerFX), sy = mojo::Trunc(192 * Input.PointerFY);
   Input.MouseScreenX = sx;
   Input.MouseScreenY = sy;
-  auto rowOf = [&](const int* tops) {
-    for (int i = 0; i < 5; ++i)
-      if (sy >= tops[i] && sy <= tops[i] + ROW_HEIGHT - 1) return i;
+  auto rowOf = [&](const auto& lines) {
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (PointsAtLine(lines[i].top, sy)) return int(i);
     return -1;
   };
   if (Flow.CurrentPage == PAGE_MENU) {
@@ -213,15 +192,13 @@ void MyWindow::OnMouseMove() {
     }
     Input.FullscreenHover = false;
     if (sx >= 41 && sx <= 175) {
-      const int item = rowOf(MENU_ROW_TOP);
-      const bool selectable =
-          item == 0 || item == 2 || item == 4 || (item == 1 && useSynth_) || (item == 3 && Flow.CanContinue);
-      if (item >= 0 && selectable) Flow.MenuCursor = item;
+      const int item = rowOf(MENU_ITEMS);
+      if (item >= 0 && MENU_ITEMS[size_t(item)].selectable(*this)) Flow.MenuCursor = item;
     }
   } else if (Flow.CurrentPage == PAGE_CONTROLS) {
     if (sx >= 1 && sx <= 254 && sy >= 1 && sy <= 191) Input.RedefineSlot = -1;
     if (sx >= 41 && sx <= 175) {
-      const int slot = rowOf(SETUP_ROW_TOP);
+      const int slot = rowOf(KEY_LINES);
       if (slot >= 0) Input.RedefineSlot = slot;
     }
   }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "marrowfest/menutable.h"
 #include "marrowfest/mywindow.h"
 #include "platform/strings.h"
 #include "zindle/arcadeinput.h"
@@ -12,38 +13,7 @@ namespace {
 
 constexpr float W = 256, H = 192;
 
-// The menu's lines; the bar of item i lies under the line at 104 + 16 i.
-struct MenuLine {
-  int y;
-  const char* text;
-  bool (*shown)(const MyWindow& w);
-};
-const auto MENU_LINES = std::to_array<MenuLine>({
-    {104, "1 GFX: SPECTRUM 48K", [](const MyWindow& w) { return w.Flow.Gfx48K; }},
-    {104, "1 GFX: SPECTRUM NEXT", [](const MyWindow& w) { return !w.Flow.Gfx48K; }},
-    {120, "2 SOUND: SPECTRUM 48K", [](const MyWindow& w) { return w.UseSynth() && w.Flow.SoundMode == 0; }},
-    {120, "2 SOUND: SPECTRUM 128K", [](const MyWindow& w) { return w.UseSynth() && w.Flow.SoundMode == 1; }},
-    {120, "2 SOUND: SPECTRUM NEXT", [](const MyWindow& w) { return w.UseSynth() && w.Flow.SoundMode == 2; }},
-    {136, "3 KEYBOARD SETUP", [](const MyWindow&) { return true; }},
-    {152, "4 CONTINUE", [](const MyWindow& w) { return w.Flow.CanContinue; }},
-    {168, "0 START GAME", [](const MyWindow&) { return true; }},
-});
-
 const char* CREDIT = "A MARROWFEST PRODUCTION";
-
-// The key-setup lines, by slot.
-struct KeyLine {
-  int y;
-  const char* prefix;
-  int SettingsState::*key;
-};
-const auto KEY_LINES = std::to_array<KeyLine>({
-    {40, "1 %: ", &SettingsState::KeyUp},
-    {56, "2 $: ", &SettingsState::KeyLeft},
-    {72, "3 ^: ", &SettingsState::KeyRight},
-    {88, "4 &: ", &SettingsState::KeyDown},
-    {112, "5 FIRE: ", &SettingsState::KeyFire},
-});
 
 }  // namespace
 
@@ -80,12 +50,14 @@ void MyWindow::DrawMenu() {
   if (Flow.MenuSlide < 0) Flow.MenuSlide += 1;
 
   if (t % 20 <= 9) Ink(main, 2);  // else the bar keeps the logo's last colour
-  if (Flow.MenuCursor >= 0 && Flow.MenuCursor <= 4)
-    main.DrawRect(40, float(104 + 16 * Flow.MenuCursor), 176, 8);
+  if (Flow.MenuCursor >= 0 && Flow.MenuCursor < int(MENU_ITEMS.size()))
+    main.DrawRect(40, float(MENU_ITEMS[size_t(Flow.MenuCursor)].top), 176, float(LINE_HEIGHT));
 
   Ink(main, 6);
-  for (const MenuLine& line : MENU_LINES)
-    if (line.shown(*this)) ScreenText(line.text, 40, line.y);
+  for (const MenuItem& item : MENU_ITEMS) {
+    const std::string label = item.label(*this);
+    if (!label.empty()) ScreenText(mojo::Str(item.digit) + " " + label, 40, float(item.top));
+  }
   Ink(main, 7);
   ScreenText(CREDIT, 48, 184);
 
@@ -133,11 +105,15 @@ void MyWindow::DrawControls() {
   main.DrawLine(70, 9, 186, 9);
   if (t % 20 <= 9) Ink(main, 2);
   if (Input.RedefineSlot >= 0 && Input.RedefineSlot < int(KEY_LINES.size()))
-    main.DrawRect(40, float(KEY_LINES[size_t(Input.RedefineSlot)].y), 176, 8);
+    main.DrawRect(40, float(KEY_LINES[size_t(Input.RedefineSlot)].top), 176, float(LINE_HEIGHT));
 
   Ink(main, 15);
-  for (const KeyLine& line : KEY_LINES)
-    ScreenText(line.prefix + mojo::ToUpper(zindle::GetKeyString(Keys.*line.key)), 56, line.y);
+  for (size_t slot = 0; slot < KEY_LINES.size(); ++slot) {
+    const KeyLine& line = KEY_LINES[slot];
+    ScreenText(mojo::Str(int(slot) + 1) + " " + line.name + ": " +
+                   mojo::ToUpper(zindle::GetKeyString(Keys.*line.key)),
+               56, float(line.top));
+  }
   Ink(main, 7);
   ScreenText("  BACK: ESCAPE", 56, 128);
   ScreenText("PRESS NUMBER, THEN KEY", 40, 148);

@@ -23,7 +23,7 @@ struct Turn {
 
   GameState& g() const { return w.Game; }
   int& Dir() const { return g().Sprites.SpriteDir[size_t(slot)]; }
-  bool DirValid() const { return Dir() >= 0 && Dir() <= 3; }
+  bool DirValid() const { return DirNamed(Dir()); }
   void Ink(int colour) const { w.Ink(c, colour); }
   void Draw(Sheet sheet, int glyph, int cw, int ch, Form form, float x, float y, float width,
             float height) const {
@@ -64,10 +64,8 @@ struct Turn {
 void Chaser(Turn& m) {
   m.Aim();
   m.Step();
-  static constexpr int kColours[4] = {6, 14, 10, 14};
-  int n = int(Rnd(4.0));
-  if (n < 0 || n > 3) n = 0;
-  m.Ink(kColours[n]);
+  static constexpr int kColours[] = {6, 14, 10, 14};
+  m.Ink(kColours[mojo::RndRow(std::size(kColours))]);
   const int f = int(double(m.t) * 0.2) % 4;
   const int dir = m.Dir();
   if (!m.DirValid()) return;
@@ -76,14 +74,15 @@ void Chaser(Turn& m) {
 }
 
 // Turret glyph by phase 0..39; 248 and above are two cells wide.
-constexpr int kTurretGlyphs[40] = {242, 243, 243, 244, 244, 245, 245, 246, 246, 247, 247, 248, 250, 248,
-                                   250, 248, 250, 248, 250, 248, 248, 248, 247, 247, 246, 246, 245, 245,
-                                   244, 244, 243, 243, 242, 242, 242, 242, 242, 242, 242, 242};
+constexpr int kTurretGlyphs[] = {242, 243, 243, 244, 244, 245, 245, 246, 246, 247, 247, 248, 250, 248,
+                                 250, 248, 250, 248, 250, 248, 248, 248, 247, 247, 246, 246, 245, 245,
+                                 244, 244, 243, 243, 242, 242, 242, 242, 242, 242, 242, 242};
 
 void Turret(Turn& m) {
   SpriteTable& s = m.g().Sprites;
   m.Shadow(m.X - 9, m.Y + 14, 2);
-  const int b = int((int64_t(double(m.t) * 0.1) + s.SpritePhase[size_t(m.slot)]) % 40);
+  const int b =
+      int((int64_t(double(m.t) * 0.1) + s.SpritePhase[size_t(m.slot)]) % int64_t(std::size(kTurretGlyphs)));
   const int dir = m.Dir();  // the picture shows the side chosen before a shot
   if (b == 18 && Rnd(100.0) < 10) {
     const float x = s.SpriteX[size_t(m.slot)], y = s.SpriteY[size_t(m.slot)];
@@ -195,7 +194,9 @@ struct WalkerPose {
   int legs, legX, legY, bodyX, bodyY;
 };
 
-void DrawWalker(Turn& m, const WalkerPose (&poses)[4], int legFrame, const int (&bodies)[4]) {
+template <size_t N>
+void DrawWalker(Turn& m, const WalkerPose (&poses)[N], int legFrame, const int (&bodies)[N]) {
+  static_assert(N == DIR_STEPS.size(), "a pose and a body for each direction");
   const int dir = m.Dir();
   if (!m.DirValid()) return;
   const WalkerPose& p = poses[dir];
@@ -209,11 +210,11 @@ void DrawWalker(Turn& m, const WalkerPose (&poses)[4], int legFrame, const int (
 void Strider(Turn& m) {
   m.Ink(15);
   m.Shadow(m.X - 8, m.Y + 11);
-  static constexpr WalkerPose kPoses[4] = {
+  static constexpr WalkerPose kPoses[] = {
       {40, -8, 5, -7, -15}, {40, -8, 5, -9, -15}, {32, -8, 8, -9, -10}, {32, -9, 8, -9, -10}};
   const int L = int(std::fmod(double(m.t) * 0.4, 24.0) / 6);
   const int B = m.t % 60 < 30 ? 148 : 0;
-  const int bodies[4] = {B + 12, B + 12, B + 14, B + 14};
+  const int bodies[] = {B + 12, B + 12, B + 14, B + 14};
   DrawWalker(m, kPoses, L, bodies);
   if (m.t % 2 != 0) return;
   if (Rnd(100.0) >= 40 && m.DirValid() && m.Step()) return;
@@ -229,11 +230,11 @@ void MarchOrAim(Turn& m) {
 void Trooper(Turn& m) {
   m.Ink(15);
   m.Shadow(m.X - 8, m.Y + 11);
-  static constexpr WalkerPose kPoses[4] = {
+  static constexpr WalkerPose kPoses[] = {
       {40, -8, 5, -8, -15}, {40, -8, 5, -9, -15}, {32, -8, 8, -9, -17}, {32, -9, 8, -8, -17}};
   const int L = int(std::fmod(double(m.t) * 0.6, 24.0) / 6);
   const float h = m.t % 60 < 30 ? -1.0f : 0.0f;
-  const int bodies[4] = {56 + 2 * L, 56 + 2 * L, 48 + 2 * L, 48 + 2 * L};
+  const int bodies[] = {56 + 2 * L, 56 + 2 * L, 48 + 2 * L, 48 + 2 * L};
   DrawWalker(m, kPoses, L, bodies);
   switch (m.Dir()) {
     case 0: m.Draw(Sheet::Heads, 10, 2, 2, Form::Inset, m.X - 8, m.Y + h - 22, 32, 32); break;
@@ -275,11 +276,12 @@ void Bolt(Turn& m) {
 void Inert(Turn&) {}
 
 void Tumbler(Turn& m) {
+  static constexpr Form kTurns[] = {Form::Inset, Form::Turn90, Form::Turn180, Form::Turn270};
   m.Shadow(m.X - 10, m.Y + 15);
   m.Ink(15);
   const double u = double(m.t) * 0.1;
-  const int r = int((int64_t(double(m.t) * 0.2) + m.g().Sprites.SpritePhase[size_t(m.slot)]) % 4);
-  static constexpr Form kTurns[4] = {Form::Inset, Form::Turn90, Form::Turn180, Form::Turn270};
+  const int r = int((int64_t(double(m.t) * 0.2) + m.g().Sprites.SpritePhase[size_t(m.slot)]) %
+                    int64_t(std::size(kTurns)));
   m.Draw(Sheet::Critter, 68, 2, 2, kTurns[r < 0 ? 0 : r], m.X - 9, m.Y - 2, float(30 + 2 * std::sin(u)),
          float(30 + 2 * std::cos(u)));
   MarchOrAim(m);
@@ -290,10 +292,6 @@ constexpr void (*kMonsterKinds[])(Turn&) = {
     Chaser,  Turret, Dropper, Creeper, Charger, Lurker, Wanderer, Strider,
     Trooper, Bomb,   Remains, Bolt,    Bolt,    Inert,  Inert,    Tumbler,
 };
-
-// The spinning skull: glyph and mirroring of its eight frames.
-constexpr int kSkullGlyphs[8] = {14, 15, 30, 31, 14, 15, 30, 31};
-constexpr bool kSkullMirrored[8] = {false, true, true, false, true, false, false, true};
 
 }  // namespace
 
@@ -315,10 +313,10 @@ void MyWindow::RunMonster(mojo::Canvas& canvas, int slot, int x, int y) {
 
 void MyWindow::RunShot(mojo::Canvas& canvas, int slot, int x, int y) {
   Ink(canvas, 15);
-  const int n = int(double(Flow.PageTicks) * 0.3) % 8;
+  const ShotFrame& f = SHOT_FRAMES[size_t(int(double(Flow.PageTicks) * 0.3) % int(SHOT_FRAMES.size()))];
   const float bob = float(int(8 * std::sin(double(Flow.ElapsedMs) * 0.03)));
-  DrawBlock(*this, canvas, Sheet::Heads, kSkullGlyphs[n], 1, 1,
-            kSkullMirrored[n] ? Form::ExactMirrored : Form::Exact, float(x), float(y) + bob, 16, 16);
+  DrawBlock(*this, canvas, Sheet::Heads, f.glyph, 1, 1, f.mirrored ? Form::ExactMirrored : Form::Exact,
+            float(x), float(y) + bob, 16, 16);
   Game.CheckSkullMove(slot);
 }
 

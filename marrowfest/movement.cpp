@@ -26,10 +26,9 @@ bool Walkable(int code) {
 
 // One unit along a direction code; false for a code that names none.
 bool DirStep(int dir, int& dx, int& dy) {
-  static constexpr int kSteps[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-  if (dir < 0 || dir > 3) return false;
-  dx = kSteps[dir][0];
-  dy = kSteps[dir][1];
+  if (!DirNamed(dir)) return false;
+  dx = DIR_STEPS[size_t(dir)].dx;
+  dy = DIR_STEPS[size_t(dir)].dy;
   return true;
 }
 
@@ -317,7 +316,7 @@ bool GameState::CheckMonsterCanMove(int x, int y, int) {
 
 void GameState::SpriteRandomDir(int slot) {
   if (!SpriteTable::InTable(slot)) return;
-  if (Rnd(100.0) < 30) Sprites.SpriteDir[slot] = int(Rnd(4.0));
+  if (Rnd(100.0) < 30) Sprites.SpriteDir[slot] = int(mojo::RndRow(DIR_STEPS.size()));
 }
 
 void GameState::SpriteAttractDir(int slot, int target) {

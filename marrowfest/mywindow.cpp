@@ -16,9 +16,6 @@ namespace my2dApp {
 
 namespace {
 constexpr int WINDOW_FLAGS = mojo::WindowFlags::Resizable | mojo::WindowFlags::HighDPI;  // 72
-
-// The rooms the key may move to once it has been waiting long enough.
-constexpr int KEY_ROOMS[5][2] = {{14, 12}, {15, 12}, {13, 14}, {14, 15}, {15, 15}};
 }  // namespace
 
 MyWindow::MyWindow(const GameOptions& options)
@@ -184,12 +181,8 @@ void MyWindow::OnUpdate60() {
   ProcessKeyboard();
   ProgressState& p = Game.Progress;
   if (p.KeyTimer > 35) {
-    if (Game.Room.RoomKind == 184) {
-      p.KeyTimer = -1;
-      const int pick = std::min(4, int(mojo::Rnd(5)));
-      p.KeyRoomX = KEY_ROOMS[pick][0];
-      p.KeyRoomY = KEY_ROOMS[pick][1];
-    }
+    // The key moves on to another of its rooms.
+    if (Game.Room.RoomKind == 184) Game.RandomKey();
   } else if (p.KeyTimer > 0) {
     p.KeyTimer -= 0.2f;
   }

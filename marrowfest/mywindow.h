@@ -36,6 +36,23 @@ inline const mojo::Vec2i Resolution{256, 192};
 inline constexpr int MidX = 128;
 inline constexpr int MidY = 96;
 
+// The spinning shot, a skull block of the heads sheet, in play and on the legend: its frames
+// in turn, glyph and whether mirrored.
+struct ShotFrame {
+  int glyph;
+  bool mirrored;
+};
+inline constexpr auto SHOT_FRAMES = std::to_array<ShotFrame>({
+    {14, false},
+    {15, true},
+    {30, true},
+    {31, false},
+    {14, true},
+    {15, false},
+    {30, false},
+    {31, true},
+});
+
 // Page ids, 1 to 39 in this order. A new page goes before PAGE_END, which moves PAGE_COUNT
 // with it; the page table (pages.cpp) then wants its row.
 enum : int {
@@ -114,7 +131,7 @@ struct FlowState {
 
 // Pointer and key-setup state (keyboard and mouse input).
 struct InputState {
-  int RedefineSlot = -1;  // key-setup slot waiting for a key: 0 up, 1 left, 2 right, 3 down, 4 fire
+  int RedefineSlot = -1;  // the key-setup slot (a row of KEY_LINES, menutable.h) waiting for a key
   bool QuitHover = false;
   bool FullscreenHover = false;
   float PointerFX = 0, PointerFY = 0;

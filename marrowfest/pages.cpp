@@ -1,8 +1,10 @@
 // Page flow and music cues: the page table, SetPage and its entry actions, the track mutes,
 // the continue reset and the song's section callback.
 #include <algorithm>
+#include <array>
 
 #include "duzozarer/sampledata/sampledata.h"
+#include "marrowfest/menutable.h"
 #include "marrowfest/mywindow.h"
 #include "marrowfest/pagetable.h"
 #include "platform/strings.h"
@@ -15,7 +17,12 @@ constexpr int BPM = 62;
 // The intro tune's page ends by itself after this long when the song cannot end it.
 constexpr int64_t INTRO2_FALLBACK_TICKS = 8 * 60;
 // Where a rune comes to rest on the altar, by RuneTaken.
-constexpr int ALTAR_PLACES[RUNE_COUNT][2] = {{60, 93}, {116, 110}, {156, 85}, {136, 65}, {75, 65}};
+struct AltarPlace {
+  int x, y;
+};
+constexpr auto ALTAR_PLACES =
+    std::to_array<AltarPlace>({{60, 93}, {116, 110}, {156, 85}, {136, 65}, {75, 65}});
+static_assert(ALTAR_PLACES.size() == RUNE_COUNT);
 
 // ---- entry actions ----
 void EnterContinue(MyWindow& w, int) {
@@ -63,8 +70,8 @@ void EnterGotRune2(MyWindow& w, int) {
   ProgressState& p = w.Game.Progress;
   p.RuneDrop = 130;
   if (p.RuneTaken >= 0 && p.RuneTaken < RUNE_COUNT) {
-    p.RuneAltarX = ALTAR_PLACES[p.RuneTaken][0];
-    p.RuneAltarY = ALTAR_PLACES[p.RuneTaken][1];
+    p.RuneAltarX = ALTAR_PLACES[size_t(p.RuneTaken)].x;
+    p.RuneAltarY = ALTAR_PLACES[size_t(p.RuneTaken)].y;
   }
 }
 
@@ -308,13 +315,11 @@ void MyWindow::Cue(int section) {
 void MyWindow::SetMutes() {
   audio::Synth* s = SynthOn();
   if (!s) return;
-  // Per sound mode: track 1, tracks 2 to 5, tracks 8 to 15 (1 = muted). Tracks 0, 6 and 7 always play.
-  static constexpr int MUTES[3][3] = {{0, 1, 1}, {0, 0, 1}, {1, 1, 0}};
-  const int mode = Flow.SoundMode;
-  const bool known = mode >= 0 && mode <= 2;
-  if (known) s->SongTrackMute(1, MUTES[mode][0]);
-  for (int t = 2; t <= 5; ++t) s->SongTrackMute(t, known ? MUTES[mode][1] : 0);
-  for (int t = 8; t <= 15; ++t) s->SongTrackMute(t, known ? MUTES[mode][2] : 0);
+  // An unknown mode leaves track 1 as it is and plays the others.
+  const SoundMode* m = SoundModeNamed(Flow.SoundMode) ? &SOUND_MODES[size_t(Flow.SoundMode)] : nullptr;
+  if (m) s->SongTrackMute(1, m->muteTrack1);
+  for (int t = 2; t <= 5; ++t) s->SongTrackMute(t, m ? m->muteTracks2To5 : 0);
+  for (int t = 8; t <= 15; ++t) s->SongTrackMute(t, m ? m->muteTracks8To15 : 0);
 }
 
 void MyWindow::SoundOff() {

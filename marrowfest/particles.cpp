@@ -1,4 +1,5 @@
 // The particle pool: one burst at a time, drawn as turning glyphs or as bones.
+#include <array>
 #include <iterator>
 
 #include "marrowfest/mywindow.h"
@@ -29,7 +30,7 @@ struct BurstKind {
   float baseX, baseY;  // Screen: the start point; Hero and Shot: added to the sprite's
   Spread x, y, dx, dy, size, grow, angle, spin;
   Pick pick;
-  int glyphs[3];
+  std::array<int, 3> glyphs;
   bool weightless;  // the burst floats: no gravity until the next setup
 };
 
@@ -95,7 +96,7 @@ void MyWindow::SetupParticles(int count, int life, int kind, int glyph) {
       switch (k.pick) {
         case Pick::Fixed: p.ParticleChar[i] = k.glyphs[0]; break;
         case Pick::Coin: p.ParticleChar[i] = Rnd(100.0) <= 50 ? k.glyphs[0] : k.glyphs[1]; break;
-        case Pick::Three: p.ParticleChar[i] = k.glyphs[mojo::Clamp(int(Rnd(3.0)), 0, 2)]; break;
+        case Pick::Three: p.ParticleChar[i] = k.glyphs[mojo::RndRow(k.glyphs.size())]; break;
         case Pick::Argument: p.ParticleChar[i] = glyph; break;
       }
       if (k.weightless) p.ParticleGravity = 0;

@@ -22,17 +22,13 @@ constexpr WallEntry kW20I{Pick::W20I, W, 0, 0, 0};
 constexpr WallEntry kW20IJ{Pick::W20IJ, W, 0, 0, 0};
 constexpr WallEntry kW10{Pick::W10, W, 0, 0, 0};
 
-// Columns: room colour 2, 3, 7, 9, 15, every other colour.
-constexpr int kColumns = 6;
+// Columns: room colour 2, 3, 7, 9, 15, then one for every other colour.
+constexpr int kColumnColours[] = {2, 3, 7, 9, 15};
+constexpr int kColumns = int(std::size(kColumnColours)) + 1;
 int ColumnOf(int colour) {
-  switch (colour) {
-    case 2: return 0;
-    case 3: return 1;
-    case 7: return 2;
-    case 9: return 3;
-    case 15: return 4;
-    default: return 5;
-  }
+  for (int c = 0; c < kColumns - 1; ++c)
+    if (kColumnColours[c] == colour) return c;
+  return kColumns - 1;
 }
 
 // Rows: the letters "A" to "H" ("I" builds as "H").
@@ -147,9 +143,12 @@ CellRule CellRuleFor(int code, int colour, int i, int j, int v) {
   if (code == 'L') return Block(S, i % 2 == 0 ? 32 : 33);
   if (code >= '0' && code <= '9') return Block(W, 21 + code - '0');
   if (code >= 'a' && code <= 'f') return Block(W, 1 + code - 'a');
-  static constexpr int kLetterWalls[][2] = {{'g', 10}, {'h', 11}, {'i', 12}, {'j', 18}, {'k', 19}};
-  for (const auto& w : kLetterWalls)
-    if (code == w[0]) return Block(W, w[1]);
+  struct LetterWall {
+    int code, kind;
+  };
+  static constexpr LetterWall kLetterWalls[] = {{'g', 10}, {'h', 11}, {'i', 12}, {'j', 18}, {'k', 19}};
+  for (const LetterWall& w : kLetterWalls)
+    if (code == w.code) return Block(W, w.kind);
 
   CellRule r;
   for (const FurnitureRow& f : kFurniture)

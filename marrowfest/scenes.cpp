@@ -1,6 +1,7 @@
 // Event scenes: the fiesta overlay, falling, the pinata and the rune scenes, and what
 // becomes of a scene that is cut short.
 #include <cmath>
+#include <iterator>
 
 #include "marrowfest/mywindow.h"
 #include "platform/maths.h"
@@ -33,7 +34,7 @@ struct Tumble {
   float legsX, legsY, legsW, legsH;
   float headX, headY;
 };
-constexpr Tumble TUMBLE[4] = {
+constexpr Tumble TUMBLE[] = {
     {&zindle::ArcadeFont::DrawCharSizeWH, 108, 25, 32, 16, 108, 0},
     {&zindle::ArcadeFont::DrawChar90SizeWH, 106, 7, 16, 32, 116, 7},
     {&zindle::ArcadeFont::DrawChar180SizeWH, 108, 2, 32, 16, 108, 11},
@@ -45,7 +46,7 @@ struct Spin {
   int colour;
   BlockForm form;
 };
-constexpr Spin SPINS[4] = {
+constexpr Spin SPINS[] = {
     {5, &zindle::ArcadeFont::DrawCharSizeWH},
     {13, &zindle::ArcadeFont::DrawChar270SizeWH},
     {11, &zindle::ArcadeFont::DrawChar180SizeWH},
@@ -99,7 +100,7 @@ void MyWindow::DrawFalling(int shaft) {
     hero.WalkFrame += 2;
     if (hero.WalkFrame >= 12) hero.WalkFrame = 0;
   }
-  const Tumble& q = TUMBLE[int(double(t) * 0.1) % 4];
+  const Tumble& q = TUMBLE[size_t(int(double(t) * 0.1) % int(std::size(TUMBLE)))];
   const float fd = float(d);
   (Spectrum16Font.get()->*q.form)(sprites, hero.WalkFrame + 16, 2, 1, q.legsX, fd + q.legsY, q.legsW,
                                   q.legsH);
@@ -150,7 +151,7 @@ void MyWindow::DrawPinata() {
 void MyWindow::DrawJubo() {
   const float f = float(Flow.PageTicks) * 0.1f;
   const float a = float(int(16 + 4 * std::sin(f))), b = float(int(16 - 4 * std::sin(f)));
-  const Spin& spin = SPINS[int(f) % 4];
+  const Spin& spin = SPINS[size_t(int(f) % int(std::size(SPINS)))];
   mojo::Canvas& main = *MainCanvas;
   Ink(main, spin.colour);
   (MonFont.get()->*spin.form)(main, 121, 1, 1, 8, 30, a, a);
@@ -171,7 +172,7 @@ void MyWindow::DrawRune1() {
   const float sa = std::sin(0.01f * t), ca = std::cos(0.01f * t);
   const float sb = std::sin(0.03f * t), cb = std::cos(0.03f * t);
   const float R1 = 50 + 30 * S, R2 = 50 - 30 * ca, R3 = 50 - 20 * cb;
-  const float ends[9][2] = {
+  const float ends[][2] = {
       {S * R1, C * R1},   {S * (50 + 10 * C), C * R1}, {sa * R1, ca * R1},
       {sb * R1, cb * R2}, {sb * R1, -cb * R2},         {-sb * R3, ca * R1},
       {S * R3, cb * R3},  {S * R1, -cb * R3},          {-S * R1, ca * R1},

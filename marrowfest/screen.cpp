@@ -77,7 +77,12 @@ struct FaceRow {
 };
 constexpr FaceRow kFaces[] = {{801, 224}, {601, 227}, {401, 230}, {201, 233}, {2, 236}};
 
-constexpr float kRunePlaces[RUNE_COUNT][2] = {{0, 0}, {25, 0}, {50, 0}, {0, 20}, {25, 20}};
+// Where each laid rune shows in the top left corner.
+struct RunePlace {
+  float x, y;
+};
+constexpr auto kRunePlaces = std::to_array<RunePlace>({{0, 0}, {25, 0}, {50, 0}, {0, 20}, {25, 20}});
+static_assert(kRunePlaces.size() == RUNE_COUNT);
 
 }  // namespace
 
@@ -118,7 +123,8 @@ void MyWindow::DrawGame(bool countdown) {
   Ink(main, 7);
   for (int k = 0; k < RUNE_COUNT; ++k)
     if (p.RuneOnAltar[k] >= 0)
-      DressingFont->DrawCharPureSizeWH(main, 64 + 2 * k, 2, 2, kRunePlaces[k][0], kRunePlaces[k][1], 25, 25);
+      DressingFont->DrawCharPureSizeWH(main, 64 + 2 * k, 2, 2, kRunePlaces[size_t(k)].x,
+                                       kRunePlaces[size_t(k)].y, 25, 25);
 
   // The hero rules of the room. While a rune is in flight the pit and the trap door do not
   // take the hero: the rune would be lost with him.
@@ -356,12 +362,17 @@ void MyWindow::DrawDigit(int column, int row, int place) {
   }
   mojo::Canvas& main = *MainCanvas;
   Spectrum8Font->DrawCharSizeWH(main, 226 + d, 1, 2, x, y, 8, 16);
-  // The roll overlay: a top and a bottom glyph for 2..5, a top glyph for 6..9.
-  static constexpr int kRollTop[10] = {-1, -1, 241, 241, 241, 241, 239, 238, 237, 236};
-  static constexpr int kRollBottom[10] = {-1, -1, 255, 254, 253, 252, -1, -1, -1, -1};
-  if (roll < 0 || roll > 9) return;
-  if (kRollTop[roll] >= 0) Spectrum8Font->DrawCharSizeWH(main, kRollTop[roll], 1, 1, x, y, 8, 8);
-  if (kRollBottom[roll] >= 0) Spectrum8Font->DrawCharSizeWH(main, kRollBottom[roll], 1, 1, x, y + 8, 8, 8);
+  // The roll overlay by roll step: a top and a bottom glyph for 2..5, a top glyph for 6..9
+  // (-1: none).
+  struct RollGlyphs {
+    int top, bottom;
+  };
+  static constexpr RollGlyphs kRolls[] = {{-1, -1},   {-1, -1},  {241, 255}, {241, 254}, {241, 253},
+                                          {241, 252}, {239, -1}, {238, -1},  {237, -1},  {236, -1}};
+  if (roll < 0 || roll >= int(std::size(kRolls))) return;
+  const RollGlyphs& g = kRolls[roll];
+  if (g.top >= 0) Spectrum8Font->DrawCharSizeWH(main, g.top, 1, 1, x, y, 8, 8);
+  if (g.bottom >= 0) Spectrum8Font->DrawCharSizeWH(main, g.bottom, 1, 1, x, y + 8, 8, 8);
 }
 
 void MyWindow::DrawDim() {

@@ -1,6 +1,7 @@
 // The sprite pass: depth order, the anchor of each sprite and the drawing of the hero, the
 // pickups and the decoration; the room objects, monsters and the shot have their own files.
 #include <cmath>
+#include <iterator>
 
 #include "marrowfest/spritedraw.h"
 #include "platform/random.h"
@@ -103,10 +104,16 @@ void MyWindow::DrawDecor(mojo::Canvas& canvas, int slot, int x, int y) {
 
 namespace {
 
-// How far each trail image lifts off the floor: r = Rnd(lo, hi).
-constexpr int TRAIL_LIFT[5][2] = {{1, 3}, {2, 4}, {2, 4}, {3, 5}, {4, 6}};
-// The time bonus images, kinds 10 to 17.
-constexpr int TIME_GLYPHS[8] = {84, 82, 86, 88, 90, 92, 94, 152};
+// How far each trail image (kinds 60 on) lifts off the floor: r = Rnd(lo, hi).
+struct Lift {
+  int lo, hi;
+};
+constexpr int TRAIL_KIND = 60;
+constexpr Lift TRAIL_LIFT[] = {{1, 3}, {2, 4}, {2, 4}, {3, 5}, {4, 6}};
+constexpr int TRAIL_LAST = TRAIL_KIND + int(std::size(TRAIL_LIFT)) - 1;
+// The time bonus images, kinds 10 on.
+constexpr int TIME_KIND = 10;
+constexpr int TIME_GLYPHS[] = {84, 82, 86, 88, 90, 92, 94, 152};
 
 }  // namespace
 
@@ -130,19 +137,19 @@ void MyWindow::DrawPickup(mojo::Canvas& canvas, int slot, int x, int y) {
     DrawBlock(*this, canvas, Sheet::Mon, 80, 2, 2, Form::Exact, X, Y + 6 * std::sin(t), 32, 32);
   } else if (type == 7) {
     DrawBlock(*this, canvas, Sheet::Critter, 8, 2, 3, Form::Exact, X - 4, Y - 20 + 3 * std::sin(-t), 32, 48);
-  } else if (type >= 10 && type <= 17) {
-    DrawBlock(*this, canvas, Sheet::Mon, TIME_GLYPHS[type - 10], 2, 2, Form::Exact, X - 6,
+  } else if (type >= TIME_KIND && type < TIME_KIND + int(std::size(TIME_GLYPHS))) {
+    DrawBlock(*this, canvas, Sheet::Mon, TIME_GLYPHS[type - TIME_KIND], 2, 2, Form::Exact, X - 6,
               Y - 10 + 6 * std::sin(t), 32, 32);
-  } else if (type >= 60 && type <= 64) {
-    const int n = type - 60;
+  } else if (type >= TRAIL_KIND && type <= TRAIL_LAST) {
+    const int n = type - TRAIL_KIND;
     const Form form = mojo::Rnd(100.0) < 50 ? Form::Exact : Form::ExactMirrored;
-    const float r = float(mojo::Rnd(double(TRAIL_LIFT[n][0]), double(TRAIL_LIFT[n][1])));
+    const float r = float(mojo::Rnd(double(TRAIL_LIFT[n].lo), double(TRAIL_LIFT[n].hi)));
     DrawBlock(*this, canvas, Sheet::Critter, 96 + 2 * n, 2, 2, form, X, Y + 5 - r, 32, 32);
-    // A trail fades through its five images and goes.
-    if (n <= 2) {
+    // A trail fades through its images and goes.
+    if (type < TRAIL_LAST - 1) {
       if (mojo::Rnd(100.0) < 35) s.SpriteType[size_t(slot)] = type + 1;
-    } else if (n == 3) {
-      if (mojo::Rnd(100.0) < 30) s.SpriteType[size_t(slot)] = 64;
+    } else if (type == TRAIL_LAST - 1) {
+      if (mojo::Rnd(100.0) < 30) s.SpriteType[size_t(slot)] = TRAIL_LAST;
     } else if (mojo::Rnd(100.0) < 30) {
       s.SpriteClass[size_t(slot)] = ClassFree;
     }

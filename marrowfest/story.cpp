@@ -1,6 +1,7 @@
 // Story, legend and intro-tune pages, and the speaking head they share with the endings.
 #include <array>
 #include <cmath>
+#include <iterator>
 
 #include "marrowfest/mywindow.h"
 #include "platform/maths.h"
@@ -44,10 +45,6 @@ constexpr auto HEADINGS = std::to_array<Heading>({
     {"BONUS", 112, 120, 40},
     {"AVOID", 112, 152, 40},
 });
-
-// The spinning shot's frames: glyph and mirroring.
-constexpr int SHOT_GLYPH[8] = {14, 15, 30, 31, 14, 15, 30, 31};
-constexpr bool SHOT_MIRRORED[8] = {false, true, true, false, true, false, false, true};
 
 // The beasts and hazards to avoid, on the sprite layer.
 enum class Sheet { Mon, Dressing, Critter, Spectrum16, Heads };
@@ -170,7 +167,7 @@ void MyWindow::DrawInfo() {
   struct Panel {
     int colour, left, right;  // x of the left panel is left - half, of the right one half + right
   };
-  constexpr Panel PANELS[4] = {{1, 0, 170}, {0, 3, 167}, {10, 64, 110}, {0, 62, 108}};
+  constexpr Panel PANELS[] = {{1, 0, 170}, {0, 3, 167}, {10, 64, 110}, {0, 62, 108}};
   for (const Panel& p : PANELS) {
     Ink(main, p.colour);
     AssetsFont->DrawCharPureSizeWH(main, 208, 1, 3, float(p.left - half), float(-F), 80, float(192 + Q));
@@ -227,15 +224,15 @@ void MyWindow::DrawIntro3() {
 
   ScreenText(KeyName(Keys.KeyFire), 184, 56);
   const float shotY = float(int(8 * std::sin(float(t) * 0.1f) + 24));
-  const int k = int(float(t) * 0.3f) % 8;
-  if (SHOT_MIRRORED[k]) HeadsFont->DrawCharRPureSizeWH(main, SHOT_GLYPH[k], 1, 1, 192, shotY, 16, 16);
-  else HeadsFont->DrawCharPureSizeWH(main, SHOT_GLYPH[k], 1, 1, 192, shotY, 16, 16);
+  const ShotFrame& shot = SHOT_FRAMES[size_t(int(float(t) * 0.3f) % int(SHOT_FRAMES.size()))];
+  if (shot.mirrored) HeadsFont->DrawCharRPureSizeWH(main, shot.glyph, 1, 1, 192, shotY, 16, 16);
+  else HeadsFont->DrawCharPureSizeWH(main, shot.glyph, 1, 1, 192, shotY, 16, 16);
 
   MonFont->DrawCharPureSizeWH(sprite, 194, 2, 1, 24, 88, 26, 15);
   DressingFont->DrawCharPureSizeWH(sprite, 64, 2, 2, 56, 80, 32, 32);
-  constexpr int RUNES[6] = {84, 82, 86, 88, 90, 92};
-  for (int i = 0; i < 6; ++i)
-    MonFont->DrawCharPureSizeWH(sprite, RUNES[i], 2, 2, float(88 + 24 * i), 80, 32, 32);
+  constexpr int RUNES[] = {84, 82, 86, 88, 90, 92};
+  for (size_t i = 0; i < std::size(RUNES); ++i)
+    MonFont->DrawCharPureSizeWH(sprite, RUNES[i], 2, 2, float(88 + 24 * int(i)), 80, 32, 32);
 
   for (int i = 0; i < 7; ++i)
     MonFont->DrawCharPureSizeWH(sprite, 114 + i, 1, 1, float(48 + 16 * i), 128, 16, 16);

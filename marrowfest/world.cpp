@@ -1,5 +1,6 @@
 // A new game (contents, runes, start and key rooms) and the building of one room from
 // the world map: template choice, furniture, pickups, monsters and the cells.
+#include <iterator>
 #include <string>
 
 #include "marrowfest/gamestate.h"
@@ -41,25 +42,36 @@ struct LootRow {
 constexpr LootRow kLoot[] = {{140, 100}, {156, 101}, {141, 102}, {157, 103},
                              {142, 104}, {158, 105}, {143, 106}, {159, 107}};
 
-// Extra furniture of layer 7, by code and by (x + y) mod 5.
+// Extra furniture of layer 7, by code and by (x + y) mod 5: a row a piece, added in order.
 struct Piece {
   int x, y, kind;
 };
-struct ExtraRow {
+struct ExtraPiece {
   int extra, shape;
-  Piece pieces[5];
-  int count;
+  Piece at;
 };
-constexpr ExtraRow kExtras[] = {
-    {158, 0, {{32, 32, 302}}, 1},
-    {158, 1, {{48, 32, 300}, {64, 32, 302}}, 2},
-    {158, 2, {{32, 64, 302}, {32, 112, 301}}, 2},
-    {158, 3, {{32, 32, 300}, {48, 32, 302}, {32, 48, 302}}, 3},
-    {142, 0, {{32, 32, 300}}, 1},
-    {142, 1, {{32, 32, 301}, {48, 32, 300}, {64, 32, 300}}, 3},
-    {142, 2, {{32, 64, 301}, {32, 48, 301}, {64, 32, 300}}, 3},
-    {142, 3, {{32, 32, 300}, {48, 32, 300}, {64, 32, 300}, {32, 48, 300}, {32, 64, 300}}, 5},
+constexpr ExtraPiece kExtras[] = {
+    // clang-format off
+    {158, 0, {32, 32, 302}},
+    {158, 1, {48, 32, 300}}, {158, 1, {64, 32, 302}},
+    {158, 2, {32, 64, 302}}, {158, 2, {32, 112, 301}},
+    {158, 3, {32, 32, 300}}, {158, 3, {48, 32, 302}}, {158, 3, {32, 48, 302}},
+    {142, 0, {32, 32, 300}},
+    {142, 1, {32, 32, 301}}, {142, 1, {48, 32, 300}}, {142, 1, {64, 32, 300}},
+    {142, 2, {32, 64, 301}}, {142, 2, {32, 48, 301}}, {142, 2, {64, 32, 300}},
+    {142, 3, {32, 32, 300}}, {142, 3, {48, 32, 300}}, {142, 3, {64, 32, 300}}, {142, 3, {32, 48, 300}},
+    {142, 3, {32, 64, 300}},
+    // clang-format on
 };
+
+// Where a room's loot lies, one place picked per room.
+struct Place {
+  int x, y;
+};
+constexpr Place kLootPlaces[] = {{80, 64}, {80, 96}, {64, 80}, {96, 80}};
+// The two monsters of a colour-12 room on an odd square, by two coin tosses.
+constexpr Place kPairs[][2] = {
+    {{64, 64}, {96, 96}}, {{64, 96}, {96, 64}}, {{80, 64}, {64, 80}}, {{80, 96}, {96, 80}}};
 
 // Monsters by the content colour of layer 6 (kinds 1 and 5 of colour 12 are special).
 struct MonsterRow {
@@ -230,12 +242,10 @@ void GameState::GetStart() {
 }
 
 void GameState::RandomKey() {
-  static constexpr int kKeyRooms[5][2] = {{14, 12}, {15, 12}, {13, 14}, {14, 15}, {15, 15}};
   Progress.KeyTimer = -1.0f;
-  int r = int(Rnd(5.0));
-  if (r < 0 || r > 4) r = 0;
-  Progress.KeyRoomX = kKeyRooms[r][0];
-  Progress.KeyRoomY = kKeyRooms[r][1];
+  const KeyRoom& k = KEY_ROOMS[mojo::RndRow(KEY_ROOMS.size())];
+  Progress.KeyRoomX = k.x;
+  Progress.KeyRoomY = k.y;
 }
 
 // --- one room -------------------------------------------------------------------------
@@ -293,11 +303,9 @@ void GameState::CreateMap(int x, int y, bool placeHero) {
     AddSprite(94, 112, ClassFurniture, Defs.DefBig, 303, 0, 0);
   } else {
     const int shape = (x + y) % 5;
-    for (const ExtraRow& row : kExtras)
+    for (const ExtraPiece& row : kExtras)
       if (row.extra == extra && row.shape == shape)
-        for (int i = 0; i < row.count; ++i)
-          AddSprite(row.pieces[i].x, row.pieces[i].y, ClassFurniture, Defs.DefBlock, row.pieces[i].kind, 0,
-                    0);
+        AddSprite(row.at.x, row.at.y, ClassFurniture, Defs.DefBlock, row.at.kind, 0, 0);
   }
 
   switch (r.RoomKind) {
@@ -331,10 +339,8 @@ void GameState::CreateMap(int x, int y, bool placeHero) {
         AddSprite(ALTAR_RUNES[k].x, ALTAR_RUNES[k].y, ClassFurniture, Defs.DefBlock, ALTAR_RUNES[k].type, 0,
                   0);
 
-  static constexpr int kP[4][2] = {{80, 64}, {80, 96}, {64, 80}, {96, 80}};
-  int pick = int(Rnd(4.0));
-  if (pick < 0 || pick > 3) pick = 0;
-  const int px = kP[pick][0], py = kP[pick][1];
+  const Place& loot = kLootPlaces[mojo::RndRow(std::size(kLootPlaces))];
+  const int px = loot.x, py = loot.y;
 
   if (!(x == r.SafeRoomX && y == r.SafeRoomY)) {
     if (r.RoomUnseen.Get(x, y))
@@ -376,11 +382,8 @@ void GameState::CreateMap(int x, int y, bool placeHero) {
         } else {
           const bool a = Rnd(100.0) < 50;
           const bool b = Rnd(100.0) < 50;
-          static constexpr int kPairs[4][4] = {
-              {64, 64, 96, 96}, {64, 96, 96, 64}, {80, 64, 64, 80}, {80, 96, 96, 80}};
-          const int* at = kPairs[a ? (b ? 0 : 1) : (b ? 2 : 3)];
-          for (int n = 0; n < 2; ++n) {
-            const int slot = AddSprite(at[2 * n], at[2 * n + 1], ClassMonster, Defs.DefSmall, 1, 0, 0);
+          for (const Place& at : kPairs[a ? (b ? 0 : 1) : (b ? 2 : 3)]) {
+            const int slot = AddSprite(at.x, at.y, ClassMonster, Defs.DefSmall, 1, 0, 0);
             const int dir = int(Rnd(2.0));
             if (slot >= 0) s.SpriteDir[slot] = dir;
           }

@@ -6,6 +6,7 @@
 //   Rnd(min, max)     uniform in [min, max)
 //   RndULong()        64 raw bits
 //   RndInt(n)         whole number 0..n-1 (0 when n <= 0)
+//   RndRow(n)         a row of a table of n rows: the whole part of one Rnd(n) (0 when n is 0)
 //
 // Like the clock, the source of Rnd() can be replaced: a test installs a script of values
 // so that it decides which way a rule's "Rnd(100) < p" goes. The generator, its seed and the
@@ -23,6 +24,11 @@ double Rnd();
 double Rnd(double max);
 double Rnd(double min, double max);
 int RndInt(int n);
+// The same draw as Rnd(n), so a table's pick keeps the sequence of int(Rnd(n)).
+inline size_t RndRow(size_t n) {
+  const auto row = size_t(Rnd(double(n)));
+  return row < n ? row : 0;
+}
 
 // A replacement for the generator behind Rnd(), Rnd(max), Rnd(min, max) and RndInt.
 class RandomSource {

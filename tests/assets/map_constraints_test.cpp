@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "marrowfest/gamestate.h"
 #include "platform/containers.h"
 #include "tools/mapgen/roomkinds.h"
 #include "zindle/astar.h"
@@ -25,13 +26,10 @@ namespace {
 constexpr int kCells = 10;  // cells across a room
 constexpr int kRooms = 16;  // rooms across the world
 constexpr int kUnit = 16;   // world units per cell
-constexpr int kAltarX = 4, kAltarY = 7;
+// The game's own tables: the altar room, the key rooms and the laid runes' places.
+constexpr int kAltarX = my2dApp::ALTAR_ROOM_X, kAltarY = my2dApp::ALTAR_ROOM_Y;
 constexpr int kPitKind = 170, kTrapKind = 186, kStartKind = 168, kPinataKind = 184, kAltarKind = 200;
 const std::array<std::array<int, 2>, 2> kLandings = {{{14, 13}, {14, 1}}};
-const std::array<std::array<int, 2>, 5> kKeyRooms = {{{14, 12}, {15, 12}, {13, 14}, {14, 15}, {15, 15}}};
-// Where the runes stand on the altar once placed (world x, y of DefBlock sprites).
-const std::array<std::array<int, 2>, 5> kAltarRunes = {
-    {{75, 115}, {110, 105}, {110, 65}, {75, 55}, {45, 80}}};
 
 enum Side { kNorth, kEast, kSouth, kWest };
 const char* const kSideNames[] = {"north", "east", "south", "west"};
@@ -219,7 +217,7 @@ class Room {
     }
     // Every rune placed: the worst case for the altar room.
     if (rx_ == kAltarX && ry_ == kAltarY)
-      for (const auto& p : kAltarRunes) boxes_.push_back(Block(p[0], p[1]));
+      for (const auto& p : my2dApp::ALTAR_RUNES) boxes_.push_back(Block(p.x, p.y));
   }
 
   // Nodes at the cell centres (even, even) where the hero stands at (16i + 6, 16j + 6), and
@@ -415,12 +413,12 @@ TEST(MapConstraints, EveryRoomKindAndFixedRoom) {
   for (int k : mapgen::kNamedKinds) EXPECT_TRUE(kinds.count(k)) << "no room of kind " << k;
   EXPECT_EQ(Kind(kAltarX, kAltarY), kAltarKind) << "the altar room";
   for (const auto& l : kLandings) EXPECT_TRUE(IsRoom(l[0], l[1])) << "landing room " << l[0] << "," << l[1];
-  for (const auto& k : kKeyRooms) {
-    ASSERT_TRUE(IsRoom(k[0], k[1])) << "key room " << k[0] << "," << k[1];
+  for (const auto& k : my2dApp::KEY_ROOMS) {
+    ASSERT_TRUE(IsRoom(k.x, k.y)) << "key room " << k.x << "," << k.y;
     // The key lies on cell (5, 5): a plain floor, not a furniture, wall or void code.
-    const int code = Rooms().At(k[0], k[1]).Code(5, 5);
+    const int code = Rooms().At(k.x, k.y).Code(5, 5);
     EXPECT_TRUE(code == 128 || code == 162 || code == 163 || code == 178 || code == 179)
-        << Name(k[0], k[1]) << " has code " << code << " at (5, 5)";
+        << Name(k.x, k.y) << " has code " << code << " at (5, 5)";
   }
 }
 
@@ -482,8 +480,8 @@ TEST(MapConstraints, StartCells) {
     const int px = kUnit * at.x + 6, py = kUnit * at.y + 6;
     EXPECT_TRUE(room.Free(px, py)) << Name(s[0], s[1]) << ": the hero starts inside something";
     if (s[0] == kAltarX && s[1] == kAltarY) {
-      for (const auto& r : kAltarRunes)
-        EXPECT_FALSE(Overlap(Small(px, py), Block(r[0], r[1])))
+      for (const auto& r : my2dApp::ALTAR_RUNES)
+        EXPECT_FALSE(Overlap(Small(px, py), Block(r.x, r.y)))
             << "the altar's start cell touches a placed rune";
     }
   }
@@ -507,9 +505,9 @@ TEST(MapConstraints, RoutesFromEveryStartToRunesKeysAndTheAltar) {
     bool altar = false;
     for (const auto& v : reached) altar = altar || v.first == RoomGraph::Key(kAltarX, kAltarY);
     EXPECT_TRUE(altar) << from << " the altar room cannot be reached";
-    for (const auto& k : kKeyRooms)
-      EXPECT_TRUE(Rooms().CentreReached(k[0], k[1], reached, false))
-          << from << " the key in " << Name(k[0], k[1]) << " cannot be reached";
+    for (const auto& k : my2dApp::KEY_ROOMS)
+      EXPECT_TRUE(Rooms().CentreReached(k.x, k.y, reached, false))
+          << from << " the key in " << Name(k.x, k.y) << " cannot be reached";
     for (int y = 0; y < kRooms; ++y) {
       for (int x = 0; x < kRooms; ++x) {
         if (Contents(x, y) > 0) {

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <vector>
 
 #include "harness_support.h"
 #include "layers_support.h"
+#include "marrowfest/menutable.h"
 #include "platform/filesystem.h"
 #include "zindle/ux/ini.h"
 
@@ -199,4 +201,43 @@ TEST(KeySetup, RedefinitionReachesTheSettingsFile) {
   EXPECT_EQ(ini.GetInt("Keys", "Right", 0), 'd');
   EXPECT_EQ(ini.GetInt("Keys", "Down", 0), 's');
   EXPECT_EQ(ini.GetInt("Keys", "Fire1", 0), '4');
+}
+
+// Wherever the pointer picks a menu item or a key-setup slot, the bar then drawn lies under
+// the pointer, and every line is picked from the rows of its text: the pointer's rows and the
+// drawing read the same line. Every item can be chosen here (a synthesizer, a game to continue).
+TEST(Menu, ThePointerPicksTheLineItsBarIsDrawnUnder) {
+  GameHarness h(Named("menupointer"));
+  MyWindow& w = h.Game();
+  auto hold = w.HoldSynth();  // the test calls the game's methods itself, as its main thread
+  ASSERT_TRUE(w.Ready() && w.UseSynth());
+  w.Flow.CanContinue = true;
+  w.Flow.SoundMode = 0;  // the sound line ends before the probe at x = 212
+  struct Case {
+    int page;
+    int* picked;
+    size_t lines;
+  };
+  for (const Case& c : {Case{PAGE_MENU, &w.Flow.MenuCursor, MENU_ITEMS.size()},
+                        Case{PAGE_CONTROLS, &w.Input.RedefineSlot, KEY_LINES.size()}}) {
+    SCOPED_TRACE(c.page);
+    w.SetPage(c.page);
+    std::vector<int> rows(c.lines, 0);
+    for (int sy = 0; sy < 192; ++sy) {
+      *c.picked = -1;
+      w.mouseX = 80 + (100 * (w.Width() - 160) + 255) / 256;
+      w.mouseY = 40 + (sy * (w.Height() - 80) + 191) / 192;
+      w.OnMouseMove();
+      ASSERT_EQ(w.Input.MouseScreenY, sy);
+      const int line = *c.picked;
+      if (line < 0) continue;
+      ASSERT_LT(size_t(line), c.lines) << sy;
+      ++rows[size_t(line)];
+      w.Flow.PageTicks = 0;  // the bar in colour 2
+      if (c.page == PAGE_MENU) w.DrawMenu();
+      else w.DrawControls();
+      EXPECT_EQ(marrow_test::RGBA(*MainLayer(w), 212, sy), 0xcc0000ffu) << "row " << sy << ", line " << line;
+    }
+    for (size_t line = 0; line < c.lines; ++line) EXPECT_EQ(rows[line], 7) << "line " << line;
+  }
 }
