@@ -7,7 +7,7 @@
 # the game prints, their ids read from marrowfest/mywindow.h. Run by hand, not by ./test.sh:
 #   tools/longplay.sh DISPLAY [minutes (25)] [game (build/bin/marrowfest)] [minutes on GAME OVER (5)]
 # DISPLAY is a running X display with a window manager (Xvfb with openbox, say); the
-# environment goes through to the game (LP_NUM_THREADS, PULSE_SERVER, ASAN_OPTIONS, ...).
+# environment goes through to the game (PULSE_SERVER, ASAN_OPTIONS, ...).
 # The last line says "longplay: alive" or "longplay: died"; the exit status is 0 only when the
 # game lived, quit with status 0, wrote its settings and no sanitizer spoke.
 set -u
