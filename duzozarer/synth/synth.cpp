@@ -263,7 +263,17 @@ void Synth::HoldForCall(uint64_t serial) {
   // The wait lets the lock go for the main thread: the fill holds it once.
   assert(stateLock_.HeldOnceByCaller());
   auto answered = [&] { return callsAnswered_ >= serial; };
-  while (!answered() && double(Ring.Queued()) >= HoldFloor() && !Ring.Stopping())
+  // Below the floor, the device's last pull took more than was queued (its first, or one
+  // larger than any before) and the producer is filling after it: the next comes no sooner
+  // than the device has played that, so the wait may last until the device takes anything.
+  const uint32_t readAtHold = Ring.ReadCount.load();
+  const bool refilling = double(Ring.Queued()) < HoldFloor();
+  auto mayWait = [&] {
+    const double queued = double(Ring.Queued());
+    return queued >= HoldFloor() ||
+           (refilling && queued >= HOLD_FLOOR && Ring.ReadCount.load() == readAtHold);
+  };
+  while (!answered() && mayWait() && !Ring.Stopping())
     waits_->ForCall(stateLock_, callsRun_, kHoldPoll, answered);
   if (!answered()) lateCalls_.fetch_add(1);
 }
@@ -288,7 +298,9 @@ bool Synth::RaiseMayCome() const {
 }
 
 double Synth::RaiseAhead() const {
-  const double floor = HoldFloor(), top = RAISE_AHEAD + floor - HOLD_FLOOR;
+  // A pull lands whole: with less than one above the hold floor, one pull during the wait
+  // would end it at once.
+  const double floor = HoldFloor(), top = floor + std::max(RAISE_AHEAD - HOLD_FLOOR, floor);
   const uint32_t turn = turnSamples_.load();
   if (turn == 0) return top;
   // Whole buffers: the queue moves by them, so a part of one would cost a whole one more.

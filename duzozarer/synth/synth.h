@@ -87,6 +87,7 @@ class Synth : public Sequencer {
   // PULL_MEMORY samples without making it again (a server whose buffer shrank), and the
   // largest it made meanwhile is kept instead.
   // DEVICE_AHEAD_MAX holds every pull a sound server makes: 87 buffers, a second and 10 ms.
+  // The ring then holds at most twice that before a callback's step (RaiseAhead), 1.4 MiB.
   static constexpr double DEVICE_AHEAD_MAX = 89088;
   static constexpr uint32_t PULL_MEMORY = 60 * 88200;  // samples the device takes in a minute
   // Samples the producer keeps queued at most as a step that may raise a callback comes near
@@ -97,7 +98,9 @@ class Synth : public Sequencer {
   // and no less than the usual queue (RaiseAhead): the producer waits at the step while the
   // hold floor is still queued, HOLD_FLOOR (the device's last buffer) or the device's pull
   // where that is more (HoldFloor), so the rest is the main thread's time. For a device
-  // pulling more than HOLD_FLOOR both bounds move up by the difference. A main thread turning
+  // pulling more than HOLD_FLOOR both bounds move up by the difference, and the top is at
+  // least a pull above the hold floor (a device pulling more than 12 buffers at once would
+  // take all the rest in one go, ending the wait for the call). A main thread turning
   // at 60 Hz beside a device taking a buffer at a time needs no more than the usual queue.
   static constexpr double RAISE_AHEAD = 13312;
   static constexpr double HOLD_FLOOR = FRAGMENT_SIZE2;
