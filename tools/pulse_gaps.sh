@@ -7,13 +7,13 @@
 # (soundgen wav ... mode=2): silences of 10 ms or more that the render does not have, their
 # total, and the recording's correlation with the render up to the first of them. Not a CI verdict:
 # it needs pulseaudio and pulseaudio-utils (parecord) and python3.
-#   tools/pulse_gaps.sh [bin folder (build/bin)] [seconds (20)] [latencies in ms (12 100 200)]
+#   tools/pulse_gaps.sh [bin folder (build/bin)] [seconds (20)] [latencies in ms (12 100 200 400 1000)]
 set -u
 cd "$(dirname "$0")/.." || exit 1
 bin=$(realpath "${1:-build/bin}")
 seconds=${2:-20}
 shift 2 2>/dev/null || shift $#
-latencies=${*:-12 100 200}
+latencies=${*:-12 100 200 400 1000}
 for tool in pulseaudio pactl parecord python3; do
   command -v "$tool" >/dev/null || { echo "pulse_gaps: $tool is missing"; exit 1; }
 done

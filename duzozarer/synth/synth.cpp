@@ -158,19 +158,25 @@ double Synth::ProducerAhead() const { return RaiseMayCome() ? RaiseAhead() : Dev
 
 // A pull is what the device asks for at once, by its own requests' times (RingBuffer): a
 // device taking a buffer at a time asks for one, a server with a large buffer for several at
-// once; a producer kept from its turn changes nothing of it. The largest of the last one to
-// two seconds counts, so a burst that comes every 80 ms keeps its depth.
+// once; a producer kept from its turn changes nothing of it. A server's bursts vary (3 and 4
+// buffers at 100 ms, the 4 after seconds of 3s), so the largest is kept while the device
+// still makes it now and then; the device's read count is its time.
 void Synth::NotePull() {
   const uint32_t run = Ring.TakeLargestPull();
   if (run == 0) return;
-  pullWindows_[0] = std::max(pullWindows_[0], run);
-  windowRequested_ += run;
-  if (windowRequested_ >= PULL_WINDOW) {
-    pullWindows_[1] = pullWindows_[0];
-    pullWindows_[0] = 0;
-    windowRequested_ = 0;
+  const uint32_t now = Ring.ReadCount.load();
+  if (run >= devicePull_.load()) {
+    devicePull_.store(run);
+    pullMadeAt_ = now;
+    pullSince_ = 0;
+    return;
   }
-  devicePull_.store(std::max(pullWindows_[0], pullWindows_[1]));
+  pullSince_ = std::max(pullSince_, run);
+  if (now - pullMadeAt_ >= PULL_MEMORY) {  // long not made: what it makes now counts
+    devicePull_.store(pullSince_);
+    pullMadeAt_ = now;
+    pullSince_ = 0;
+  }
 }
 
 // Whole buffers: the queue moves by them.
@@ -257,7 +263,17 @@ void Synth::HoldForCall(uint64_t serial) {
   // The wait lets the lock go for the main thread: the fill holds it once.
   assert(stateLock_.HeldOnceByCaller());
   auto answered = [&] { return callsAnswered_ >= serial; };
-  while (!answered() && double(Ring.Queued()) >= HoldFloor() && !Ring.Stopping())
+  // Below the floor, the device's last pull took more than was queued (its first, or one
+  // larger than any before) and the producer is filling after it: the next comes no sooner
+  // than the device has played that, so the wait may last until the device takes anything.
+  const uint32_t readAtHold = Ring.ReadCount.load();
+  const bool refilling = double(Ring.Queued()) < HoldFloor();
+  auto mayWait = [&] {
+    const double queued = double(Ring.Queued());
+    return queued >= HoldFloor() ||
+           (refilling && queued >= HOLD_FLOOR && Ring.ReadCount.load() == readAtHold);
+  };
+  while (!answered() && mayWait() && !Ring.Stopping())
     waits_->ForCall(stateLock_, callsRun_, kHoldPoll, answered);
   if (!answered()) lateCalls_.fetch_add(1);
 }
@@ -282,7 +298,9 @@ bool Synth::RaiseMayCome() const {
 }
 
 double Synth::RaiseAhead() const {
-  const double floor = HoldFloor(), top = RAISE_AHEAD + floor - HOLD_FLOOR;
+  // A pull lands whole: with less than one above the hold floor, one pull during the wait
+  // would end it at once.
+  const double floor = HoldFloor(), top = floor + std::max(RAISE_AHEAD - HOLD_FLOOR, floor);
   const uint32_t turn = turnSamples_.load();
   if (turn == 0) return top;
   // Whole buffers: the queue moves by them, so a part of one would cost a whole one more.

@@ -78,14 +78,18 @@ class Synth : public Sequencer {
   static constexpr double FREQUENCY = 44100;
   static constexpr double WRITE_AHEAD = 3072;
   // The producer keeps queued what the device may take at once: the most it asked for in one
-  // go (requests within RingBuffer::BURST_GAP_MICROS of each other, DevicePull) over the last
-  // one to two seconds of the device's pulls, in whole buffers, no less than WRITE_AHEAD and
-  // at most DEVICE_AHEAD_MAX (186 ms).
+  // go (requests within RingBuffer::BURST_GAP_MICROS of each other, DevicePull) since the
+  // device opened, in whole buffers, no less than WRITE_AHEAD and at most DEVICE_AHEAD_MAX.
   // A device that takes a buffer at a time (a sound card, a server at a short latency) keeps
-  // WRITE_AHEAD; a sound server with a large buffer asks for several buffers at once (4 at
-  // 100 ms, 8 at 200 ms), and that is kept queued (DeviceAhead).
-  static constexpr double DEVICE_AHEAD_MAX = 16384;
-  static constexpr uint32_t PULL_WINDOW = 88200;  // samples the device takes in a second
+  // WRITE_AHEAD; a sound server with a large buffer asks for several buffers at once (3 to 4
+  // at 100 ms, 8 at 200 ms, 42 at 1000 ms), and that is kept queued (DeviceAhead), even where
+  // its bursts are mostly smaller. A pull is forgotten only once the device has taken
+  // PULL_MEMORY samples without making it again (a server whose buffer shrank), and the
+  // largest it made meanwhile is kept instead.
+  // DEVICE_AHEAD_MAX holds every pull a sound server makes: 87 buffers, a second and 10 ms.
+  // The ring then holds at most twice that before a callback's step (RaiseAhead), 1.4 MiB.
+  static constexpr double DEVICE_AHEAD_MAX = 89088;
+  static constexpr uint32_t PULL_MEMORY = 60 * 88200;  // samples the device takes in a minute
   // Samples the producer keeps queued at most as a step that may raise a callback comes near
   // (the last step of a pattern playing a song or section), so that the main thread can run
   // the callback before the producer, waiting at that step, would run dry: 116 ms (a turn at
@@ -94,7 +98,9 @@ class Synth : public Sequencer {
   // and no less than the usual queue (RaiseAhead): the producer waits at the step while the
   // hold floor is still queued, HOLD_FLOOR (the device's last buffer) or the device's pull
   // where that is more (HoldFloor), so the rest is the main thread's time. For a device
-  // pulling more than HOLD_FLOOR both bounds move up by the difference. A main thread turning
+  // pulling more than HOLD_FLOOR both bounds move up by the difference, and the top is at
+  // least a pull above the hold floor (a device pulling more than 12 buffers at once would
+  // take all the rest in one go, ending the wait for the call). A main thread turning
   // at 60 Hz beside a device taking a buffer at a time needs no more than the usual queue.
   static constexpr double RAISE_AHEAD = 13312;
   static constexpr double HOLD_FLOOR = FRAGMENT_SIZE2;
@@ -457,10 +463,11 @@ class Synth : public Sequencer {
   std::condition_variable_any callsRun_;  // the main thread has run queued calls
   std::atomic<uint32_t> lateCalls_{0};
   std::atomic<uint32_t> aheadTarget_{uint32_t(WRITE_AHEAD)};  // the producer's queue target
-  // The device's pulls, by the producer: the largest in this and the last window of
-  // PULL_WINDOW samples pulled, and the samples pulled in this window.
-  std::array<uint32_t, 2> pullWindows_{};
-  uint32_t windowRequested_ = 0;
+  // The device's pulls, by the producer: the largest since it was last made less than
+  // PULL_MEMORY samples ago (devicePull_), the device's read count then, and the largest
+  // pull made since.
+  uint32_t pullMadeAt_ = 0;
+  uint32_t pullSince_ = 0;
   std::atomic<uint32_t> devicePull_{0};
   // The main thread's turn (RunQueuedCalls) in samples given out, from the device's reads at
   // its turns: the longest lately, fading by a 32nd a turn; 0 until a turn saw a read.

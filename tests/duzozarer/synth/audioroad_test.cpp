@@ -107,8 +107,9 @@ TEST(Synth, UpdateAudioTopsUpBetween3072And4095) {
 // The producer keeps queued what the device takes at once. A device taking a buffer at a
 // time keeps the usual queue; one that takes several at a go, as a sound server with a large
 // buffer does, plays silence only at its first pull, before the producer has seen how it
-// pulls; a burst is kept at most DEVICE_AHEAD_MAX, and only for a second or two; a producer
-// that misses its turns while the device takes a buffer at a time does not deepen the queue.
+// pulls; a burst is kept at most DEVICE_AHEAD_MAX (a second), and until the device has gone a
+// minute without making it; a producer that misses its turns while the device takes a buffer
+// at a time does not deepen the queue.
 // The test is the device (draining the ring at the times it gives) and gives the producer its
 // turns.
 TEST(Synth, TheProducersQueueFollowsHowTheDevicePulls) {
@@ -124,7 +125,8 @@ TEST(Synth, TheProducersQueueFollowsHowTheDevicePulls) {
   const Case cases[] = {{"a buffer at a time", 1, 20, 0, 0, 3072},
                         {"four at once, a server at 100 ms", 4, 20, 0, 1, 4096},
                         {"eight at once, a server at 200 ms", 8, 20, 0, 5, 8192},
-                        {"forty at once, once", 40, 1, 0, 37, 16384},
+                        {"forty at once, once", 40, 1, 0, 37, 40960},
+                        {"a hundred at once, once", 100, 1, 0, 97, 89088},
                         {"a producer missing forty turns", 1, 20, 40, 38, 3072}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,11 +150,18 @@ TEST(Synth, TheProducersQueueFollowsHowTheDevicePulls) {
     }
     EXPECT_EQ(synth.Underruns(), c.underruns);
     EXPECT_EQ(synth.DevicePull(), uint32_t(c.buffers) * 1024u);
-    // Back to a buffer at a time: the queue comes back to the usual within two seconds of it.
-    for (int p = 0; p < 2 * 87; ++p) {
-      pull(1);
-      synth.RunProducerTurn();
-    }
+    // Back to a buffer at a time: the pull is kept for a minute of the device's time, then
+    // the queue comes back to the usual.
+    const int minute = int(Synth::PULL_MEMORY / 1024);
+    auto single = [&](int pulls) {
+      for (int p = 0; p < pulls; ++p) {
+        pull(1);
+        synth.RunProducerTurn();
+      }
+    };
+    single(minute - 87);
+    EXPECT_EQ(synth.DeviceAhead(), double(c.queued));
+    single(2 * 87);
     EXPECT_EQ(synth.DeviceAhead(), Synth::WRITE_AHEAD);
     pull(1);
     synth.RunProducerTurn();

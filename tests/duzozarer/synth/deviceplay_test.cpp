@@ -3,6 +3,7 @@
 // offline render converted to the device's samples, buffer for buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,19 +165,31 @@ TEST(DevicePlay, TheDiskDeviceWritesTheOfflineRender) {
 }
 
 // The same on the driven clock, the main thread at 60 Hz: on a device that takes a buffer at a
-// time the device writes the offline render with no call late and no underrun; on one that
-// takes four back to back (a sound server's burst), what the producer mixed, an underrun's
-// silence where the queue held less than the burst.
+// time the device writes the offline render with no call late and no underrun, the usual queue
+// kept; on one that takes several back to back (a sound server's bursts), what the producer
+// mixed, an underrun's silence where the queue held less than the pull.
 TEST(DevicePlay, TheDrivenDeviceWritesTheOfflineRender) {
-  // A sound server with a large buffer asks for several buffers at once: the queue follows the
-  // pulls it has seen, so only the first pull, larger than anything queued yet, may fall short.
+  // A sound server with a large buffer asks for several buffers at once: the queue keeps the
+  // largest pull it has seen, so only a pull larger than all before it may fall short (the
+  // first, and the first after the device's pull grew).
   const struct {
     const char* name;
     audio_test::DeviceSchedule device;
+    size_t samples;  // played at least, for the pattern to come round
   } devices[] = {
-      {"a buffer a pull", {1, 0}},
-      {"four buffers a pull", {4, 0}},
-      {"eight buffers a pull", {8, 0}},
+      {"a buffer a pull", {1, 0}, 0},
+      {"four buffers a pull", {4, 0}, 0},
+      {"eight buffers a pull", {8, 0}, 0},
+      // A server at 100 ms: its bursts mostly 3 buffers, a 4 after two seconds of them.
+      {"a four after two seconds of threes",
+       {3, 0, [](int64_t pull) { return pull % 59 == 0 ? 4 : 3; }},
+       5 * 88200},
+      // A server at 1000 ms: 488 ms at once.
+      {"42 buffers every 500 ms", {42, 22050}, 3 * 88200},
+      // A server whose buffer grew from 12 ms to 200 ms a second in.
+      {"a pull growing from one buffer to eight",
+       {1, 0, [](int64_t pull) { return pull < 87 ? 1 : 8; }},
+       2 * 88200},
   };
   mojo::ScopedManualClock manual(1000000);
   LoadSounds();
@@ -194,12 +207,17 @@ TEST(DevicePlay, TheDrivenDeviceWritesTheOfflineRender) {
         c.start(synth, liveCalls);
       }
       audio_test::DrivenPlay play(synth, d.device);
-      uint32_t firstPullUnderruns = 0;
-      int pulls = 0;
+      int64_t pulls = 0;
+      int largest = 0;
+      uint32_t underruns = 0;
       play.onPull = [&](uint32_t) {
-        if (++pulls == 1) firstPullUnderruns = synth.Underruns();
+        const int buffers = play.BuffersOf(pulls++);
+        EXPECT_TRUE(synth.Underruns() == underruns || buffers > largest) << "an underrun at pull " << pulls;
+        largest = std::max(largest, buffers);
+        underruns = synth.Underruns();
       };
-      ASSERT_TRUE(play.RunUntil([&] { return synth.Ring.ReadCount.load() >= c.samples; }));
+      const size_t samples = std::max(c.samples, d.samples);
+      ASSERT_TRUE(play.RunUntil([&] { return synth.Ring.ReadCount.load() >= samples; }));
       play.Close();
       const size_t played = synth.Ring.ReadCount.load();
       ASSERT_GE(mixed.size(), played);
@@ -207,13 +225,15 @@ TEST(DevicePlay, TheDrivenDeviceWritesTheOfflineRender) {
       audio_test::ExpectPlayedAsRendered(play.Written(), mixed, synth.Underruns());
       Forget(synth);
       EXPECT_EQ(synth.LateCalls(), 0u);
-      EXPECT_EQ(synth.Underruns(), firstPullUnderruns);
-      if (d.device.buffersAPull == 1) {
+      if (largest == 1) {
         EXPECT_EQ(synth.Underruns(), 0u);
+        EXPECT_EQ(synth.DeviceAhead(), Synth::WRITE_AHEAD);
       }
       int offlineCalls = 0;
       const std::vector<double> render = Offline(c, played, *manual, offlineCalls);
-      EXPECT_EQ(offlineCalls, c.calls);
+      if (samples == c.samples) {
+        EXPECT_EQ(offlineCalls, c.calls);
+      }
       EXPECT_GE(liveCalls, offlineCalls);
       audio_test::ExpectPlayedAsRendered(play.Written(), render, synth.Underruns());
     }

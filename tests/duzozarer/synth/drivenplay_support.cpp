@@ -18,9 +18,9 @@ constexpr size_t kBufferBytes = 2048;  // 512 stereo frames of 16-bit samples
 DrivenPlay::DrivenPlay(audio::Synth& synth, DeviceSchedule device, MainSchedule main)
     : synth_(synth), device_(device), main_(main) {
   if (device_.buffersAPull < 1) device_.buffersAPull = 1;
-  if (device_.framesApart <= 0) device_.framesApart = 512 * int64_t(device_.buffersAPull);
   if (main_.callsATurn < 1) main_.callsATurn = 1;
-  nextPull_ = PullTime(1);
+  nextPullFrame_ = FramesAfter(0);
+  nextPull_ = nextPullFrame_ * 1000000 / 44100;
   nextTurn_ = TurnAfter(0);
   auto* manual = dynamic_cast<mojo::ManualClock*>(&mojo::CurrentClock());
   if (!manual || synth_.Output() != audio::SynthOutput::Driven) {
@@ -49,7 +49,13 @@ DrivenPlay::DrivenPlay(audio::Synth& synth, DeviceSchedule device, MainSchedule 
 
 DrivenPlay::~DrivenPlay() { Close(); }
 
-int64_t DrivenPlay::PullTime(int64_t pull) const { return pull * device_.framesApart * 1000000 / 44100; }
+int DrivenPlay::BuffersOf(int64_t pull) const {
+  return device_.buffersOf ? std::max(device_.buffersOf(pull), 1) : device_.buffersAPull;
+}
+
+int64_t DrivenPlay::FramesAfter(int64_t pull) const {
+  return device_.framesApart > 0 ? device_.framesApart : 512 * int64_t(BuffersOf(pull));
+}
 
 int64_t DrivenPlay::Now() const {
   std::lock_guard<std::mutex> guard(handover_);
@@ -94,13 +100,15 @@ void DrivenPlay::RunFor(int64_t micros) {
 
 void DrivenPlay::Pull() {
   const uint32_t before = synth_.Ring.Queued();
-  std::string bytes(kBufferBytes * size_t(device_.buffersAPull), '\0');
+  const int buffers = BuffersOf(pulls_);
+  std::string bytes(kBufferBytes * size_t(buffers), '\0');
   // The buffers of one pull come at one time on the driven clock: the ring sees them as one.
-  for (int b = 0; b < device_.buffersAPull; ++b)
+  for (int b = 0; b < buffers; ++b)
     synth_.Ring.Drain(reinterpret_cast<uint8_t*>(bytes.data()) + kBufferBytes * size_t(b), int(kBufferBytes),
                       now_);
   written_ += bytes;
-  nextPull_ = PullTime(++pulls_ + 1);
+  nextPullFrame_ += FramesAfter(++pulls_);
+  nextPull_ = nextPullFrame_ * 1000000 / 44100;
   if (onPull) onPull(before);
 }
 

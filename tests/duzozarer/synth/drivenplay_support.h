@@ -17,10 +17,13 @@
 namespace audio_test {
 
 // The device: `buffersAPull` buffers of 512 frames taken back to back (a sound server pulls
-// several at once), a pull every `framesApart` frames of the clock (0: the pull's own length).
+// several at once), or `buffersOf(pull)` for the pulls counted from 0 where it is set (a
+// server's bursts vary), each pull `framesApart` frames of the clock after the one before
+// (0: its own length, what the device played meanwhile).
 struct DeviceSchedule {
   int buffersAPull = 1;
   int64_t framesApart = 0;
+  int (*buffersOf)(int64_t pull) = nullptr;
 };
 
 // The main thread: a turn every `turnMicros` (RunQueuedCalls `callsATurn` times in a row, as
@@ -56,6 +59,7 @@ class DrivenPlay final : public audio::ProducerWaits {
   int64_t FramesOut() const;                               // frames the device has taken
   const std::string& Written() const { return written_; }  // the bytes the device wrote
   int Turns() const { return turns_; }
+  int BuffersOf(int64_t pull) const;  // the buffers the device takes at a pull, from 0
 
   // The test's own work in each main-thread turn, after the queued calls.
   std::function<void()> onTurn;
@@ -71,7 +75,7 @@ class DrivenPlay final : public audio::ProducerWaits {
   void Resume();
   void Pull();
   void Turn();
-  int64_t PullTime(int64_t pull) const;
+  int64_t FramesAfter(int64_t pull) const;
   int64_t TurnAfter(int64_t turn) const;
 
   audio::Synth& synth_;
@@ -79,6 +83,7 @@ class DrivenPlay final : public audio::ProducerWaits {
   MainSchedule main_;
   std::string written_;
   int64_t pulls_ = 0;
+  int64_t nextPullFrame_ = 0;
   int64_t nextPull_ = 0;
   int64_t nextTurn_ = 0;
   int turns_ = 0;
