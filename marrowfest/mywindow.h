@@ -36,7 +36,7 @@ inline const mojo::Vec2i Resolution{256, 192};
 inline constexpr int MidX = 128;
 inline constexpr int MidY = 96;
 
-// Page ids, 1 to 39 in this order. A new page goes before PAGE_END, which moves PAGE_COUNT
+// Page ids, from 1 in this order. A new page goes before PAGE_END, which moves PAGE_COUNT
 // with it; the page table (pages.cpp) then wants its row.
 enum : int {
   PAGE_GAME = 1,
