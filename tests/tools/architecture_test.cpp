@@ -76,7 +76,8 @@ TEST(ArchitectureMap, EveryHeadingACheckNamesIsAHeadingOfTheMap) {
         for (size_t group = 1; group <= 2; ++group) {
           if (!(*m)[group].matched) continue;
           ++names;
-          EXPECT_TRUE(headings.count((*m)[group])) << e.path().filename() << " names \"" << (*m)[group] << "\"";
+          EXPECT_TRUE(headings.count((*m)[group]))
+              << e.path().filename() << " names \"" << (*m)[group] << "\"";
         }
       }
     }
