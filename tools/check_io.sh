@@ -31,14 +31,7 @@ report() {  # report <title> <matches>
 # shellcheck source=tools/layers.sh
 . tools/layers.sh
 
-if [ ! -d "$build" ]; then
-  echo "No build in $build: build first (cmake --build $build), then check its objects."
-  exit 1
-fi
-objects=$(build_objects "$build")
-report "Objects not built yet, so not checked (build $build first):" "$(sed -n 's/^missing [^ ]* //p' <<< "$objects")"
-objects=$(grep -v '^missing ' <<< "$objects")
-[ -n "$objects" ] || { echo "No object of a layer in $build: build first."; exit 1; }
+checked_objects "$build"
 
 # "<source> <kind> <symbol>" for each symbol an object references that its row of io.txt
 # does not allow it.

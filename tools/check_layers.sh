@@ -37,14 +37,7 @@ report "Layers in layers.txt that no layer line names:" "$(
 
 # The headers each object read, as "<object> <header>" lines, the source first; paths as the
 # compiler gave them, from the build folder.
-if [ ! -d "$build" ]; then
-  echo "No build in $build: build first (cmake --build $build), then check its objects."
-  exit 1
-fi
-objects=$(build_objects "$build")
-report "Objects not built yet, so not checked (build $build first):" "$(sed -n 's/^missing [^ ]* //p' <<< "$objects")"
-objects=$(grep -v '^missing ' <<< "$objects")
-[ -n "$objects" ] || { echo "No object of a layer in $build: build first."; exit 1; }
+checked_objects "$build"
 read_deps() {
   if [ -f "$build/.ninja_deps" ]; then
     cut -d' ' -f1 <<< "$objects" | (cd "$build" && xargs ninja -t deps) |

@@ -70,3 +70,17 @@ build_objects() {
       if [ -f "$build/$object" ]; then echo "$object $source"; else echo "missing $object $source"; fi
     done
 }
+
+# checked_objects <build>: sets `objects` to build_objects' lines of the objects made, and
+# reports (the script's `report`) those not made yet; ends the script without a build.
+checked_objects() {
+  local build=$1
+  if [ ! -d "$build" ]; then
+    echo "No build in $build: build first (cmake --build $build), then check its objects."
+    exit 1
+  fi
+  objects=$(build_objects "$build")
+  report "Objects not built yet, so not checked (build $build first):" "$(sed -n 's/^missing [^ ]* //p' <<< "$objects")"
+  objects=$(grep -v '^missing ' <<< "$objects")
+  [ -n "$objects" ] || { echo "No object of a layer in $build: build first."; exit 1; }
+}
