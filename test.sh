@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, runs the source checks (layers, prints and file writes, format),
-# builds, and runs every test: a normal build (g++), a sanitizer build (clang: ASan + UBSan,
+# Installs what is missing, runs the source check (format), builds, checks the build's objects
+# (layers from the headers each read, prints and files from the calls each makes), and runs
+# every test: a normal build (g++), a sanitizer build (clang: ASan + UBSan,
 # halting on the first report), whose libraries also serve the fuzz targets (their committed
 # corpus, then a fixed-seed exploration), and a thread-sanitizer build (g++) of the tests
 # around the audio thread. Every build it makes treats a warning as an error (MARROW_WERROR),
@@ -49,8 +50,6 @@ run_ctest() {
 }
 
 if wants checks; then
-  tools/check_layers.sh || status=1
-  tools/check_io.sh || status=1
   tools/check_format.sh || status=1
   cost "source checks"
 fi
@@ -60,6 +59,10 @@ if wants normal || wants bench; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_WERROR=ON >/dev/null || exit 1
   cmake --build build -j "$JOBS" || exit 1
   cost "normal build"
+  # What the compiler read and the linker sees of each object of the layers.
+  tools/check_layers.sh build || status=1
+  tools/check_io.sh build || status=1
+  cost "build checks"
 fi
 if wants normal; then
   run_ctest build

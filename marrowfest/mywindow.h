@@ -53,7 +53,7 @@ inline constexpr auto SHOT_FRAMES = std::to_array<ShotFrame>({
     {31, true},
 });
 
-// Page ids, 1 to 39 in this order. A new page goes before PAGE_END, which moves PAGE_COUNT
+// Page ids, from 1 in this order. A new page goes before PAGE_END, which moves PAGE_COUNT
 // with it; the page table (pages.cpp) then wants its row.
 enum : int {
   PAGE_GAME = 1,

@@ -22,7 +22,7 @@ constexpr Row KeyCode(const char* key, int& (*field)(SettingsRecord&), int def) 
 }
 }  // namespace
 
-// The four sections as the first save lists them; the bindings' defaults are the file's
+// The sections as the first save lists them; the bindings' defaults are the file's
 // (fire is the space bar), not the window's before the load.
 // clang-format off
 constexpr SettingRow ROWS[] = {

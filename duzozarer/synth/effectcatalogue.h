@@ -1,4 +1,4 @@
-// The catalogue of the 35 effect kinds, one row per kind: name, category, numbered inputs with
+// The catalogue of the effect kinds, one row per kind: name, category, numbered inputs with
 // their setters and getters, the block of the input reference codes (block x 10 + input) by
 // which wires address an input, the per-frame step, the whole-fragment form and the traits.
 // Everything that depends on the kind number (the chain's mixing, the choice and running of the

@@ -289,7 +289,7 @@ TEST_F(Settings, KeyCodesNoKeyGivesReadAsTheDefaults) {
 }
 
 // A file of another program's settings, or of junk, can fill the settings object's 32
-// section and key names at load; a close still writes the game's four sections whole and
+// section and key names at load; a close still writes the game's own sections whole and
 // nothing else, and the default-settings key writes its own.
 TEST_F(Settings, AFileOfForeignNamesOrJunkStillSavesTheGamesSettings) {
   std::string foreign;

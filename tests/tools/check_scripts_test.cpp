@@ -1,176 +1,278 @@
 // The house's check scripts find what they are there to find: each runs as a copy on a
-// scratch tree with a planted line of every kind it refuses, and passes the same tree with
-// only lines it allows.
+// scratch tree with a planted case of every kind it refuses, and passes the same tree with
+// only what it allows. The checks that read a build's objects run on a scratch build of the
+// tree, compiled as the program is.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/scratch.h"
+#include "support/scratch_build.h"
 
 namespace fs = std::filesystem;
+using marrow_test::BuildScratch;
+using marrow_test::PutFile;
+using marrow_test::RunIn;
 
 namespace {
 
-void Put(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-}
-
-// A scratch tree holding a copy of tools/<script>, emptied first.
-fs::path TreeWith(const std::string& group, const std::string& script) {
+// A scratch tree holding copies of the given files of the repository, emptied first.
+fs::path TreeWith(const std::string& group, const std::vector<std::string>& files) {
   const fs::path tree = fs::path(marrow_test::SaveScratchDir(group)) / "tree";
-  fs::create_directories(tree / "tools");
-  fs::copy_file(fs::path(MARROW_SOURCE_DIR) / "tools" / script, tree / "tools" / script);
+  for (const std::string& file : files) {
+    fs::create_directories((tree / file).parent_path());
+    fs::copy_file(fs::path(MARROW_SOURCE_DIR) / file, tree / file);
+  }
   return tree;
 }
 
-// Runs the command in `tree`: whether it succeeded, and what it said.
-bool RunIn(const fs::path& tree, const std::string& command, std::string& said) {
-  const fs::path log = tree.parent_path() / "run.log";
-  const std::string line = "cd \"" + tree.string() + "\" && " + command + " >\"" + log.string() + "\" 2>&1";
-  const int status = std::system(line.c_str());
-  said = marrow_test::ReadScratch(log.string());
-  return status == 0;
+struct Source {
+  std::string file, text;
+};
+
+// Writes the sources and builds those that are .cpp files.
+bool PutAndBuild(const fs::path& tree, const std::vector<Source>& sources, std::string& said) {
+  std::vector<std::string> built;
+  for (const Source& s : sources) {
+    PutFile(tree / s.file, s.text);
+    if (s.file.ends_with(".cpp")) built.push_back(s.file);
+  }
+  return BuildScratch(tree, built, said);
+}
+
+// The lines a check printed under the heading that starts with `heading`, up to the next
+// heading (a line that starts with a capital letter).
+std::string Under(const std::string& said, const std::string& heading) {
+  std::string lines;
+  bool in = false;
+  std::istringstream text(said);
+  for (std::string line; std::getline(text, line);) {
+    if (!line.empty() && std::isupper(static_cast<unsigned char>(line[0]))) in = line.starts_with(heading);
+    else if (in) lines += line + "\n";
+  }
+  return lines;
 }
 
 }  // namespace
 
-// One planted line per kind, each in a file of its own; the check names every one of them.
-TEST(CheckIo, NamesEveryKindOfPrintAndWriteOutsideTheirFiles) {
-  const fs::path tree = TreeWith("io", "check_io.sh");
-  for (const char* dir : {"platform", "zindle", "duzozarer", "marrowfest"})
-    fs::create_directories(tree / dir);
-  // Lines the check lets through: the two files it exempts, members and namespaces of our own,
-  // read modes, comments.
-  Put(tree / "platform/strings.cpp",
-      "void Print() {\n  std::fputs(line, stdout);\n  ::write(2, \"x\", 1);\n}\n");
-  Put(tree / "platform/safesave.cpp", "int a = ::ftruncate(fd, 0);\nstd::FILE* f = ::fdopen(fd, \"wb\");\n");
-  Put(tree / "zindle/allowed.cpp",
-      "s.write(2, bytes);\n"
-      "out->write(1, bytes);\n"
-      "mojo::write(2, bytes);\n"
-      "std::FILE* f = std::fopen(p, \"rb\");\n"
-      "auto s = FileStream::Open(p, \"r\");\n"
-      "mojo::Print(\"said\");  // not printf(\"x\") nor SDL_Log(\"x\")\n"
-      "int truncated(int v);\n"
-      "SDL_LogSetPriority(0, 0);\n"
-      "namespace fs = std::filesystem;\n"
-      "bool there = fs::exists(p);\n"
-      "std::copy(a, b, c);\n"
-      "auto f = std::fopen(p, \"rb\"), g = std::fopen(q, \"r\");\n"
-      "std::error_code e(0, std::system_category());\n");
+// One planted call per kind, each in a file of its own and in the safe save's own file; the
+// check names every one, under its heading, whatever the spelling that made the call.
+TEST(CheckIo, NamesEveryCallThatPrintsOrReachesAFileOutsideItsFiles) {
+  if (!marrow_test::HaveScratchBuild()) GTEST_SKIP() << "ninja, c++ or nm is missing";
+  const fs::path tree =
+      TreeWith("io", {"tools/check_io.sh", "tools/layers.sh", "tools/io.txt", "layers.txt"});
+  // What the check lets through: the platform's files with their own calls, members and
+  // namespaces of our own, texts in memory, folders, a stream opened to read, the tests.
+  const std::string stream =
+      "namespace mojo { struct Stream { static void* Open(const char*, const char*); }; }\n";
+  std::vector<Source> sources = {
+      {"platform/stream.h", "#pragma once\n" + stream},
+      {"platform/strings.cpp",
+       "#include <cstdio>\nvoid Print(const char* l) { std::fputs(l, stdout); std::fwrite(l, 1, 1, stdout); "
+       "}\n"},
+      {"platform/filesystem.cpp",
+       "#include <cstdio>\nstd::FILE* OpenCFile(const char* p) { return std::fopen(p, \"rb\"); }\n"},
+      {"platform/safesave.cpp",
+       "#include <cstdio>\n#include <fcntl.h>\n#include <unistd.h>\n"
+       "bool Save(int dir) {\n  int fd = ::openat(dir, \"t\", O_WRONLY | O_CREAT, 0666);\n"
+       "  std::FILE* f = ::fdopen(fd, \"wb\");\n  return f && ::fsync(fd) == 0 && ::renameat(dir, \"t\", "
+       "dir, \"n\") == 0;\n}\n"},
+      {"zindle/allowed.cpp",
+       "#include <cstdio>\n#include <filesystem>\n#include <sstream>\n#include <system_error>\n#include "
+       "\"platform/stream.h\"\n"
+       "struct Out { void write(int, const char*); };\n"
+       "namespace fs = std::filesystem;\n"
+       "int truncated(int v);\n"
+       "extern \"C\" void SDL_LogSetPriority(int, int);\n"
+       "void Allowed(Out& o, char* buffer) {\n"
+       "  o.write(2, \"x\");\n  mojo::Stream::Open(\"p\", \"r\");\n  std::snprintf(buffer, 4, \"%d\", 1);\n"
+       "  std::istringstream lines(\"a\\nb\");\n  (void)fs::exists(\"p\");\n  "
+       "fs::create_directories(\"d\");\n"
+       "  (void)truncated(1);\n  SDL_LogSetPriority(0, 0);\n  (void)std::error_code(0, "
+       "std::system_category());\n}\n"},
+      {"tests/zindle/allowed_test.cpp", "#include <cstdio>\nvoid Said() { std::printf(\"x\"); }\n"},
+  };
   std::string said;
+  ASSERT_TRUE(PutAndBuild(tree, sources, said)) << said;
   ASSERT_TRUE(RunIn(tree, "bash tools/check_io.sh", said)) << said;
 
-  const std::vector<std::string> printed = {
-      "printf(\"x\");",
-      "std::fprintf(stderr, \"x\");",
-      "puts(\"x\");",
-      "std::cout << 1;",
-      "std::cerr << 1;",
-      "perror(\"x\");",
-      "write(2, \"x\", 1);",
-      "::write(2, \"x\", 1);",
-      "(void)::write(1, \"x\", 1);",
-      "SDL_Log(\"x\");",
-      "SDL_LogError(0, \"x\");",
-      "SDL_LogWarn(0, \"x\");",
-  };
-  const std::vector<std::string> written = {
-      "std::FILE* f = std::fopen(p, \"wb\");",
-      "std::ofstream out(p);",
-      "int fd = ::open(p, O_WRONLY);",
-      "stbi_write_png(p, 1, 1, 4, px, 4);",
-      "std::filesystem::copy_file(a, b);",
-      "auto s = FileStream::Open(p, \"w\");",
-      "SDL_SaveBMP(surface, p);",
-      "IMG_SavePNG(surface, p);",
-      "png_image_write_to_file(&image, p, 0, px, 0, nullptr);",
-      "truncate(p, 0);",
-      "(void)::ftruncate(fd, 0);",
-      "std::filesystem::resize_file(p, 0);",
-  };
   struct Plant {
-    std::string file, line;
-    bool print;  // under the prints' heading, else the writes'
+    Source source;
+    std::string named;  // what the check names: "<source>: <symbol>", or the line
+    bool print;         // under the prints' heading, else the files'
   };
-  std::vector<Plant> planted;
-  for (const std::vector<std::string>* kinds : {&printed, &written})
-    for (const std::string& line : *kinds)
-      planted.push_back(
-          {"marrowfest/planted" + std::to_string(planted.size()) + ".cpp", line, kinds == &printed});
-  // Where the kinds hide: a print in a .hpp header, a copy through an alias of
-  // std::filesystem (declared on the line or in another file), a command, a writing open
-  // after a reading one on the same line.
-  Put(tree / "tools/aliases.cpp", "namespace stdfs = std::filesystem;\n");
-  const Plant hidden[] = {
-      {"marrowfest/planted.hpp", "printf(\"x\");", true},
-      {"marrowfest/alias.cpp", "namespace fs = std::filesystem; fs::copy(a, b);", false},
-      {"zindle/alias.cpp", "stdfs::copy(a, b, stdfs::copy_options::overwrite_existing);", false},
-      {"marrowfest/command.cpp", "std::system(\"cp a b\");", false},
-      {"duzozarer/command.cpp", "execvp(argv[0], argv);", false},
-      {"marrowfest/opens.cpp", "std::FILE* a = std::fopen(p, \"rb\"); std::FILE* b = std::fopen(q, \"wb\");",
+  const std::string cstdio = "#include <cstdio>\n";
+  const Plant planted[] = {
+      {{"marrowfest/printf.cpp", cstdio + "void F(int v) { std::printf(\"%d\", v); }\n"},
+       "marrowfest/printf.cpp: printf",
+       true},
+      {{"marrowfest/fprintf.cpp", cstdio + "void F(int v) { std::fprintf(stderr, \"%d\", v); }\n"},
+       "marrowfest/fprintf.cpp: fprintf",
+       true},
+      {{"marrowfest/macro.cpp", cstdio + "#define SAY std::printf\nvoid F(int v) { SAY(\"%d\", v); }\n"},
+       "marrowfest/macro.cpp: printf",
+       true},
+      {{"zindle/pointer.cpp", cstdio + "int (*say)(const char*) = &std::puts;\nvoid F() { say(\"x\"); }\n"},
+       "zindle/pointer.cpp: puts",
+       true},
+      {{"zindle/cout.cpp", "#include <iostream>\nvoid F() { std::cout << 1; }\n"},
+       "zindle/cout.cpp: std::cout",
+       true},
+      {{"zindle/perror.cpp", cstdio + "void F() { std::perror(\"x\"); }\n"},
+       "zindle/perror.cpp: perror",
+       true},
+      {{"duzozarer/log.cpp",
+        "extern \"C\" void SDL_LogError(int, const char*, ...);\nvoid F() { SDL_LogError(0, \"x\"); }\n"},
+       "duzozarer/log.cpp: SDL_LogError",
+       true},
+      {{"duzozarer/write.cpp", "#include <unistd.h>\nvoid F() { (void)::write(2, \"x\", 1); }\n"},
+       "duzozarer/write.cpp: write",
+       false},
+      {{"marrowfest/using.cpp", cstdio + "using std::fopen;\nvoid* F() { return fopen(\"p\", \"rb\"); }\n"},
+       "marrowfest/using.cpp: fopen",
+       false},
+      {{"marrowfest/fopen64.cpp", cstdio + "void* F() { return ::fopen64(\"p\", \"wb\"); }\n"},
+       "marrowfest/fopen64.cpp: fopen64",
+       false},
+      {{"zindle/ofstream.cpp", "#include <fstream>\nvoid F() { std::ofstream out(\"p\"); out << 1; }\n"},
+       "zindle/ofstream.cpp: std::",
+       false},
+      {{"tools/artgen/ifstream.cpp",
+        "#include <fstream>\n#include <string>\n"
+        "std::string F() { std::ifstream in(\"p\"); std::string l; in >> l; return l; }\n"},
+       "tools/artgen/ifstream.cpp: std::",
+       false},
+      {{"zindle/open.cpp", "#include <fcntl.h>\nint F() { return ::open(\"p\", O_WRONLY | O_APPEND); }\n"},
+       "zindle/open.cpp: open",
+       false},
+      {{"zindle/alias.cpp",
+        "#include <filesystem>\nnamespace stdfs = std::filesystem;\n"
+        "void F() { stdfs::copy(\"a\", \"b\", stdfs::copy_options::overwrite_existing); }\n"},
+       "zindle/alias.cpp: std::filesystem::copy",
+       false},
+      {{"zindle/resize.cpp", "#include <filesystem>\nvoid F() { std::filesystem::resize_file(\"p\", 0); }\n"},
+       "zindle/resize.cpp: std::filesystem::resize_file",
+       false},
+      {{"duzozarer/truncate.cpp", "#include <unistd.h>\nint F(int fd) { return ::ftruncate(fd, 0); }\n"},
+       "duzozarer/truncate.cpp: ftruncate",
+       false},
+      {{"marrowfest/command.cpp", "#include <cstdlib>\nint F() { return std::system(\"cp a b\"); }\n"},
+       "marrowfest/command.cpp: system",
+       false},
+      {{"duzozarer/exec.cpp",
+        "#include <unistd.h>\nint F(char** argv) { return ::execvp(argv[0], argv); }\n"},
+       "duzozarer/exec.cpp: execvp",
+       false},
+      {{"zindle/stb.cpp",
+        "extern \"C\" int stbi_write_png(const char*, int, int, int, const void*, int);\n"
+        "int F(const void* px) { return stbi_write_png(\"p\", 1, 1, 4, px, 4); }\n"},
+       "zindle/stb.cpp: stbi_write_png",
+       false},
+      {{"zindle/writes.cpp",
+        "#include \"platform/stream.h\"\nvoid F() {\n  mojo::Stream::Open(\"p\", \"w\");\n}\n"},
+       "zindle/writes.cpp:3:  mojo::Stream::Open(\"p\", \"w\");",
        false},
   };
-  planted.insert(planted.end(), std::begin(hidden), std::end(hidden));
-  for (const Plant& p : planted) Put(tree / p.file, "// planted\n" + p.line + "\n");
+  for (const Plant& p : planted) sources.push_back(p.source);
+  // An append helper beside the safe save: its file keeps only the save's own calls.
+  sources[3].text += "#include <cstdio>\nvoid Append(const char* p) { std::fclose(std::fopen(p, \"a\")); }\n";
+  ASSERT_TRUE(PutAndBuild(tree, sources, said)) << said;
   EXPECT_FALSE(RunIn(tree, "bash tools/check_io.sh", said));
-  const size_t writes = said.find("A file opened for writing");
-  ASSERT_NE(writes, std::string::npos) << said;
-  for (const Plant& p : planted) {
-    const std::string where = p.file + ":2:" + p.line;
-    const size_t at = said.find(where);
-    EXPECT_NE(at, std::string::npos) << where << "\n" << said;
-    // Under its own heading: a print is not reported as a write, nor the other way.
-    if (at != std::string::npos) {
-      EXPECT_EQ(at < writes, p.print) << where;
-    }
-  }
-  for (const char* file : {"zindle/allowed.cpp:", "platform/strings.cpp:", "platform/safesave.cpp:"})
-    EXPECT_EQ(said.find(file), std::string::npos) << said;
+  const std::string prints = Under(said, "Printed outside mojo::Print");
+  const std::string files = Under(said, "A file opened, written or run");
+  for (const Plant& p : planted)
+    EXPECT_NE((p.print ? prints : files).find(p.named), std::string::npos) << p.named << "\n" << said;
+  EXPECT_NE(files.find("platform/safesave.cpp: fopen"), std::string::npos) << said;
+  for (const char* file : {"zindle/allowed.cpp", "platform/strings.cpp:", "platform/filesystem.cpp:",
+                           "tests/", "safesave.cpp: openat"})
+    EXPECT_EQ(said.find(file), std::string::npos) << file << "\n" << said;
 }
 
-// A header of a higher layer included below it is refused whether or not a .cpp stands
-// beside it, and the libraries platform/ is the layer over are included only there; each
-// planted include is named, and the tree passes without them.
-TEST(CheckLayers, RefusesEveryHeaderOfAHigherLayerAndTheLibrariesOutsidePlatform) {
-  const fs::path tree = TreeWith("layers", "check_layers.sh");
-  fs::copy_file(fs::path(MARROW_SOURCE_DIR) / "layers.txt", tree / "layers.txt");
-  // Headers that declare only, each with its .cpp, and includes the layers allow.
-  for (const char* file :
-       {"marrowfest/mywindow.h", "marrowfest/mywindow.cpp", "zindle/ux/button.h", "zindle/ux/button.cpp",
-        "zindle/fontmap.h", "platform/canvas.h", "platform/canvas.cpp"})
-    Put(tree / file, "#pragma once\n");
-  Put(tree / "zindle/fontmap.cpp", "#include \"zindle/fontmap.h\"\n#include \"platform/canvas.h\"\n");
-  Put(tree / "platform/pixmap_decode.cpp", "#include <png.h>\n#include <jpeglib.h>\n#include <zlib.h>\n");
-  Put(tree / "platform/font.cpp", "#include <ft2build.h>\n#include FT_FREETYPE_H\n");
-  Put(tree / "tests/support/png_fixture.h", "#include <png.h>\n");
+// What each object of a build read, as the compiler found it: a higher layer's header, a
+// header in no layer and a library's header outside platform/ are each named under their
+// heading however the include was spelled or reached, and the tree passes without them.
+TEST(CheckLayers, RefusesEveryHeaderAnObjectReadHoweverItWasReached) {
+  if (!marrow_test::HaveScratchBuild()) GTEST_SKIP() << "ninja, c++ or nm is missing";
+  const fs::path tree = TreeWith("layers", {"tools/check_layers.sh", "tools/layers.sh", "layers.txt"});
+  // Headers that declare only, and what the layers allow: a layer's own and lower headers,
+  // the libraries in platform/ and the device's SDL, anything in the tests.
+  std::vector<Source> sources = {
+      {"marrowfest/mywindow.h", "#pragma once\nstruct MyWindow {};\n"},
+      {"zindle/ux/button.h", "#pragma once\nstruct Button {};\n"},
+      {"platform/canvas.h", "#pragma once\nstruct Canvas {};\n"},
+      {"zindle/fontmap.h", "#pragma once\n#include \"platform/canvas.h\"\n"},
+      {"tests/support/png_fixture.h", "#pragma once\n#include <png.h>\n"},
+      {"tests/support/window_fixture.h", "#pragma once\n#include \"marrowfest/mywindow.h\"\n"},
+      {"shared/bytes.h", "#pragma once\nstruct Bytes {};\n"},
+      {"duzozarer/synth/audiodevice.h", "#pragma once\n#include <SDL2/SDL_audio.h>\n"},
+      {"platform/canvas.cpp", "#include \"platform/canvas.h\"\n"},
+      {"platform/pixmap_decode.cpp", "#include <png.h>\n#include <zlib.h>\n"},
+      {"zindle/fontmap.cpp", "#include \"zindle/fontmap.h\"\n"},
+      {"marrowfest/mywindow.cpp", "#include \"marrowfest/mywindow.h\"\n#include \"zindle/fontmap.h\"\n"},
+      {"duzozarer/synth/audiodevice.cpp", "#include \"duzozarer/synth/audiodevice.h\"\n"},
+      {"tests/zindle/fontmap_test.cpp",
+       "#include \"tests/support/png_fixture.h\"\n#include \"tests/support/window_fixture.h\"\n"},
+  };
   std::string said;
+  ASSERT_TRUE(PutAndBuild(tree, sources, said)) << said;
   ASSERT_TRUE(RunIn(tree, "bash tools/check_layers.sh", said)) << said;
 
+  const std::string up = "A layer's header read from a layer below it";
+  const std::string none = "A header in no layer";
+  const std::string library = "A library's header read outside platform/";
   struct Plant {
-    const char* file;
-    const char* line;
+    Source source;
+    std::vector<std::pair<std::string, std::string>> named;  // heading, what is named under it
   };
   const Plant planted[] = {
-      {"platform/canvas_up.cpp", "#include \"marrowfest/mywindow.h\""},
-      {"zindle/fontmap_up.cpp", "#include \"zindle/ux/button.h\""},
-      {"duzozarer/sampledata/png_read.cpp", "#include <png.h>"},
-      {"zindle/glyphs.cpp", "#include <ft2build.h>"},
-      {"marrowfest/music.cpp", "#include <vorbis/vorbisfile.h>"},
-      {"tools/artgen/jpeg.cpp", "#include <jpeglib.h>"},
+      {{"platform/canvas_up.cpp", "#include <marrowfest/mywindow.h>\n"},
+       {{up, "platform/canvas_up.cpp: marrowfest/mywindow.h (mojo may not use game)"}}},
+      {{"zindle/fontmap_up.cpp", "#include \"../marrowfest/mywindow.h\"\n"},
+       {{up, "zindle/fontmap_up.cpp: marrowfest/mywindow.h (zindle may not use game)"}}},
+      {{"zindle/macro.cpp", "#define UP \"zindle/ux/button.h\"\n#include UP\n"},
+       {{up, "zindle/macro.cpp: zindle/ux/button.h (zindle may not use zindle_ux)"}}},
+      {{"duzozarer/chain.cpp", "#include \"tests/support/window_fixture.h\"\n"},
+       {{none, "duzozarer/chain.cpp: tests/support/window_fixture.h"},
+        {up, "duzozarer/chain.cpp: marrowfest/mywindow.h (duzozarer may not use game)"}}},
+      {{"platform/shared.cpp", "#include \"shared/bytes.h\"\n"},
+       {{none, "platform/shared.cpp: shared/bytes.h"}}},
+      {{"zindle/fontmap_png.cpp", "#include \"tests/support/png_fixture.h\"\n"},
+       {{none, "zindle/fontmap_png.cpp: tests/support/png_fixture.h"},
+        {library, "zindle/fontmap_png.cpp: "}}},
+      {{"duzozarer/sampledata/png_read.cpp", "#include <png.h>\n"}, {{library, "png_read.cpp: "}}},
+      {{"duzozarer/synth/voice.cpp", "#include \"duzozarer/synth/audiodevice.h\"\n"},
+       {{library, "duzozarer/synth/voice.cpp: "}}},
+      {{"marrowfest/music.cpp", "#include <vorbis/vorbisfile.h>\n"}, {{library, "marrowfest/music.cpp: "}}},
+      {{"tools/artgen/jpeg.cpp", "#include <cstdio>\n#include <jpeglib.h>\n"},
+       {{library, "tools/artgen/jpeg.cpp: "}}},
+      {{"zindle/gl.cpp", "#include <GL/gl.h>\n"}, {{library, "zindle/gl.cpp: "}}},
   };
-  for (const Plant& p : planted) Put(tree / p.file, std::string(p.line) + "\n");
+  const char* libraries[] = {"(png)", "(png)", "(sdl)", "(vorbis)", "(jpeg)", "(gl)"};
+  for (const Plant& p : planted) sources.push_back(p.source);
+  ASSERT_TRUE(PutAndBuild(tree, sources, said)) << said;
   EXPECT_FALSE(RunIn(tree, "bash tools/check_layers.sh", said));
-  for (const Plant& p : planted)
-    EXPECT_NE(said.find(std::string(p.file) + ":1:"), std::string::npos) << p.file << "\n" << said;
-  for (const char* file :
-       {"zindle/fontmap.cpp:", "platform/pixmap_decode.cpp:", "platform/font.cpp:", "tests/"})
-    EXPECT_EQ(said.find(file), std::string::npos) << said;
+  size_t library_plant = 0;
+  for (const Plant& p : planted) {
+    for (const auto& [heading, named] : p.named) {
+      const std::string lines = Under(said, heading);
+      const size_t at = lines.find(named);
+      EXPECT_NE(at, std::string::npos) << named << "\n" << said;
+      // A library's header is named by the path the compiler read, with its library.
+      if (heading == library && at != std::string::npos) {
+        const std::string line = lines.substr(at, lines.find('\n', at) - at);
+        EXPECT_TRUE(line.ends_with(libraries[library_plant])) << line;
+      }
+      library_plant += heading == library;
+    }
+  }
+  for (const char* file : {"platform/canvas.cpp", "platform/pixmap_decode.cpp", "zindle/fontmap.cpp:",
+                           "marrowfest/mywindow.cpp", "synth/audiodevice.cpp", "tests/zindle"})
+    EXPECT_EQ(said.find(file), std::string::npos) << file << "\n" << said;
 }
 
 // The style check sees a source as soon as it is in the work tree, before it is added to git,
@@ -178,17 +280,16 @@ TEST(CheckLayers, RefusesEveryHeaderOfAHigherLayerAndTheLibrariesOutsidePlatform
 TEST(CheckFormat, SeesNewFilesNotYetAdded) {
   if (std::system("command -v clang-format-14 >/dev/null 2>&1 && command -v git >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "clang-format-14 or git is missing";
-  const fs::path tree = TreeWith("format", "check_format.sh");
-  fs::copy_file(fs::path(MARROW_SOURCE_DIR) / ".clang-format", tree / ".clang-format");
-  Put(tree / ".gitignore", "/build*/\n");
-  Put(tree / "zindle/kept.cpp", "int Kept() { return 1; }\n");
-  Put(tree / "zindle/gone.cpp", "int Gone() { return 1; }\n");
-  Put(tree / "build/ignored.cpp", "int   Ignored( ){return 1;}\n");
+  const fs::path tree = TreeWith("format", {"tools/check_format.sh", ".clang-format"});
+  PutFile(tree / ".gitignore", "/build*/\n");
+  PutFile(tree / "zindle/kept.cpp", "int Kept() { return 1; }\n");
+  PutFile(tree / "zindle/gone.cpp", "int Gone() { return 1; }\n");
+  PutFile(tree / "build/ignored.cpp", "int   Ignored( ){return 1;}\n");
   std::string said;
   ASSERT_TRUE(RunIn(tree, "git init -q . && git add .gitignore zindle && rm zindle/gone.cpp", said)) << said;
   ASSERT_TRUE(RunIn(tree, "bash tools/check_format.sh", said)) << said;
 
-  Put(tree / "marrowfest/new.cpp", "int   New( ){return 1;}\n");
+  PutFile(tree / "marrowfest/new.cpp", "int   New( ){return 1;}\n");
   EXPECT_FALSE(RunIn(tree, "bash tools/check_format.sh", said));
   EXPECT_NE(said.find("marrowfest/new.cpp"), std::string::npos) << said;
   EXPECT_EQ(said.find("ignored.cpp"), std::string::npos) << said;

@@ -2,11 +2,15 @@
 // and every source that hands a file to the safe save is on the list, as often as it calls it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +25,7 @@
 #include "support/printed.h"
 #include "support/save_checks.h"
 #include "support/scratch.h"
+#include "support/scratch_build.h"
 #include "zindle/colorpalette.h"
 #include "zindle/fontmap.h"
 #include "zindle/sound/soundbank.h"
@@ -170,6 +175,47 @@ int SafeSaveCalls(const std::string& text) {
   return calls;
 }
 
+// The program's folders, whose objects the list is held to.
+const char* const PROGRAM_FOLDERS[] = {"platform/", "zindle/", "duzozarer/", "marrowfest/", "tools/"};
+
+// The sources of the program whose objects in `build` reference the safe save (what the
+// linker sees: a call written in a header, or through a pointer, included), each with the
+// objects found for the program's sources; the save's own file left out.
+struct SaveReferences {
+  std::set<std::string> built, saving;
+};
+SaveReferences ObjectsThatSave(const std::string& build) {
+  const std::string dir = marrow_test::SaveScratchDir("objects");
+  const std::string command = "cd \"" + build + "\" && find . -path './CMakeFiles/*.dir/*' -name '*.o' >\"" +
+                              dir + "objects.txt\" && tr '\\n' '\\0' <\"" + dir +
+                              "objects.txt\" | xargs -0 -r nm -uA -C >\"" + dir + "nm.txt\" 2>/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  // The source of an object: CMakeFiles/<target>.dir/<source>.o, one of the program's.
+  const auto source_of = [](const std::string& line, size_t end) {
+    const size_t dir = line.find(".dir/");
+    if (dir == std::string::npos || end == std::string::npos || end < dir) return std::string();
+    const std::string source = line.substr(dir + 5, end - dir - 5);
+    const bool program = std::any_of(std::begin(PROGRAM_FOLDERS), std::end(PROGRAM_FOLDERS),
+                                     [&](const char* folder) { return source.starts_with(folder); });
+    return program ? source : std::string();
+  };
+  SaveReferences found;
+  std::istringstream objects(marrow_test::ReadScratch(dir + "objects.txt"));
+  for (std::string line; std::getline(objects, line);)
+    if (const std::string source = source_of(line, line.rfind(".o")); !source.empty())
+      found.built.insert(source);
+  std::istringstream symbols(marrow_test::ReadScratch(dir + "nm.txt"));
+  for (std::string line; std::getline(symbols, line);) {
+    const size_t colon = line.find(".o:");
+    const std::string source = source_of(line, colon);
+    const size_t symbol = line.find(" U ", colon);
+    if (source.empty() || symbol == std::string::npos || source == "platform/safesave.cpp") continue;
+    for (const char* name : {"mojo::SaveFile(", "mojo::SaveBytes(", "mojo::SaveString("})
+      if (line.compare(symbol + 3, std::strlen(name), name) == 0) found.saving.insert(source);
+  }
+  return found;
+}
+
 }  // namespace
 
 TEST(Savers, EachIsSavedWholeOrNotAtAll) {
@@ -184,19 +230,56 @@ TEST(Savers, EachIsSavedWholeOrNotAtAll) {
 }
 
 // A saver added anywhere in the program's code without its row fails here, and so does a row
-// whose source no longer saves.
+// whose source no longer saves: the sources are those whose objects in this build reference
+// the safe save, each with a row per call written in it, at least one.
 TEST(Savers, EverySourceThatSavesIsListed) {
   const std::filesystem::path root(MARROW_SOURCE_DIR);
+  const SaveReferences objects = ObjectsThatSave(MARROW_BINARY_DIR);
   std::map<std::string, int> listed, found;
   for (const SaverRow& row : Savers()) ++listed[row.source];
-  for (const char* folder : {"platform", "zindle", "duzozarer", "marrowfest", "tools"}) {
+  for (const std::string& source : objects.saving)
+    found[source] = std::max(1, SafeSaveCalls(marrow_test::ReadScratch((root / source).string())));
+  EXPECT_EQ(found, listed) << "a source that saves needs a row of Savers() per call, with its fixture";
+  // Every source of the program was built, so none was left unread.
+  for (const char* folder : PROGRAM_FOLDERS) {
     for (const auto& e : std::filesystem::recursive_directory_iterator(root / folder)) {
       const std::string ext = e.path().extension().string();
-      if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".inc" && ext != ".c")) continue;
+      if (!e.is_regular_file() || (ext != ".cpp" && ext != ".c")) continue;
       const std::string source = std::filesystem::relative(e.path(), root).generic_string();
-      if (source == "platform/safesave.cpp") continue;  // the save itself
-      if (const int calls = SafeSaveCalls(marrow_test::ReadScratch(e.path().string()))) found[source] = calls;
+      EXPECT_TRUE(objects.built.count(source)) << source << " has no object in " << MARROW_BINARY_DIR;
     }
   }
-  EXPECT_EQ(found, listed) << "a source that saves needs a row of Savers() per call, with its fixture";
+}
+
+// The list is held to what the objects reference, so a saver whose call the source does not
+// spell (a header's inline saver, a pointer to the save) is found as one that calls it.
+TEST(Savers, ObjectsThatSaveAreFoundHoweverTheCallIsWritten) {
+  if (!marrow_test::HaveScratchBuild()) GTEST_SKIP() << "ninja, c++ or nm is missing";
+  const std::filesystem::path tree = std::filesystem::path(marrow_test::SaveScratchDir("saving")) / "tree";
+  const std::string save =
+      "#pragma once\n#include <string>\nnamespace mojo {\n"
+      "bool SaveBytes(const std::string& bytes, const std::string& path);\n}\n";
+  marrow_test::PutFile(tree / "platform/filesystem.h", save);
+  marrow_test::PutFile(tree / "zindle/saver.hpp",
+                       "#pragma once\n#include \"platform/filesystem.h\"\n"
+                       "inline bool Keep(const std::string& p) { return mojo::SaveBytes(\"x\", p); }\n");
+  const std::vector<std::pair<std::string, std::string>> sources = {
+      {"zindle/header.cpp", "#include \"zindle/saver.hpp\"\nbool Header() { return Keep(\"p\"); }\n"},
+      {"duzozarer/pointer.cpp",
+       "#include \"platform/filesystem.h\"\n"
+       "auto save = &mojo::SaveBytes;\nbool Pointer() { return save(\"x\", \"p\"); }\n"},
+      {"marrowfest/quiet.cpp", "#include \"platform/filesystem.h\"\nint Quiet() { return 1; }\n"},
+      {"tests/zindle/saver_test.cpp", "#include \"zindle/saver.hpp\"\nbool Test() { return Keep(\"p\"); }\n"},
+  };
+  std::vector<std::string> built;
+  for (const auto& [file, text] : sources) {
+    marrow_test::PutFile(tree / file, text);
+    built.push_back(file);
+  }
+  std::string said;
+  ASSERT_TRUE(marrow_test::BuildScratch(tree, built, said)) << said;
+  const SaveReferences objects = ObjectsThatSave((tree / "build").string());
+  EXPECT_EQ(objects.saving, (std::set<std::string>{"duzozarer/pointer.cpp", "zindle/header.cpp"}));
+  EXPECT_EQ(objects.built,
+            (std::set<std::string>{"duzozarer/pointer.cpp", "marrowfest/quiet.cpp", "zindle/header.cpp"}));
 }

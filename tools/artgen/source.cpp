@@ -2,18 +2,20 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
+#include "platform/filesystem.h"
 #include "platform/strings.h"
 
 namespace artgen {
 
 bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
-  std::ifstream in(path);
-  if (!in) {
+  std::vector<uint8_t> bytes;
+  if (!mojo::LoadBytes(path, bytes, mojo::LOAD_MAX_BYTES)) {
     mojo::Print("artgen: cannot read " + path);
     return false;
   }
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

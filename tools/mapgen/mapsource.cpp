@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
+#include "platform/filesystem.h"
 #include "zindle/fontmap.h"
 
 namespace mapgen {
@@ -42,11 +42,12 @@ struct Lines {
   size_t at = 0;
   bool Load(const std::string& p, std::string& error) {
     path = p;
-    std::ifstream in(p);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!mojo::LoadBytes(p, bytes, mojo::LOAD_MAX_BYTES)) {
       error = p + ": cannot be read";
       return false;
     }
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     for (std::string l; std::getline(in, l);) {
       if (!l.empty() && l.back() == '\r') l.pop_back();
       text.push_back(l);
