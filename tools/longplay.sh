@@ -63,12 +63,12 @@ done
 say "window $win, pid $pid"
 
 key() { xdotool key --window "$win" "$@" 2>/dev/null; }
-hold() {  # a key held for some seconds, fire tapped on the way
+hold() {  # a key held for some quarter seconds, fire tapped now and then on the way
   xdotool keydown --window "$win" "$1" 2>/dev/null
   local n=$2
   while [ "$n" -gt 0 ]; do
     sleep 0.25
-    key space
+    [ $((RANDOM % 4)) = 0 ] && key space
     n=$((n - 1))
   done
   xdotool keyup --window "$win" "$1" 2>/dev/null
@@ -99,7 +99,7 @@ while [ "$(date +%s)" -lt "$deadline" ] && alive; do
       fromMenu=1
       key 0; sleep 0.3; key 0; sleep 2
       ;;
-    "${PAGE[PAGE_GAME]}") hold "${arrows[RANDOM % 4]}" $((1 + RANDOM % 8)) ;;
+    "${PAGE[PAGE_GAME]}") hold "${arrows[RANDOM % 4]}" $((4 + RANDOM % 20)) ;;
     "${PAGE[PAGE_GAMEOVER]}")
       # The first loss stays the time asked; later ones a minute.
       stay=$((losses == 1 ? overMinutes * 60 : 60))
