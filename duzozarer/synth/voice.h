@@ -37,7 +37,6 @@ class Voice {
  public:
   explicit Voice(Synth* owner);
   Voice(const Voice&) = delete;
-  Voice& operator=(const Voice&) = delete;
 
   // ---- notes ----
   void NoteOn(std::shared_ptr<mojo::AudioData> sample, std::shared_ptr<mojo::AudioData> layer);
@@ -443,10 +442,15 @@ class Voice {
   static constexpr int HELD_FRAMES = 512;
   // Held at any level: both sides of the output standing at one value each, not both 0, bit
   // for bit, for HELD_FRAMES frames in a row while what the chain's sound sources added to
-  // either side swung by more than HELD_SWING: the note no longer reaches the output. A
-  // source that itself stands (a slow wave's crest, a sample's flat stretch) holds the output
-  // rightly, and a side that moves still plays the note.
+  // either side swung by more than HELD_SWING, and the feedback holds it there: the same
+  // voice played on without feedback over the run's last DRY_FRAMES frames changes its output
+  // DRY_CHANGES times or more, so the note no longer reaches the output. A source that itself
+  // stands (a slow wave's crest, a sample's flat stretch) holds the output rightly, a chain
+  // that stands on its own plateaus (a slow wave through a coarse Bits steps from one to the
+  // next) keeps its feedback, and a side that moves still plays the note.
   static constexpr double HELD_SWING = 1.0 / 256.0;
+  static constexpr int DRY_FRAMES = HELD_FRAMES / 2;
+  static constexpr int DRY_CHANGES = 2;
 
   // ---- state (public: the control set, the sequencer and the displays read and write it) ----
   Synth* synth;
@@ -534,6 +538,10 @@ class Voice {
     float drawStep;
   };
   void OutputFrame(double* left, double* right, int i, const Output& o, float& d);
+  // One frame of the frame-by-frame render: the chain from the accumulators (fed back, or from
+  // 0), then the output; what the chain's sources added comes back for HeldStill.
+  void FrameStep(double* left, double* right, int i, bool noFeedback, double tunedStep, const Output& out,
+                 float& d, double& fromSourcesL, double& fromSourcesR);
   // The mix's values at the last frame drawn into each draw point, as the frame loop draws.
   void CopyDrawPoints(const double* left, const double* right, int frames, float drawStep);
   void OutputBlock(double* left, double* right, double* L, double* R, int frames, const Output& o);
@@ -633,6 +641,23 @@ class Voice {
   void RunChainFrame(double& fromSourcesL, double& fromSourcesR);
   bool HeldStill(double fromSourcesL, double fromSourcesR);
   bool HeldAtFullScaleOrStill(double fromSourcesL, double fromSourcesR);  // both runs move on
+  // The twin that plays the voice's frames on without feedback (HeldStill), made at the first
+  // probe and copied from the voice at each; the frames it has played (-1: none running), the
+  // times its output changed and its last output. A copy of a voice keeps its own probe.
+  struct DryProbe {
+    std::unique_ptr<Voice> twin;
+    int frames = -1;
+    int changes = 0;
+    double last[2] = {};
+    DryProbe() = default;
+    DryProbe(const DryProbe&) = delete;
+    DryProbe& operator=(const DryProbe&) { return *this; }
+  };
+  DryProbe dry_;
+  void StartDryTwin();
+  void StepDryTwin(double tunedStep, const Output& out);
+  // Only the twin is a copy: a voice belongs to its synthesizer.
+  Voice& operator=(const Voice&) = default;
   double FeedbackFactor() const { return double(std::min(feedback, FEEDBACK_TOP) * feedbackTrim_); }
   // The tail: frames since the voice stopped, whether the lines were looked at since, and
   // whether they were found (and since are) all +0. Cells from delayUsed_ and stereoUsed_ on
