@@ -442,15 +442,19 @@ class Voice {
   static constexpr int HELD_FRAMES = 512;
   // Held at any level: both sides of the output standing at one value each, not both 0, bit
   // for bit, for HELD_FRAMES frames in a row while what the chain's sound sources added to
-  // either side swung by more than HELD_SWING, and the feedback holds it there: the same
-  // voice played on without feedback over the run's last DRY_FRAMES frames changes its output
-  // DRY_CHANGES times or more, so the note no longer reaches the output. A source that itself
-  // stands (a slow wave's crest, a sample's flat stretch) holds the output rightly, a chain
-  // that stands on its own plateaus (a slow wave through a coarse Bits steps from one to the
-  // next) keeps its feedback, and a side that moves still plays the note.
+  // either side swung by more than HELD_SWING, and the feedback holds it there: the voice as
+  // clearing it leaves it (its state cleared, no feedback), played beside it over the run's
+  // last DRY_SETTLE + DRY_FRAMES frames, stands nowhere for DRY_STAND frames in the last
+  // DRY_FRAMES (past the settling of its cleared filters): the note no longer reaches the
+  // output, and clearing lets it through. A source that itself stands (a slow wave's
+  // crest, a sample's flat stretch) holds the output rightly, a chain that stands on its own
+  // plateaus (a slow wave through a coarse Bits steps from one to the next) keeps its
+  // feedback, and a side that moves still plays the note.
   static constexpr double HELD_SWING = 1.0 / 256.0;
-  static constexpr int DRY_FRAMES = HELD_FRAMES / 2;
-  static constexpr int DRY_CHANGES = 2;
+  static constexpr int DRY_SETTLE = 4 * FILTER_CELLS;  // cleared filter lines fill well within it
+  static constexpr int DRY_FRAMES = 256;
+  static constexpr int DRY_STAND = DRY_FRAMES / 2;
+  static_assert(DRY_SETTLE + DRY_FRAMES < HELD_FRAMES);
 
   // ---- state (public: the control set, the sequencer and the displays read and write it) ----
   Synth* synth;
@@ -641,13 +645,14 @@ class Voice {
   void RunChainFrame(double& fromSourcesL, double& fromSourcesR);
   bool HeldStill(double fromSourcesL, double fromSourcesR);
   bool HeldAtFullScaleOrStill(double fromSourcesL, double fromSourcesR);  // both runs move on
-  // The twin that plays the voice's frames on without feedback (HeldStill), made at the first
-  // probe and copied from the voice at each; the frames it has played (-1: none running), the
-  // times its output changed and its last output. A copy of a voice keeps its own probe.
+  // The twin that plays the voice's frames on as clearing would leave it (HeldStill), made at
+  // the first probe and copied from the voice at each; the frames it has played (-1: none
+  // running), the frames its output has stood and the longest it stood past its settling,
+  // and its last output. A copy of a voice keeps its own probe.
   struct DryProbe {
     std::unique_ptr<Voice> twin;
     int frames = -1;
-    int changes = 0;
+    int run = 0, longest = 0;
     double last[2] = {};
     DryProbe() = default;
     DryProbe(const DryProbe&) = delete;

@@ -664,29 +664,29 @@ bool Voice::HeldStill(double fromSourcesL, double fromSourcesR) {
   ++run.frames;
   if (!swung) return false;
   if (dry_.frames < 0) {
-    if (run.frames >= HELD_FRAMES - DRY_FRAMES) StartDryTwin();
+    if (run.frames >= HELD_FRAMES - DRY_SETTLE - DRY_FRAMES) StartDryTwin();
     return false;
   }
-  if (dry_.frames < DRY_FRAMES) return false;
-  // The twin played the same frames without feedback: where it moved, the feedback holds the
-  // output; where it stood (on a plateau, stepping once at most), the chain does, and the run
-  // counts again from here.
-  const bool held = dry_.changes >= DRY_CHANGES;
+  if (dry_.frames < DRY_SETTLE + DRY_FRAMES) return false;
+  // The twin played the same frames as the voice cleared would. Past its settling, where it
+  // kept moving, the feedback (or the state it drove the kinds to) holds the output and
+  // clearing lets the note through; where it stood too for DRY_STAND frames (on a plateau),
+  // the chain holds it, and the next probe starts.
+  const bool held = dry_.longest < DRY_STAND;
   dry_.frames = -1;
-  if (!held) {
-    run.frames = 1;
-    for (int c = 0; c < 2; ++c) run.low[c] = run.high[c] = sources[c];
-  }
   return held;
 }
 
 void Voice::StartDryTwin() {
   if (!dry_.twin) dry_.twin = std::make_unique<Voice>(synth);
   Voice& twin = *dry_.twin;
-  twin = *this;  // its own probe stays off (DryProbe)
+  // The voice as clearing it would leave it: what the feedback drove its kinds' state to
+  // (a filter latched at one value) goes too. Its own probe stays off (DryProbe).
+  twin = *this;
+  twin.ScrubState();
   twin.feedback = 0;
   dry_.frames = 0;
-  dry_.changes = 0;
+  dry_.run = dry_.longest = 0;
 }
 
 void Voice::StepDryTwin(double tunedStep, const Output& out) {
@@ -698,7 +698,10 @@ void Voice::StepDryTwin(double tunedStep, const Output& out) {
   double l = 0, r = 0, fromL, fromR;
   float d = 0;
   twin.FrameStep(&l, &r, 0, true, tunedStep, out, d, fromL, fromR);
-  if (dry_.frames > 0 && (twin.outL != dry_.last[0] || twin.outR != dry_.last[1])) ++dry_.changes;
+  if (dry_.frames >= DRY_SETTLE) {
+    dry_.run = twin.outL == dry_.last[0] && twin.outR == dry_.last[1] ? dry_.run + 1 : 1;
+    dry_.longest = std::max(dry_.longest, dry_.run);
+  }
   dry_.last[0] = twin.outL;
   dry_.last[1] = twin.outR;
   ++dry_.frames;
