@@ -1,6 +1,6 @@
 // Rendering speed of the synthesizer: 512-frame fragments with 1, 8 and 16 playing voices, on the
 // default chains and on the heaviest chains, and the game's case of a song section on 16 voices
-// with the sequencer running, and sixteen stopped voices' feedback tails; beside them, as the
+// with the sequencer running, sixteen stopped voices' feedback tails and fed-back notes; beside them, as the
 // yardstick, a plain sampler voice loop. The voices play what their control codes say: the fresh
 // default voices as a new synthesizer makes them, and the game's own sound set and a section of
 // its song as the game loads them. Every case reports xRealTime (how many seconds of audio one second of one
@@ -101,15 +101,21 @@ void PlayTheirCodes(Synth& synth) {
         SetTorvoControl(*v, TorvoControl(c), v->controls.code[size_t(c)]);
 }
 
-void Render(benchmark::State& state, bool heavy) {
+// How the notes are fed back: not, on their 220 Hz tone, or on a 5 Hz wave through a coarse
+// Bits, whose output stands on the quantiser's plateaus (the held-output rule's probes run).
+enum class Fed { No, Tone, Plateaus };
+
+void Render(benchmark::State& state, bool heavy, Fed fed = Fed::No) {
   mojo::ScopedManualClock clock;
   int voices = int(state.range(0));
   Synth synth(16, SynthOutput::None);
   PlayTheirCodes(synth);
-  auto sample = Sine(44100 * 2, 220);
+  auto sample = Sine(44100 * 2, fed == Fed::Plateaus ? 5 : 220);
   for (int i = 0; i < voices; ++i) {
     Voice& v = *synth.Voices[size_t(i)];
     if (heavy) MakeHeavy(v);
+    if (fed != Fed::No) SetTorvoControl(v, TorvoControl::Feedback, 100);
+    if (fed == Fed::Plateaus) v.SetFXInput(FX_BITS, 1, 0.3);
     v.Note(40 + 2 * i);
     v.NoteOn(sample, nullptr);
   }
@@ -127,6 +133,8 @@ void Render(benchmark::State& state, bool heavy) {
 }
 
 void DefaultChains(benchmark::State& state) { Render(state, false); }
+void FedBackChains(benchmark::State& state) { Render(state, false, Fed::Tone); }
+void FedBackPlateaus(benchmark::State& state) { Render(state, false, Fed::Plateaus); }
 
 // Voices as a new synthesizer makes them (their codes applied by it), nothing else set.
 void FreshDefaultVoices(benchmark::State& state) {
@@ -244,6 +252,8 @@ const Case CASES[] = {
     {"GameSoundSet", GameSoundSet, {}},
     {"GameSongSection", GameSongSection, {}},
     {"FeedbackTails16", FeedbackTails16, {}},
+    {"FedBackChains", FedBackChains, {1, 16}},
+    {"FedBackPlateaus", FedBackPlateaus, {1, 16}},
 };
 
 }  // namespace

@@ -14,6 +14,10 @@ namespace audio {
 
 namespace {
 inline int SegIndex(int s) { return std::clamp(s, 0, 127); }
+// The loop cross-fade reads the segment before the one the jump lands on, and ends where the
+// jump goes on. A loop from frame 0 has no segment before it: it jumps without a fade, as
+// any other frame the fade could read would end away from frame 0 and click there.
+inline bool LoopFades(int loopStart) { return loopStart > 0; }
 }  // namespace
 
 [[gnu::always_inline]] inline void Voice::TorvoTail(double x) {
@@ -92,7 +96,7 @@ void Voice::TorvoStep() {
       view_.ReadFrameAt(double(std::clamp(engine.segment + 1, 0, 127)) * L + x, lb, rb);
       l = LerpD(la, lb, engine.segmentXfade);
       r = LerpD(ra, rb, engine.segmentXfade);
-      if (loopOn && engine.segment == engine.loopEnd && engine.loopXOn) {
+      if (loopOn && engine.segment == engine.loopEnd && engine.loopXOn && LoopFades(engine.loopStart)) {
         double t = x / L;
         if (t > 0) {
           double lc, rc;
@@ -145,7 +149,7 @@ void Voice::TorvoStep() {
           playPos = double(engine.loopStart) * S;
           jumped = true;
         }
-        if (mojo::Trunc(playPos / S) == engine.loopEnd && engine.loopXOn) {
+        if (mojo::Trunc(playPos / S) == engine.loopEnd && engine.loopXOn && LoopFades(engine.loopStart)) {
           // The fade reads the loop segment's S frames that lead up to where the jump lands
           // (loopStart x S), so at its end it meets the frame the jump goes on from.
           double inSeg = std::fmod(playPos, double(S));

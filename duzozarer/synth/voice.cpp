@@ -33,6 +33,7 @@ void Voice::NoteOn(std::shared_ptr<mojo::AudioData> s, std::shared_ptr<mojo::Aud
   feedbackTrim_ = 1;
   heldRunL_ = heldRunR_ = 0;
   still_ = StillRun{};
+  dry_.frames = -1;
   NoteReset();
   noteOnTime = mojo::Microsecs();
   elapsedTime = 0;

@@ -37,7 +37,6 @@ class Voice {
  public:
   explicit Voice(Synth* owner);
   Voice(const Voice&) = delete;
-  Voice& operator=(const Voice&) = delete;
 
   // ---- notes ----
   void NoteOn(std::shared_ptr<mojo::AudioData> sample, std::shared_ptr<mojo::AudioData> layer);
@@ -443,10 +442,19 @@ class Voice {
   static constexpr int HELD_FRAMES = 512;
   // Held at any level: both sides of the output standing at one value each, not both 0, bit
   // for bit, for HELD_FRAMES frames in a row while what the chain's sound sources added to
-  // either side swung by more than HELD_SWING: the note no longer reaches the output. A
-  // source that itself stands (a slow wave's crest, a sample's flat stretch) holds the output
-  // rightly, and a side that moves still plays the note.
+  // either side swung by more than HELD_SWING, and the feedback holds it there: the voice as
+  // clearing it leaves it (its state cleared, no feedback), played beside it over the run's
+  // last DRY_SETTLE + DRY_FRAMES frames, stands nowhere for DRY_STAND frames in the last
+  // DRY_FRAMES (past the settling of its cleared filters): the note no longer reaches the
+  // output, and clearing lets it through. A source that itself stands (a slow wave's
+  // crest, a sample's flat stretch) holds the output rightly, a chain that stands on its own
+  // plateaus (a slow wave through a coarse Bits steps from one to the next) keeps its
+  // feedback, and a side that moves still plays the note.
   static constexpr double HELD_SWING = 1.0 / 256.0;
+  static constexpr int DRY_SETTLE = 4 * FILTER_CELLS;  // cleared filter lines fill well within it
+  static constexpr int DRY_FRAMES = 256;
+  static constexpr int DRY_STAND = DRY_FRAMES / 2;
+  static_assert(DRY_SETTLE + DRY_FRAMES < HELD_FRAMES);
 
   // ---- state (public: the control set, the sequencer and the displays read and write it) ----
   Synth* synth;
@@ -534,6 +542,10 @@ class Voice {
     float drawStep;
   };
   void OutputFrame(double* left, double* right, int i, const Output& o, float& d);
+  // One frame of the frame-by-frame render: the chain from the accumulators (fed back, or from
+  // 0), then the output; what the chain's sources added comes back for HeldStill.
+  void FrameStep(double* left, double* right, int i, bool noFeedback, double tunedStep, const Output& out,
+                 float& d, double& fromSourcesL, double& fromSourcesR);
   // The mix's values at the last frame drawn into each draw point, as the frame loop draws.
   void CopyDrawPoints(const double* left, const double* right, int frames, float drawStep);
   void OutputBlock(double* left, double* right, double* L, double* R, int frames, const Output& o);
@@ -633,6 +645,24 @@ class Voice {
   void RunChainFrame(double& fromSourcesL, double& fromSourcesR);
   bool HeldStill(double fromSourcesL, double fromSourcesR);
   bool HeldAtFullScaleOrStill(double fromSourcesL, double fromSourcesR);  // both runs move on
+  // The twin that plays the voice's frames on as clearing would leave it (HeldStill), made at
+  // the first probe and copied from the voice at each; the frames it has played (-1: none
+  // running), the frames its output has stood and the longest it stood past its settling,
+  // and its last output. A copy of a voice keeps its own probe.
+  struct DryProbe {
+    std::unique_ptr<Voice> twin;
+    int frames = -1;
+    int run = 0, longest = 0;
+    double last[2] = {};
+    DryProbe() = default;
+    DryProbe(const DryProbe&) = delete;
+    DryProbe& operator=(const DryProbe&) { return *this; }
+  };
+  DryProbe dry_;
+  void StartDryTwin();
+  void StepDryTwin(double tunedStep, const Output& out);
+  // Only the twin is a copy: a voice belongs to its synthesizer.
+  Voice& operator=(const Voice&) = default;
   double FeedbackFactor() const { return double(std::min(feedback, FEEDBACK_TOP) * feedbackTrim_); }
   // The tail: frames since the voice stopped, whether the lines were looked at since, and
   // whether they were found (and since are) all +0. Cells from delayUsed_ and stereoUsed_ on

@@ -170,6 +170,36 @@ void Voice::MixFading(double* left, double* right, int frames) {
   if (fadeLeft_ == 0) playing = false;
 }
 
+[[gnu::always_inline]] inline void Voice::FrameStep(double* left, double* right, int i, bool noFeedback,
+                                                   double tunedStep, const Output& out, float& d,
+                                                   double& fromSourcesL, double& fromSourcesR) {
+  if (noFeedback) {
+    accL = accR = 0;
+  } else {
+    const double f = FeedbackFactor();
+    accL *= f;
+    accR *= f;
+  }
+  fromSourcesL = fromSourcesR = 0;
+  if (playing && chainEnd >= 0) {
+    if (noFeedback) {
+      for (int j = 0; j <= chainEnd; ++j) FXMix(chain[size_t(j)]);
+    } else {
+      RunChainFrame(fromSourcesL, fromSourcesR);
+    }
+  }
+  // Fed back through a chain that gives more than it takes (the delay's tap on top of the
+  // feedback, a drive), the accumulators grow without end: past the ceiling the voice's
+  // state is cleared and its feedback halved for the rest of the note, so it settles.
+  if (!noFeedback && !(std::fabs(accL) <= FEEDBACK_CEILING && std::fabs(accR) <= FEEDBACK_CEILING)) {
+    ScrubState();
+    feedbackTrim_ *= 0.5f;
+  }
+  playPos += pitch;
+  tunedPos += tunedStep;
+  OutputFrame(left, right, i, out, d);
+}
+
 void Voice::MixFragment(double* left, double* right, int frames) {
   frameCounter = 0;
   float drawStep = frames > 0 ? 100.0f / float(frames) : 0.0f;
@@ -210,40 +240,21 @@ void Voice::MixFragment(double* left, double* right, int frames) {
   // multiplying by 0 keeps the frames independent (the product is 0 either way, as the
   // accumulators never hold NaN or infinity).
   const bool noFeedback = feedback == 0.0f;
+  if (noFeedback) dry_.frames = -1;  // a probe of fed-back frames ends with them
+  if (dry_.frames >= 0) dry_.twin->view_ = view_;
   int split = (blockRendering && noFeedback) ? BlockSplit() : -1;
   if (split >= 0) {
     MixBlocks(left, right, frames, split, tunedStep, out);
   } else {
     float d = 0;
     for (int i = 0; i < frames; ++i) {
-      if (noFeedback) {
-        accL = accR = 0;
-      } else {
-        const double f = FeedbackFactor();
-        accL *= f;
-        accR *= f;
-      }
-      double fromSourcesL = 0, fromSourcesR = 0;
-      if (playing && chainEnd >= 0) {
-        if (noFeedback) {
-          for (int j = 0; j <= chainEnd; ++j) FXMix(chain[size_t(j)]);
-        } else {
-          RunChainFrame(fromSourcesL, fromSourcesR);
-        }
-      }
-      // Fed back through a chain that gives more than it takes (the delay's tap on top of the
-      // feedback, a drive), the accumulators grow without end: past the ceiling the voice's
-      // state is cleared and its feedback halved for the rest of the note, so it settles.
-      if (!noFeedback && !(std::fabs(accL) <= FEEDBACK_CEILING && std::fabs(accR) <= FEEDBACK_CEILING)) {
-        ScrubState();
-        feedbackTrim_ *= 0.5f;
-      }
-      playPos += pitch;
-      tunedPos += tunedStep;
-      OutputFrame(left, right, i, out, d);
+      double fromSourcesL, fromSourcesR;
+      FrameStep(left, right, i, noFeedback, tunedStep, out, d, fromSourcesL, fromSourcesR);
+      if (dry_.frames >= 0) StepDryTwin(tunedStep, out);
       // A fed-back chain may also settle where the output stays at full scale, or at one value
-      // whatever the note plays, silent (with half the feedback, often still there): the
-      // state is cleared and the note plays on without feedback, as the chain alone sounds.
+      // that the feedback holds whatever the note plays, silent (with half the feedback, often
+      // still there): the state is cleared and the note plays on without feedback, as the
+      // chain alone sounds.
       if (!noFeedback && HeldAtFullScaleOrStill(fromSourcesL, fromSourcesR)) {
         ScrubState();
         feedbackTrim_ = 0;
@@ -641,6 +652,7 @@ bool Voice::HeldStill(double fromSourcesL, double fromSourcesR) {
     run.out[1] = outR;
     run.frames = 1;
     for (int c = 0; c < 2; ++c) run.low[c] = run.high[c] = sources[c];
+    dry_.frames = -1;
     return false;
   }
   bool swung = false;
@@ -649,13 +661,57 @@ bool Voice::HeldStill(double fromSourcesL, double fromSourcesR) {
     run.high[c] = std::max(run.high[c], sources[c]);
     swung |= run.high[c] - run.low[c] > HELD_SWING;
   }
-  return ++run.frames >= HELD_FRAMES && swung;
+  ++run.frames;
+  if (!swung) return false;
+  if (dry_.frames < 0) {
+    if (run.frames >= HELD_FRAMES - DRY_SETTLE - DRY_FRAMES) StartDryTwin();
+    return false;
+  }
+  if (dry_.frames < DRY_SETTLE + DRY_FRAMES) return false;
+  // The twin played the same frames as the voice cleared would. Past its settling, where it
+  // kept moving, the feedback (or the state it drove the kinds to) holds the output and
+  // clearing lets the note through; where it stood too for DRY_STAND frames (on a plateau),
+  // the chain holds it, and the next probe starts.
+  const bool held = dry_.longest < DRY_STAND;
+  dry_.frames = -1;
+  return held;
+}
+
+void Voice::StartDryTwin() {
+  if (!dry_.twin) dry_.twin = std::make_unique<Voice>(synth);
+  Voice& twin = *dry_.twin;
+  // The voice as clearing it would leave it: what the feedback drove its kinds' state to
+  // (a filter latched at one value) goes too. Its own probe stays off (DryProbe).
+  twin = *this;
+  twin.ScrubState();
+  twin.feedback = 0;
+  dry_.frames = 0;
+  dry_.run = dry_.longest = 0;
+}
+
+void Voice::StepDryTwin(double tunedStep, const Output& out) {
+  Voice& twin = *dry_.twin;
+  // The frame the voice has just played, at its clock reading and frame count.
+  twin.nowTime = nowTime;
+  twin.elapsedTime = elapsedTime;
+  twin.frameCounter = frameCounter - 1;
+  double l = 0, r = 0, fromL, fromR;
+  float d = 0;
+  twin.FrameStep(&l, &r, 0, true, tunedStep, out, d, fromL, fromR);
+  if (dry_.frames >= DRY_SETTLE) {
+    dry_.run = twin.outL == dry_.last[0] && twin.outR == dry_.last[1] ? dry_.run + 1 : 1;
+    dry_.longest = std::max(dry_.longest, dry_.run);
+  }
+  dry_.last[0] = twin.outL;
+  dry_.last[1] = twin.outR;
+  ++dry_.frames;
 }
 
 void Voice::ScrubState() {
   ranAway_ = false;
   heldRunL_ = heldRunR_ = 0;
   still_ = StillRun{};
+  dry_.frames = -1;
   accL = accR = outL = outR = 0;
   sampleL = sampleR = 0;
   meterL = meterR = 0;

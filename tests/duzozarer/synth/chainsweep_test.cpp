@@ -253,6 +253,40 @@ TEST(ChainSweep, AnOutputStandingWithItsSourceKeepsItsFeedback) {
   }
 }
 
+// A slow wave through a coarse Bits stands on the quantiser's plateaus while it moves, with
+// feedback or without: the chain holds the output there, not the feedback, which the note
+// keeps. A 220 Hz tone after a second of such a wave, in one note on the default chain, plays
+// as loud as the same tone fed back from the note's start (without its feedback, about half).
+TEST(ChainSweep, AChainStandingOnItsOwnPlateausKeepsItsFeedback) {
+  const struct {
+    double hz, bits;
+  } cases[] = {{5, 0.3}, {2, 0.05}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hz << " Hz through Bits " << c.bits);
+    std::vector<int> wave, tone;
+    for (int i = 0; i < 44100; ++i) {
+      wave.push_back(int(std::lround(20000 * std::sin(2 * M_PI * c.hz * i / 44100.0))));
+      tone.push_back(int(std::lround(20000 * std::sin(2 * M_PI * 220 * i / 44100.0))));
+    }
+    std::vector<int> waveThenTone = wave;
+    waveThenTone.insert(waveThenTone.end(), tone.begin(), tone.end());
+    auto render = [&](const std::vector<int>& values) {
+      mojo::ScopedManualClock clock;
+      Synth synth(1, SynthOutput::None);
+      Voice& v = *synth.Voices[0];
+      v.SetFXInput(FX_BITS, 1, c.bits);
+      v.SetFXInput(FX_FEEDBK, 1, 0.5);
+      std::vector<double> out;
+      HoldNote(*clock, synth, v, audio_test::MakeSamples(values, false), int(values.size()) / 512, &out);
+      return audio_test::Channel(out, 0);
+    };
+    const std::vector<double> after = render(waveThenTone), alone = render(tone);
+    const double rmsAfter = audio_test::Rms(std::vector<double>(after.begin() + 44100 + 4410, after.end()));
+    const double rmsAlone = audio_test::Rms(std::vector<double>(alone.begin() + 4410, alone.end()));
+    EXPECT_NEAR(rmsAfter, rmsAlone, 0.1 * rmsAlone);
+  }
+}
+
 // Random chains of three to six kinds inserted anywhere after the sample engine, every input of
 // each at an end, next to an end or the middle of its range, fed back from next to nothing to
 // the top of the range, on a 220 Hz note: no fed-back chain traps the note at one value where

@@ -143,24 +143,40 @@ TEST(TorvoEngine, SegmentsStartSegmentAndLoop) {
   synth.Switches[0] = 0;
 }
 
-// Mode 3 looping segments 20..40 of a 1 s, 30 Hz sine with the loop cross-fade: the fade ends
-// on the frame the jump lands on, so no frame of the loop's passes steps further than twice
-// the sample's own largest step (a fade read from elsewhere steps by a tenth of full scale).
+// Loops with the loop cross-fade: the fade ends on the frame the jump lands on, so no frame of
+// the loop's passes steps further than twice the sample's own largest step (a fade read from
+// elsewhere steps by a tenth of full scale or more). A 30 Hz sine looping segments 20..40;
+// and loops from frame 0, which have nothing before them to fade from, of sines that run two
+// periods over the loop's 11 segments (344 frames in mode 3, a 128th of the sample; 346 in
+// mode 0, its segment length): a fade toward segment 0 ends a segment away from where the
+// jump lands.
 TEST(TorvoEngine, LoopCrossFadeMeetsWhereTheJumpLands) {
-  mojo::ScopedManualClock clock;
-  Synth synth(1, SynthOutput::None);
-  Voice& v = Prepare(synth, {34}, audio_test::MakeSine(44100, 30, 20000));
-  v.TorvoMode(3);
-  synth.Switches[0] = synth.Switches[1] = 1;  // loop and loop cross-fade on
-  SetTorvoControl(v, TorvoControl::LoopStart, 20);
-  SetTorvoControl(v, TorvoControl::LoopEnd, 40);
-  const std::vector<int> out = Frames(v, 44100);  // some six passes of the loop
-  const double own = 20000 * mojo::TwoPi * 30 / 44100;
-  int largest = 0;
-  for (size_t i = 1; i < out.size(); ++i) largest = std::max(largest, std::abs(out[i] - out[i - 1]));
-  EXPECT_TRUE(v.playing);
-  EXPECT_LE(largest, 2 * own);
-  synth.Switches[0] = 0;
+  const struct {
+    int frames;
+    double hz;
+    int mode, loopStart, loopEnd;
+  } cases[] = {
+      {44100, 30, 3, 20, 40},
+      {44032, 44100.0 / (11 * 344 / 2), 3, 0, 10},
+      {44032, 44100.0 / (11 * 346 / 2), 0, 0, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", loop " << c.loopStart << ".." << c.loopEnd);
+    mojo::ScopedManualClock clock;
+    Synth synth(1, SynthOutput::None);
+    Voice& v = Prepare(synth, {34}, audio_test::MakeSine(c.frames, c.hz, 20000));
+    v.TorvoMode(c.mode);
+    synth.Switches[0] = synth.Switches[1] = 1;  // loop and loop cross-fade on
+    SetTorvoControl(v, TorvoControl::LoopStart, c.loopStart);
+    SetTorvoControl(v, TorvoControl::LoopEnd, c.loopEnd);
+    const std::vector<int> out = Frames(v, 44100);  // some six passes of the loop or more
+    const double own = 20000 * mojo::TwoPi * c.hz / 44100;
+    int largest = 0;
+    for (size_t i = 1; i < out.size(); ++i) largest = std::max(largest, std::abs(out[i] - out[i - 1]));
+    EXPECT_TRUE(v.playing);
+    EXPECT_LE(largest, 2 * own);
+    synth.Switches[0] = 0;
+  }
 }
 
 TEST(TorvoEngine, EchoFadeScalesThenEndsTheNote) {
