@@ -8,8 +8,9 @@
 #   tools/longplay.sh DISPLAY [minutes (25)] [game (build/bin/marrowfest)] [minutes on GAME OVER (5)]
 # DISPLAY is a running X display with a window manager (Xvfb with openbox, say); the
 # environment goes through to the game (PULSE_SERVER, ASAN_OPTIONS, ...).
-# The last line says "longplay: alive" or "longplay: died"; the exit status is 0 only when the
-# game lived, quit with status 0, wrote its settings and no sanitizer spoke.
+# The last line says "longplay: alive" or "longplay: died", and the line before it how many
+# sanitizer reports the game printed; the exit status is 0 only when the game lived, quit with
+# status 0 (or a sanitizer's status for its reports), wrote its settings and no sanitizer spoke.
 set -u
 cd "$(dirname "$0")/.." || exit 1
 [ $# -ge 1 ] || { echo "usage: tools/longplay.sh DISPLAY [minutes] [game] [minutes on GAME OVER]"; exit 2; }
@@ -99,7 +100,11 @@ while [ "$(date +%s)" -lt "$deadline" ] && alive; do
       fromMenu=1
       key 0; sleep 0.3; key 0; sleep 2
       ;;
-    "${PAGE[PAGE_GAME]}") hold "${arrows[RANDOM % 4]}" $((4 + RANDOM % 20)) ;;
+    "${PAGE[PAGE_GAME]}")
+      # A walk, then a while standing without firing, where a room's monsters come for him.
+      hold "${arrows[RANDOM % 4]}" $((4 + RANDOM % 20))
+      [ "$(rooms)" -gt 1 ] && sleep $((RANDOM % 8))
+      ;;
     "${PAGE[PAGE_GAMEOVER]}")
       # The first loss stays the time asked; later ones a minute.
       stay=$((losses == 1 ? overMinutes * 60 : 60))
@@ -115,10 +120,11 @@ while [ "$(date +%s)" -lt "$deadline" ] && alive; do
   esac
 done
 
-lived=$(elapsed_minutes)
-status=1
+minutesLived=$(elapsed_minutes)
+status=1 lived=no
 if alive; then
-  say "alive after $lived minutes: $games games, $losses losses, $(rooms) rooms entered; closing"
+  lived=yes
+  say "alive after $minutesLived minutes: $games games, $losses losses, $(rooms) rooms entered; closing"
   kill -TERM "$pid"
   for _ in $(seq 60); do alive || break; sleep 0.5; done
   wait "$pid"
@@ -126,11 +132,14 @@ if alive; then
   settings=no
   [ -f "$HOME/Library/Preferences/Marrowfest.ini" ] && settings=yes
   say "exit status $code, settings written: $settings"
-  [ "$code" -eq 0 ] && [ "$settings" = yes ] && status=0
+  # A sanitizer ends with a status of its own when it reported; the reports are counted below.
+  [ "$settings" = yes ] && status=0
+  [ "$code" -eq 0 ] || grep -qE 'ERROR: AddressSanitizer|WARNING: ThreadSanitizer|runtime error:|ERROR: LeakSanitizer' "$log" ||
+    { status=1 lived=no; }
 else
   wait "$pid"
   code=$?
-  say "the game ended by itself after $lived minutes, status $code ($games games, $losses losses)"
+  say "the game ended by itself after $minutesLived minutes, status $code ($games games, $losses losses)"
   core=$(ls "$work"/core* 2>/dev/null | head -n 1)
   if [ -n "$core" ]; then
     say "core dump: every thread's backtrace"
@@ -148,5 +157,5 @@ if [ "$reports" -gt 0 ]; then
 else
   echo "longplay: sanitizer reports: 0"
 fi
-[ $status -eq 0 ] && echo "longplay: alive" || echo "longplay: died"
+[ "$lived" = yes ] && echo "longplay: alive" || echo "longplay: died"
 exit $status
