@@ -45,7 +45,7 @@ constexpr int SHOT_STEP[4][2] = {{3, 0}, {0, 3}, {-3, 0}, {0, -3}};
 }  // namespace
 
 void MyWindow::OnKeyEvent(mojo::KeyEvent& event) {
-  auto hold = HoldSynth();
+  SynthHold hold(*this);
   if (event.Type() == mojo::EventType::KeyDown) OnKeyDown(event.Key());
   else if (event.Type() == mojo::EventType::KeyUp) OnKeyUp(event.Key());
 }
@@ -256,7 +256,7 @@ void MyWindow::OnMouseDown() {
     Input.FullscreenHover = false;
     return;
   }
-  auto hold = HoldSynth();
+  SynthHold hold(*this);
   ChooseMenuItem();
 }
 
