@@ -28,7 +28,7 @@ void MyWindow::OnRender(mojo::Canvas& canvas) {
 
   {
     // Only recording: the layers go to GL below, with the producer free to mix.
-    auto hold = HoldSynth();
+    SynthHold hold(*this);
     DrawPage(canvas);
   }
   MainCanvas->Flush();

@@ -6,10 +6,14 @@ namespace my2dApp {
 
 void MyWindow::InstallGameHooks() {
   GameHooks& h = Game.Hooks;
+  // The rules run these inside the game's hold, where the analysis cannot follow it: each
+  // hook that reaches the synthesizer asserts it.
   h.StopSection = [this] {
+    AssertSynthHeld();
     if (audio::Synth* s = SynthOn()) s->SectionPlay(false);
   };
   h.RoomSound = [this] {
+    AssertSynthHeld();
     if (audio::Synth* s = SynthOn()) {
       s->TorvoSetNote(3, 12);
       s->TorvoNoteOn(3, SoundSlot(0));
@@ -17,12 +21,14 @@ void MyWindow::InstallGameHooks() {
     }
   };
   h.PickupSound = [this] {
+    AssertSynthHeld();
     if (audio::Synth* s = SynthOn()) {
       s->TorvoSetNote(6, int(mojo::Rnd(70.0, 90.0)));
       s->TorvoNoteOn(6, SoundSlot(0));
     }
   };
   h.HurtSound = [this] {
+    AssertSynthHeld();
     if (audio::Synth* s = SynthOn()) {
       s->SongTrackMute(5, 1);
       s->TorvoSetNote(5, 25);
@@ -30,10 +36,17 @@ void MyWindow::InstallGameHooks() {
     }
   };
   h.ShotSoundOff = [this] {
+    AssertSynthHeld();
     if (audio::Synth* s = SynthOn()) s->TorvoNoteOff(7, -1);
   };
-  h.RuneScene = [this] { SetPage(PAGE_GOTRUNE, false); };
-  h.PinataScene = [this] { SetPage(PAGE_PINATA, false); };
+  h.RuneScene = [this] {
+    AssertSynthHeld();
+    SetPage(PAGE_GOTRUNE, false);
+  };
+  h.PinataScene = [this] {
+    AssertSynthHeld();
+    SetPage(PAGE_PINATA, false);
+  };
   h.SetupParticles = [this](int count, int life, int kind, int glyph) {
     SetupParticles(count, life, kind, glyph);
   };

@@ -74,7 +74,7 @@ const char* ANY_KEY = "ANY KEY TO BEGIN";
 
 // The health-gone and time-up pages: the bones or the broken clock, the speaking head and its
 // words, until the sequence hands over to the game-over screen.
-void DrawLostSequence(MyWindow& w, const LostWords& words, bool bones) {
+void DrawLostSequence(MyWindow& w, const LostWords& words, bool bones) REQUIRES(w.SynthState()) {
   const int64_t t = w.Flow.PageTicks;
   mojo::Canvas& main = *w.MainCanvas;
   w.ClearLayers();

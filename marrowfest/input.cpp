@@ -53,7 +53,7 @@ constexpr int SHOT_AHEAD = 10, SHOT_SPEED = 3;
 }  // namespace
 
 void MyWindow::OnKeyEvent(mojo::KeyEvent& event) {
-  auto hold = HoldSynth();
+  SynthHold hold(*this);
   if (event.Type() == mojo::EventType::KeyDown) OnKeyDown(event.Key());
   else if (event.Type() == mojo::EventType::KeyUp) OnKeyUp(event.Key());
 }
@@ -233,7 +233,7 @@ void MyWindow::OnMouseDown() {
     Input.FullscreenHover = false;
     return;
   }
-  auto hold = HoldSynth();
+  SynthHold hold(*this);
   ChooseMenuItem();
 }
 

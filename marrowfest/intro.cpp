@@ -83,7 +83,7 @@ void MyWindow::DrawDataStripes(mojo::Canvas& canvas, int background, int stripes
 
 namespace {
 
-void PlayTone(MyWindow& w, const ToneStep& tone) {
+void PlayTone(MyWindow& w, const ToneStep& tone) REQUIRES(w.SynthState()) {
   audio::Synth* synth = w.SynthOn();
   if (!synth) return;
   if (tone.off) synth->TorvoNoteOff(0, -1);
@@ -92,7 +92,7 @@ void PlayTone(MyWindow& w, const ToneStep& tone) {
   if (tone.start) synth->TorvoNoteOn(0, w.SoundSlot(0));
 }
 
-void HoldTone(MyWindow& w) {
+void HoldTone(MyWindow& w) REQUIRES(w.SynthState()) {
   audio::Synth* synth = w.SynthOn();
   if (!synth) return;
   const float at = synth->GetTorvoPlayhead(0);

@@ -45,7 +45,11 @@ MyWindow::MyWindow(const GameOptions& options)
       audio::sound = {};
       useSynth_ = false;
     } else {
-      synth_->OnSectionStep = [this] { OnSectionStep(); };
+      // Run by the synthesizer under its lock, out of the analysis' sight.
+      synth_->OnSectionStep = [this] {
+        AssertSynthHeld();
+        OnSectionStep();
+      };
     }
   }
 
@@ -55,7 +59,7 @@ MyWindow::MyWindow(const GameOptions& options)
   Game.WorldMap = WorldMap;
   InstallGameHooks();
   {
-    auto hold = HoldSynth();  // the first room's sounds
+    SynthHold hold(*this);  // the first room's sounds
     Game.Setup();
     Game.GameInit(true);
     SetPage(PAGE_INTRO1);
@@ -163,12 +167,14 @@ bool MyWindow::LoadAssets() {
 audio::SynthLock MyWindow::HoldSynth() const { return synth_ ? synth_->Lock() : audio::SynthLock(); }
 
 audio::Synth* MyWindow::SynthOn() const {
-  assert(!synth_ || synth_->LockHeld());
+  AssertSynthHeld();
   return useSynth_ ? synth_.get() : nullptr;
 }
 
+void MyWindow::AssertSynthHeld() const { assert(!synth_ || synth_->LockHeld()); }
+
 void MyWindow::OnUpdate60() {
-  auto hold = HoldSynth();
+  SynthHold hold(*this);
   Stats.Tick();
   Flow.ElapsedMs = mojo::Millisecs() - Flow.StartMs;
   Flow.PageTicks += 1;

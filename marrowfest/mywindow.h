@@ -182,43 +182,43 @@ class MyWindow : public mojo::Window {
   void SaveDefaultIni();
 
   // ---- pages and music cues (pages.cpp) ----
-  void SetPage(int page, bool flag = false);
-  void SoundOff();
-  void SetMutes();
+  void SetPage(int page, bool flag = false) REQUIRES(SynthState());
+  void SoundOff() REQUIRES(SynthState());
+  void SetMutes() REQUIRES(SynthState());
   void GameContinue();
-  void OnSectionStep();
-  void Cue(int section);
+  void OnSectionStep() REQUIRES(SynthState());
+  void Cue(int section) REQUIRES(SynthState());
   // The sample data of a sound-set slot, or null when the set left it empty or the game plays
   // no sound. Read through SynthOn(): the caller holds HoldSynth().
-  std::shared_ptr<mojo::AudioData> SoundSlot(int slot) const;
+  std::shared_ptr<mojo::AudioData> SoundSlot(int slot) const REQUIRES(SynthState());
   // The intro tune has handed over: the game starts with its first message.
-  void StartFromIntroTune();
+  void StartFromIntroTune() REQUIRES(SynthState());
 
   // ---- keyboard and mouse (input.cpp) ----
   void OnKeyEvent(mojo::KeyEvent& event) override;
-  void OnKeyDown(int key);
+  void OnKeyDown(int key) REQUIRES(SynthState());
   void OnKeyUp(int key);
   void OnMouseMove() override;
   void OnMouseDown() override;
   // Polls the movement keys (60 times a second on the game page) and plays the footsteps.
-  void ProcessKeyboard();
-  void Footsteps(bool moved);
-  void OnFixedKey(int key);  // Escape and the digits 0 to 5
-  void OnFireKey();
-  void ChooseMenuItem();
-  void StepSoundMode();
-  void Shoot();
+  void ProcessKeyboard() REQUIRES(SynthState());
+  void Footsteps(bool moved) REQUIRES(SynthState());
+  void OnFixedKey(int key) REQUIRES(SynthState());  // Escape and the digits 0 to 5
+  void OnFireKey() REQUIRES(SynthState()) REQUIRES(SynthState()) REQUIRES(SynthState());
+  void ChooseMenuItem() REQUIRES(SynthState());
+  void StepSoundMode() REQUIRES(SynthState());
+  void Shoot() REQUIRES(SynthState());
 
   // ---- frame composition (composition.cpp) ----
   void OnRender(mojo::Canvas& canvas) override;
   void DrawPage(mojo::Canvas& canvas);
-  void DrawFadeout();
+  void DrawFadeout() REQUIRES(SynthState());
 
   // ---- front end and endings (intro.cpp, menu.cpp, story.cpp, gameover.cpp) ----
-  void DrawIntro1(mojo::Canvas& canvas);
-  void DrawTitleScreen(mojo::Canvas& canvas);
+  void DrawIntro1(mojo::Canvas& canvas) REQUIRES(SynthState());
+  void DrawTitleScreen(mojo::Canvas& canvas) REQUIRES(SynthState());
   // Voice 0 as the whole intro leaves it; SetPage calls it as the intro is left.
-  void LeaveIntro();
+  void LeaveIntro() REQUIRES(SynthState());
   void DrawJuboText(mojo::Canvas& canvas, int x, int y);
   // The border's tape stripes on the window canvas: wide and regular, or thin and irregular.
   void DrawPilotStripes(mojo::Canvas& canvas, int background, int stripes);
@@ -234,12 +234,12 @@ class MyWindow : public mojo::Window {
   void DrawMenu();
   void DrawControls();
   void DrawOverlay(int n);
-  void DrawInfo();
-  void DrawIntro2();
+  void DrawInfo() REQUIRES(SynthState());
+  void DrawIntro2() REQUIRES(SynthState());
   void DrawIntro3();
   void DrawGameOver();
-  void DrawGameOver1();
-  void DrawGameOver2();
+  void DrawGameOver1() REQUIRES(SynthState());
+  void DrawGameOver2() REQUIRES(SynthState());
   void DrawGameOver3();
   void DrawGameOver4();
 
@@ -275,15 +275,21 @@ class MyWindow : public mojo::Window {
   }
   bool CheckMove(int dx, int dy, int slot) { return Game.CheckMove(dx, dy, slot); }
   // The synthesizer when the game plays sound, else null: the game's one road to it. The
-  // caller holds HoldSynth() (asserted in debug builds), as the producer may be mixing.
-  audio::Synth* SynthOn() const;
+  // caller holds HoldSynth() (a SynthHold in the game's own code, which the thread-safety
+  // analysis follows; asserted in debug builds too), as the producer may be mixing.
+  audio::Synth* SynthOn() const REQUIRES(SynthState());
   // The synthesizer's lock (an empty one without it), held around each piece of game work that
   // may reach the synthesizer: the tick, key and menu-click handling, the page's drawing.
   audio::SynthLock HoldSynth() const;
+  // The synthesizer's lock as the analysis names it; only named, never called.
+  const audio::StateLock& SynthState() const RETURN_CAPABILITY(synth_->Capability());
+  // Where the hold is out of the compiler's sight (a callback the synthesizer or the rules run
+  // under it): asserted in debug builds, and taken as held by the analysis from here on.
+  void AssertSynthHeld() const ASSERT_CAPABILITY(SynthState());
   // Sets a canvas's colour to a palette colour.
   void Ink(mojo::Canvas& canvas, int colour) const;
   // In-game screen (screen.cpp).
-  void DrawGame(bool countdown);
+  void DrawGame(bool countdown) REQUIRES(SynthState());
   void DrawTrapDoor();
   void DrawDigit(int column, int row, int place);
   void DrawDim();
@@ -305,12 +311,12 @@ class MyWindow : public mojo::Window {
   void RunShot(mojo::Canvas& canvas, int slot, int x, int y);
   // Event scenes (scenes.cpp).
   void DrawJubo();
-  void DrawFalling(int kind);
-  void DrawPinata();
-  void DrawRune1();
-  void DrawRune2();
+  void DrawFalling(int kind) REQUIRES(SynthState());
+  void DrawPinata() REQUIRES(SynthState());
+  void DrawRune1() REQUIRES(SynthState());
+  void DrawRune2() REQUIRES(SynthState());
   // The thud of a landing on voice 4.
-  void Thud();
+  void Thud() REQUIRES(SynthState());
   // The rune in flight goes on the altar (RunesLeft, RuneOnAltar); its sprite follows.
   void LayRune();
   // Adds the sprite of a laid rune once the hero does not stand where it goes.
@@ -332,6 +338,19 @@ class MyWindow : public mojo::Window {
   bool saved_ = false;  // the settings were written in this run
   bool useSynth_ = USE_SYNTH;
   std::unique_ptr<audio::Synth> synth_;  // null without the synthesizer; reached through SynthOn()
+};
+
+// HoldSynth() for a scope, as the thread-safety analysis sees it (it does not follow a lock
+// returned by a call): the game's own holds are these.
+class SCOPED_CAPABILITY SynthHold {
+ public:
+  explicit SynthHold(const MyWindow& window) ACQUIRE(window.SynthState()) : lock_(window.HoldSynth()) {}
+  ~SynthHold() RELEASE() {}
+  SynthHold(const SynthHold&) = delete;
+  SynthHold& operator=(const SynthHold&) = delete;
+
+ private:
+  audio::SynthLock lock_;
 };
 
 // The program's main routine: the application, the game window and the run loop; the

@@ -25,16 +25,16 @@ constexpr auto ALTAR_PLACES =
 static_assert(ALTAR_PLACES.size() == RUNE_COUNT);
 
 // ---- entry actions ----
-void EnterContinue(MyWindow& w, int) {
+void EnterContinue(MyWindow& w, int) REQUIRES(w.SynthState()) {
   w.GameContinue();
   w.SoundOff();
 }
-void EnterSoundOff(MyWindow& w, int) { w.SoundOff(); }
-void EnterGameOver1(MyWindow& w, int) {
+void EnterSoundOff(MyWindow& w, int) REQUIRES(w.SynthState()) { w.SoundOff(); }
+void EnterGameOver1(MyWindow& w, int) REQUIRES(w.SynthState()) {
   w.SoundOff();
   w.SetupParticles(60, 300, 8, 0);
 }
-void EnterFalling(MyWindow& w, int) {
+void EnterFalling(MyWindow& w, int) REQUIRES(w.SynthState()) {
   w.Game.Progress.FallDepth = 0;
   audio::Synth* s = w.SynthOn();
   if (!s) return;
@@ -42,31 +42,31 @@ void EnterFalling(MyWindow& w, int) {
   s->TorvoSetNote(0, 70);
   s->TorvoNoteOn(0, w.SoundSlot(0));
 }
-void EnterPinata(MyWindow& w, int) {
+void EnterPinata(MyWindow& w, int) REQUIRES(w.SynthState()) {
   const RoomState& r = w.Game.Room;
   w.Game.SetMapCode(LAYER_WORLD, r.MapX, r.MapY, 167);  // the room is a spent pinata room from now on
   w.SetupParticles(PARTICLE_MAX - 1, 160, 0, 0);
 }
-void EnterGame(MyWindow& w, int from) {
+void EnterGame(MyWindow& w, int from) REQUIRES(w.SynthState()) {
   audio::Synth* s = w.SynthOn();
   if (s && from != PAGE_PINATA) s->SectionPlay(false);  // the pinata tune plays on
   w.Flow.CanContinue = true;
 }
-void AfterIntro2Cue(MyWindow& w) {
+void AfterIntro2Cue(MyWindow& w) REQUIRES(w.SynthState()) {
   // The song ends this page at the first step of its section; without one that can play,
   // the page ends by itself after a tune's length.
   const audio::Synth* s = w.SynthOn();
   const bool songDrives = s && s->Playing && s->CurrentSection == 2 && s->PatternExists(s->CurrentPattern);
   w.Flow.Intro2EndTicks = songDrives ? -1 : INTRO2_FALLBACK_TICKS;
 }
-void EnterMenu(MyWindow& w, int) {
+void EnterMenu(MyWindow& w, int) REQUIRES(w.SynthState()) {
   w.Flow.MenuCursor = 0;
   if (audio::Synth* s = w.SynthOn())
     for (int v = 0; v <= 7; ++v) s->TorvoNoteOff(v, -1);
 }
-void AfterMenuCue(MyWindow& w) { w.Flow.MenuSlide = -100; }
-void EnterGotRune(MyWindow& w, int) { w.SetupParticles(30, 150, 4, 0); }
-void EnterGotRune2(MyWindow& w, int) {
+void AfterMenuCue(MyWindow& w) REQUIRES(w.SynthState()) { w.Flow.MenuSlide = -100; }
+void EnterGotRune(MyWindow& w, int) REQUIRES(w.SynthState()) { w.SetupParticles(30, 150, 4, 0); }
+void EnterGotRune2(MyWindow& w, int) REQUIRES(w.SynthState()) {
   ProgressState& p = w.Game.Progress;
   p.RuneDrop = 130;
   if (p.RuneTaken >= 0 && p.RuneTaken < RUNE_COUNT) {
@@ -76,28 +76,28 @@ void EnterGotRune2(MyWindow& w, int) {
 }
 
 // ---- drawing routines ----
-void RIntro1(MyWindow& w, mojo::Canvas& c) { w.DrawIntro1(c); }
-void RControls(MyWindow& w, mojo::Canvas&) { w.DrawControls(); }
-void RInfo(MyWindow& w, mojo::Canvas&) { w.DrawInfo(); }
-void RMenu(MyWindow& w, mojo::Canvas&) { w.DrawMenu(); }
-void RFadeout(MyWindow& w, mojo::Canvas&) { w.DrawFadeout(); }
-void RIntro2(MyWindow& w, mojo::Canvas&) { w.DrawIntro2(); }
-void RIntro3(MyWindow& w, mojo::Canvas&) { w.DrawIntro3(); }
-void RGameOver(MyWindow& w, mojo::Canvas&) { w.DrawGameOver(); }
-void RGameOver1(MyWindow& w, mojo::Canvas&) { w.DrawGameOver1(); }
-void RGameOver2(MyWindow& w, mojo::Canvas&) { w.DrawGameOver2(); }
-void RGameOver3(MyWindow& w, mojo::Canvas&) { w.DrawGameOver3(); }
-void RGameOver4(MyWindow& w, mojo::Canvas&) { w.DrawGameOver4(); }
-void RGame(MyWindow& w, mojo::Canvas&) { w.DrawGame(true); }
-void RJubo(MyWindow& w, mojo::Canvas&) {
+void RIntro1(MyWindow& w, mojo::Canvas& c) REQUIRES(w.SynthState()) { w.DrawIntro1(c); }
+void RControls(MyWindow& w, mojo::Canvas&) REQUIRES(w.SynthState()) { w.DrawControls(); }
+void RInfo(MyWindow& w, mojo::Canvas&) REQUIRES(w.SynthState()) { w.DrawInfo(); }
+void RMenu(MyWindow& w, mojo::Canvas&) REQUIRES(w.SynthState()) { w.DrawMenu(); }
+void RFadeout(MyWindow& w, mojo::Canvas&) REQUIRES(w.SynthState()) { w.DrawFadeout(); }
+void RIntro2(MyWindow& w, mojo::Canvas&) REQUIRES(w.SynthState()) { w.DrawIntro2(); }
+void RIntro3(MyWindow& w, mojo::Canvas&) REQUIRES(w.SynthState()) { w.DrawIntro3(); }
+void RGameOver(MyWindow& w, mojo::Canvas&) REQUIRES(w.SynthState()) { w.DrawGameOver(); }
+void RGameOver1(MyWindow& w, mojo::Canvas&) REQUIRES(w.SynthState()) { w.DrawGameOver1(); }
+void RGameOver2(MyWindow& w, mojo::Canvas&) REQUIRES(w.SynthState()) { w.DrawGameOver2(); }
+void RGameOver3(MyWindow& w, mojo::Canvas&) REQUIRES(w.SynthState()) { w.DrawGameOver3(); }
+void RGameOver4(MyWindow& w, mojo::Canvas&) REQUIRES(w.SynthState()) { w.DrawGameOver4(); }
+void RGame(MyWindow& w, mojo::Canvas&) REQUIRES(w.SynthState()) { w.DrawGame(true); }
+void RJubo(MyWindow& w, mojo::Canvas&) REQUIRES(w.SynthState()) {
   if (w.Game.Progress.FiestaRooms >= 0) w.DrawJubo();
 }
-void RParticles(MyWindow& w, mojo::Canvas&) { w.DrawParticles(*w.SpriteCanvas); }
-void RFalling(MyWindow& w, mojo::Canvas&) { w.DrawFalling(2); }
-void RFalling2(MyWindow& w, mojo::Canvas&) { w.DrawFalling(4); }
-void RPinata(MyWindow& w, mojo::Canvas&) { w.DrawPinata(); }
-void RRune1(MyWindow& w, mojo::Canvas&) { w.DrawRune1(); }
-void RRune2(MyWindow& w, mojo::Canvas&) { w.DrawRune2(); }
+void RParticles(MyWindow& w, mojo::Canvas&) REQUIRES(w.SynthState()) { w.DrawParticles(*w.SpriteCanvas); }
+void RFalling(MyWindow& w, mojo::Canvas&) REQUIRES(w.SynthState()) { w.DrawFalling(2); }
+void RFalling2(MyWindow& w, mojo::Canvas&) REQUIRES(w.SynthState()) { w.DrawFalling(4); }
+void RPinata(MyWindow& w, mojo::Canvas&) REQUIRES(w.SynthState()) { w.DrawPinata(); }
+void RRune1(MyWindow& w, mojo::Canvas&) REQUIRES(w.SynthState()) { w.DrawRune1(); }
+void RRune2(MyWindow& w, mojo::Canvas&) REQUIRES(w.SynthState()) { w.DrawRune2(); }
 
 constexpr PageRow Row(int id, const char* name) {
   return {.id = id,

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "duzozarer/synth/song.h"
+#include "duzozarer/synth/statelock.h"
 
 namespace audio {
 
@@ -30,17 +31,17 @@ class Sequencer : public SongModel {
   int EntryPass = 0;
   int CurrentEntryRepeat = 0;
 
-  void UpdateSong();
-  void SongPlay(bool flag);
-  void SectionPlay(bool flag);
-  void PatternPlay(bool flag);
+  void UpdateSong() REQUIRES(stateLock_);
+  void SongPlay(bool flag) REQUIRES(stateLock_);
+  void SectionPlay(bool flag) REQUIRES(stateLock_);
+  void PatternPlay(bool flag) REQUIRES(stateLock_);
   void SongSpeed(int v) { Speed = static_cast<int64_t>(v) * 5; }
   int SongSpeed() const { return static_cast<int>(Speed / 5); }
-  void SongBPM(int bpm);
+  void SongBPM(int bpm) REQUIRES(stateLock_);
   int SongBPM() const;
-  void SongSection(int n);
-  void SetSectionPos(int section, int position);
-  void SetSectionPos(int section) { SetSectionPos(section, 0); }
+  void SongSection(int n) REQUIRES(stateLock_);
+  void SetSectionPos(int section, int position) REQUIRES(stateLock_);
+  void SetSectionPos(int section) REQUIRES(stateLock_) { SetSectionPos(section, 0); }
   void SongPattern(int n) { CurrentPattern = n; }
   int PatternFromSection(int section, int entry);
   int PatternFromBlock();
@@ -48,7 +49,7 @@ class Sequencer : public SongModel {
   int64_t StepLength() const;  // microseconds of one step at the present speed
 
   // Model operations that need the playback state.
-  void RecordNoteLength(int t);
+  void RecordNoteLength(int t) REQUIRES(stateLock_);
   void ZeroSections(int n);
   void DeleteSections(int n);
 
@@ -70,6 +71,9 @@ class Sequencer : public SongModel {
   virtual void StepPlayed(int /*pattern*/, int /*step*/) {}
   // The owner checks its lock rule at the sequencer's entries (nothing to check alone).
   virtual void SequencerAssertHeld() const {}
+  // The owner's state lock, which the entries above need held (a sequencer alone has no
+  // other thread, and nothing takes it).
+  mutable StateLock stateLock_;
   // The time the steps are measured in, in microseconds: the program's clock, unless the
   // owner clocks the sequencer by the audio it produces.
   virtual int64_t SequencerClock();

@@ -1,25 +1,31 @@
 // The synthesizer's state lock: a recursive mutex that knows which thread holds it, so the
 // rule "whoever touches the state while the producer may run holds the lock" is checked
-// where the state is reached, not only written down.
+// where the state is reached, not only written down. It is a capability of clang's
+// thread-safety analysis: what it guards (GUARDED_BY) and the entries that need it held
+// (REQUIRES) do not build where it is not held, as far as the compiler can see; the run-time
+// asserts stay for what it cannot (a callback run under the lock, a hold returned by a call).
 #pragma once
 #include <atomic>
 #include <mutex>
 #include <thread>
 
+#include "platform/threadsafety.h"
+
 namespace audio {
 
-class StateLock {
+class CAPABILITY("mutex") StateLock {
  public:
-  void lock() {
+  // The analysis takes these for what they are named; their bodies keep the count.
+  void lock() ACQUIRE() NO_THREAD_SAFETY_ANALYSIS {
     mutex_.lock();
     if (depth_++ == 0) owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
   }
-  bool try_lock() {
+  bool try_lock() TRY_ACQUIRE(true) NO_THREAD_SAFETY_ANALYSIS {
     if (!mutex_.try_lock()) return false;
     if (depth_++ == 0) owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
     return true;
   }
-  void unlock() {
+  void unlock() RELEASE() NO_THREAD_SAFETY_ANALYSIS {
     if (--depth_ == 0) owner_.store(std::thread::id(), std::memory_order_relaxed);
     mutex_.unlock();
   }
@@ -54,6 +60,19 @@ class StateLock {
 };
 
 using SynthLock = std::unique_lock<StateLock>;
+
+// A hold for a scope that the analysis sees (it does not follow a SynthLock returned by a
+// call such as Synth::Lock()).
+class SCOPED_CAPABILITY StateHold {
+ public:
+  explicit StateHold(StateLock& lock) ACQUIRE(lock) : lock_(lock) { lock_.lock(); }
+  ~StateHold() RELEASE() { lock_.unlock(); }
+  StateHold(const StateHold&) = delete;
+  StateHold& operator=(const StateHold&) = delete;
+
+ private:
+  StateLock& lock_;
+};
 
 // The caller's holds let go for a scope and taken again at its end.
 class StateUnlock {

@@ -140,7 +140,7 @@ void Synth::UpdateAudio() {
 // measured under the lock, so two fillers (the producer and a caller) never overfill it. The
 // producer and the main thread's fill both run this, so they give the same fragments.
 bool Synth::FillFragment() {
-  auto hold = Lock();
+  StateHold hold(stateLock_);
   const bool producer = tProducerOf == this;
   // A full queue ends a run of the device's pulls, which may raise the target.
   if (producer && double(Ring.Queued()) >= ProducerAhead()) NotePull();
@@ -216,7 +216,7 @@ int64_t Synth::FragmentMicros() {
 // they start to sound), then a control step on that frame.
 void Synth::RunDueSteps() {
   const int64_t now = mixedFrames_;
-  auto controlsBefore = [&](int64_t end) {
+  auto controlsBefore = [&](int64_t end) REQUIRES(stateLock_) {
     while (controlTicks_ * CONTROL_STEP_FRAMES < end) {
       ++controlTicks_;
       UpdateControls();
@@ -262,13 +262,14 @@ void Synth::RaiseCall(Call call) {
 void Synth::HoldForCall(uint64_t serial) {
   // The wait lets the lock go for the main thread: the fill holds it once.
   assert(stateLock_.HeldOnceByCaller());
-  auto answered = [&] { return callsAnswered_ >= serial; };
+  // Asked with the lock held: by the loop here, and by the wait once it has it again.
+  auto answered = [&]() REQUIRES(stateLock_) { return callsAnswered_ >= serial; };
   // Below the floor, the device's last pull took more than was queued (its first, or one
   // larger than any before) and the producer is filling after it: the next comes no sooner
   // than the device has played that, so the wait may last until the device takes anything.
   const uint32_t readAtHold = Ring.ReadCount.load();
   const bool refilling = double(Ring.Queued()) < HoldFloor();
-  auto mayWait = [&] {
+  auto mayWait = [&]() REQUIRES(stateLock_) {
     const double queued = double(Ring.Queued());
     return queued >= HoldFloor() ||
            (refilling && queued >= HOLD_FLOOR && Ring.ReadCount.load() == readAtHold);
@@ -341,7 +342,7 @@ void Synth::StepPlayed(int pattern, int step) {
 }
 
 Synth::PlayedStep Synth::Heard() const {
-  auto hold = Lock();
+  StateHold hold(stateLock_);
   if (stepsPlayed_ == 0) return {};
   const size_t n = played_.size();
   const PlayedStep& last = played_[(stepsPlayed_ - 1) % n];
@@ -349,7 +350,9 @@ Synth::PlayedStep Synth::Heard() const {
   // The frames given out: those mixed less those still queued (two samples a frame).
   const int64_t out = mixedFrames_ - int64_t(Ring.Queued() / 2);
   const uint64_t kept = std::min<uint64_t>(stepsPlayed_, n);
-  auto at = [&](uint64_t k) -> const PlayedStep& { return played_[(stepsPlayed_ - k) % n]; };
+  const PlayedStep* played = played_.data();
+  const uint64_t count = stepsPlayed_;
+  auto at = [&](uint64_t k) -> const PlayedStep& { return played[(count - k) % n]; };
   uint64_t k = 1;
   while (k < kept && at(k).frame >= out) ++k;  // first frame given out, not only the next to go
   // Back to the first of the steps that start on its frame, and the first of those that
@@ -364,7 +367,7 @@ Synth::PlayedStep Synth::Heard() const {
 
 void Synth::RunQueuedCalls() {
   MeasureTurn(Ring.ReadCount.load());
-  auto hold = Lock();
+  StateHold hold(stateLock_);
   if (queuedCalls_.empty()) return;
   // Taken out first: a callback may start or stop the song, which may raise its own.
   std::vector<QueuedCall> calls;
@@ -470,12 +473,12 @@ double* Synth::FillAudioBuffer(int frames) {
 }
 
 void Synth::UpdateSong() {
-  auto hold = Lock();
+  StateHold hold(stateLock_);
   Sequencer::UpdateSong();
 }
 
 void Synth::UpdateControls() {
-  auto hold = Lock();
+  StateHold hold(stateLock_);
   if (Paused) return;
   MainVoice->modulation.TriggerWires(*MainVoice);
   // An envelope 1 no wire reads is read here as a wire would be, so every note's envelope

@@ -121,13 +121,19 @@ class Synth : public Sequencer {
   // its audio or goes away: that waits for the producer, which may be waiting for the lock
   // (asserted).
   [[nodiscard]] SynthLock Lock() const { return SynthLock(stateLock_); }
+  // The lock as the thread-safety analysis names it, for a hold it sees (StateHold) and for
+  // the annotations of the synthesizer's callers.
+  StateLock& Capability() const RETURN_CAPABILITY(stateLock_) { return stateLock_; }
   // Whether the calling thread holds Lock().
   bool LockHeld() const { return stateLock_.HeldByCaller(); }
   // Debug builds: the caller holds Lock(), unless no producer runs (then the state is the
   // caller's thread's alone).
   void AssertHeld() const { assert(LockHeld() || !producerLive_.load(std::memory_order_relaxed)); }
+  // The same, for the analysis too: where the compiler cannot see the hold (a callback the
+  // synthesizer runs under the lock) this tells it the lock is held.
+  void AssertHeldHere() const ASSERT_CAPABILITY(stateLock_) { AssertHeld(); }
 
-  void Init();
+  void Init() REQUIRES(stateLock_);
   bool OpenAudio();
   void CloseAudio();
 
@@ -161,7 +167,7 @@ class Synth : public Sequencer {
   // The next fragment as the audio road makes it: the steps due by its first frame (controls
   // and sequencer), then the voices; returns MixBuffer. The fill's own work, and the offline
   // render's in place of the timers, so what plays is what renders offline.
-  double* MixNextFragment();
+  double* MixNextFragment() REQUIRES(stateLock_);
   // Runs, on the calling (main) thread and under Lock(), the sequencer callbacks that the
   // producer's steps queued, each with the sequencer's clock at the step that raised it; the
   // audio timer calls it each turn.
@@ -178,227 +184,232 @@ class Synth : public Sequencer {
   int HeardPattern() const { return Heard().pattern; }
   int HeardStep() const { return Heard().step; }
   // Renders frames (1..512) into MixBuffer and returns it.
-  double* FillAudioBuffer(int frames);
+  double* FillAudioBuffer(int frames) REQUIRES(stateLock_);
 
   // ---- main voice ----
-  void NoteOn(std::shared_ptr<mojo::AudioData> data);
-  void NoteOff();
-  void Pitch(double ratio);
-  float Playhead() const;
-  bool GetSoundPlay() const;
-  void Volume(double v);
-  void Volume2(double v);
-  float OutputLeft() const;
-  float OutputRight() const;
-  bool InsertFXIntoChain(int kind, int slot);
-  bool TorvoInsertFXIntoChain(int voice, int kind, int slot);
+  void NoteOn(std::shared_ptr<mojo::AudioData> data) REQUIRES(stateLock_);
+  void NoteOff() REQUIRES(stateLock_);
+  void Pitch(double ratio) REQUIRES(stateLock_);
+  float Playhead() const REQUIRES(stateLock_);
+  bool GetSoundPlay() const REQUIRES(stateLock_);
+  void Volume(double v) REQUIRES(stateLock_);
+  void Volume2(double v) REQUIRES(stateLock_);
+  float OutputLeft() const REQUIRES(stateLock_);
+  float OutputRight() const REQUIRES(stateLock_);
+  bool InsertFXIntoChain(int kind, int slot) REQUIRES(stateLock_);
+  bool TorvoInsertFXIntoChain(int voice, int kind, int slot) REQUIRES(stateLock_);
   void SystemPause(bool flag) {
-    auto hold = Lock();
+    StateHold hold(stateLock_);
     Paused = flag;
   }
   void Detune(double x) { detune_ = x; }
   double Detune() const { return detune_; }
 
-  void SetNote(int note);
-  void SetFXInput(int kind, int input, double value);
-  double GetFXInput(int kind, int input) const;
-  void SetChain(int index, int kind);
-  int RemoveChainEnd();
-  void RemoveChain(int index);
-  int GetChain(int index) const;
-  int GetChainLength() const;
+  void SetNote(int note) REQUIRES(stateLock_);
+  void SetFXInput(int kind, int input, double value) REQUIRES(stateLock_);
+  double GetFXInput(int kind, int input) const REQUIRES(stateLock_);
+  void SetChain(int index, int kind) REQUIRES(stateLock_);
+  int RemoveChainEnd() REQUIRES(stateLock_);
+  void RemoveChain(int index) REQUIRES(stateLock_);
+  int GetChain(int index) const REQUIRES(stateLock_);
+  int GetChainLength() const REQUIRES(stateLock_);
   std::string GetFXName(int kind) const { return Voice::GetFXName(kind); }
   int GetFXLength() const { return Voice::GetFXLength(); }
   int GetFXKind(int kind) const { return Voice::GetFXKind(kind); }
   int GetFXInputRef(int kind, int input) const { return Voice::GetFXInputRef(kind, input); }
   std::string GetFXInputName(int kind, int input) const { return Voice::GetFXInputName(kind, input); }
   int GetFXInputCount(int kind) const { return Voice::GetFXInputCount(kind); }
-  int GetNote() const;
-  double GetPitchx() const;
-  double GetVolume() const;
-  double GetVolume2() const;
-  double GetVolumeOut() const;
-  double GetVolumeLevel() const;
-  double GetVolumeHeight() const;
-  double GetVolumeDepth() const;
-  double GetVelocity(int voice) const;
-  std::string GetPedalName(int i) const;
-  int GetPedalCount(int i) const;
-  mojo::Color GetPedalColor(int i) const;
+  int GetNote() const REQUIRES(stateLock_);
+  double GetPitchx() const REQUIRES(stateLock_);
+  double GetVolume() const REQUIRES(stateLock_);
+  double GetVolume2() const REQUIRES(stateLock_);
+  double GetVolumeOut() const REQUIRES(stateLock_);
+  double GetVolumeLevel() const REQUIRES(stateLock_);
+  double GetVolumeHeight() const REQUIRES(stateLock_);
+  double GetVolumeDepth() const REQUIRES(stateLock_);
+  double GetVelocity(int voice) const REQUIRES(stateLock_);
+  std::string GetPedalName(int i) const REQUIRES(stateLock_);
+  int GetPedalCount(int i) const REQUIRES(stateLock_);
+  mojo::Color GetPedalColor(int i) const REQUIRES(stateLock_);
 
   // ---- song files (synth_song.cpp) ----
   void SaveRS(mojo::Stream& stream);
   bool SaveRS(const std::string& path);  // whole or not at all; false when it failed
   bool LoadRS(const std::string& path);
-  bool LoadRS(mojo::Stream& stream);
+  bool LoadRS(mojo::Stream& stream) REQUIRES(stateLock_);
 
   // ---- sound-set files (synth_soundset.cpp) ----
   void SaveIN(mojo::Stream& stream);
   bool SaveIN(const std::string& path);  // whole or not at all; false when it failed
   bool LoadIN(const std::string& path);
-  bool LoadIN(mojo::Stream& stream);
-  void SaveVCCore(int voice, const std::string& name, mojo::Stream* stream);
-  bool LoadVCCore(int voice, mojo::Stream* stream);
+  bool LoadIN(mojo::Stream& stream) REQUIRES(stateLock_);
+  void SaveVCCore(int voice, const std::string& name, mojo::Stream* stream) REQUIRES(stateLock_);
+  bool LoadVCCore(int voice, mojo::Stream* stream) REQUIRES(stateLock_);
   static std::string ReadStr(mojo::Stream& stream, int n);
-  void TorvoControlSave(int n, mojo::Stream* stream);
-  bool TorvoControlLoad(int n, mojo::Stream* stream);
+  void TorvoControlSave(int n, mojo::Stream* stream) REQUIRES(stateLock_);
+  bool TorvoControlLoad(int n, mojo::Stream* stream) REQUIRES(stateLock_);
 
   // ---- control sets of the numbered voices (synth_torvo.cpp) ----
-#define AUDIO_DECLARE_SET_GET(name)        \
-  void SetTorvo##name(int n, double code); \
-  int GetTorvo##name(int n) const;
-#define AUDIO_DECLARE_VAL(name) float GetTorvo##name##Val(int n) const;
+#define AUDIO_DECLARE_SET_GET(name)                             \
+  void SetTorvo##name(int n, double code) REQUIRES(stateLock_); \
+  int GetTorvo##name(int n) const REQUIRES(stateLock_);
+#define AUDIO_DECLARE_VAL(name) float GetTorvo##name##Val(int n) const REQUIRES(stateLock_);
   AUDIO_TORVO_VALUE_CONTROLS(AUDIO_DECLARE_SET_GET)
   AUDIO_TORVO_SWITCH_CONTROLS(AUDIO_DECLARE_SET_GET)
   AUDIO_TORVO_VALUE_CONTROLS(AUDIO_DECLARE_VAL)
 #undef AUDIO_DECLARE_SET_GET
 #undef AUDIO_DECLARE_VAL
-  void SetTorvoMode(int n, double v);  // 1..5
-  int GetTorvoMode(int n) const;       // 0..4
-  float GetTorvoPanPan(int n) const;
-  void SetTorvoSwitch(int i, bool on);
-  bool GetTorvoSwitch(int i) const;
-  void SetTorvoControl(int i, int v);
-  int GetTorvoControl(int i) const;
-  void SetTorvoLFOMin(int n, int i, int v);
-  void SetTorvoLFOMax(int n, int i, int v);
-  void SetTorvoLFOSpeed(int n, int i, int v);
-  int GetTorvoLFOMin(int n, int i) const;
-  int GetTorvoLFOMax(int n, int i) const;
-  int GetTorvoLFOSpeed(int n, int i) const;
-  int GetTorvoLFO(int n, int i) const;
-  bool GetTorvoLFOSwitch(int n, int i) const;
-  void SetTorvoVolumeTable(int n, int i, float v);
-  void SetTorvoTableCount(int n, int i, int count);
-  float GetTorvoVolumeTable(int n, int i) const;
-  int GetTorvoTableCount(int n, int i) const;
-  void SetTorvoFunction(int n, int f);
-  void SetTorvoFunctionInput(int n, int i);
-  void SetTorvoFunctionTracking(int n, int t);
-  void SetTorvoFOutput(int n, int f, int x, float value);
-  int GetTorvoFunction(int n) const;
-  int GetTorvoFunctionInput(int n) const;
-  int GetTorvoFunctionTracking(int n) const;
-  float GetTorvoFOutput(int n, int f, int x) const;
-  int GetTorvoFInput(int n, int f) const;
-  void TorvoControlReset(int n);
-  void TorvoControlCopy(int n);
-  void TorvoControlPaste(int n);
-  void TorvoCopyFunction(int n, int f);
-  void TorvoPasteFunction(int n, int f);
-  void TorvoCopyAllFunction(int n);
-  void TorvoPasteAllFunction(int n);
+  void SetTorvoMode(int n, double v) REQUIRES(stateLock_);  // 1..5
+  int GetTorvoMode(int n) const REQUIRES(stateLock_);       // 0..4
+  float GetTorvoPanPan(int n) const REQUIRES(stateLock_);
+  void SetTorvoSwitch(int i, bool on) REQUIRES(stateLock_);
+  bool GetTorvoSwitch(int i) const REQUIRES(stateLock_);
+  void SetTorvoControl(int i, int v) REQUIRES(stateLock_);
+  int GetTorvoControl(int i) const REQUIRES(stateLock_);
+  void SetTorvoLFOMin(int n, int i, int v) REQUIRES(stateLock_);
+  void SetTorvoLFOMax(int n, int i, int v) REQUIRES(stateLock_);
+  void SetTorvoLFOSpeed(int n, int i, int v) REQUIRES(stateLock_);
+  int GetTorvoLFOMin(int n, int i) const REQUIRES(stateLock_);
+  int GetTorvoLFOMax(int n, int i) const REQUIRES(stateLock_);
+  int GetTorvoLFOSpeed(int n, int i) const REQUIRES(stateLock_);
+  int GetTorvoLFO(int n, int i) const REQUIRES(stateLock_);
+  bool GetTorvoLFOSwitch(int n, int i) const REQUIRES(stateLock_);
+  void SetTorvoVolumeTable(int n, int i, float v) REQUIRES(stateLock_);
+  void SetTorvoTableCount(int n, int i, int count) REQUIRES(stateLock_);
+  float GetTorvoVolumeTable(int n, int i) const REQUIRES(stateLock_);
+  int GetTorvoTableCount(int n, int i) const REQUIRES(stateLock_);
+  void SetTorvoFunction(int n, int f) REQUIRES(stateLock_);
+  void SetTorvoFunctionInput(int n, int i) REQUIRES(stateLock_);
+  void SetTorvoFunctionTracking(int n, int t) REQUIRES(stateLock_);
+  void SetTorvoFOutput(int n, int f, int x, float value) REQUIRES(stateLock_);
+  int GetTorvoFunction(int n) const REQUIRES(stateLock_);
+  int GetTorvoFunctionInput(int n) const REQUIRES(stateLock_);
+  int GetTorvoFunctionTracking(int n) const REQUIRES(stateLock_);
+  float GetTorvoFOutput(int n, int f, int x) const REQUIRES(stateLock_);
+  int GetTorvoFInput(int n, int f) const REQUIRES(stateLock_);
+  void TorvoControlReset(int n) REQUIRES(stateLock_);
+  void TorvoControlCopy(int n) REQUIRES(stateLock_);
+  void TorvoControlPaste(int n) REQUIRES(stateLock_);
+  void TorvoCopyFunction(int n, int f) REQUIRES(stateLock_);
+  void TorvoPasteFunction(int n, int f) REQUIRES(stateLock_);
+  void TorvoCopyAllFunction(int n) REQUIRES(stateLock_);
+  void TorvoPasteAllFunction(int n) REQUIRES(stateLock_);
 
   // ---- play operations on the numbered voices (synth_torvo.cpp) ----
-  void TorvoSetNote(int n, int note);
-  void TorvoNoteOn(int n, std::shared_ptr<mojo::AudioData> data);
-  void TorvoNoteOff(int n, int step);
-  void TorvoNoteStop(int n);
-  void TorvoPitch(int n, double rate);
-  int TorvoGetNote(int n) const;
-  int TorvoTime(int n) const;
-  float TorvoPlayhead(int n) const;
-  float GetTorvoPlayhead(int n) const;
-  void TorvoSetFXInput(int n, int kind, int input, double value);
-  double TorvoGetFXInput(int n, int kind, int input) const;
-  int GetTorvoRootCoreNote(int n) const;
-  void SetSubvoiceRootNote(int n, int value);
-  void SetSubvoice(int n, int s);
-  int GetSubvoice(int n) const;
-  void SetSubvoiceStart(int n, int i, int value);
-  void SetSubvoiceEnd(int n, int i, int value);
-  void SetSubvoiceRoot(int n, int i, int value);
-  int GetSubvoiceStart(int n, int i) const;
-  int GetSubvoiceEnd(int n, int i) const;
-  int GetSubvoiceRoot(int n, int i) const;
-  void SetSubvoiceRef(int n, int key, int value);
-  int GetSubvoiceRef(int n, int key) const;
-  int GetSubvoiceRef(int n, int key, int s) const;
+  void TorvoSetNote(int n, int note) REQUIRES(stateLock_);
+  void TorvoNoteOn(int n, std::shared_ptr<mojo::AudioData> data) REQUIRES(stateLock_);
+  void TorvoNoteOff(int n, int step) REQUIRES(stateLock_);
+  void TorvoNoteStop(int n) REQUIRES(stateLock_);
+  void TorvoPitch(int n, double rate) REQUIRES(stateLock_);
+  int TorvoGetNote(int n) const REQUIRES(stateLock_);
+  int TorvoTime(int n) const REQUIRES(stateLock_);
+  float TorvoPlayhead(int n) const REQUIRES(stateLock_);
+  float GetTorvoPlayhead(int n) const REQUIRES(stateLock_);
+  void TorvoSetFXInput(int n, int kind, int input, double value) REQUIRES(stateLock_);
+  double TorvoGetFXInput(int n, int kind, int input) const REQUIRES(stateLock_);
+  int GetTorvoRootCoreNote(int n) const REQUIRES(stateLock_);
+  void SetSubvoiceRootNote(int n, int value) REQUIRES(stateLock_);
+  void SetSubvoice(int n, int s) REQUIRES(stateLock_);
+  int GetSubvoice(int n) const REQUIRES(stateLock_);
+  void SetSubvoiceStart(int n, int i, int value) REQUIRES(stateLock_);
+  void SetSubvoiceEnd(int n, int i, int value) REQUIRES(stateLock_);
+  void SetSubvoiceRoot(int n, int i, int value) REQUIRES(stateLock_);
+  int GetSubvoiceStart(int n, int i) const REQUIRES(stateLock_);
+  int GetSubvoiceEnd(int n, int i) const REQUIRES(stateLock_);
+  int GetSubvoiceRoot(int n, int i) const REQUIRES(stateLock_);
+  void SetSubvoiceRef(int n, int key, int value) REQUIRES(stateLock_);
+  int GetSubvoiceRef(int n, int key) const REQUIRES(stateLock_);
+  int GetSubvoiceRef(int n, int key, int s) const REQUIRES(stateLock_);
 
   // ---- main-voice modulation (synth_torvo.cpp) ----
-  bool AddWire(int source, int target);
-  void RemoveWire(int index);
-  void SetKontrolInput(int type, int kind, double value);
-  double GetKontrolInput(int type, int kind) const;
-  void SetFunction(int curve, int point, double value);
-  double GetFunction(int curve, int point) const;
-  void SetExt1(double v);
-  void SetExt2(double v);
-  void SetExt3(double v);
-  double GetExt1() const;
-  double GetExt2() const;
-  double GetExt3() const;
-  double GetOutNoteOn() const;
-  double GetOutPitch() const;
-  float GetOutNoteOnTime() const;
-  bool GetOutNoteOnStretch() const;
-  float GetOutNoteOnHeight() const;
-  float GetOutNoteOnDepth() const;
-  float GetOutPitchHeight() const;
-  float GetOutPitchDepth() const;
-  double GetEnv(int e);
-  float GetEnvDelay(int e) const;
-  float GetEnvAttack(int e) const;
-  float GetEnvDecay(int e) const;
-  float GetEnvSustain(int e) const;
-  float GetEnvRelease(int e) const;
-  float GetEnvLevel(int e) const;
-  double GetLFO(int l);
-  bool GetLFOSync(int l) const;
-  float GetLFOHold(int l) const;
-  float GetLFORate(int l) const;
-  float GetLFODepth(int l) const;
-  float GetLFOHeight(int l) const;
-  float GetLFOOffset(int l) const;
-  float GetLFOEnv1(int l) const;
+  bool AddWire(int source, int target) REQUIRES(stateLock_);
+  void RemoveWire(int index) REQUIRES(stateLock_);
+  void SetKontrolInput(int type, int kind, double value) REQUIRES(stateLock_);
+  double GetKontrolInput(int type, int kind) const REQUIRES(stateLock_);
+  void SetFunction(int curve, int point, double value) REQUIRES(stateLock_);
+  double GetFunction(int curve, int point) const REQUIRES(stateLock_);
+  void SetExt1(double v) REQUIRES(stateLock_);
+  void SetExt2(double v) REQUIRES(stateLock_);
+  void SetExt3(double v) REQUIRES(stateLock_);
+  double GetExt1() const REQUIRES(stateLock_);
+  double GetExt2() const REQUIRES(stateLock_);
+  double GetExt3() const REQUIRES(stateLock_);
+  double GetOutNoteOn() const REQUIRES(stateLock_);
+  double GetOutPitch() const REQUIRES(stateLock_);
+  float GetOutNoteOnTime() const REQUIRES(stateLock_);
+  bool GetOutNoteOnStretch() const REQUIRES(stateLock_);
+  float GetOutNoteOnHeight() const REQUIRES(stateLock_);
+  float GetOutNoteOnDepth() const REQUIRES(stateLock_);
+  float GetOutPitchHeight() const REQUIRES(stateLock_);
+  float GetOutPitchDepth() const REQUIRES(stateLock_);
+  double GetEnv(int e) REQUIRES(stateLock_);
+  float GetEnvDelay(int e) const REQUIRES(stateLock_);
+  float GetEnvAttack(int e) const REQUIRES(stateLock_);
+  float GetEnvDecay(int e) const REQUIRES(stateLock_);
+  float GetEnvSustain(int e) const REQUIRES(stateLock_);
+  float GetEnvRelease(int e) const REQUIRES(stateLock_);
+  float GetEnvLevel(int e) const REQUIRES(stateLock_);
+  double GetLFO(int l) REQUIRES(stateLock_);
+  bool GetLFOSync(int l) const REQUIRES(stateLock_);
+  float GetLFOHold(int l) const REQUIRES(stateLock_);
+  float GetLFORate(int l) const REQUIRES(stateLock_);
+  float GetLFODepth(int l) const REQUIRES(stateLock_);
+  float GetLFOHeight(int l) const REQUIRES(stateLock_);
+  float GetLFOOffset(int l) const REQUIRES(stateLock_);
+  float GetLFOEnv1(int l) const REQUIRES(stateLock_);
 
   // ---- displays of the main voice (displays.cpp) ----
-  void DrawOut(mojo::Canvas& canvas, int x, int y, float width, float height) const;
-  void DrawIcon(mojo::Canvas& canvas, int kind, int x, int y, float width, int height) const;
-  void DrawLFO(mojo::Canvas& canvas, int lfo, int x, int y, float width, float height) const;
+  void DrawOut(mojo::Canvas& canvas, int x, int y, float width, float height) const REQUIRES(stateLock_);
+  void DrawIcon(mojo::Canvas& canvas, int kind, int x, int y, float width, int height) const
+      REQUIRES(stateLock_);
+  void DrawLFO(mojo::Canvas& canvas, int lfo, int x, int y, float width, float height) const
+      REQUIRES(stateLock_);
 
   // Voice n, or null when n is not a numbered voice.
-  Voice* GetVoice(int n) const;
+  Voice* GetVoice(int n) const REQUIRES(stateLock_);
 
   // ---- state ----
   std::unique_ptr<mojo::Timer> AudioTimer, SongTimer, ControlTimer;
   AudioSpecInfo AudioSpec;
   std::array<double, 1024> MixBuffer{};
   RingBuffer Ring;
-  std::unique_ptr<Voice> MainVoice;
-  std::array<std::unique_ptr<Voice>, MAX_VOICES> Voices;
-  bool Paused = false;
+  std::unique_ptr<Voice> MainVoice GUARDED_BY(stateLock_);
+  std::array<std::unique_ptr<Voice>, MAX_VOICES> Voices GUARDED_BY(stateLock_);
+  bool Paused GUARDED_BY(stateLock_) = false;
   std::array<std::string, 5> PedalNames{"Delay", "Echo", "Chorus", "Reverb", "Space"};
   std::array<int, 5> PedalCounts{2, 3, 4, 3, 2};
   std::array<mojo::Color, 5> PedalColors{mojo::Color::Green, mojo::Color::Red, mojo::Color::Orange,
                                          mojo::Color::Sky, mojo::Color::LightGrey};
-  std::array<int8_t, SWITCH_COUNT> Switches{};
-  std::array<int, CONTROL_VALUE_COUNT> ControlValues{};
+  std::array<int8_t, SWITCH_COUNT> Switches GUARDED_BY(stateLock_){};
+  std::array<int, CONTROL_VALUE_COUNT> ControlValues GUARDED_BY(stateLock_){};
   int LastVoice = -1;
   std::string LoadedName;
 
  protected:
   // The sequencer's road to the voices (synth_song.cpp).
-  bool SequencerPaused() override;
-  bool HasVoice(int i) override;
-  int VoiceRef(int i) override;
+  bool SequencerPaused() override REQUIRES(stateLock_);
+  bool HasVoice(int i) override REQUIRES(stateLock_);
+  int VoiceRef(int i) override REQUIRES(stateLock_);
   bool SlotHasSample(int slot) override;
-  void VoiceStepNote(int i, int key, float pan, float velocity, bool zoneFromSubvoice) override;
-  void VoiceStart(int i, int slot, int layerSlot) override;
-  void VoiceRelease(int i) override;
-  void VoiceStop(int i) override;
-  int64_t SequencerClock() override;
-  void RaiseCall(Call call) override;
-  void StepPlayed(int pattern, int step) override;
-  bool PlayerHolds(int i) override { return i >= 0 && i < MAX_VOICES && keyHeld_[size_t(i)]; }
+  void VoiceStepNote(int i, int key, float pan, float velocity, bool zoneFromSubvoice) override
+      REQUIRES(stateLock_);
+  void VoiceStart(int i, int slot, int layerSlot) override REQUIRES(stateLock_);
+  void VoiceRelease(int i) override REQUIRES(stateLock_);
+  void VoiceStop(int i) override REQUIRES(stateLock_);
+  int64_t SequencerClock() override REQUIRES(stateLock_);
+  void RaiseCall(Call call) override REQUIRES(stateLock_);
+  void StepPlayed(int pattern, int step) override REQUIRES(stateLock_);
+  bool PlayerHolds(int i) override REQUIRES(stateLock_) {
+    return i >= 0 && i < MAX_VOICES && keyHeld_[size_t(i)];
+  }
 
  private:
   bool ApplySoundSet(SoundSetFile& set, bool withNames);
-  SoundSetFile CaptureSoundSet();  // under the lock
+  SoundSetFile CaptureSoundSet() REQUIRES(stateLock_);
   static void WriteSoundSet(const SoundSetFile& set, mojo::Stream& stream);
   void SequencerAssertHeld() const override { AssertHeld(); }
   // The main voice, at an entry of the lock rule.
-  Voice& Main() const {
+  Voice& Main() const REQUIRES(stateLock_) {
     AssertHeld();
     return *MainVoice;
   }
@@ -409,22 +420,21 @@ class Synth : public Sequencer {
   void OpenOutput();
   void ConsumeClocked();
   bool FillFragment();
-  void RunDueSteps();
+  void RunDueSteps() REQUIRES(stateLock_);
   // The time of the next fragment's first frame: by the frames mixed where the audio steps
   // the sequencer, else the clock.
-  int64_t FragmentMicros();
-  bool RaiseMayCome() const;
+  int64_t FragmentMicros() REQUIRES(stateLock_);
+  bool RaiseMayCome() const REQUIRES(stateLock_);
   double RaiseAhead() const;
   double HoldFloor() const;
-  double ProducerAhead() const;     // the producer's queue target now
+  double ProducerAhead() const REQUIRES(stateLock_);  // the producer's queue target now
   void NotePull();                  // the producer, at a full queue: the device's pulls since
   void MeasureTurn(uint32_t read);  // main thread, each turn
-  void HoldForCall(uint64_t serial);
+  void HoldForCall(uint64_t serial) REQUIRES(stateLock_);
   void OnAudioTimer();
   void StartProducer();
   void StopProducer();
   SynthOutput output_;
-  mutable StateLock stateLock_;
   std::thread producer_;                   // started and joined by the main thread only
   ProducerWaits* waits_;                   // the device's own, or a driven output's
   std::atomic<bool> producerLive_{false};  // from before the producer starts until it is joined
@@ -433,10 +443,10 @@ class Synth : public Sequencer {
   // Device and clocked outputs: the fill steps the sequencer (when the synthesizer has one)
   // and the controls by the frames it mixes, and the sequencer's clock is that count.
   bool stepsByAudio_ = false;
-  bool songSteps_ = false;    // the numbered-voice synthesizer steps its sequencer
-  int64_t mixedFrames_ = 0;   // frames the fill has mixed
-  int64_t controlTicks_ = 0;  // control steps the fill has run
-  int64_t stepMicros_ = -1;   // the running sequencer step's time, -1 between steps
+  bool songSteps_ = false;                           // the numbered-voice synthesizer steps its sequencer
+  int64_t mixedFrames_ GUARDED_BY(stateLock_) = 0;   // frames the fill has mixed
+  int64_t controlTicks_ GUARDED_BY(stateLock_) = 0;  // control steps the fill has run
+  int64_t stepMicros_ GUARDED_BY(stateLock_) = -1;   // the running sequencer step's time, -1 between steps
   // The steps played lately, each with the frame of the output it starts at and whether it
   // started a note (HeardStep).
   struct PlayedStep {
@@ -444,11 +454,11 @@ class Synth : public Sequencer {
     int pattern = -1, step = -1;
     bool sounded = false;
   };
-  std::array<PlayedStep, 64> played_{};
-  bool stepSounded_ = false;  // the step being played has started a note
+  std::array<PlayedStep, 64> played_ GUARDED_BY(stateLock_){};
+  bool stepSounded_ GUARDED_BY(stateLock_) = false;  // the step being played has started a note
   // Voices sounding a key pressed while recording (TorvoNoteOn) and not yet let go.
-  std::array<bool, MAX_VOICES> keyHeld_{};
-  uint64_t stepsPlayed_ = 0;
+  std::array<bool, MAX_VOICES> keyHeld_ GUARDED_BY(stateLock_){};
+  uint64_t stepsPlayed_ GUARDED_BY(stateLock_) = 0;
   PlayedStep Heard() const;
   // Callbacks for the main thread, each with its step's time and a serial number.
   struct QueuedCall {
@@ -456,11 +466,11 @@ class Synth : public Sequencer {
     int64_t micros;
     uint64_t serial;
   };
-  std::vector<QueuedCall> queuedCalls_;
-  uint64_t callsQueued_ = 0;              // serial of the last call queued
-  uint64_t callsAnswered_ = 0;            // serial of the last call the main thread has run
-  int64_t callMicros_ = -1;               // the step time of the queued call running, -1 when none
-  std::condition_variable_any callsRun_;  // the main thread has run queued calls
+  std::vector<QueuedCall> queuedCalls_ GUARDED_BY(stateLock_);
+  uint64_t callsQueued_ GUARDED_BY(stateLock_) = 0;    // serial of the last call queued
+  uint64_t callsAnswered_ GUARDED_BY(stateLock_) = 0;  // serial of the last call the main thread has run
+  int64_t callMicros_ GUARDED_BY(stateLock_) = -1;  // the step time of the queued call running, -1 when none
+  std::condition_variable_any callsRun_;            // the main thread has run queued calls
   std::atomic<uint32_t> lateCalls_{0};
   std::atomic<uint32_t> aheadTarget_{uint32_t(WRITE_AHEAD)};  // the producer's queue target
   // The device's pulls, by the producer: the largest since it was last made less than

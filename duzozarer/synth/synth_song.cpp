@@ -59,7 +59,7 @@ void Synth::VoiceStop(int i) {
 void Synth::SaveRS(mojo::Stream& stream) {
   std::string bytes;
   {
-    auto hold = Lock();
+    StateHold hold(stateLock_);
     bytes = SongBytes(*this);
   }
   stream.WriteBytes(bytes);
@@ -68,7 +68,7 @@ void Synth::SaveRS(mojo::Stream& stream) {
 bool Synth::SaveRS(const std::string& path) {
   std::string bytes;
   {
-    auto hold = Lock();
+    StateHold hold(stateLock_);
     bytes = SongBytes(*this);
   }
   StateUnlock unlocked(stateLock_);
@@ -89,7 +89,7 @@ bool Synth::LoadRS(const std::string& path) {
     StateUnlock unlocked(stateLock_);
     if (!ReadSongFile(path, bytes)) return false;
   }
-  auto hold = Lock();
+  StateHold hold(stateLock_);
   Paused = true;
   mojo::MemoryStream stream(bytes);
   bool ok = LoadSong(*this, stream);

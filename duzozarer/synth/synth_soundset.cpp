@@ -131,7 +131,7 @@ bool Synth::LoadVCCore(int voice, mojo::Stream* stream) {
 bool Synth::SaveIN(const std::string& path) {
   SoundSetFile set;
   {
-    auto hold = Lock();
+    StateHold hold(stateLock_);
     // Refused before the file is opened: the old file stays as it was.
     if (std::string why = SetNotSaved(); !why.empty()) {
       mojo::Print("Cant save " + path + ": " + why);
@@ -146,7 +146,7 @@ bool Synth::SaveIN(const std::string& path) {
 void Synth::SaveIN(mojo::Stream& stream) {
   SoundSetFile set;
   {
-    auto hold = Lock();
+    StateHold hold(stateLock_);
     if (std::string why = SetNotSaved(); !why.empty()) {
       mojo::Print("sound set not written: " + why);
       return;
@@ -183,7 +183,7 @@ SoundSetFile Synth::CaptureSoundSet() {
 // block (loading by path) with the lock let go, so the mix goes on through it.
 bool Synth::ApplySoundSet(SoundSetFile& set, bool withNames) {
   {
-    auto hold = Lock();
+    StateHold hold(stateLock_);
     for (int i = 0; i < SOUNDSET_VOICES; ++i)
       if (Voice* v = GetVoice(i)) ApplyControls(*v, set.controls[size_t(i)]);
   }
@@ -191,7 +191,7 @@ bool Synth::ApplySoundSet(SoundSetFile& set, bool withNames) {
     const std::optional<VoiceBlock>& block = set.voices[size_t(i)];
     if (!block) continue;
     {
-      auto hold = Lock();
+      StateHold hold(stateLock_);
       LoadedName = block->name;
       mojo::Print("loadvc #:" + std::to_string(i) + " name:" + LoadedName + " stereo:" +
                   std::to_string(block->channels) + " length:" + std::to_string(block->Frames()));

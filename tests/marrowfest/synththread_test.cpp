@@ -1,5 +1,5 @@
 // The game beside the synthesizer's producer thread (SDL's dummy audio driver): its tick, keys,
-// menu click and drawing reach the synthesizer while the producer mixes and steps the song. The
+// menu clicks and drawing reach the synthesizer while the producer mixes and steps the song. The
 // thread sanitizer build runs this suite; debug builds assert the lock at the game's road to
 // the synthesizer.
 #include <gtest/gtest.h>
@@ -48,6 +48,13 @@ TEST(GameWithProducer, TicksKeysClicksAndDrawingBesideTheMixingThread) {
     w.OnMouseDown();
   }
   EXPECT_TRUE(SynthOf(w)->Playing);
+  // The fullscreen spot, on and off: its click handling comes before the click's hold, so
+  // nothing there may reach the synthesizer (debug builds assert it at the game's road).
+  for (int i = 0; i < 2; ++i) {
+    h.Click(220, 4);
+    turn(5);
+  }
+  EXPECT_FALSE(w.Keys.InFullscreen);
   // Play: keys walk the hero (footsteps on the tick), fire shoots, each frame is drawn.
   {
     auto hold = w.HoldSynth();

@@ -34,10 +34,13 @@ struct Fragment {
 
 // The values where a step's comparison of a side flips, each with its neighbours on both
 // sides: a form that restates the comparison (>= for >) differs from the step on one of them.
+// Every row's edges, and the fast paths' bound of an ordinary value (OrdinaryValue).
 std::vector<double> BranchPoints() {
+  std::vector<double> edges = {1e300};
+  for (const FXKindInfo& row : FXCatalogue::ROWS)
+    for (int i = 0; i < row.sideEdges.count; ++i) edges.push_back(row.sideEdges.at[i]);
   std::vector<double> points;
-  // Distort's cut; the fast paths' bound of an ordinary value (OrdinaryValue).
-  for (double at : {DISTORT_ABOVE, 1e300})
+  for (double at : edges)
     for (double v : {at, std::nextafter(at, 0.0), std::nextafter(at, HUGE_VAL)}) {
       points.push_back(v);
       points.push_back(-v);
@@ -230,6 +233,25 @@ INSTANTIATE_TEST_SUITE_P(Lanes, FragmentForms, testing::Values(true, false),
 template <class Has>
 int RowsWith(Has has) {
   return int(std::count_if(std::begin(FXCatalogue::ROWS), std::end(FXCatalogue::ROWS), has));
+}
+
+// A row with a step states where it compares a side, or that it compares none: a row that
+// says nothing would leave its edges out of the proofs below. The stated edges are real
+// values (a NaN or an infinity walks no neighbour).
+TEST(EffectCatalogue, EveryRowWithAStepStatesItsSideEdges) {
+  int edges = 0;
+  for (const FXKindInfo& row : FXCatalogue::ROWS) {
+    SCOPED_TRACE(row.name);
+    if (!row.step) continue;
+    EXPECT_GE(row.sideEdges.count, 0) << "a step's row names its side edges, or NO_SIDE_EDGES";
+    EXPECT_EQ(row.sideEdges.count > 0, row.sideEdges.at != nullptr);
+    for (int i = 0; i < row.sideEdges.count; ++i, ++edges)
+      EXPECT_TRUE(std::isfinite(row.sideEdges.at[i])) << row.sideEdges.at[i];
+  }
+  // Distort's cut is among them, as its step compares |side| with it.
+  const FXSideEdges d = FXInfo(FX_DISTORT)->sideEdges;
+  EXPECT_NE(std::find(d.at, d.at + d.count, DISTORT_ABOVE), d.at + d.count);
+  EXPECT_GT(edges, 0);
 }
 
 TEST_P(FragmentForms, EveryKindsFragmentFormGivesItsFrameFormsBits) {

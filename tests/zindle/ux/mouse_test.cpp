@@ -1048,7 +1048,7 @@ std::vector<PaceRow> PaceRows() {
   return rows;
 }
 
-// The classes of the toolkit's headers that handle input themselves, each with the class it
+// The classes of the toolkit's headers and sources that handle input themselves, each with the class it
 // derives from: every class whose declaration overrides a mouse or key handler. Read from
 // the sources, so a widget added later is among them without anyone listing it.
 struct InputClasses {
@@ -1063,12 +1063,15 @@ std::string StripComments(const std::string& text) {
 
 // Reads the classes of one header's text into c.
 void ReadClasses(const std::string& source, InputClasses& c) {
-  // Any access, or none (a struct's public base), and a class marked final.
+  // Any access, or none (a struct's public base), and a class marked final; before the name,
+  // any run of attributes ([[...]], alignas(...), __attribute__((...))) and upper-case macros
+  // (an export mark, with arguments or none).
   static const std::regex head(
-      R"(\b(?:class|struct)\s+(\w+)\s*(?:final\s*)?:\s*(?:(?:public|protected|private|virtual)\s+)*(?:\w+::)*(\w+))");
-  // A handler marked override, final or both.
+      R"(\b(?:class|struct)\s+(?:(?:\[\[[^\]]*\]\]|alignas\s*\([^)]*\)|__attribute__\s*\(\([^)]*\)\)|[A-Z][A-Z0-9_]*\b(?:\s*\([^)]*\))?)\s*)*(?!final\b)(\w+)\s*(?:final\s*)?:\s*(?:(?:public|protected|private|virtual)\s+)*(?:\w+::)*(\w+))");
+  // A handler marked override, final or both, after a const, a reference qualifier and a
+  // noexcept (with its condition or none).
   static const std::regex handler(
-      R"(\b(?:OnMouseEvent|OnDesignerMouseEvent|OnKeyEvent|OnMouseDown|OnMouseUp|OnMouseMove|OnMouseEnter|OnMouseLeave|OnMouseWheel|OnMouseWheelX|OnMouseClicked|OnPreMouseClicked)\s*\([^;{)]*\)\s*(?:const\s*)?(?:override|final)\b)");
+      R"(\b(?:OnMouseEvent|OnDesignerMouseEvent|OnKeyEvent|OnMouseDown|OnMouseUp|OnMouseMove|OnMouseEnter|OnMouseLeave|OnMouseWheel|OnMouseWheelX|OnMouseClicked|OnPreMouseClicked)\s*\([^;{)]*\)\s*(?:const\s*)?(?:&&?\s*)?(?:noexcept\s*(?:\([^)]*\)\s*)?)?(?:override|final)\b)");
   const std::string text = StripComments(source);
   for (std::sregex_iterator m(text.begin(), text.end(), head), end; m != end; ++m) {
     // The class's body: from its brace to the one that closes it.
@@ -1090,7 +1093,8 @@ const InputClasses& ClassesWithInputState() {
   static const InputClasses found = [] {
     InputClasses c;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(MARROW_SOURCE_DIR "/zindle")) {
-      if (entry.path().extension() != ".h") continue;
+      // Headers and sources: a widget of a source file's own handles input as well.
+      if (entry.path().extension() != ".h" && entry.path().extension() != ".cpp") continue;
       std::ifstream in(entry.path());
       ReadClasses(std::string(std::istreambuf_iterator<char>(in), {}), c);
     }
@@ -1126,6 +1130,12 @@ TEST(WidgetPace, TheClassFinderReadsEveryFormOfDeclaration) {
       {"class D : protected UXList { int Rows() const override; };",                "D", "UXList", false},
       {"struct E : UXList { void OnMouseClicked(int row) const override; };",       "E", "UXList", true},
       {"class F : public UXControl { // void OnMouseEvent() override;\n };",        "F", "UXControl", false},
+      {"class alignas(16) G : public UXControl { void OnMouseEvent() override; };", "G", "UXControl", true},
+      {"class [[nodiscard]] H : public UXControl { void OnMouseUp() override; };",  "H", "UXControl", true},
+      {"class ZINDLE_EXPORT I : public UXButton { void OnKeyEvent() override; };",  "I", "UXButton", true},
+      {"class [[deprecated(\"x\")]] ZX_API(1) J final : UXControl { void OnMouseMove() final; };", "J", "UXControl", true},
+      {"struct K : UXControl { void OnMouseEvent(MouseEvent& e) noexcept override; };", "K", "UXControl", true},
+      {"struct L : UXControl { void OnMouseDown() const noexcept(true) final {} };", "L", "UXControl", true},
   };
   // clang-format on
   for (const Case& c : cases) {
