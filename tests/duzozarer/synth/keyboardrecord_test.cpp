@@ -305,7 +305,7 @@ void RecordBesideTheProducer(Synth& synth, const std::vector<double>& out, const
     size_t down, up;  // samples mixed when the key went down and came up
   };
   std::vector<Held> held;  // the keys held while the first pass was mixed
-  std::string downUp;  // the steps each key went down and came up on, printed
+  std::string downUp;      // the steps each key went down and came up on, printed
   inOnePass = true;
   for (int beat = 0; beat < 4; ++beat) {
     ASSERT_TRUE(waitFor(starts[size_t(kBeats[beat])]));
