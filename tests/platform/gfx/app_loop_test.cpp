@@ -72,6 +72,12 @@ struct RenderCounter : Window {
   void OnRender(Canvas&) override { ++renders; }
 };
 
+// Turns the loop until SDL holds nothing more: what a test's devices and windows queued is
+// taken before the next test counts its own turns.
+void TakeWaiting(AppInstance& app) {
+  for (int turns = 0; InputQueue::Waiting() > 0 && turns < 100; ++turns) app.Step(0);
+}
+
 }  // namespace
 
 TEST_F(Loop, StartHooksRunOnceBeforeTheFirstEvent) {
@@ -91,6 +97,7 @@ TEST_F(Loop, TimersFireInOrderAndCatchUpWithoutBusyTurns) {
   Timer slow(60, [&] { order.push_back(60); });
   Timer fast(200, [&] { order.push_back(200); });
   AppInstance& app = TestApp();
+  TakeWaiting(app);
   int waitsBefore = app.WaitCount();
   int turns = 0;
   while (clock->Micros() < 2000000 && turns < 10000) {
@@ -127,7 +134,7 @@ TEST_F(Loop, AWindowThatGoesTakesItsQueuedEventsWithIt) {
     int events = 0;
     void OnWindowEvent(WindowEvent&) override { ++events; }
   } stays("stays", 32, 32, WindowFlags::Hidden);
-  for (int turns = 0; InputQueue::Waiting() > 0 && turns < 100; ++turns) app.Step(0);
+  TakeWaiting(app);
   stays.events = 0;
   {
     Window goes("goes", 32, 32, 0);
@@ -515,6 +522,7 @@ TEST_F(Loop, VirtualJoystick) {
   EXPECT_FALSE(j->Attached());
   Joystick::DetachVirtual(index);
   EXPECT_FALSE(Joystick::Open(-1));
+  TakeWaiting(TestApp());  // the device's arrival, moves and removal, queued as events
 }
 
 TEST_F(Loop, SystemClockWaitSleepsUntilTheDeadline) {
