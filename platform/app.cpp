@@ -32,7 +32,6 @@ std::vector<std::function<void()>>& StartHooks() {
   static std::vector<std::function<void()>> hooks;
   return hooks;
 }
-size_t startHooksRun = 0;
 
 std::function<void()>& TerminateHandler() {
   static std::function<void()> handler;
@@ -194,9 +193,11 @@ void AppInstance::AddStartHook(std::function<void()> hook) {
 }
 
 void AppInstance::RunStartHooks() {
+  // Each runs once and is dropped, what it holds with it; one may add another.
   auto& hooks = StartHooks();
-  while (startHooksRun < hooks.size()) {
-    auto hook = hooks[startHooksRun++];
+  while (!hooks.empty()) {
+    auto hook = std::move(hooks.front());
+    hooks.erase(hooks.begin());
     hook();
   }
 }

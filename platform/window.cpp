@@ -20,13 +20,24 @@ namespace {
 SDL_Window* W(void* p) { return static_cast<SDL_Window*>(p); }
 
 // Without a display SDL falls back to a driver that shows nothing; the game would run,
-// play its sound and be seen by nobody. Said once, unless that driver was asked for.
+// play its sound and be seen by nobody. Said once while there is none (a window shown on a
+// display ends that), unless that driver was asked for.
 void NoteInvisibleWindow(const std::string& title) {
   static bool said = false;
-  if (said || !App || !App->NoDisplay()) return;
+  if (!App) return;
+  if (!App->NoDisplay()) {
+    said = false;
+    return;
+  }
+  if (said) return;
   said = true;
   Print("Window: no display found, \"" + title + "\" runs off-screen and is not shown");
 }
+// An event filter: keeps every event but the window events about the window `id` stands for.
+int KeepUnlessAbout(void* id, SDL_Event* e) {
+  return e->type != SDL_WINDOWEVENT || e->window.windowID != uint32_t(uintptr_t(id));
+}
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 // Another client may destroy our X window (xdotool's windowclose does): SDL then keeps
 // making requests on it, and Xlib's default error handler would end the process through
@@ -170,6 +181,11 @@ Window::~Window() {
   // A window another client destroyed is left to the process's end.
   if (window_ && !XWindowGone(window_)) SDL_DestroyWindow(W(window_));
   window_ = nullptr;
+  // What SDL still queued about this window (shown, exposed, moved...) goes with it: left
+  // there, it would wake the loop for nothing and reach another window, to which the events
+  // of a window not known go.
+  if (windowId_ != 0 && SDL_WasInit(SDL_INIT_EVENTS))
+    SDL_FilterEvents(KeepUnlessAbout, reinterpret_cast<void*>(uintptr_t(windowId_)));
 }
 
 void Window::Title(const std::string& title) {

@@ -23,6 +23,7 @@
 #include "support/other_user.h"
 #include "support/printed.h"
 #include "support/save_checks.h"
+#include "support/scratch.h"
 
 using namespace mojo;
 
@@ -66,7 +67,10 @@ TEST(SafeSave, FailureSaysWhichFileAndWhy) {
 // A target that is not a regular file is refused by its kind and left as it is; nothing
 // waits on a pipe that no one reads.
 TEST(SafeSave, TargetsThatAreNotFilesAreRefused) {
-  const std::string dir = marrow_test::SaveScratchDir("safesave-notfiles");
+  // Short whatever the checkout's depth: the socket's path has to fit its address.
+  const marrow_test::ShortScratchDir scratch;
+  const std::string dir = scratch.Path();
+  ASSERT_FALSE(dir.empty()) << "no folder under /tmp";
   ASSERT_EQ(::mkfifo((dir + "pipe").c_str(), 0644), 0);
   // Held open for reading, so that a save that opened the pipe would write rather than hang.
   const int reader = ::open((dir + "pipe").c_str(), O_RDONLY | O_NONBLOCK);

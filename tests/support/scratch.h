@@ -1,5 +1,5 @@
 // Scratch files for tests: a folder under MARROW_TEST_TMP (or the system's temporary folder)
-// per test group and test, and byte fixtures written into it.
+// per test group and test, byte fixtures written into it, and short folders of their own.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -47,6 +47,27 @@ inline std::string WriteScratch(const std::string& group, const std::string& nam
                                 const std::vector<uint8_t>& bytes) {
   return WriteScratch(group, name, std::string(bytes.begin(), bytes.end()));
 }
+
+// A folder of its own under /tmp, made empty and removed with what it holds when this goes:
+// for paths of bounded length (a socket's holds 107 bytes), short from any checkout.
+class ShortScratchDir {
+ public:
+  ShortScratchDir() {
+    std::string pattern = "/tmp/marrow-XXXXXX";
+    if (::mkdtemp(pattern.data())) path_ = pattern + "/";
+  }
+  ~ShortScratchDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  ShortScratchDir(const ShortScratchDir&) = delete;
+  ShortScratchDir& operator=(const ShortScratchDir&) = delete;
+  // With the trailing slash; empty when it could not be made.
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
 
 inline std::string ReadScratch(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

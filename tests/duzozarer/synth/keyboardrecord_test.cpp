@@ -233,9 +233,10 @@ Playback PlayDriven(const std::string& song, int bpm, int64_t until) {
 // What was recorded, played back up to the bar's last key: what the device wrote is the
 // offline render of the same song (live, what the producer mixed: the offline render is held
 // to on the driven clock, and only printed here), and each key starts on the first frame of
-// the step it was recorded on, the beat's.
+// the step it was recorded on, the beat's (for a bar recorded `inOnePass`; else printed).
 void ExpectPlaybackOnTheSteps(const Playback& back, const std::string& song, int bpm,
-                              const std::vector<int>& steps, const std::vector<int64_t>& starts) {
+                              const std::vector<int>& steps, const std::vector<int64_t>& starts,
+                              bool inOnePass) {
   SCOPED_TRACE("played back");
   mojo::ScopedManualClock clock(1000000);
   Synth offline(16, SynthOutput::None), keys(16, SynthOutput::None);
@@ -252,6 +253,11 @@ void ExpectPlaybackOnTheSteps(const Playback& back, const std::string& song, int
   clock->Set(1000000);
   LoadRecorded(keys, song, bpm, false, true);
   const std::vector<int64_t> heard = audio_test::Onsets(audio_test::RenderOffline(keys, back.played));
+  if (!inOnePass) {
+    mojo::Print("live playback: " + std::to_string(heard.size()) + " of " + std::to_string(steps.size()) +
+                " keys heard, the bar recorded late");
+    return;
+  }
   ASSERT_EQ(heard.size(), steps.size());
   for (size_t k = 0; k < steps.size(); ++k) {
     // Within the step's first frames: the sine rises from 0.
@@ -277,17 +283,30 @@ const BpmCase BPM_CASES[] = {
 
 // The bar recorded by keyboard beside `synth`'s producer (running, its pattern playing), the
 // main thread waiting with `waitFor` until more than a frame has been given out, then closing
-// the output with `close`. `onTime`: the
-// key goes down within the first fragment of the beat given out, always (the driven clock).
+// the output with `close`. `onTime`: the key goes down within the first fragment of the beat
+// given out, always (the driven clock). A main thread late for the keys (live, at a low
+// priority beside busy cores) records them elsewhere, what needs them on time then printed:
+// a key held while the mix came round to the pattern's start, whose recorded notes take the
+// key's voice over, is not heard to the end; `inOnePass` says each came up before the next
+// beat and before that, so that the bar plays back a key a beat.
 void RecordBesideTheProducer(Synth& synth, const std::vector<double>& out, const BpmCase& c,
                              const std::vector<int64_t>& starts, const std::function<bool(int64_t)>& waitFor,
                              bool onTime, const std::function<void()>& close, std::vector<int>& steps,
-                             std::string& song) {
+                             std::string& song, bool& inOnePass) {
   auto framesOut = [&] { return int64_t(synth.Ring.ReadCount.load() / 2); };
+  // The step heard is known for the frames the offline steps cover.
+  auto expectHeard = [&](int step, int64_t frames, int beat) {
+    if (frames <= starts.back()) {
+      EXPECT_EQ(step, StepHeard(starts, frames)) << "beat " << beat << ", " << frames << " frames out";
+    }
+  };
+  const size_t PASS_MIXED = size_t(2 * starts[96]);  // samples before the second pass's first
   struct Held {
     size_t down, up;  // samples mixed when the key went down and came up
   };
-  std::vector<Held> held;
+  std::vector<Held> held;  // the keys held while the first pass was mixed
+  std::string downUp;      // the steps each key went down and came up on, printed
+  inOnePass = true;
   for (int beat = 0; beat < 4; ++beat) {
     ASSERT_TRUE(waitFor(starts[size_t(kBeats[beat])]));
     int pattern, step;
@@ -306,7 +325,7 @@ void RecordBesideTheProducer(Synth& synth, const std::vector<double>& out, const
       synth.TorvoNoteOn(1, sound[1]->Data);
       synth.RecordNote(pattern, 1, step, 3, 5, 1.0, 100, 64, 1);
     }
-    EXPECT_EQ(step, StepHeard(starts, downOut)) << "beat " << beat << ", " << downOut << " frames out";
+    expectHeard(step, downOut, beat);
     // Pressed with the first fragment of the beat given out: the beat.
     if (onTime) {
       EXPECT_LE(downOut, starts[size_t(kBeats[beat])] + 512) << "beat " << beat;
@@ -318,21 +337,34 @@ void RecordBesideTheProducer(Synth& synth, const std::vector<double>& out, const
     ASSERT_TRUE(waitFor(downOut + c.holdsMs[beat] * 441 / 10 - 1));
     {
       auto hold = synth.Lock();
-      EXPECT_TRUE(synth.Voices[1]->playing) << "the held key sounds for its " << c.holdsMs[beat] << " ms";
       int upStep;
+      int64_t upOut;
       {
         std::lock_guard<std::mutex> guard(synth.Ring.Lock);
         upStep = synth.HeardStep();
-        EXPECT_EQ(upStep, StepHeard(starts, framesOut())) << "beat " << beat;
+        upOut = framesOut();
         h.up = out.size();
       }
+      expectHeard(upStep, upOut, beat);
+      const bool firstPass = h.up <= PASS_MIXED;
+      if (firstPass) {
+        EXPECT_TRUE(synth.Voices[1]->playing) << "the held key sounds for its " << c.holdsMs[beat] << " ms";
+        held.push_back(h);
+      }
+      const int64_t nextBeat = beat + 1 < 4 ? starts[size_t(kBeats[beat + 1])] : starts[96];
+      if (!firstPass || upOut >= nextBeat) inOnePass = false;
       synth.TorvoNoteOff(1, upStep);
       synth.RecordNoteLength(1);
       // As long as the steps heard while the key was down (none recorded past the end).
       EXPECT_EQ(synth.GetNoteLength(0, 1, step), upStep > step ? upStep - step : 1) << "beat " << beat;
+      downUp += " " + std::to_string(step) + "-" + std::to_string(upStep);
     }
-    held.push_back(h);
     steps.push_back(step);
+  }
+  if (onTime) {
+    EXPECT_TRUE(inOnePass) << "keys down-up on steps" << downUp;
+  } else if (!inOnePass) {
+    mojo::Print("live: the main thread was late for the keys, down-up on steps" + downUp);
   }
   close();
   mojo::MemoryStream saved;
@@ -391,8 +423,10 @@ TEST(KeyboardRecord, KeysLandOnTheStepHeardAtAnyTempo) {
 // ring), and is held for frames of that output; each note lands on the step heard when its key
 // went down (the beat's, unless the test itself was late), is as long as the steps heard
 // while it was held, and the key sounds from the fragment after it went down until the one it
-// came up in. Played back live on the disk device, what was recorded is heard as the offline
-// render has it, each key on its step.
+// came up in. Played back live on the disk device, what was recorded is heard as the producer
+// mixed it, each key on its step. What needs the main thread to keep up (no key held into the
+// pattern's next pass, the bar playing back a key a beat) is held to on the driven clock and
+// only printed here when the thread was late.
 TEST(KeyboardRecord, LiveBesideTheProducerKeysLandOnTheStepHeardAndSoundWhileHeld) {
   using Clock = std::chrono::steady_clock;
   for (const BpmCase& c : BPM_CASES) {
@@ -414,13 +448,15 @@ TEST(KeyboardRecord, LiveBesideTheProducerKeysLandOnTheStepHeardAndSoundWhileHel
     };
     std::vector<int> steps;
     std::string song;
+    bool inOnePass = false;
     RecordBesideTheProducer(
-        *synth, out, c, starts, waitFor, false, [&] { synth->CloseAudio(); }, steps, song);
+        *synth, out, c, starts, waitFor, false, [&] { synth->CloseAudio(); }, steps, song, inOnePass);
     synth.reset();
     if (HasFatalFailure()) return;
-    const Playback back = PlayOnDisk(song, c.bpm, starts[size_t(steps.back())] + 2048);
+    const int last = *std::max_element(steps.begin(), steps.end());
+    const Playback back = PlayOnDisk(song, c.bpm, starts[size_t(last)] + 2048);
     if (back.written.empty()) GTEST_SKIP() << back.why;
-    ExpectPlaybackOnTheSteps(back, song, c.bpm, steps, starts);
+    ExpectPlaybackOnTheSteps(back, song, c.bpm, steps, starts, inOnePass);
     for (auto& s : sound) s.reset();
   }
 }
@@ -434,6 +470,7 @@ TEST(KeyboardRecord, KeysLandOnTheStepHeardBesideTheProducerOnTheDrivenClock) {
     const std::vector<int64_t> starts = StepStarts(c.bpm);
     std::vector<int> steps;
     std::string song;
+    bool inOnePass = false;
     {
       mojo::ScopedManualClock clock(1000000);
       Synth synth(16, SynthOutput::Driven);
@@ -442,12 +479,12 @@ TEST(KeyboardRecord, KeysLandOnTheStepHeardBesideTheProducerOnTheDrivenClock) {
       audio_test::DrivenPlay play(synth);
       auto waitFor = [&](int64_t frame) { return play.RunUntil([&] { return play.FramesOut() > frame; }); };
       RecordBesideTheProducer(
-          synth, out, c, starts, waitFor, true, [&] { play.Close(); }, steps, song);
+          synth, out, c, starts, waitFor, true, [&] { play.Close(); }, steps, song, inOnePass);
     }
     if (HasFatalFailure()) return;
     for (int beat = 0; beat < 4; ++beat) EXPECT_EQ(steps[size_t(beat)], kBeats[beat]) << "beat " << beat;
     ExpectPlaybackOnTheSteps(PlayDriven(song, c.bpm, starts[size_t(steps.back())] + 2048), song, c.bpm, steps,
-                             starts);
+                             starts, inOnePass);
     for (auto& s : sound) s.reset();
   }
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/image.h"
+#include "platform/inputqueue.h"
 #include "platform/joystick.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -70,15 +72,23 @@ struct RenderCounter : Window {
   void OnRender(Canvas&) override { ++renders; }
 };
 
+// Turns the loop until SDL holds nothing more: what a test's devices and windows queued is
+// taken before the next test counts its own turns.
+void TakeWaiting(AppInstance& app) {
+  for (int turns = 0; InputQueue::Waiting() > 0 && turns < 100; ++turns) app.Step(0);
+}
+
 }  // namespace
 
 TEST_F(Loop, StartHooksRunOnceBeforeTheFirstEvent) {
-  static int runs = 0;
-  AppInstance::AddStartHook([] { ++runs; });
+  // The count is the hook's own: held by whoever outlives the other, the test or the hook.
+  auto runs = std::make_shared<int>(0);
+  AppInstance::AddStartHook([runs] { ++*runs; });
   ScopedManualClock clock;
   TestApp().Step(0);
   TestApp().Step(0);
-  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(*runs, 1);
+  EXPECT_EQ(runs.use_count(), 1) << "a hook that has run is kept";
 }
 
 TEST_F(Loop, TimersFireInOrderAndCatchUpWithoutBusyTurns) {
@@ -87,6 +97,7 @@ TEST_F(Loop, TimersFireInOrderAndCatchUpWithoutBusyTurns) {
   Timer slow(60, [&] { order.push_back(60); });
   Timer fast(200, [&] { order.push_back(200); });
   AppInstance& app = TestApp();
+  TakeWaiting(app);
   int waitsBefore = app.WaitCount();
   int turns = 0;
   while (clock->Micros() < 2000000 && turns < 10000) {
@@ -110,6 +121,29 @@ TEST_F(Loop, TimersFireInOrderAndCatchUpWithoutBusyTurns) {
   EXPECT_EQ(std::count(order.begin(), order.end(), 60), 3);
   app.Step(0);
   EXPECT_EQ(order.size(), 13u);
+}
+
+// A window that goes takes with it what SDL still queued about it (its showing, a focus
+// change): none of it reaches the window that stays, which takes the events of a window not
+// known, and nothing is left waiting.
+TEST_F(Loop, AWindowThatGoesTakesItsQueuedEventsWithIt) {
+  ScopedManualClock clock;
+  AppInstance& app = TestApp();
+  struct Counting : Window {
+    using Window::Window;
+    int events = 0;
+    void OnWindowEvent(WindowEvent&) override { ++events; }
+  } stays("stays", 32, 32, WindowFlags::Hidden);
+  TakeWaiting(app);
+  stays.events = 0;
+  {
+    Window goes("goes", 32, 32, 0);
+    ASSERT_TRUE(InputQueue::PushFocusLost(goes));
+    ASSERT_GT(InputQueue::Waiting(), 1);
+  }
+  EXPECT_EQ(InputQueue::Waiting(), 0);
+  app.Step(0);
+  EXPECT_EQ(stays.events, 0);
 }
 
 // A 500 Hz timer whose callback costs 3 ms (its rate cannot be met): the loop still renders
@@ -488,6 +522,7 @@ TEST_F(Loop, VirtualJoystick) {
   EXPECT_FALSE(j->Attached());
   Joystick::DetachVirtual(index);
   EXPECT_FALSE(Joystick::Open(-1));
+  TakeWaiting(TestApp());  // the device's arrival, moves and removal, queued as events
 }
 
 TEST_F(Loop, SystemClockWaitSleepsUntilTheDeadline) {
