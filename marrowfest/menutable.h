@@ -29,7 +29,7 @@ inline constexpr bool SoundModeNamed(int mode) { return mode >= 0 && mode < int(
 // A menu item, by cursor position: the digit that moves the cursor to it (and, where
 // `digitChooses`, chooses it when the cursor is there already), the top of its line and bar,
 // whether the cursor may rest on it, its text after the digit (empty: no line), and what
-// choosing it does.
+// choosing it does (called with the synthesizer held, as the page table's entries are).
 struct MenuItem {
   int digit;
   int top;
@@ -50,15 +50,15 @@ inline constexpr auto MENU_ITEMS = std::to_array<MenuItem>({
                   ? std::string("SOUND: ") + SOUND_MODES[size_t(w.Flow.SoundMode)].name
                   : std::string();
      },
-     [](MyWindow& w) { w.StepSoundMode(); }},
+     [](MyWindow& w) REQUIRES(w.SynthState()) { w.StepSoundMode(); }},
     {3, 136, true, [](const MyWindow&) { return true; },
      [](const MyWindow&) { return std::string("KEYBOARD SETUP"); },
-     [](MyWindow& w) { w.SetPage(PAGE_CONTROLS); }},
+     [](MyWindow& w) REQUIRES(w.SynthState()) { w.SetPage(PAGE_CONTROLS); }},
     {4, 152, false, [](const MyWindow& w) { return w.Flow.CanContinue; },
      [](const MyWindow& w) { return std::string(w.Flow.CanContinue ? "CONTINUE" : ""); },
-     [](MyWindow& w) { w.SetPage(PAGE_CONTINUE); }},
+     [](MyWindow& w) REQUIRES(w.SynthState()) { w.SetPage(PAGE_CONTINUE); }},
     {0, 168, true, [](const MyWindow&) { return true; },
-     [](const MyWindow&) { return std::string("START GAME"); }, [](MyWindow& w) { w.SetPage(PAGE_FADEOUT); }},
+     [](const MyWindow&) { return std::string("START GAME"); }, [](MyWindow& w) REQUIRES(w.SynthState()) { w.SetPage(PAGE_FADEOUT); }},
 });
 
 // A key-setup line, by slot: its top, the name of the binding before the key's name, and the

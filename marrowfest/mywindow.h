@@ -204,7 +204,7 @@ class MyWindow : public mojo::Window {
   void ProcessKeyboard() REQUIRES(SynthState());
   void Footsteps(bool moved) REQUIRES(SynthState());
   void OnFixedKey(int key) REQUIRES(SynthState());  // Escape and the digits 0 to 5
-  void OnFireKey() REQUIRES(SynthState()) REQUIRES(SynthState()) REQUIRES(SynthState());
+  void OnFireKey() REQUIRES(SynthState());
   void ChooseMenuItem() REQUIRES(SynthState());
   void StepSoundMode() REQUIRES(SynthState());
   void Shoot() REQUIRES(SynthState());
