@@ -58,7 +58,8 @@ inline constexpr auto MENU_ITEMS = std::to_array<MenuItem>({
      [](const MyWindow& w) { return std::string(w.Flow.CanContinue ? "CONTINUE" : ""); },
      [](MyWindow& w) REQUIRES(w.SynthState()) { w.SetPage(PAGE_CONTINUE); }},
     {0, 168, true, [](const MyWindow&) { return true; },
-     [](const MyWindow&) { return std::string("START GAME"); }, [](MyWindow& w) REQUIRES(w.SynthState()) { w.SetPage(PAGE_FADEOUT); }},
+     [](const MyWindow&) { return std::string("START GAME"); },
+     [](MyWindow& w) REQUIRES(w.SynthState()) { w.SetPage(PAGE_FADEOUT); }},
 });
 
 // A key-setup line, by slot: its top, the name of the binding before the key's name, and the

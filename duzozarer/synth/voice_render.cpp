@@ -171,8 +171,8 @@ void Voice::MixFading(double* left, double* right, int frames) {
 }
 
 [[gnu::always_inline]] inline void Voice::FrameStep(double* left, double* right, int i, bool noFeedback,
-                                                   double tunedStep, const Output& out, float& d,
-                                                   double& fromSourcesL, double& fromSourcesR) {
+                                                    double tunedStep, const Output& out, float& d,
+                                                    double& fromSourcesL, double& fromSourcesR) {
   if (noFeedback) {
     accL = accR = 0;
   } else {

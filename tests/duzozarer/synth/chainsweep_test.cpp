@@ -258,9 +258,7 @@ TEST(ChainSweep, AnOutputStandingWithItsSourceKeepsItsFeedback) {
 // keeps. A 220 Hz tone after a second of such a wave, in one note on the default chain, plays
 // as loud as the same tone fed back from the note's start (without its feedback, about half).
 TEST(ChainSweep, AChainStandingOnItsOwnPlateausKeepsItsFeedback) {
-  const struct {
-    double hz, bits;
-  } cases[] = {{5, 0.3}, {2, 0.05}};
+  const struct { double hz, bits; } cases[] = {{5, 0.3}, {2, 0.05}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.hz << " Hz through Bits " << c.bits);
     std::vector<int> wave, tone;
