@@ -26,7 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zindle::BitmapFont f;
   const int glyphs = f.ReadDescription(text, false);
   if (f.Pages.size() > size_t(zindle::BitmapFont::MAX_PAGES)) std::abort();
-  if (!f.Glyphs.empty() && text.find("char id") == std::string::npos) std::abort();
+  // A glyph comes of a line whose first word is "char" (its keys may be of any case).
+  auto charLine = [&] {
+    for (size_t pos = 0; pos <= text.size();) {
+      const size_t nl = std::min(text.find_first_of("\r\n", pos), text.size());
+      const size_t from = text.find_first_not_of(' ', pos);
+      if (from < nl && text.compare(from, 5, "char ") == 0) return true;
+      pos = nl + 1;
+    }
+    return false;
+  };
+  if (!f.Glyphs.empty() && !charLine()) std::abort();
   // The glyph lines counted are those kept (a load refuses a text that gives none).
   if ((glyphs > 0) != !f.Glyphs.empty() || size_t(glyphs) < f.Glyphs.size()) std::abort();
   f.TextWidth(text.substr(0, 64), 1.5f);
