@@ -7,6 +7,7 @@
 #include "duzozarer/synth/controlblock.h"
 #include "duzozarer/synth/voice.h"
 #include "fuzz_seeds.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   audio::ApplyControls(voice, block);
   for (int c = 0; c < audio::TORVO_CONTROL_COUNT; ++c)
     audio::ResolveTorvoControl(voice, audio::TorvoControl(c));
-  voice.controls.UpdateLFO();
+  voice.controls.UpdateLFO(mojo::Millisecs());
   std::string saved = Bytes(audio::CaptureControls(voice, 0));
   mojo::ByteReader r2(saved);
   audio::ControlBlock again;

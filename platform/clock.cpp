@@ -61,7 +61,7 @@ ScopedManualClock::ScopedManualClock(int64_t startMicros) : clock_(startMicros),
 }
 ScopedManualClock::~ScopedManualClock() { SetClock(previous_); }
 
-int Millisecs() { return static_cast<int>(static_cast<uint32_t>(gClock->Micros() / 1000)); }
+int Millisecs() { return MillisecsOf(gClock->Micros()); }
 int64_t Microsecs() { return gClock->Micros(); }
 void Sleep(double seconds) { gClock->SleepMicros(TruncLong(seconds * 1e6)); }
 

@@ -71,6 +71,8 @@ class ClockClient {
 };
 
 int Millisecs();  // milliseconds since start; wraps like the platform's Int
+// A Microsecs reading as Millisecs gives it.
+constexpr int MillisecsOf(int64_t micros) { return static_cast<int>(static_cast<uint32_t>(micros / 1000)); }
 // The milliseconds from `then` to `now`, two Millisecs readings: right across the count's wrap.
 constexpr int MillisSince(int now, int then) {
   return static_cast<int>(static_cast<uint32_t>(now) - static_cast<uint32_t>(then));

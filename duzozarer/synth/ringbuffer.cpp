@@ -13,11 +13,25 @@ void RingBuffer::Push(const double* values, int count) {
   Queue.insert(Queue.end(), values, values + count);
   if (Tap) Tap->insert(Tap->end(), values, values + count);
   WriteCount.fetch_add(uint32_t(count));
+  pushed_.notify_one();
 }
 
 void RingBuffer::Callback(void* userdata, uint8_t* stream, int len) {
   static mojo::SystemClock deviceTime;
-  static_cast<RingBuffer*>(userdata)->Drain(stream, len, deviceTime.Micros());
+  auto* ring = static_cast<RingBuffer*>(userdata);
+  const int64_t at = deviceTime.Micros();  // the request's time, before any wait
+  if (len > 0) ring->WaitForData(uint32_t(len / 2), std::chrono::microseconds(DEVICE_WAIT_MICROS));
+  ring->Drain(stream, len, at);
+}
+
+void RingBuffer::WaitForData(uint32_t samples, std::chrono::microseconds timeout) {
+  std::unique_lock<std::mutex> hold(Lock);
+  pushed_.wait_for(hold, timeout, [&] { return !WaitsForLocked(samples); });
+}
+
+bool RingBuffer::WaitsFor(uint32_t samples) {
+  std::lock_guard<std::mutex> guard(Lock);
+  return WaitsForLocked(samples);
 }
 
 int16_t RingBuffer::DeviceSample(double v) {
@@ -73,6 +87,7 @@ void RingBuffer::StopWaiting(bool stop) {
     stopWaiting_ = stop;
   }
   drained_.notify_all();
+  pushed_.notify_all();
 }
 
 bool RingBuffer::Stopping() {

@@ -38,11 +38,23 @@ struct RingBuffer {
   // A buffer taken wakes a producer waiting in WaitForRoom.
   // The callback times the requests on the system clock (a device keeps real time, whatever
   // clock a test installs); Drain takes the time of the request, or ON_ITS_OWN for one that
-  // is a pull by itself.
+  // is a pull by itself. The callback first gives the producer DEVICE_WAIT_MICROS to queue
+  // a buffer it lacks (WaitForData).
   static void Callback(void* userdata, uint8_t* stream, int len);
   static constexpr int64_t ON_ITS_OWN = INT64_MIN;
   bool Drain(uint8_t* stream, int len, int64_t atMicros = ON_ITS_OWN);
   static constexpr int64_t BURST_GAP_MICROS = 2900;  // a quarter of a 512-frame buffer
+  // A sound server with a large buffer may at times ask for more than any pull before (a
+  // second at once where it took half a second), more than is queued. The producer mixes a
+  // buffer in far less than its length, so the device waits for it rather than play silence:
+  // until `samples` are queued, for at most `timeout`, once data flows and while the producer
+  // runs (not before the first push, nor once stopping). A producer holding at a callback's
+  // step goes on within its poll once the device has taken what was queued (Synth::HoldForCall),
+  // so the wait outlasts it. A wait that ends short leaves the underrun to Drain. The wait is
+  // below BURST_GAP_MICROS, so the waited pull stays one pull.
+  static constexpr int64_t DEVICE_WAIT_MICROS = 2000;
+  void WaitForData(uint32_t samples, std::chrono::microseconds timeout);
+  bool WaitsFor(uint32_t samples);  // whether the device would wait for `samples` now
   // The samples of the largest pull since the last call, taken or not (0: no request), and
   // the count starts again.
   uint32_t TakeLargestPull();
@@ -56,7 +68,11 @@ struct RingBuffer {
   bool Stopping();  // StopWaiting(true) was called last
 
  private:
+  bool WaitsForLocked(uint32_t samples) const {
+    return !stopWaiting_ && WriteCount.load() != 0 && Queue.size() < samples;
+  }
   std::condition_variable drained_;
+  std::condition_variable pushed_;
   bool stopWaiting_ = false;
   int64_t lastRequestMicros_ = 0;
   bool requested_ = false;

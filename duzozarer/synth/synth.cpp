@@ -35,6 +35,8 @@ constexpr std::chrono::milliseconds kProducerWait{4};
 constexpr double kTurnMargin = 1.33;
 // How often a producer waiting for a callback looks at the queue.
 constexpr std::chrono::milliseconds kHoldPoll{1};
+// A hold gives way to a device waiting on it (RingBuffer::WaitForData) within the device's wait.
+static_assert(std::chrono::microseconds(kHoldPoll).count() < RingBuffer::DEVICE_WAIT_MICROS);
 // The synthesizer whose producer the calling thread is, if any.
 thread_local const Synth* tProducerOf = nullptr;
 
@@ -485,8 +487,9 @@ void Synth::UpdateControls() {
   // runs (and its release ends the note) as a wired one's.
   MainVoice->modulation.ReadEnv1AtTick(*MainVoice);
   for (int i = 0; i <= LastVoice; ++i) Voices[size_t(i)]->modulation.ReadEnv1AtTick(*Voices[size_t(i)]);
-  MainVoice->controls.UpdateLFO();
-  for (int i = 0; i <= LastVoice; ++i) Voices[size_t(i)]->controls.UpdateLFO();
+  const int ms = mojo::MillisecsOf(NoteClock());
+  MainVoice->controls.UpdateLFO(ms);
+  for (int i = 0; i <= LastVoice; ++i) Voices[size_t(i)]->controls.UpdateLFO(ms);
 }
 
 // ---------------------------------------------------------------- main voice

@@ -160,6 +160,13 @@ class Synth : public Sequencer {
   uint64_t ClockedFrames() const { return clockedFrames_; }
   std::vector<int16_t> ClockedTail(int frames) const;
   void UpdateControls();  // 70 Hz: main-voice wires, then the control LFOs
+  // The clock the voices read (note starts, envelopes, fades, LFOs). Where the audio steps
+  // the song, the sequencer's (the time of the fragment being mixed, or of the step or
+  // callback running): a sound's times are then those of the frames it sounds in, as offline,
+  // however far ahead of the device and in whatever bursts the producer mixes. A server that
+  // takes a second at a time would otherwise see the releases of a pattern's last notes
+  // run on through the wait for its next pull and end at once. Else the platform's clock.
+  int64_t NoteClock() REQUIRES(stateLock_) { return SequencerClock(); }
   // Frames between two control steps where the audio steps them; sequencer steps run at the
   // first frame of the fragment they fall due in, at most MAX_STEPS_PER_FRAGMENT of them.
   static constexpr int CONTROL_STEP_FRAMES = 630;

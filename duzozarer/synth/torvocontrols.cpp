@@ -6,7 +6,6 @@
 #include "duzozarer/synth/controlblock.h"
 #include "duzozarer/synth/voice.h"
 #include "duzozarer/synth/voicemath.h"
-#include "platform/clock.h"
 #include "platform/random.h"
 
 namespace audio {
@@ -156,9 +155,8 @@ void TorvoControls::SetLFOSpeed(int i, int v) {
   lfoRate2[size_t(i)] = float(lfoSpeed[size_t(i)]) / 2500.0f;
 }
 
-void TorvoControls::UpdateLFO() {
-  float ms = float(mojo::Millisecs());
-  for (int i = 0; i < TORVO_LFOS; ++i) UpdateTorvoLFO(i, ms);
+void TorvoControls::UpdateLFO(int ms) {
+  for (int i = 0; i < TORVO_LFOS; ++i) UpdateTorvoLFO(i, float(ms));
 }
 
 void TorvoControls::UpdateTorvoLFO(int i, float ms) {

@@ -100,8 +100,9 @@ struct TorvoControls {
   int GetLFOMin(int i) const { return i >= 0 && i < TORVO_LFOS ? lfoMin[i] : 0; }
   int GetLFOMax(int i) const { return i >= 0 && i < TORVO_LFOS ? lfoMax[i] : 0; }
   int GetLFOSpeed(int i) const { return i >= 0 && i < TORVO_LFOS ? lfoSpeed[i] : 0; }
-  // Advances the nine LFOs (the control tick); UpdateTorvoLFO advances one.
-  void UpdateLFO();
+  // Advances the nine LFOs (the control tick) to `ms`, a Millisecs reading of the voice's
+  // clock; UpdateTorvoLFO advances one.
+  void UpdateLFO(int ms);
   void UpdateTorvoLFO(int i, float ms);
 
   bool SwitchOn(int index) const {

@@ -35,7 +35,7 @@ void Voice::NoteOn(std::shared_ptr<mojo::AudioData> s, std::shared_ptr<mojo::Aud
   still_ = StillRun{};
   dry_.frames = -1;
   NoteReset();
-  noteOnTime = mojo::Microsecs();
+  noteOnTime = Clock();
   elapsedTime = 0;
   playing = true;
   fadeLeft_ = 0;
@@ -74,6 +74,12 @@ void Voice::StartEchoFade() {
   engine.echoFadeLength = length;
   engine.echoFadeStart = elapsedTime;
   engine.echoFadeStep = 1.0f / float(length);
+}
+
+int64_t Voice::Clock() const {
+  if (!synth) return mojo::Microsecs();
+  synth->AssertHeldHere();
+  return synth->NoteClock();
 }
 
 int Voice::RunTime() const { return mojo::TruncLong(double(float(elapsedTime) * 0.0002f)); }

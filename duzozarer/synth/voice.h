@@ -54,6 +54,9 @@ class Voice {
   // Releases the note as a note-off does (envelopes, or the echo fade).
   void ReleaseNote();
   void StartEchoFade();
+  // The time the note's start, envelopes and fades are read at: the synthesizer's NoteClock,
+  // or the platform's clock for a voice of none.
+  int64_t Clock() const;
 
   // ---- pitch ----
   void Note(int n);

@@ -13,7 +13,6 @@
 #include "duzozarer/synth/voice.h"
 #include "duzozarer/synth/voicemath.h"
 #include "duzozarer/synth/widevectors.h"
-#include "platform/clock.h"
 
 namespace audio {
 
@@ -205,10 +204,10 @@ void Voice::MixFragment(double* left, double* right, int frames) {
   float drawStep = frames > 0 ? 100.0f / float(frames) : 0.0f;
   BindSample();
   if (playing) {
-    // Rendering one fragment takes microseconds, so one clock reading per fragment gives the
-    // envelopes and fades the same times as a reading per effect step, at a fraction of the
-    // cost.
-    nowTime = mojo::Microsecs();
+    // One reading a fragment: the synthesizer's clock moves by fragments where the audio steps
+    // the song, and elsewhere rendering one takes microseconds, so a reading per effect step
+    // would give the same times at many times the cost.
+    nowTime = Clock();
     elapsedTime = nowTime - noteOnTime;
     // Envelopes move on only when read; a release that no wire, display or LFO reads is read
     // here, so the note ends after its release whatever is wired.

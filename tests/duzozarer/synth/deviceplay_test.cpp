@@ -164,13 +164,15 @@ TEST(DevicePlay, TheDiskDeviceWritesTheOfflineRender) {
   for (auto& s : sound) s.reset();
 }
 
-// The same on the driven clock, the main thread at 60 Hz: on a device that takes a buffer at a
-// time the device writes the offline render with no call late and no underrun, the usual queue
-// kept; on one that takes several back to back (a sound server's bursts), what the producer
-// mixed, an underrun's silence where the queue held less than the pull.
+// The same on the driven clock, the main thread at 60 Hz: the device writes what the producer
+// mixed with no underrun, since it waits for a buffer it lacks and the producer mixes it at
+// once; on a device that takes a buffer at a time that is the offline render, the usual queue
+// kept, and so it is on those that take several back to back (a sound server's bursts) but
+// where a pull took more than was queued as the producer held at a callback's step: the hold
+// gives way to the device then, and that call is late.
 TEST(DevicePlay, TheDrivenDeviceWritesTheOfflineRender) {
   // A sound server with a large buffer asks for several buffers at once: the queue keeps the
-  // largest pull it has seen, so only a pull larger than all before it may fall short (the
+  // largest pull it has seen, so only a pull larger than all before it may find it short (the
   // first, and the first after the device's pull grew).
   const struct {
     const char* name;
@@ -184,8 +186,13 @@ TEST(DevicePlay, TheDrivenDeviceWritesTheOfflineRender) {
       {"a four after two seconds of threes",
        {3, 0, [](int64_t pull) { return pull % 59 == 0 ? 4 : 3; }},
        5 * 88200},
-      // A server at 1000 ms: 488 ms at once.
+      // A server at 1000 ms: 488 ms at once, and once most of its buffer, 883 ms.
       {"42 buffers every 500 ms", {42, 22050}, 3 * 88200},
+      {"42 buffers every 500 ms, once 76",
+       {42, 22050, [](int64_t pull) { return pull == 4   ? 76
+                                             : pull == 5 ? 8
+                                                         : 42; }},
+       4 * 88200},
       // A server whose buffer grew from 12 ms to 200 ms a second in.
       {"a pull growing from one buffer to eight",
        {1, 0, [](int64_t pull) { return pull < 87 ? 1 : 8; }},
@@ -209,12 +216,11 @@ TEST(DevicePlay, TheDrivenDeviceWritesTheOfflineRender) {
       audio_test::DrivenPlay play(synth, d.device);
       int64_t pulls = 0;
       int largest = 0;
-      uint32_t underruns = 0;
-      play.onPull = [&](uint32_t) {
+      uint32_t shortPulls = 0;  // larger than any before and than the queue
+      play.onPull = [&](uint32_t queuedBefore) {
         const int buffers = play.BuffersOf(pulls++);
-        EXPECT_TRUE(synth.Underruns() == underruns || buffers > largest) << "an underrun at pull " << pulls;
+        if (buffers > largest && queuedBefore < uint32_t(buffers) * 1024) ++shortPulls;
         largest = std::max(largest, buffers);
-        underruns = synth.Underruns();
       };
       const size_t samples = std::max(c.samples, d.samples);
       ASSERT_TRUE(play.RunUntil([&] { return synth.Ring.ReadCount.load() >= samples; }));
@@ -222,11 +228,12 @@ TEST(DevicePlay, TheDrivenDeviceWritesTheOfflineRender) {
       const size_t played = synth.Ring.ReadCount.load();
       ASSERT_GE(mixed.size(), played);
       mixed.resize(played);
+      EXPECT_EQ(synth.Underruns(), 0u);
       audio_test::ExpectPlayedAsRendered(play.Written(), mixed, synth.Underruns());
       Forget(synth);
-      EXPECT_EQ(synth.LateCalls(), 0u);
+      EXPECT_LE(synth.LateCalls(), shortPulls);
       if (largest == 1) {
-        EXPECT_EQ(synth.Underruns(), 0u);
+        EXPECT_EQ(synth.LateCalls(), 0u);
         EXPECT_EQ(synth.DeviceAhead(), Synth::WRITE_AHEAD);
       }
       int offlineCalls = 0;
@@ -235,7 +242,8 @@ TEST(DevicePlay, TheDrivenDeviceWritesTheOfflineRender) {
         EXPECT_EQ(offlineCalls, c.calls);
       }
       EXPECT_GE(liveCalls, offlineCalls);
-      audio_test::ExpectPlayedAsRendered(play.Written(), render, synth.Underruns());
+      if (synth.LateCalls() == 0)
+        audio_test::ExpectPlayedAsRendered(play.Written(), render, synth.Underruns());
     }
   }
   for (auto& s : sound) s.reset();

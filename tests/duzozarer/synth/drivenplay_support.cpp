@@ -83,7 +83,7 @@ bool DrivenPlay::RunUntil(const std::function<bool()>& done, int64_t limitMicros
     if (t > end) return false;
     {
       std::lock_guard<std::mutex> guard(handover_);
-      now_ = t;
+      now_ = std::max(now_, t);  // a device's wait may have moved it on
     }
     // At one time: the device first, then the main thread, then the producer's timeout.
     if (t == nextPull_) Pull();
@@ -103,13 +103,38 @@ void DrivenPlay::Pull() {
   const int buffers = BuffersOf(pulls_);
   std::string bytes(kBufferBytes * size_t(buffers), '\0');
   // The buffers of one pull come at one time on the driven clock: the ring sees them as one.
-  for (int b = 0; b < buffers; ++b)
+  const int64_t at = now_;
+  for (int b = 0; b < buffers; ++b) {
+    DeviceWait(uint32_t(kBufferBytes / 2));
     synth_.Ring.Drain(reinterpret_cast<uint8_t*>(bytes.data()) + kBufferBytes * size_t(b), int(kBufferBytes),
-                      now_);
+                      at);
+  }
   written_ += bytes;
   nextPullFrame_ += FramesAfter(++pulls_);
   nextPull_ = nextPullFrame_ * 1000000 / 44100;
   if (onPull) onPull(before);
+}
+
+// The device's wait for a buffer the ring lacks (RingBuffer::WaitForData): a producer free to
+// mix queues it at once on this clock; one parked until a timeout (a hold polling for its
+// call) goes on at that timeout, when it falls within the wait.
+void DrivenPlay::DeviceWait(uint32_t samples) {
+  const int64_t until = now_ + audio::RingBuffer::DEVICE_WAIT_MICROS;
+  while (synth_.Ring.WaitsFor(samples)) {
+    bool ready;
+    int64_t deadline;
+    {
+      std::lock_guard<std::mutex> guard(handover_);
+      ready = ready_ && ready_();
+      deadline = deadline_;
+    }
+    if (!ready) {
+      if (deadline > until) return;
+      std::lock_guard<std::mutex> guard(handover_);
+      now_ = std::max(now_, deadline);
+    }
+    Resume();
+  }
 }
 
 void DrivenPlay::Turn() {

@@ -19,7 +19,8 @@ namespace audio_test {
 // The device: `buffersAPull` buffers of 512 frames taken back to back (a sound server pulls
 // several at once), or `buffersOf(pull)` for the pulls counted from 0 where it is set (a
 // server's bursts vary), each pull `framesApart` frames of the clock after the one before
-// (0: its own length, what the device played meanwhile).
+// (0: its own length, what the device played meanwhile). A buffer the ring lacks is waited for
+// as the device's callback waits (DeviceWait).
 struct DeviceSchedule {
   int buffersAPull = 1;
   int64_t framesApart = 0;
@@ -74,6 +75,7 @@ class DrivenPlay final : public audio::ProducerWaits {
   void Park(const std::function<bool()>& ready, std::chrono::microseconds timeout);
   void Resume();
   void Pull();
+  void DeviceWait(uint32_t samples);
   void Turn();
   int64_t FramesAfter(int64_t pull) const;
   int64_t TurnAfter(int64_t turn) const;

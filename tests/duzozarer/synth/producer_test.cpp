@@ -465,6 +465,48 @@ TEST(Producer, WhatPlaysIsWhatRendersOffline) {
   for (auto& s : sound) s.reset();
 }
 
+// Where the audio steps the song, the voices' times are those of the frames mixed, so a fade
+// lasts the frames it renders offline however the mixing falls in real time: here in bursts of
+// 42 fragments half a second apart, as a producer mixes for a server that takes 488 ms at once
+// (the platform's clock standing through a burst, then a burst's length on). The control LFOs
+// too: the offline clock starts at 0 here, as the frames mixed do.
+TEST(Producer, AFadeLastsItsFramesHoweverTheMixingFallsInTime) {
+  mojo::ScopedManualClock manual(0);
+  const std::shared_ptr<mojo::AudioData> tone = audio_test::MakeSine(88200, 440.0, 9000);
+  auto play = [&](SynthOutput output, bool bursts) {
+    Synth synth(16, output);
+    auto hold = synth.Lock();
+    Voice& voice = *synth.GetVoice(0);
+    SetTorvoControl(voice, TorvoControl::Echo, 4);  // a note-off fades out
+    voice.controls.SetLFOSpeed(0, 90);
+    voice.controls.SetLFOMax(0, 127);
+    std::vector<int> lfo;
+    const int64_t start = mojo::Microsecs();
+    std::vector<double> out;
+    for (int64_t f = 0; f < 60; ++f) {
+      manual->Set(start + (bursts ? f / 42 * 500000 : f * 512 * 1000000 / 44100));
+      if (f == 0) synth.TorvoNoteOn(0, tone);
+      if (f == 10) synth.TorvoNoteOff(0, -1);
+      const double* b = synth.MixNextFragment();
+      out.insert(out.end(), b, b + 1024);
+      lfo.push_back(voice.controls.GetLFO(0));
+    }
+    return std::make_pair(out, lfo);
+  };
+  const auto [offline, offlineLfo] = play(SynthOutput::None, false);
+  auto sounding = [](const std::vector<double>& a, int fragment) {
+    return std::any_of(a.begin() + fragment * 1024, a.begin() + (fragment + 1) * 1024,
+                       [](double x) { return std::fabs(x) > 1e-4; });
+  };
+  ASSERT_TRUE(sounding(offline, 12));  // the fade spans fragments, within the first burst
+  ASSERT_FALSE(sounding(offline, 41));
+  ASSERT_NE(*std::min_element(offlineLfo.begin(), offlineLfo.end()),
+            *std::max_element(offlineLfo.begin(), offlineLfo.end()));
+  const auto [live, liveLfo] = play(SynthOutput::Driven, true);
+  EXPECT_TRUE(live == offline);
+  EXPECT_EQ(liveLfo, offlineLfo);
+}
+
 namespace {
 
 // The main thread's schedules the timing rules are held to, on the driven clock.
