@@ -8,6 +8,10 @@
 # total, and the recording's correlation with the render up to the first of them. Not a CI verdict:
 # it needs pulseaudio and pulseaudio-utils (parecord) and python3.
 #   tools/pulse_gaps.sh [bin folder (build/bin)] [seconds (20)] [latencies in ms (12 100 200 400 1000)]
+# With GAME_DISPLAY set (an X display with a window manager, Xvfb with openbox say; xdotool), the
+# real game plays instead: started on that display, taken to its menu with Escape, its menu
+# tune (the same section and mode) recorded as it plays; its underruns are its own count, and
+# its gaps are the recording's silences of 10 ms or more (the render's longest is printed).
 set -u
 cd "$(dirname "$0")/.." || exit 1
 bin=$(realpath "${1:-build/bin}")
@@ -35,22 +39,60 @@ pactl set-default-sink gaps
 
 "$bin/soundgen" wav "$bin/assets" "$work" mode=2 sections=0 >/dev/null || { echo "pulse_gaps: no render"; exit 1; }
 
+# The game's menu page id, from the enum as tools/longplay.sh reads it.
+menu_page=$(sed -n '/^enum : int {/,/^ *PAGE_END,/p' marrowfest/mywindow.h | grep -oE '^ *PAGE_[A-Z0-9]+' |
+  tr -d ' ' | grep -vx PAGE_END | grep -nx PAGE_MENU | cut -d: -f1)
+# Plays the game at latency $1 for $2 seconds of menu tune into the recording $3; prints its
+# underrun count.
+play_game() {
+  local log="$work/game$1.log" pid win=""
+  (cd "$work" && DISPLAY=$GAME_DISPLAY SDL_AUDIODRIVER=pulseaudio PULSE_LATENCY_MSEC=$1 \
+    exec "$bin/marrowfest") >"$log" 2>&1 &
+  pid=$!
+  for _ in $(seq 120); do
+    win=$(DISPLAY=$GAME_DISPLAY xdotool search --pid "$pid" --onlyvisible 2>/dev/null | head -n 1)
+    [ -n "$win" ] && break
+    sleep 0.5
+  done
+  DISPLAY=$GAME_DISPLAY xdotool key --window "$win" Escape 2>/dev/null
+  for _ in $(seq 60); do grep -qx "setpage $menu_page" "$log" && break; sleep 0.5; done
+  sleep 2
+  parecord --device=gaps.monitor --raw --format=s16le --rate=44100 --channels=2 "$3" &
+  local recorder=$!
+  sleep "$2"
+  kill "$recorder"
+  wait "$recorder" 2>/dev/null
+  kill -TERM "$pid"
+  wait "$pid" 2>/dev/null
+  sed -n 's/^audio underruns: \([0-9]*\)$/\1/p' "$log" | tail -n 1
+}
+if [ -n "${GAME_DISPLAY:-}" ]; then
+  command -v xdotool >/dev/null && [ -x "$bin/marrowfest" ] && [ -n "$menu_page" ] ||
+    { echo "pulse_gaps: the game needs xdotool, $bin/marrowfest and marrowfest/mywindow.h"; exit 1; }
+  echo "the real game's menu tune"
+fi
+
 printf '%-8s %10s %9s %6s %10s %10s %11s\n' latency underruns recorded gaps "silent s" "pull" "correlation"
 for ms in $latencies; do
   rec="$work/rec$ms.raw"
-  parecord --device=gaps.monitor --raw --format=s16le --rate=44100 --channels=2 "$rec" &
-  recorder=$!
-  sleep 0.5
-  said=$(SDL_AUDIODRIVER=pulseaudio PULSE_LATENCY_MSEC=$ms "$bin/soundgen" play "$bin/assets" "$seconds" \
-    mode=2 sections=0 | tail -n 1)
-  sleep 0.5
-  kill "$recorder"
-  wait "$recorder" 2>/dev/null
-  underruns=$(sed -n 's/.*underruns \([0-9]*\).*/\1/p' <<<"$said")
-  pull=$(sed -n 's/.*device pull \([0-9]*\).*/\1/p' <<<"$said")
-  python3 - "$work/section0_mode2.wav" "$rec" "$ms" "${underruns:-?}" "${pull:-?}" <<'EOF'
+  if [ -n "${GAME_DISPLAY:-}" ]; then
+    underruns=$(play_game "$ms" "$seconds" "$rec")
+    pull=""
+  else
+    parecord --device=gaps.monitor --raw --format=s16le --rate=44100 --channels=2 "$rec" &
+    recorder=$!
+    sleep 0.5
+    said=$(SDL_AUDIODRIVER=pulseaudio PULSE_LATENCY_MSEC=$ms "$bin/soundgen" play "$bin/assets" "$seconds" \
+      mode=2 sections=0 | tail -n 1)
+    sleep 0.5
+    kill "$recorder"
+    wait "$recorder" 2>/dev/null
+    underruns=$(sed -n 's/.*underruns \([0-9]*\).*/\1/p' <<<"$said")
+    pull=$(sed -n 's/.*device pull \([0-9]*\).*/\1/p' <<<"$said")
+  fi
+  python3 - "$work/section0_mode2.wav" "$rec" "$ms" "${underruns:-?}" "${pull:-?}" "${GAME_DISPLAY:+game}" <<'EOF'
 import array, sys, wave
-render_path, rec_path, ms, underruns, pull = sys.argv[1:]
+render_path, rec_path, ms, underruns, pull, game = sys.argv[1:]
 with wave.open(render_path) as w:
     render = array.array('h', w.readframes(w.getnframes()))
 rec = array.array('h', open(rec_path, 'rb').read())
@@ -63,6 +105,29 @@ def first_sound(a):
     while i < frames(a) and silent(a, i):
         i += 1
     return i
+def last_sound(a, start):
+    end = frames(a)
+    while end > start and silent(a, end - 1):
+        end -= 1
+    return end
+def silences(a, start, stop):
+    runs, i = [], start
+    while i < stop:
+        j = i
+        while j < stop and silent(a, j):
+            j += 1
+        if j > i:
+            runs.append(j - i)
+        i = j + 1
+    return runs
+if game:  # the recording starts within the tune: its own silences, against the render's longest
+    r = first_sound(rec)
+    long_runs = [n for n in silences(rec, r, last_sound(rec, r)) if n >= GAP]
+    o = first_sound(render)
+    own = max(silences(render, o, last_sound(render, o)) or [0])
+    print('%-8s %10s %8.1fs %6d %10.3f %10s %11s' % (ms + ' ms', underruns, (last_sound(rec, r) - r) / 44100.0,
+          len(long_runs), sum(long_runs) / 44100.0, '-', 'render %.0f ms' % (own * 1000.0 / 44100)))
+    sys.exit(0)
 # Each underrun puts a silence into the recording and delays all after it: walk both, taking
 # the recording's silences that the render does not have at that place out as gaps.
 r, o = first_sound(rec), first_sound(render)
