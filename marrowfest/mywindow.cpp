@@ -78,10 +78,11 @@ void MyWindow::StopThreads() {
 }
 
 // The process ends without unwinding: the window goes nowhere, but the producer and the
-// device's thread must not run into the end. A quit under way whose close has not saved yet
-// saves the frame last known; nobody asked for any other.
+// device's thread must not run into the end. The settings are saved as a close saves them,
+// with the frame last known (SDL keeps it; nothing here asks the lost server), unless a
+// close already did.
 void MyWindow::OnDisplayLost() {
-  if (!saved_ && mojo::App && mojo::App->QuitBegun()) OnClose(this);
+  if (!saved_) OnClose(this);
   StopThreads();
 }
 

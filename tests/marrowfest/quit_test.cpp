@@ -49,7 +49,7 @@ void PlayAndQuitBySignal() {
 }
 
 // The real game on an X display and the audio device, its X server stopped once the producer
-// mixes: the game ends from inside the X library's fatal path, in order.
+// mixes: the game ends from inside the X library's fatal path, in order, its settings saved.
 [[noreturn]] void PlayAndLoseTheDisplay() {
   dup2(2, 1);  // what it prints, where the death test reads
   pid_t server = 0;
@@ -80,8 +80,11 @@ void PlayAndQuitBySignal() {
 TEST(QuitDeathTest, ALostDisplayEndsTheGameInOrder) {
   if (!marrow_test::OnPath("Xvfb")) GTEST_SKIP() << "needs Xvfb";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::filesystem::path home = marrow_test::ScratchDir("lostdisplay");
+  std::filesystem::remove_all(home / "Library");
   EXPECT_EXIT(PlayAndLoseTheDisplay(), testing::ExitedWithCode(mojo::AppInstance::DISPLAY_LOST_STATUS),
               "AppInstance: the display :[0-9]+ was lost, ending\n$");
+  EXPECT_TRUE(std::filesystem::exists(home / "Library/Preferences/Marrowfest.ini"));
 }
 
 TEST(QuitDeathTest, QuittingDuringMusicUnwindsBeforeExit) {
