@@ -21,13 +21,16 @@ constexpr int WINDOW_FLAGS = mojo::WindowFlags::Resizable | mojo::WindowFlags::H
 MyWindow::MyWindow(const GameOptions& options)
     : mojo::Window(Name + " " + Ver, WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_FLAGS),
       AssetRoot(options.assetRoot),
+      onStartStep_(options.onStartStep),
       useSynth_(options.useSynth) {
+  Stepped(StartStep::WINDOW_BUILT);
   init();
   SetMinSize(WINDOW_WIDTH, WINDOW_HEIGHT);
   Layout("fill");
   ClearColor(mojo::Color(0, 0, 0, 1));
 
   if (!LoadAssets()) return;
+  Stepped(StartStep::ASSETS_LOADED);
 
   MainImage = std::make_shared<mojo::Image>(Resolution.x, Resolution.y, mojo::TextureFlags::FilterMipmap);
   SpriteImage = std::make_shared<mojo::Image>(Resolution.x, Resolution.y, mojo::TextureFlags::FilterMipmap);
@@ -53,7 +56,10 @@ MyWindow::MyWindow(const GameOptions& options)
     }
   }
 
+  Stepped(StartStep::SOUNDS_LOADED);
+
   LoadIni();
+  Stepped(StartStep::SETTINGS_APPLIED);
   mojo::SeedRnd(options.fixedSeed ? options.seed : uint64_t(uint32_t(mojo::Millisecs())));
 
   Game.WorldMap = WorldMap;
@@ -66,6 +72,7 @@ MyWindow::MyWindow(const GameOptions& options)
   }
   UpdateTimer = std::make_unique<mojo::Timer>(60.0, [this] { OnUpdate60(); });
   ready_ = true;
+  Stepped(StartStep::READY);
 }
 
 MyWindow::~MyWindow() { StopThreads(); }
@@ -80,7 +87,7 @@ void MyWindow::StopThreads() {
 // The process ends without unwinding: the window goes nowhere, but the producer and the
 // device's thread must not run into the end. The settings are saved as a close saves them,
 // with the frame last known (SDL keeps it; nothing here asks the lost server), unless a
-// close already did.
+// close already did; lost before the settings were loaded, nothing is (SaveIni).
 void MyWindow::OnDisplayLost() {
   if (!saved_) OnClose(this);
   StopThreads();

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -100,14 +101,34 @@ enum : int {
 };
 static_assert(PAGE_CONTINUE == 38 && PAGE_GAMEOVER4 == 39);
 
+class MyWindow;
+
+// The steps of the start, in order, as each is done: the base window (in the application's
+// list from here on, so a lost display reaches it), the required assets, the sounds, the
+// settings file read into its object (the frame and keys not yet taken from it; here the
+// load asks the display for the frame's borders), the window placed from it (when the file
+// gives a frame), the settings applied, the game ready.
+enum class StartStep {
+  WINDOW_BUILT,
+  ASSETS_LOADED,
+  SOUNDS_LOADED,
+  SETTINGS_READ,
+  WINDOW_PLACED,
+  SETTINGS_APPLIED,
+  READY,
+  END
+};
+
 // How a window is built; the defaults are the game's. Tests choose the output, the synth
-// switch and a fixed seed.
+// switch and a fixed seed, and may act at each step of the start as a display lost there
+// would.
 struct GameOptions {
   bool useSynth = USE_SYNTH;
   audio::SynthOutput synthOutput = audio::SynthOutput::Device;
   bool fixedSeed = false;  // seed with `seed` instead of the clock
   uint64_t seed = 0;
-  std::string assetRoot = "asset::";  // where the assets are read from
+  std::string assetRoot = "asset::";                      // where the assets are read from
+  std::function<void(MyWindow&, StartStep)> onStartStep;  // none: the game's
 };
 
 // Page, timing and display state (start-up, page flow, composition, settings, input).
@@ -255,6 +276,9 @@ class MyWindow : public mojo::Window {
   std::shared_ptr<zindle::FontMap> WorldMap;
   std::shared_ptr<mojo::Image> MainImage, SpriteImage;
   std::unique_ptr<mojo::Canvas> MainCanvas, SpriteCanvas;
+  // The settings object, set by LoadIni only once the file is read and applied whole: until
+  // then the savers, which write through it, write nothing (a way out taken during the
+  // start leaves the player's file as it was).
   std::unique_ptr<zindle::UXIni> Settings;
   std::unique_ptr<mojo::Timer> UpdateTimer;
   FrameStats Stats;  // printed at exit
@@ -334,6 +358,10 @@ class MyWindow : public mojo::Window {
   bool LoadAssets();
   std::shared_ptr<zindle::ArcadeFont> LoadFont(const std::string& name);
   void StopThreads();
+  void Stepped(StartStep step) {
+    if (onStartStep_) onStartStep_(*this, step);
+  }
+  std::function<void(MyWindow&, StartStep)> onStartStep_;
   bool ready_ = false;
   bool saved_ = false;  // the settings were written in this run
   bool useSynth_ = USE_SYNTH;

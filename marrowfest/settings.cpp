@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "platform/events.h"
@@ -213,24 +214,28 @@ PlacedFrame Fitted(const std::string& section, const PlacedFrame& f, int display
 }  // namespace
 
 void MyWindow::LoadIni() {
+  // Settings is set at the end, once the keys and the frame are the file's: a display lost
+  // meanwhile (FrameBorders asks the display) would else save the start-up frame and the
+  // window's bindings over the player's.
+  Settings.reset();
   SettingsRecord r = DefaultSettings();
   const PlacedFrame defaults = r.window;
   const std::string folder = mojo::DataDir();
   if (folder.empty()) {
     // Without a home there is no settings folder; the defaults hold and nothing is saved.
     mojo::Print("load ini: no home folder, so no settings can be kept");
-    Settings.reset();
     Keys = r.keys;
     return;
   }
   const std::string path = folder + Name;
   mojo::Print("load ini:" + path);
-  Settings = std::make_unique<zindle::UXIni>(path);
+  auto loaded = std::make_unique<zindle::UXIni>(path);
   // Only the game's own keys are kept: a file crowded with foreign names (another program's
   // settings, or junk) would otherwise fill the object's 32 names before the game's own.
-  Settings->KeepOnly(IsSetting);
-  Settings->Load();
-  zindle::UXIni& ini = *Settings;
+  loaded->KeepOnly(IsSetting);
+  loaded->Load();
+  zindle::UXIni& ini = *loaded;
+  Stepped(StartStep::SETTINGS_READ);
   ReadSection(ini, VERSION, r);
 
   // A window frame is kept only from a file of this version, and "Window" "X" of -99 (or
@@ -275,6 +280,7 @@ void MyWindow::LoadIni() {
       mojo::Print("mac fullscreen windowresize");
       place(desk);
     }
+    Stepped(StartStep::WINDOW_PLACED);
   }
 
   // Every other section the table names is read whole, whatever the version: the keys, and
@@ -282,10 +288,11 @@ void MyWindow::LoadIni() {
   for (const std::string& section : SettingSections())
     if (section != VERSION && section != WINDOW && section != DESKTOP) ReadSection(ini, section, r);
   Keys = r.keys;
+  Settings = std::move(loaded);
 }
 
 void MyWindow::SaveIni(int x, int y, int width, int height) {
-  if (!Settings) return;
+  if (!Settings) return;  // no home, or not loaded yet: nothing of the player's is known
   WriteSettings(*Settings, SettingsRecord{Ver, Keys, {x, y, width, height}});
   saved_ = true;
   Settings->Save();  // a folder without write access is reported by the settings object

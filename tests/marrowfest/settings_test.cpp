@@ -1,7 +1,9 @@
 // The settings file under a scratch HOME: what a start makes of each kind of file, the
 // file a close writes and a restart reads back, the default-settings key, a failed save.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "platform/stream.h"
 #include "support/other_user.h"
 #include "support/printed.h"
+#include "support/scoped_env.h"
+#include "support/scratch.h"
 
 using namespace my2dApp;
 using marrow_test::GameHarness;
@@ -491,3 +495,78 @@ TEST_F(Settings, ForeignNamesBeforeTheGamesOwnCostNothing) {
   EXPECT_NE(mojo::LoadString(File()).find("[Keys]\rLeft=97\rRight=100\rUp=210\rDown=209\rFire1=13\r"),
             std::string::npos);
 }
+
+namespace {
+
+// The player's file as the game writes it, with the Up key given.
+std::string PlayersFile(int up) {
+  return "\r[Version]\rCurrent=V1.03\r\r"
+         "\r[DesktopWindow]\rX=120\rY=130\rWidth=950\rHeight=700\rFullscreen=FALSE\r\r"
+         "\r[Window]\rX=120\rY=130\rWidth=950\rHeight=700\r\r"
+         "\r[Keys]\rLeft=97\rRight=100\rUp=" +
+         std::to_string(up) + "\rDown=115\rFire1=13\rBack=8\r\r";
+}
+constexpr int PLAYERS_UP = 119, CHANGED_UP = 105;
+
+// The real start on the sound device, where at one step the run changes a key and then `end`
+// happens (the display lost, a quit signal, a display error). What went wrong, or "".
+std::string StartAndAt(StartStep at, const std::string& assets, const std::function<void()>& end) {
+  GameOptions o;
+  o.assetRoot = assets;
+  o.onStartStep = [&](MyWindow& w, StartStep step) {
+    if (step != at) return;
+    w.Keys.KeyUp = CHANGED_UP;
+    end();
+  };
+  marrow_test::TestApp();
+  MyWindow window(o);
+  if (!window.Ready()) return "the game did not start";
+  // A quit taken at the next turn, as the loop takes it after the start.
+  marrow_test::TestApp().Step(0);
+  const bool ended = marrow_test::TestApp().Terminated();
+  marrow_test::TestApp().Resume();
+  return ended ? "" : "the game did not end";
+}
+
+}  // namespace
+
+// Whatever step of the start a display is lost at, or a quit signal or a display error comes
+// at, nothing the player set is lost: until the settings are loaded whole the file stays as it
+// was, byte for byte; once they are, it holds what the player had and the run's change. The
+// loss ends the game there, in order; the others are taken as the start is done.
+struct SettingsAtEveryStepDeathTest : testing::TestWithParam<int> {};
+
+TEST_P(SettingsAtEveryStepDeathTest, KeepWhatThePlayerHad) {
+  const auto at = StartStep(GetParam());
+  const std::string dir = marrow_test::SaveScratchDir("start");
+  std::filesystem::create_directories(dir + "assets");
+  const std::string assets = marrow_test::WriteFixtureAssets(dir + "assets/");
+  marrow_test::ScopedEnv home("HOME", dir + "home/");
+  std::filesystem::create_directories(mojo::DataDir());
+  const std::string file = mojo::DataDir() + "Marrowfest.ini";
+  const std::string after = PlayersFile(at >= StartStep::SETTINGS_APPLIED ? CHANGED_UP : PLAYERS_UP);
+
+  ASSERT_TRUE(mojo::SaveString(PlayersFile(PLAYERS_UP), file));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);  // what it prints, where the death test reads
+        StartAndAt(at, assets, [] { mojo::AppInstance::EndForLostDisplay(":lost"); });
+        std::_Exit(7);  // the step was never reached
+      },
+      testing::ExitedWithCode(mojo::AppInstance::DISPLAY_LOST_STATUS),
+      "the display :lost was lost, ending\n$");
+  EXPECT_EQ(mojo::LoadString(file), after);
+
+  const std::function<void()> others[] = {[] { std::raise(SIGTERM); },
+                                          [] { mojo::AppInstance::EndForDisplayError("X error 1"); }};
+  for (const auto& end : others) {
+    ASSERT_TRUE(mojo::SaveString(PlayersFile(PLAYERS_UP), file));
+    std::string wrong;
+    marrow_test::Printed([&] { wrong = StartAndAt(at, assets, end); });
+    EXPECT_EQ(wrong, "");
+    EXPECT_EQ(mojo::LoadString(file), after);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, SettingsAtEveryStepDeathTest, testing::Range(0, int(StartStep::END)));
