@@ -17,8 +17,24 @@ void RenderBar(UXControl& c, mojo::Canvas& canvas) {
   canvas.DrawRect(0, 0, float(c.ControlWidth), float(c.ControlHeight));
 }
 
+// What the layout squeezes off each control at a press is the most the drag may take.
+void HoldSqueezes(UXControl& bar) {
+  if (!bar.parentView) return;
+  for (const std::shared_ptr<UXControl>& c : bar.parentView->Controls)
+    if (c) c->squeezeCapWidth = c->squeezeWidth, c->squeezeCapHeight = c->squeezeHeight;
+}
+
+// The page lays out a drag step of `bar` while it lives.
+struct DragStep {
+  UXPageView& page;
+  DragStep(UXPageView& p, const UXControl& bar) : page(p) { page.draggedBar = &bar; }
+  ~DragStep() { page.draggedBar = nullptr; }
+  DragStep(const DragStep&) = delete;
+  DragStep& operator=(const DragStep&) = delete;
+};
+
 // The drag shared by both sizers; `resize` is called with the pointer's movement since
-// the press on each move while held.
+// the press on each move while held, inside a drag step.
 template <typename Resize>
 void SizerMouse(UXControl& c, int& dragStart, bool vertical, mojo::MouseEvent& event, Resize resize) {
   UXControl::MouseScope mouse(c, event);
@@ -28,12 +44,17 @@ void SizerMouse(UXControl& c, int& dragStart, bool vertical, mojo::MouseEvent& e
     case mojo::EventType::MouseDown:
       c.MouseHeld = true;
       dragStart = along;
+      HoldSqueezes(c);
       break;
     case mojo::EventType::MouseUp: c.MouseHeld = false; break;
     case mojo::EventType::MouseMove:
       // Inside or not: the pointer may outrun the bar.
       if (c.MouseHeld) {
-        resize(along - dragStart);
+        // The sizer may be taken off its page by the resize's own callbacks; hold the page.
+        if (UXPageView* page = c.parentView) {
+          const DragStep step(*page, c);
+          resize(*page, along - dragStart);
+        }
         // The bar moved: hover is where the pointer is on it now.
         c.MouseX = event.Location().x - c.ControlRect.minX;
         c.MouseY = event.Location().y - c.ControlRect.minY;
@@ -57,12 +78,9 @@ UXHorizontalSizer::UXHorizontalSizer() {
 void UXHorizontalSizer::OnRender(mojo::Canvas& canvas) { RenderBar(*this, canvas); }
 
 void UXHorizontalSizer::OnMouseEvent(mojo::MouseEvent& event) {
-  SizerMouse(*this, DragStart, false, event, [this](int delta) {
-    // The sizer may be taken off its page by the resize's own callbacks; hold the page.
-    UXPageView* page = parentView;
-    if (!page) return;
-    if (SizerAlign == ALIGN_TOP) page->ControlTopResize(Top, delta);
-    else page->ControlBottomResize(Top + ControlHeight, delta);
+  SizerMouse(*this, DragStart, false, event, [this](UXPageView& page, int delta) {
+    if (SizerAlign == ALIGN_TOP) page.ControlTopResize(Top, delta);
+    else page.ControlBottomResize(Top + ControlHeight, delta);
   });
 }
 
@@ -76,11 +94,9 @@ UXVerticalSizer::UXVerticalSizer() {
 void UXVerticalSizer::OnRender(mojo::Canvas& canvas) { RenderBar(*this, canvas); }
 
 void UXVerticalSizer::OnMouseEvent(mojo::MouseEvent& event) {
-  SizerMouse(*this, DragStart, true, event, [this](int delta) {
-    UXPageView* page = parentView;
-    if (!page) return;
-    if (SizerAlign == ALIGN_LEFT) page->ControlLeftResize(Left, delta);
-    else page->ControlRightResize(Left + ControlWidth, delta);
+  SizerMouse(*this, DragStart, true, event, [this](UXPageView& page, int delta) {
+    if (SizerAlign == ALIGN_LEFT) page.ControlLeftResize(Left, delta);
+    else page.ControlRightResize(Left + ControlWidth, delta);
   });
 }
 
@@ -114,11 +130,12 @@ const EdgeRow& Row(Edge edge) { return kEdges[size_t(edge)]; }
 
 bool At(const UXControl& c, Edge edge, int at) { return c.ControlRect.*Row(edge).side == at; }
 
-// A control's size along an edge's axis: as set, what the layout squeezes off it, and its
-// least.
+// A control's size along an edge's axis: as set, what the layout squeezes off it, the most
+// a drag's layout may squeeze, and its least.
 struct Extent {
   int& size;
   int& squeeze;
+  int cap;
   int least;
   int Shown() const { return size - squeeze; }
   // The hand sets the size from what it sees.
@@ -126,8 +143,8 @@ struct Extent {
 };
 
 Extent Along(UXControl& c, Edge edge) {
-  if (Row(edge).vertical) return {c.PixelHeight, c.squeezeHeight, c.minHeight};
-  return {c.PixelWidth, c.squeezeWidth, c.minWidth};
+  if (Row(edge).vertical) return {c.PixelHeight, c.squeezeHeight, c.squeezeCapHeight, c.minHeight};
+  return {c.PixelWidth, c.squeezeWidth, c.squeezeCapWidth, c.minWidth};
 }
 
 // Visits every control, visible or not; lays out and requests a render when at least one
@@ -148,16 +165,18 @@ void Resize(UXPageView& page, Edge edge, int at, int delta) {
 }
 
 // Takes up to `by` pixels off the controls with that edge at `at`, down to their
-// minimum: for good while `bar` is being dragged, else for this layout only. The most
-// taken off one of them (0: none changed).
+// minimum: for good in `bar`'s own drag step, else for this layout only, and in another
+// bar's drag step no further than at its press. The most taken off one of them (0: none
+// changed).
 int Shrink(UXPageView& page, const UXControl& bar, Edge edge, int at, int by) {
-  const bool dragged = page.PressHolder() == &bar;
+  const bool dragged = page.draggedBar == &bar, capped = page.draggedBar && !dragged;
   int taken = 0;
   for (int i = 0; i < page.Controls.Length(); ++i) {
     UXControl* c = page.Controls[i].get();
     if (!c || !At(*c, edge, at)) continue;
     const Extent e = Along(*c, edge);
-    const int shown = e.Shown(), next = std::max(e.least, shown - by);
+    const int floor = capped ? std::max(e.least, e.size - e.cap) : e.least;
+    const int shown = e.Shown(), next = std::max(floor, shown - by);
     if (next >= shown) continue;
     taken = std::max(taken, shown - next);
     if (dragged) e.Set(next);
