@@ -8,6 +8,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/events.h"
@@ -278,8 +279,9 @@ class UXControl : public mojo::View {
   void OnDesignerMouseEvent(mojo::MouseEvent& event);
   // The designer's resize corner, relative to the control: its bottom right, or where the
   // page's right or bottom edge cuts a control that runs past it, so one larger than its
-  // page can still be grabbed there and made smaller.
-  mojo::Vec2i DesignCorner() const;
+  // page can still be grabbed there and made smaller. None for a control wholly off its
+  // page: what nobody can see has no handle.
+  std::optional<mojo::Vec2i> DesignCorner() const;
   // The stored mouse position is inside (right and bottom edges included).
   bool MouseOver() const;
   // Focus flag, the page made the key view, then FocusRequested.

@@ -712,6 +712,38 @@ TEST(PagePrograms, TheDesignerKeepsAControlOnThePage) {
 
 // A control larger than its page (as a layout made for a larger page loads): its corner
 // on the page resizes it, where the handle is drawn, and it moves again once it fits.
+// The designer's frame of the stage's page, read back.
+std::shared_ptr<mojo::Pixmap> DesignerFrame(Stage& s) {
+  s.canvas.Viewport(mojo::Recti(0, 0, 400, 300));
+  s.canvas.Clear(mojo::Color::Black);
+  s.view.OnRender(s.canvas);
+  return s.canvas.CopyPixmap(0, 0, 400, 300);
+}
+
+// A control wholly off the page, past its right or its bottom edge, has no resize handle
+// drawn on the page's edge.
+TEST(PagePrograms, TheDesignerShowsNoHandleForAControlOffThePage) {
+  if (!marrow_test::HasGL()) GTEST_SKIP() << "no GL";
+  const struct {
+    float x, y;
+    int cornerX, cornerY;  // where the page's edges would cut its corner
+  } rows[] = {{12, 2, 400, 180}, {2, 11, 200, 300}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.x);
+    Stage s;  // 400 x 300 in 10 x 10 cells: 40 x 30 pixels
+    auto a = std::make_shared<Probe>();
+    s.page->AddControl(a);
+    s.page->Designer(true);
+    a->SetGridLayout(r.x, r.y, 3, 4);
+    s.Layout();
+    auto pm = DesignerFrame(s);
+    ASSERT_TRUE(pm);
+    // Where the middle stroke would run, and beside it.
+    EXPECT_EQ(marrow_test::RGBA(*pm, r.cornerX - 11, r.cornerY - 12),
+              marrow_test::RGBA(*pm, r.cornerX - 21, r.cornerY - 22));
+  }
+}
+
 TEST(PagePrograms, TheDesignerResizesAControlLargerThanItsPage) {
   AtBothPaces([](bool framed) {
     Stage s;  // 400 x 300 in 10 x 10 cells: 40 x 30 pixels
@@ -729,12 +761,10 @@ TEST(PagePrograms, TheDesignerResizesAControlLargerThanItsPage) {
       a->SetGridLayout(r.x, r.y, 14, 13);
       s.Layout();
       if (r.x == 0 && marrow_test::HasGL()) {  // the handle's middle stroke, at the page's corner
-        s.canvas.Viewport(mojo::Recti(0, 0, 400, 300));
-        s.canvas.Clear(mojo::Color::Black);
-        s.view.OnRender(s.canvas);
-        auto pm = s.canvas.CopyPixmap(0, 0, 400, 300);
+        auto pm = DesignerFrame(s);
         ASSERT_TRUE(pm);
-        EXPECT_NE(marrow_test::RGBA(*pm, 389, 288), marrow_test::OpaqueRGBA(mojo::Color::Black));
+        EXPECT_NE(marrow_test::RGBA(*pm, 389, 288), marrow_test::RGBA(*pm, 379, 278))
+            << "the stroke, beside it";
       }
       in.Drag(390, 290, r.toX, r.toY);
       in.Done();
