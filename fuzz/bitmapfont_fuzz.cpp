@@ -26,12 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zindle::BitmapFont f;
   const int glyphs = f.ReadDescription(text, false);
   if (f.Pages.size() > size_t(zindle::BitmapFont::MAX_PAGES)) std::abort();
-  // A glyph comes of a line whose first word is "char" (its keys may be of any case).
+  // A glyph comes of a line whose kind is "char" (its keys may be of any case).
   auto charLine = [&] {
-    for (size_t pos = 0; pos <= text.size();) {
+    for (size_t pos = zindle::BitmapFont::TextStart(text); pos <= text.size();) {
       const size_t nl = std::min(text.find_first_of("\r\n", pos), text.size());
-      const size_t from = text.find_first_not_of(' ', pos);
-      if (from < nl && text.compare(from, 5, "char ") == 0) return true;
+      if (zindle::BitmapFont::LineKind(text.substr(pos, nl - pos)) == "char") return true;
       pos = nl + 1;
     }
     return false;

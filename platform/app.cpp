@@ -301,7 +301,9 @@ bool AppInstance::PumpEvents() {
 Window* AppInstance::WindowFromID(uint32_t id) const {
   for (Window* w : windows_)
     if (w->WindowID() == id) return w;
-  return windows_.empty() ? nullptr : windows_.front();
+  // SDL's 0 is about no window in particular: the first takes it. A window that is gone
+  // has its events reach none.
+  return id == 0 && !windows_.empty() ? windows_.front() : nullptr;
 }
 
 void AppInstance::HandleEvent(const void* p) {
@@ -332,9 +334,9 @@ void AppInstance::HandleEvent(const void* p) {
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
+      // A gone window's buttons still go up and down, for the mouse's state.
       Window* w = WindowFromID(e.button.windowID);
-      if (!w) break;
-      float s = w->PixelScale();
+      float s = w ? w->PixelScale() : 1.0f;
       int b = SdlButton(e.button.button);
       if (b == MouseButton::None) break;
       DispatchMouse(w, e.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseDown : EventType::MouseUp,
@@ -399,17 +401,17 @@ void AppInstance::DispatchKey(Window* window, int type, int key, int modifiers, 
   if (type == EventType::KeyDown || type == EventType::KeyRepeat) Keyboard.SetKeyDown(key, true);
   if (type == EventType::KeyUp) Keyboard.SetKeyDown(key, false);
   Keyboard.SetModifiers(modifiers);
+  if (!window) return;
   View* target = keyView_ ? keyView_ : static_cast<View*>(window);
-  if (!target) return;
   KeyEvent ev(type, target, key, modifiers, text);
   target->OnKeyEvent(ev);
 }
 
 void AppInstance::DispatchMouse(Window* window, int type, Vec2i p, int button, Vec2i wheel) {
-  if (!window) return;
-  Mouse.SetLocation(p);
   if (type == EventType::MouseDown) Mouse.SetButtonDown(button, true);
   if (type == EventType::MouseUp) Mouse.SetButtonDown(button, false);
+  if (!window) return;
+  Mouse.SetLocation(p);
   bool anyDown = Mouse.ButtonDown(1) || Mouse.ButtonDown(2) || Mouse.ButtonDown(3);
 
   View* target = capture_ ? capture_ : window->FindViewAt(p);

@@ -95,10 +95,12 @@ class AppInstance {
   void UpdateWindows();
 
   // --- event dispatch (the loop feeds SDL's events through these; tests call them) -----
-  // Updates the keyboard state, then sends the event to the key view, else the window.
+  // Updates the keyboard state, then sends the event to the key view, else the window; a
+  // key of no window (one that is gone) goes to no view.
   void DispatchKey(Window* window, int type, int key, int modifiers, const std::string& text = {});
   // Updates the mouse state, then sends the event to the view under the point (or the view
-  // that holds the pressed button), with enter and leave events as the pointer moves.
+  // that holds the pressed button), with enter and leave events as the pointer moves. Of no
+  // window (one that is gone) only the buttons' state is kept.
   void DispatchMouse(Window* window, int type, Vec2i windowPoint, int button = 0, Vec2i wheel = {});
   void DispatchWindow(Window* window, int type);
 

@@ -182,8 +182,8 @@ Window::~Window() {
   if (window_ && !XWindowGone(window_)) SDL_DestroyWindow(W(window_));
   window_ = nullptr;
   // What SDL still queued about this window (shown, exposed, moved...) goes with it: left
-  // there, it would wake the loop for nothing and reach another window, to which the events
-  // of a window not known go.
+  // there, it would wake the loop for nothing. Its keys, text and clicks stay for the
+  // keyboard's and mouse's state, and reach no window (AppInstance::WindowFromID).
   if (windowId_ != 0 && SDL_WasInit(SDL_INIT_EVENTS))
     SDL_FilterEvents(KeepUnlessAbout, reinterpret_cast<void*>(uintptr_t(windowId_)));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/canvas.h"
 #include "platform/filesystem.h"
@@ -43,6 +44,18 @@ std::string BitmapFont::GetString(const std::string& line, const std::string& ke
   return line.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
+size_t BitmapFont::TextStart(const std::string& text) {
+  // Editors that save UTF-8 may open the file with the mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  return std::string_view(text).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+}
+
+std::string BitmapFont::LineKind(const std::string& line) {
+  constexpr const char* kBlanks = " \t";
+  const size_t from = std::min(line.find_first_not_of(kBlanks), line.size());
+  return line.substr(from, line.find_first_of(kBlanks, from) - from);
+}
+
 bool BitmapFont::LoadFont(const std::string& path) {
   std::string base = mojo::StripExt(path);
   const std::string description = base + ".fnt";
@@ -69,15 +82,14 @@ bool BitmapFont::LoadFont(const std::string& path) {
 int BitmapFont::ReadDescription(const std::string& text, bool loadPages) {
   auto intOf = [](const std::string& line, const char* key) { return mojo::ToInt(GetString(line, key)); };
   int glyphs = 0;
-  size_t pos = 0;
+  size_t pos = TextStart(text);
   while (pos <= text.size()) {
     // A line ends at LF, CR or CR LF (a CR LF leaves an empty line between, which is skipped).
     size_t nl = text.find_first_of("\r\n", pos);
     std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
     pos = nl == std::string::npos ? text.size() + 1 : nl + 1;
-    // A line's kind is its first word: a name or value further on ("uncommon_0.png") is no kind.
-    const size_t from = std::min(line.find_first_not_of(' '), line.size());
-    const std::string kind = line.substr(from, line.find(' ', from) - from);
+    // A name or value further on ("uncommon_0.png") is no kind.
+    const std::string kind = LineKind(line);
     if (kind == "info") {
       Size = float(intOf(line, "Size="));
       size_t q = line.find("face=\"");

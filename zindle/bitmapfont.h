@@ -41,7 +41,7 @@ class BitmapFont {
   // empty, gives no glyph (a char line whose id is no number gives none: the XML form of
   // the format) or is larger than MAX_DESCRIPTION_BYTES (refused unread).
   bool LoadFont(const std::string& path);
-  // Reads the lines (ended by LF, CR or CR LF, each known by its first word: info, common,
+  // Reads the lines (ended by LF, CR or CR LF, each known by its LineKind: info, common,
   // page, chars, char; others are skipped) of a description already in memory; pages
   // are loaded from "asset::" only when loadPages is set. Gives the glyph lines read.
   int ReadDescription(const std::string& text, bool loadPages = true);
@@ -57,6 +57,10 @@ class BitmapFont {
   // The text after the first occurrence of key in line, up to the next blank; "" when
   // the key does not occur.
   static std::string GetString(const std::string& line, const std::string& key);
+  // Where a description's first line begins: past a UTF-8 byte-order mark, if any.
+  static size_t TextStart(const std::string& text);
+  // A line's kind: its first word, past blanks (spaces and tabs) and up to the next one.
+  static std::string LineKind(const std::string& line);
 
   std::map<int, BitmapGlyph> Glyphs;
   std::string FaceName;

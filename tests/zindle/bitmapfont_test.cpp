@@ -182,6 +182,7 @@ TEST(BitmapFont, DescriptionsWithoutAGlyphAreRefusedAndLineEndsAndQuotesRead) {
     bool loads;
     float lineHeight;
     const char* said;
+    const char* face = "";
   } cases[] = {
       {"the XML form",
        "<?xml version=\"1.0\"?>\n<font>\n<common lineHeight=\"10\" pages=\"1\"/>\n"
@@ -199,6 +200,15 @@ TEST(BitmapFont, DescriptionsWithoutAGlyphAreRefusedAndLineEndsAndQuotesRead) {
       {"a page file holding info face",
        "common lineHeight=8 pages=1\npage id=0 file=\"info face.png\"\n" + glyphB, true, 8,
        "invalid image info face.png\n"},
+      // Blanks before the first word are spaces and tabs; a leading byte-order mark is no word.
+      {"lines indented by tabs and spaces",
+       "\tcommon lineHeight=6 pages=1\n \t page id=0 file=\"tab.png\"\n\t\t" + glyphB + "\n", true, 6,
+       "invalid image tab.png\n"},
+      {"a byte-order mark",
+       "\xEF\xBB\xBF"
+       "info face=\"Marked\" size=8\ncommon lineHeight=5 pages=0\n" +
+           glyphB,
+       true, 5, "", "Marked"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -216,7 +226,8 @@ TEST(BitmapFont, DescriptionsWithoutAGlyphAreRefusedAndLineEndsAndQuotesRead) {
     EXPECT_EQ(f.Glyphs.count(66), c.loads ? 1u : 0u);
     EXPECT_EQ(f.LineHeight, c.loads ? c.lineHeight : 7);
     EXPECT_EQ(f.FontImage == picture, !c.loads);  // a refused load keeps the picture too
-    if (c.loads) {
+    EXPECT_EQ(f.FaceName, c.face);
+    if (c.loads && f.Glyphs.count(66) == 1) {
       EXPECT_EQ(f.Glyphs.at(66).Height, 4);
       EXPECT_EQ(f.Glyphs.at(66).XAdvance, 5);
       EXPECT_EQ(f.Glyphs.at(66).Letter, "B");

@@ -8,6 +8,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/events.h"
@@ -97,6 +98,9 @@ class UXControl : public mojo::View {
   // the page; worked out again at each layout, so a page that grows gives it back. The sizes
   // stay those the program or the hand set.
   int squeezeWidth = 0, squeezeHeight = 0;
+  // The squeeze at the press of a sizer: that drag's layouts take no more off the control,
+  // so a drag moves its bar into free room only and never shrinks another control.
+  int squeezeCapWidth = 0, squeezeCapHeight = 0;
   zindle::LayoutMode layoutMode = zindle::LayoutMode::None;
   bool showGrid = false;
   bool designFrame = false;  // the designer overlay also frames the frame rectangle (framed kinds)
@@ -156,8 +160,9 @@ class UXControl : public mojo::View {
   // When the docked controls overrun the page's free area along an axis (the area's top
   // below its bottom, or its left right of its right), a bar that resizes a neighbour along
   // that axis (a sizer) takes up to `by` pixels off that neighbour, down to its minimum;
-  // how many it took. A bar being dragged sets the neighbour's size (the drag stops there);
-  // any other only squeezes it for this layout.
+  // how many it took. In a drag's layout the dragged bar sets the neighbour's size (the
+  // drag stops there) and any other squeezes it no further than at the press; else it only
+  // squeezes it for this layout.
   virtual int GiveBack(bool vertical, int by) {
     (void)vertical, (void)by;
     return 0;
@@ -274,8 +279,9 @@ class UXControl : public mojo::View {
   void OnDesignerMouseEvent(mojo::MouseEvent& event);
   // The designer's resize corner, relative to the control: its bottom right, or where the
   // page's right or bottom edge cuts a control that runs past it, so one larger than its
-  // page can still be grabbed there and made smaller.
-  mojo::Vec2i DesignCorner() const;
+  // page can still be grabbed there and made smaller. None for a control wholly off its
+  // page: what nobody can see has no handle.
+  std::optional<mojo::Vec2i> DesignCorner() const;
   // The stored mouse position is inside (right and bottom edges included).
   bool MouseOver() const;
   // Focus flag, the page made the key view, then FocusRequested.

@@ -396,12 +396,13 @@ void UXPageView::LayoutControls() {
 bool UXPageView::KeepFreeArea(bool vertical) {
   int over = vertical ? FreeTop - FreeBottom : FreeLeft - FreeRight;
   if (over <= 0) return false;
-  // The bar being dragged gives first, so it stops at the next one instead of pushing it;
-  // then the bars docked last.
+  // The bars docked last give first; in a drag's layout the others only give what they
+  // gave at its press, and the dragged bar gives last, so it stops at the next one instead
+  // of pushing it.
   std::vector<std::shared_ptr<UXControl>> bars;
-  if (std::shared_ptr<UXControl> held = Hold(pressHolder_)) bars.push_back(held);
   for (int i = Controls.Length() - 1; i >= 0; --i)
-    if (Controls[i] && Controls[i].get() != pressHolder_) bars.push_back(Controls[i]);
+    if (Controls[i] && Controls[i].get() != draggedBar) bars.push_back(Controls[i]);
+  if (std::shared_ptr<UXControl> dragged = Hold(draggedBar)) bars.push_back(dragged);
   bool changed = false;
   for (const std::shared_ptr<UXControl>& c : bars) {
     if (over <= 0) break;

@@ -1,5 +1,6 @@
 // Control mouse state, the designer grabs and the control's own focus flag.
 #include <algorithm>
+#include <optional>
 
 #include "platform/maths.h"
 #include "platform/mouse.h"
@@ -112,8 +113,8 @@ void UXControl::OnDesignerMouseEvent(mojo::MouseEvent& event) {
       MouseHeld = true;
       if (MouseOver()) {
         // The 30-pixel corner square at the bottom right, its outer edges excluded.
-        const mojo::Vec2i corner = DesignCorner();
-        if (MouseX < corner.x && MouseY < corner.y && MouseX > corner.x - 30 && MouseY > corner.y - 30)
+        const std::optional<mojo::Vec2i> c = DesignCorner();
+        if (c && MouseX < c->x && MouseY < c->y && MouseX > c->x - 30 && MouseY > c->y - 30)
           DesignSizeGrab = DesignSizing = true;
         else DesignMoveGrab = DesignMoving = true;
       }
@@ -138,12 +139,19 @@ void UXControl::OnDesignerMouseEvent(mojo::MouseEvent& event) {
   if (Hover != oldHover || MouseHeld != oldHeld || DesignSizing || DesignMoveGrab) RequestRender();
 }
 
-mojo::Vec2i UXControl::DesignCorner() const {
+std::optional<mojo::Vec2i> UXControl::DesignCorner() const {
   mojo::Vec2i corner(ControlWidth, ControlHeight);
   if (!parentView) return corner;
-  if (parentView->ViewWidth > 0) corner.x = std::min(corner.x, mojo::Trunc(parentView->ViewWidth) - PageLeft);
-  if (parentView->ViewHeight > 0)
-    corner.y = std::min(corner.y, mojo::Trunc(parentView->ViewHeight) - PageTop);
+  if (parentView->ViewWidth > 0) {
+    const int w = mojo::Trunc(parentView->ViewWidth);
+    if (PageLeft >= w || PageRight <= 0) return std::nullopt;
+    corner.x = std::min(corner.x, w - PageLeft);
+  }
+  if (parentView->ViewHeight > 0) {
+    const int h = mojo::Trunc(parentView->ViewHeight);
+    if (PageTop >= h || PageBottom <= 0) return std::nullopt;
+    corner.y = std::min(corner.y, h - PageTop);
+  }
   return corner;
 }
 

@@ -140,7 +140,7 @@ void UXPageView::RemoveAllControls() {
   }
 }
 
-std::shared_ptr<UXControl> UXPageView::Hold(UXControl* control) const {
+std::shared_ptr<UXControl> UXPageView::Hold(const UXControl* control) const {
   if (!control) return nullptr;
   for (const auto& c : Controls)
     if (c.get() == control) return c;

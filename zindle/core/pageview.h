@@ -121,10 +121,14 @@ class UXPageView : public UXAppView {
   mojo::Vec2i CanvasOrigin() const;
   // The page's shared hold on one of its controls (null when it is not on the page), so a
   // callback that removes the control cannot free it under the caller.
-  std::shared_ptr<UXControl> Hold(UXControl* control) const;
+  std::shared_ptr<UXControl> Hold(const UXControl* control) const;
   // The control that took the left press still held: it gets every mouse event, wherever
   // the pointer is, up to and including the release. Null when none.
   UXControl* PressHolder() const { return pressHolder_; }
+  // The sizer whose drag step is being laid out, else null: the other docked controls are
+  // squeezed no further than at its press (squeezeCap), and what still overruns is taken
+  // off that bar's neighbour for good.
+  const UXControl* draggedBar = nullptr;
   // What the last mouse event was to the page: a press that a control of the page took,
   // a press on the page. A press makes its page the key view (the app view picks the top
   // page that a control took it on, else the top page it fell on).

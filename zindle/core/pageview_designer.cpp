@@ -2,6 +2,7 @@
 // grid, moved and resized with the mouse in quarter grid cells.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/canvas.h"
 #include "platform/font.h"
@@ -80,9 +81,9 @@ void UXPageView::OnDesignerRender(mojo::Canvas& canvas) {
     if (c->showGrid) c->RenderGrid(canvas);
     canvas.Viewport(pageViewport);
 
-    // The handle is drawn where a press grabs it.
-    const mojo::Vec2i corner = c->DesignCorner();
-    const int cornerX = c->PageLeft + corner.x, cornerY = c->PageTop + corner.y;
+    // The handle is drawn where a press grabs it, if anywhere.
+    const std::optional<mojo::Vec2i> corner = c->DesignCorner();
+    const int cornerX = corner ? c->PageLeft + corner->x : 0, cornerY = corner ? c->PageTop + corner->y : 0;
     std::string label;
     int ax = 0, ay = 0;
     if (!c->Hover) {
@@ -103,12 +104,14 @@ void UXPageView::OnDesignerRender(mojo::Canvas& canvas) {
       canvas.Alpha(1);
     }
     DrawFrame(canvas, c->PageLeft, c->PageTop, c->PageWidth, c->PageHeight, 5);
-    const float rr = float(cornerX), b = float(cornerY);
-    canvas.LineWidth(4);
-    canvas.DrawLine(rr - 15, b - 1, rr, b - 16);
-    canvas.DrawLine(rr - 22, b - 1, rr, b - 23);
-    canvas.DrawLine(rr - 29, b - 1, rr, b - 30);
-    canvas.LineWidth(1);
+    if (corner) {
+      const float rr = float(cornerX), b = float(cornerY);
+      canvas.LineWidth(4);
+      canvas.DrawLine(rr - 15, b - 1, rr, b - 16);
+      canvas.DrawLine(rr - 22, b - 1, rr, b - 23);
+      canvas.DrawLine(rr - 29, b - 1, rr, b - 30);
+      canvas.LineWidth(1);
+    }
     if (!label.empty()) {
       canvas.Color(mojo::Color::PicoWhite);
       canvas.DrawText(label, float(ax - 30), float(ay - 30), 0, 0);

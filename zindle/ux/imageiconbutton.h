@@ -1,7 +1,7 @@
 // UXImageIconButton: a push button on UXImageButton showing one icon of a sheet (a
 // horizontal strip of equal icons, icon 0 at the left) over its inherited picture. The sheet
-// state (IconSheet, a member of each) and the placement and drawing rules are shared with
-// UXImageIconCheckButton.
+// and its accessors (UXIconSheetButton, the base of both) and the placement and drawing
+// rules are shared with UXImageIconCheckButton.
 #pragma once
 #include <memory>
 #include <string>
@@ -28,13 +28,9 @@ struct IconSheet {
 void DrawIconButton(UXImageButton& b, mojo::Canvas& canvas, const IconSheet& sheet, bool showChecked,
                     bool fitNoMargin);
 
-class UXImageIconButton : public UXImageButton {
+// An image button with an icon sheet: the base of the two icon buttons.
+class UXIconSheetButton : public UXImageButton {
  public:
-  UXImageIconButton(int iconNumber, std::shared_ptr<mojo::Image> strip);
-  UXImageIconButton(const std::string& caption, int iconNumber, std::shared_ptr<mojo::Image> strip);
-  explicit UXImageIconButton(const std::string& caption);
-  UXImageIconButton();
-
   IconSheet sheet;
 
   // The count is not recomputed: a caller changing the sheet sets both.
@@ -42,6 +38,14 @@ class UXImageIconButton : public UXImageButton {
   std::shared_ptr<mojo::Image> Icon() const { return sheet.icon; }
   void IconCount(int count) { sheet.iconCount = count; }
   void IconNumber(int index) { sheet.iconNumber = index; }
+};
+
+class UXImageIconButton : public UXIconSheetButton {
+ public:
+  UXImageIconButton(int iconNumber, std::shared_ptr<mojo::Image> strip);
+  UXImageIconButton(const std::string& caption, int iconNumber, std::shared_ptr<mojo::Image> strip);
+  explicit UXImageIconButton(const std::string& caption);
+  UXImageIconButton();
 
   void OnRender(mojo::Canvas& canvas) override;
 };

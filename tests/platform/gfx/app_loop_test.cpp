@@ -124,8 +124,7 @@ TEST_F(Loop, TimersFireInOrderAndCatchUpWithoutBusyTurns) {
 }
 
 // A window that goes takes with it what SDL still queued about it (its showing, a focus
-// change): none of it reaches the window that stays, which takes the events of a window not
-// known, and nothing is left waiting.
+// change): none of it reaches the window that stays, and nothing is left waiting.
 TEST_F(Loop, AWindowThatGoesTakesItsQueuedEventsWithIt) {
   ScopedManualClock clock;
   AppInstance& app = TestApp();
@@ -144,6 +143,47 @@ TEST_F(Loop, AWindowThatGoesTakesItsQueuedEventsWithIt) {
   EXPECT_EQ(InputQueue::Waiting(), 0);
   app.Step(0);
   EXPECT_EQ(stays.events, 0);
+}
+
+// Keys, text and clicks queued for a window that goes reach no window: neither the first
+// one nor its key view; the keyboard and the buttons still go up. The first window's own
+// input reaches it.
+TEST_F(Loop, InputOfAWindowThatGoesReachesNoWindow) {
+  ScopedManualClock clock;
+  AppInstance& app = TestApp();
+  struct Counting : Window {
+    using Window::Window;
+    int clicks = 0;
+    void OnMouseEvent(MouseEvent& e) override {
+      if (e.Type() == EventType::MouseDown || e.Type() == EventType::MouseUp) ++clicks;
+    }
+  } stays("stays", 64, 64, WindowFlags::Hidden);
+  HookView keys;
+  stays.AddChildView(&keys);
+  keys.MakeKeyView();
+  TakeWaiting(app);
+  {
+    Window goes("goes", 64, 64, WindowFlags::Hidden);
+    ASSERT_TRUE(InputQueue::PushKey(goes, true, 'a', 0));
+    ASSERT_TRUE(InputQueue::PushText(goes, "a"));
+    ASSERT_TRUE(InputQueue::PushKey(goes, false, 'a', 0));
+    ASSERT_TRUE(InputQueue::PushKey(goes, true, 'b', 0));
+    ASSERT_TRUE(InputQueue::PushButton(goes, MouseButton::Left, true, 10, 10));
+  }
+  ASSERT_TRUE(InputQueue::PushButton(stays, MouseButton::Left, false, 10, 10));
+  TakeWaiting(app);
+  EXPECT_TRUE(keys.keys.empty());
+  EXPECT_TRUE(keys.calls.empty());
+  EXPECT_TRUE(Keyboard.KeyDown('b')) << "held, though no window heard it";
+  EXPECT_FALSE(Mouse.ButtonDown(MouseButton::Left));
+  EXPECT_EQ(stays.clicks, 1) << "its own release";
+
+  ASSERT_TRUE(InputQueue::PushKey(stays, true, 'c', 0));
+  TakeWaiting(app);
+  EXPECT_EQ(keys.keys, std::vector<int>{'c'});
+  Keyboard.Reset();
+  Mouse.Reset();
+  app.KeyView(nullptr);
 }
 
 // A 500 Hz timer whose callback costs 3 ms (its rate cannot be met): the loop still renders

@@ -6,10 +6,14 @@
 // from the events; layouts and the help text survive pages going away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "core_support.h"
 #include "platform/keyboard.h"
@@ -379,6 +383,256 @@ TEST(PagePrograms, AWindowGrownBackGivesTheSizesBack) {
   });
 }
 
+// The page of AWindowGrownBackGivesTheSizesBack shrunk to 400 (250/138), then a drag on
+// the top bar; and the same across (left 300, right 250 at 500 wide): a drag moves its bar
+// to the pointer as far as the free room goes, sets only its panel, and the page grown back
+// reads what the hand set.
+TEST(PagePrograms, ADragInASqueezedWindowSetsOnlyItsPanel) {
+  const struct {
+    int by;
+    std::string shrunk, dragged, grown;
+  } downs[] = {{-10, "250/138", "240/148", "240/200"},
+               {-50, "250/138", "200/188", "200/200"},
+               {0, "250/138", "250/138", "250/200"},
+               {10, "250/138", "250/138", "250/200"}};
+  for (const auto& row : downs) {
+    SCOPED_TRACE(row.by);
+    AtBothPaces([&](bool framed) {
+      Stage s(800, 600);
+      const TwoPanels p(s);
+      const mojo::Vec2i at = s.window.WindowXY();
+      Paced in(s, framed);
+      in.Drag(400, 103, 400, 253);
+      in.Drag(400, 497, 400, 397);
+      in.Done();
+      s.window.WindowResize(at.x, at.y, 800, 400);
+      in.Done();
+      ASSERT_EQ(p.Heights(), row.shrunk);
+      in.Drag(400, 253, 400, 253 + row.by);
+      in.Done();
+      EXPECT_EQ(p.Heights(), row.dragged);
+      EXPECT_EQ(p.topBar->ControlRect.minY, p.topPanel->ControlRect.maxY);
+      s.window.WindowResize(at.x, at.y, 800, 600);
+      in.Done();
+      EXPECT_EQ(p.Heights(), row.grown);
+    });
+  }
+  AtBothPaces([](bool framed) {
+    Stage s(800, 600);
+    auto left = std::make_shared<Probe>(), right = std::make_shared<Probe>();
+    auto leftBar = std::make_shared<zindle::UXVerticalSizer>(),
+         rightBar = std::make_shared<zindle::UXVerticalSizer>();
+    left->SetPixelLayout("leftfill", 100);
+    leftBar->SetPixelLayout("leftfill", 6);
+    leftBar->SizerAlign = zindle::ALIGN_LEFT;
+    right->SetPixelLayout("rightfill", 100);
+    rightBar->SetPixelLayout("rightfill", 6);
+    for (const std::shared_ptr<zindle::UXControl>& c :
+         std::initializer_list<std::shared_ptr<zindle::UXControl>>{left, leftBar, right, rightBar})
+      s.page->AddControl(c);
+    s.Layout();
+    const auto widths = [&] {
+      return std::to_string(left->ControlRect.Width()) + "/" + std::to_string(right->ControlRect.Width());
+    };
+    const mojo::Vec2i at = s.window.WindowXY();
+    Paced in(s, framed);
+    in.Drag(103, 300, 303, 300);
+    in.Drag(697, 300, 547, 300);
+    in.Done();
+    s.window.WindowResize(at.x, at.y, 500, 600);
+    in.Done();
+    ASSERT_EQ(widths(), "300/188");
+    in.Drag(303, 300, 293, 300);
+    in.Done();
+    EXPECT_EQ(widths(), "290/198");
+    s.window.WindowResize(at.x, at.y, 800, 600);
+    in.Done();
+    EXPECT_EQ(widths(), "290/250");
+  });
+}
+
+// A model of docked panels with sizers: two to four panels on any sides, random windows
+// and random drags (a press on a bar, one to three moves, a release), through the loop at
+// both paces. After each step the sizes read are those the hand set wherever the window
+// has room for them, else the panels fill it exactly; a drag sets only its own panel, from
+// what it shows, and leaves its bar where the pointer took it, within its panel's least
+// and the room that was free at the press.
+TEST(PagePrograms, SizersFollowTheHandInAnyWindow) {
+  using zindle::UXControl;
+  enum Side { TOP, BOTTOM, LEFT, RIGHT, SIDES };
+  // A row a side: its dock keyword, whether it stacks down, the sign of a move that grows
+  // the panel, and its bar's alignment.
+  struct SideRow {
+    const char* keyword;
+    bool down;
+    int grows;
+    int align;
+  };
+  static constexpr SideRow kSides[] = {{"topfill", true, 1, zindle::ALIGN_TOP},
+                                       {"bottomfill", true, -1, zindle::ALIGN_NONE},
+                                       {"leftfill", false, 1, zindle::ALIGN_LEFT},
+                                       {"rightfill", false, -1, zindle::ALIGN_NONE}};
+  static_assert(std::size(kSides) == SIDES);
+  constexpr int BAR = 6, SEEDS = 24, STEPS = 24;
+
+  struct Panel {
+    Side side;
+    int least, set;
+    std::shared_ptr<Probe> panel = std::make_shared<Probe>();
+    std::shared_ptr<UXControl> bar;
+    const SideRow& Row() const { return kSides[side]; }
+    // Along its axis: the panel's size as set and as shown, the bar's near edge.
+    int Set() const { return Row().down ? panel->PixelHeight : panel->PixelWidth; }
+    int Shown() const { return Row().down ? panel->ControlRect.Height() : panel->ControlRect.Width(); }
+    int BarAt() const { return Row().down ? bar->ControlRect.minY : bar->ControlRect.minX; }
+    // The bar against its panel's inner edge.
+    bool Flush() const {
+      const mojo::Recti &p = panel->ControlRect, &b = bar->ControlRect;
+      switch (side) {
+        case TOP: return b.minY == p.maxY;
+        case BOTTOM: return b.maxY == p.minY;
+        case LEFT: return b.minX == p.maxX;
+        default: return b.maxX == p.minX;
+      }
+    }
+  };
+
+  // What the runs met: drags, those pressed in a window too small for the sizes set, those
+  // stopped by the room free at the press.
+  int drags = 0, squeezed = 0, stopped = 0;
+  for (int seed = 1; seed <= SEEDS; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    AtBothPaces([&](bool framed) {
+      std::mt19937 rnd(seed);
+      const auto pick = [&](int lo, int hi) { return lo + int(rnd() % unsigned(hi - lo + 1)); };
+      Stage s(800, 600);
+      std::vector<Panel> panels(size_t(pick(2, 4)));
+      for (Panel& p : panels) p.side = Side(pick(0, SIDES - 1)), p.least = pick(20, 80);
+      // A bottom strip docked after a left one goes to the sub area's foot: keep them first.
+      std::stable_partition(panels.begin(), panels.end(), [](const Panel& p) { return p.side == BOTTOM; });
+      for (Panel& p : panels) {
+        if (p.Row().down) {
+          p.panel->SetPixelLayout(p.Row().keyword, 800, p.least);
+          auto bar = std::make_shared<zindle::UXHorizontalSizer>();
+          bar->SetPixelLayout(p.Row().keyword, 800, BAR);
+          p.bar = bar;
+        } else {
+          p.panel->SetPixelLayout(p.Row().keyword, p.least);
+          auto bar = std::make_shared<zindle::UXVerticalSizer>();
+          bar->SetPixelLayout(p.Row().keyword, BAR);
+          p.bar = bar;
+        }
+        p.bar->SizerAlign = p.Row().align;
+        p.set = p.least + pick(0, 150);
+        (p.Row().down ? p.panel->PixelHeight : p.panel->PixelWidth) = p.set;
+        s.page->AddControl(p.panel);
+        s.page->AddControl(p.bar);
+      }
+      s.Layout();
+      // The window's extent along an axis; the sums of the least and set sizes with bars.
+      const auto extent = [&](bool down) {
+        return mojo::Trunc(down ? s.page->ViewHeight : s.page->ViewWidth);
+      };
+      const auto sum = [&](bool down, auto size) {
+        int total = 0;
+        for (const Panel& p : panels)
+          if (p.Row().down == down) total += size(p) + BAR;
+        return total;
+      };
+      const auto least = [](const Panel& p) { return p.least; };
+      const auto set = [](const Panel& p) { return p.set; };
+      const auto shown = [](const Panel& p) { return p.Shown(); };
+      const auto check = [&](const std::string& step) {
+        SCOPED_TRACE(step);
+        for (const Panel& p : panels) {
+          EXPECT_EQ(p.Set(), p.set) << "the size the hand set, side " << p.side;
+          EXPECT_TRUE(p.Flush()) << "side " << p.side;
+        }
+        for (const bool down : {true, false}) {
+          const int room = extent(down);
+          if (sum(down, set) <= room) {
+            for (const Panel& p : panels) {
+              if (p.Row().down != down) continue;
+              EXPECT_EQ(p.Shown(), p.set) << "room for it, side " << p.side;
+            }
+            continue;
+          }
+          EXPECT_EQ(sum(down, shown), room) << (down ? "down" : "across");
+          for (const Panel& p : panels) {
+            if (p.Row().down != down) continue;
+            EXPECT_GE(p.Shown(), p.least);
+            EXPECT_LE(p.Shown(), p.set);
+          }
+        }
+      };
+      const mojo::Vec2i at = s.window.WindowXY();
+      Paced in(s, framed);
+      check("laid out");
+      for (int n = 0; n < STEPS; ++n) {
+        if (pick(0, 2) == 0) {
+          // A window with room for every least size, often too little for the sizes set.
+          const auto size = [&](bool down) {
+            const int base = std::max(sum(down, least) + 10, 120);
+            return pick(base, std::max(base, sum(down, set) + 60));
+          };
+          const int w = size(false), h = size(true);
+          s.window.WindowResize(at.x, at.y, w, h);
+          in.Done();
+          check("window " + std::to_string(w) + "x" + std::to_string(h));
+          continue;
+        }
+        Panel& p = panels[size_t(pick(0, int(panels.size()) - 1))];
+        const mojo::Recti bar = p.bar->ControlRect;
+        const bool down = p.Row().down;
+        // A bar squeezed to nothing across (the other axis full) takes no press.
+        if ((down ? bar.Width() : bar.Height()) < 4) continue;
+        const int offset = pick(1, BAR - 2),
+                  across = down ? (bar.minX + bar.maxX) / 2 : (bar.minY + bar.maxY) / 2;
+        const int bar0 = p.BarAt(), shown0 = p.Shown();
+        const int room0 = std::max(0, extent(down) - sum(down, shown));
+        const auto point = [&](int along) {
+          return down ? mojo::Vec2i(across, along) : mojo::Vec2i(along, across);
+        };
+        mojo::Vec2i to = point(bar0 + offset);
+        in.Move(to.x, to.y);
+        in.Press(to.x, to.y);
+        // Each move resizes by the pointer's distance from where the bar is, when the panel
+        // keeps its least, and the panel grows no further than the room free at the press.
+        int want = shown0;
+        bool hit = false;
+        std::string moves;
+        for (int m = pick(1, 3); m > 0; --m) {
+          const int along = std::clamp(bar0 + offset + pick(-150, 150), 0, extent(down) - 1);
+          const int bar1 = bar0 + p.Row().grows * (want - shown0);
+          const int next = want + p.Row().grows * (along - offset - bar1);
+          if (next >= p.least) want = std::min(next, shown0 + room0);
+          hit = hit || next > shown0 + room0;
+          to = point(along);
+          in.Move(to.x, to.y);
+          moves += " " + std::to_string(along);
+        }
+        in.Release(to.x, to.y);
+        in.Done();
+        ++drags, stopped += int(hit);
+        if (sum(down, set) > extent(down)) ++squeezed;
+        p.set = want;
+        const std::string step = "drag side " + std::to_string(p.side) + " from " +
+                                 std::to_string(bar0 + offset) + " to" + moves + " (shown " +
+                                 std::to_string(shown0) + ", room " + std::to_string(room0) + ")";
+        EXPECT_EQ(p.Shown(), want) << step;
+        EXPECT_EQ(p.BarAt(), bar0 + p.Row().grows * (want - shown0)) << step;
+        check(step);
+      }
+      // Grown to hold everything: every panel shows what the hand set.
+      s.window.WindowResize(at.x, at.y, sum(false, set) + 40, sum(true, set) + 40);
+      in.Done();
+      check("grown");
+    });
+  }
+  EXPECT_GT(squeezed, drags / 8) << "of " << drags;
+  EXPECT_GT(stopped, drags / 8) << "of " << drags;
+}
+
 // A designer session: a fast move drag let go while moving, then a resize drag, with a
 // hidden control lying over the first; the layout as saved is its grid fields.
 TEST(PagePrograms, TheDesignerDragsFromTheEvents) {
@@ -458,6 +712,38 @@ TEST(PagePrograms, TheDesignerKeepsAControlOnThePage) {
 
 // A control larger than its page (as a layout made for a larger page loads): its corner
 // on the page resizes it, where the handle is drawn, and it moves again once it fits.
+// The designer's frame of the stage's page, read back.
+std::shared_ptr<mojo::Pixmap> DesignerFrame(Stage& s) {
+  s.canvas.Viewport(mojo::Recti(0, 0, 400, 300));
+  s.canvas.Clear(mojo::Color::Black);
+  s.view.OnRender(s.canvas);
+  return s.canvas.CopyPixmap(0, 0, 400, 300);
+}
+
+// A control wholly off the page, past its right or its bottom edge, has no resize handle
+// drawn on the page's edge.
+TEST(PagePrograms, TheDesignerShowsNoHandleForAControlOffThePage) {
+  if (!marrow_test::HasGL()) GTEST_SKIP() << "no GL";
+  const struct {
+    float x, y;
+    int cornerX, cornerY;  // where the page's edges would cut its corner
+  } rows[] = {{12, 2, 400, 180}, {2, 11, 200, 300}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.x);
+    Stage s;  // 400 x 300 in 10 x 10 cells: 40 x 30 pixels
+    auto a = std::make_shared<Probe>();
+    s.page->AddControl(a);
+    s.page->Designer(true);
+    a->SetGridLayout(r.x, r.y, 3, 4);
+    s.Layout();
+    auto pm = DesignerFrame(s);
+    ASSERT_TRUE(pm);
+    // Where the middle stroke would run, and beside it.
+    EXPECT_EQ(marrow_test::RGBA(*pm, r.cornerX - 11, r.cornerY - 12),
+              marrow_test::RGBA(*pm, r.cornerX - 21, r.cornerY - 22));
+  }
+}
+
 TEST(PagePrograms, TheDesignerResizesAControlLargerThanItsPage) {
   AtBothPaces([](bool framed) {
     Stage s;  // 400 x 300 in 10 x 10 cells: 40 x 30 pixels
@@ -475,12 +761,10 @@ TEST(PagePrograms, TheDesignerResizesAControlLargerThanItsPage) {
       a->SetGridLayout(r.x, r.y, 14, 13);
       s.Layout();
       if (r.x == 0 && marrow_test::HasGL()) {  // the handle's middle stroke, at the page's corner
-        s.canvas.Viewport(mojo::Recti(0, 0, 400, 300));
-        s.canvas.Clear(mojo::Color::Black);
-        s.view.OnRender(s.canvas);
-        auto pm = s.canvas.CopyPixmap(0, 0, 400, 300);
+        auto pm = DesignerFrame(s);
         ASSERT_TRUE(pm);
-        EXPECT_NE(marrow_test::RGBA(*pm, 389, 288), marrow_test::OpaqueRGBA(mojo::Color::Black));
+        EXPECT_NE(marrow_test::RGBA(*pm, 389, 288), marrow_test::RGBA(*pm, 379, 278))
+            << "the stroke, beside it";
       }
       in.Drag(390, 290, r.toX, r.toY);
       in.Done();
