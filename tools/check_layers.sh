@@ -83,6 +83,8 @@ verdicts=$(awk -v root="$root/" '
     path = real[$2]; inside = index(path, root) == 1
     if (inside) path = substr(path, length(root) + 1)
     if (path == file) next
+    # The precompiled header CMake puts before each file of a test program (clang records it).
+    if (path ~ /\/CMakeFiles\/[^\/]+\.dir\/cmake_pch\.hxx(\.cxx)?$/) next
     if (!(path in lib)) { lib[path] = library_of(path); to[path] = inside ? layer_of(path) : "" }
     if (lib[path] != "") {
       if (file !~ /^platform\// && !may_read(file, lib[path])) print "library " file ": " path " (" lib[path] ")"
