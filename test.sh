@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, runs the source check (format), builds, checks the build's objects
+# Installs what is missing, runs the source check (format), builds, checks each build's objects
 # (layers from the headers each read, prints and files from the calls each makes), and runs
 # every test: a normal build (g++), a sanitizer build (clang: ASan + UBSan,
 # halting on the first report), whose libraries also serve the fuzz targets (their committed
@@ -42,6 +42,14 @@ cost() {
 
 # Runs ctest in a build folder, its log kept there for the summary below, the shards' results
 # in its testresults/.
+# What the compiler read and the linker sees of each object of the layers, after each build
+# of their sources: a header or a call may be in one build type's or one compiler's objects
+# only (`#ifndef NDEBUG`, `#ifdef __clang__`). With targets, the objects those are made of.
+check_build() {
+  tools/check_layers.sh "$@" || status=1
+  tools/check_io.sh "$@" || status=1
+}
+
 run_ctest() {
   local dir=$1; shift
   rm -rf "$dir/testresults"
@@ -59,9 +67,7 @@ if wants normal || wants bench; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_WERROR=ON >/dev/null || exit 1
   cmake --build build -j "$JOBS" || exit 1
   cost "normal build"
-  # What the compiler read and the linker sees of each object of the layers.
-  tools/check_layers.sh build || status=1
-  tools/check_io.sh build || status=1
+  check_build build
   cost "build checks"
 fi
 if wants normal; then
@@ -86,6 +92,8 @@ if wants asan || wants fuzz; then
     -DMARROW_SANITIZE=ON -DMARROW_FUZZ=ON -DMARROW_WERROR=ON >/dev/null || exit 1
   cmake --build build-asan -j "$JOBS" || exit 1
   cost "sanitizer build"
+  check_build build-asan
+  cost "sanitizer build checks"
 fi
 if wants asan; then
   # The build's programs carry their own leak suppressions (tools/lsan.supp) and the options the
@@ -109,6 +117,8 @@ if wants tsan; then
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARROW_TSAN=ON -DMARROW_WERROR=ON >/dev/null || exit 1
   cmake --build build-tsan -j "$JOBS" --target "${TSAN_PROGRAMS[@]}" || exit 1
   cost "thread sanitizer build"
+  check_build build-tsan "${TSAN_PROGRAMS[@]}"
+  cost "thread sanitizer checks"
   TSAN_OPTIONS="halt_on_error=1:suppressions=$TSAN_SUPP" run_ctest build-tsan -R "$TSAN_TESTS"
   cost "thread sanitizer tests"
 fi

@@ -277,8 +277,9 @@ void MyWindow::DrawGame(bool countdown) {
     }
   }
 
-  int sought = 4;
-  for (int k = 0; k < 4; ++k)
+  // The first rune not on the altar yet; the last one once all are.
+  int sought = RUNE_COUNT - 1;
+  for (int k = 0; k < RUNE_COUNT; ++k)
     if (p.RuneOnAltar[k] < 0) {
       sought = k;
       break;

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# tools/check_io.sh [BUILD]: two rules of the program's code (every file in a layer of
+# tools/check_io.sh [BUILD [TARGET...]]: two rules of the program's code (every file in a layer of
 # layers.txt: platform/, zindle/, duzozarer/, marrowfest/, tools/) that no compiler checks
 # (docs/ARCHITECTURE.md, "Failures" and "Files"), taken from the symbols each object of BUILD
-# (default build/) references (`nm -u`), so a macro, a `using`, a pointer or another name of
-# the call is the call:
+# (default build/), or of those the TARGETs are made of, references (`nm -u`), so a macro, a
+# `using`, a pointer or another name of the call is the call (./test.sh runs it after each
+# build it makes of the layers' sources, as a debug-only or clang-only line is in those
+# objects only; the sanitizers' and clang's own references, __asan_*, __ubsan_*, __tsan_*,
+# __sanitizer_*, match no row of the table):
 # - every diagnostic goes through mojo::Print, which writes the line as the OS shows it
 #   (ToOsText): nothing but its file, platform/strings.cpp, references printf, puts,
 #   std::cout, stdout, SDL_Log and their kin. Nothing of ours writes to stderr: what appears
@@ -22,6 +25,7 @@
 # (tests/tools/check_scripts_test.cpp).
 cd "$(dirname "$0")/.." || exit 1
 build=${1:-build}
+targets=("${@:2}")
 status=0
 
 report() {  # report <title> <matches>
@@ -31,7 +35,7 @@ report() {  # report <title> <matches>
 # shellcheck source=tools/layers.sh
 . tools/layers.sh
 
-checked_objects "$build"
+checked_objects "$build" "${targets[@]}"
 
 # "<source> <kind> <symbol>" for each symbol an object references that its row of io.txt
 # does not allow it.

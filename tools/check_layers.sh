@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# tools/check_layers.sh [BUILD]: what the linker cannot see (docs/ARCHITECTURE.md, "Layers").
+# tools/check_layers.sh [BUILD [TARGET...]]: what the linker cannot see (docs/ARCHITECTURE.md, "Layers").
 # The layers (layers.txt) are static libraries that link only the layers below them
 # (CMakeLists.txt builds them from the same list), so a call that points up fails to link; but
 # a header of a higher layer read below it compiles and may link whenever it only declares
 # (types, constants, sizes, inline code). The headers are taken from what the compiler read
-# for each object of BUILD (default build/) whose source is in a layer: Ninja's record of
-# them (`ninja -t deps`), else the object's .d file. Whatever the spelling (a path of its own,
+# for each object of BUILD (default build/) whose source is in a layer, or of those the
+# TARGETs are made of: Ninja's record of them (`ninja -t deps`), else the object's .d file.
+# ./test.sh runs it after each build it makes of the layers' sources (g++ with NDEBUG, clang
+# with asserts and the sanitizers, g++ with the thread sanitizer), as a file may read another
+# header under one compiler or one build type only (`#ifndef NDEBUG`, `#ifdef __clang__`). Whatever the spelling (a path of its own,
 # "../", a macro) or the chain that reached it, a header read there is refused when it is
 # - of a layer above the object's own (a layer reads only the layers it may use);
 # - in no layer (tests/support/, a new top folder, the build's own files);
@@ -20,6 +23,7 @@
 # "// itself, not a role".
 cd "$(dirname "$0")/.." || exit 1
 build=${1:-build}
+targets=("${@:2}")
 status=0
 
 report() {  # report <title> <matches>
@@ -37,7 +41,7 @@ report "Layers in layers.txt that no layer line names:" "$(
 
 # The headers each object read, as "<object> <header>" lines, the source first; paths as the
 # compiler gave them, from the build folder.
-checked_objects "$build"
+checked_objects "$build" "${targets[@]}"
 read_deps() {
   if [ -f "$build/.ninja_deps" ]; then
     cut -d' ' -f1 <<< "$objects" | (cd "$build" && xargs ninja -t deps) |
@@ -79,6 +83,8 @@ verdicts=$(awk -v root="$root/" '
     path = real[$2]; inside = index(path, root) == 1
     if (inside) path = substr(path, length(root) + 1)
     if (path == file) next
+    # The precompiled header CMake puts before each file of a test program (clang records it).
+    if (path ~ /\/CMakeFiles\/[^\/]+\.dir\/cmake_pch\.hxx(\.cxx)?$/) next
     if (!(path in lib)) { lib[path] = library_of(path); to[path] = inside ? layer_of(path) : "" }
     if (lib[path] != "") {
       if (file !~ /^platform\// && !may_read(file, lib[path])) print "library " file ": " path " (" lib[path] ")"

@@ -48,14 +48,19 @@ layer_table() {
   done
 }
 
-# build_objects <build>: "<object> <source>" for every object the build makes of a file in a
-# layer (tests, fuzz targets and benchmarks are in none), the object's path from <build>. A
-# Ninja build lists the objects of its graph; another build the objects its CMakeFiles/ holds. CMake names
-# an object after its source: CMakeFiles/<target>.dir/<source>.o. An object of the graph not
-# made yet is "missing <object> <source>": its file was not checked.
+# build_objects <build> [TARGET...]: "<object> <source>" for every object the build makes of a
+# file in a layer (tests, fuzz targets and benchmarks are in none), the object's path from
+# <build>; with targets, only the objects those targets are made of (a build that makes only
+# some programs, as the thread-sanitizer build does). A Ninja build lists the objects of its
+# graph; another build the objects its CMakeFiles/ holds. CMake names an object after its
+# source: CMakeFiles/<target>.dir/<source>.o. An object of the graph not made yet is
+# "missing <object> <source>": its file was not checked.
 build_objects() {
   local build=$1 list
-  if [ -f "$build/build.ninja" ]; then
+  shift
+  if [ -f "$build/build.ninja" ] && [ $# -gt 0 ]; then
+    list=$(ninja -C "$build" -t inputs "$@" 2>/dev/null | grep '\.o$')
+  elif [ -f "$build/build.ninja" ]; then
     list=$(ninja -C "$build" -t targets all 2>/dev/null | sed -n 's/^\([^ :]*\.o\): .*/\1/p')
   else
     list=$(cd "$build" && find ./CMakeFiles -path '*.dir/*' -name '*.o' | sed 's|^\./||')
@@ -71,15 +76,16 @@ build_objects() {
     done
 }
 
-# checked_objects <build>: sets `objects` to build_objects' lines of the objects made, and
-# reports (the script's `report`) those not made yet; ends the script without a build.
+# checked_objects <build> [TARGET...]: sets `objects` to build_objects' lines of the objects
+# made, and reports (the script's `report`) those not made yet; ends the script without a
+# build.
 checked_objects() {
   local build=$1
   if [ ! -d "$build" ]; then
     echo "No build in $build: build first (cmake --build $build), then check its objects."
     exit 1
   fi
-  objects=$(build_objects "$build")
+  objects=$(build_objects "$@")
   report "Objects not built yet, so not checked (build $build first):" "$(sed -n 's/^missing [^ ]* //p' <<< "$objects")"
   objects=$(grep -v '^missing ' <<< "$objects")
   [ -n "$objects" ] || { echo "No object of a layer in $build: build first."; exit 1; }

@@ -127,21 +127,21 @@ bool SampleData::Load(const std::string& given) {
 }
 
 LoadRule::LoadRule(const SampleData& sample)
-    : data(sample.Data), path(sample.Data ? sample.Data->SourcePath() : ""), name(sample.Name) {}
+    : data_(sample.Data), path_(sample.Data ? sample.Data->SourcePath() : ""), name_(sample.Name) {}
 
 bool LoadRule::Loaded(const SampleData& sample) const {
-  return sample.Data && sample.Data != data && sample.Data->Length() > 0;
+  return sample.Data && sample.Data != data_ && sample.Data->Length() > 0;
 }
 
 void LoadRule::Restore(SampleData& sample) const {
-  sample.Data = data;
-  if (data) data->Path(path);
-  sample.Name = name;
+  sample.Data = data_;
+  if (data_) data_->Path(path_);
+  sample.Name = name_;
 }
 
 bool LoadRule::Holds(const SampleData& sample, bool answer, const std::string& opened) const {
   if (answer) return Loaded(sample) && sample.Data->SourcePath() == opened;
-  return sample.Data == data && (!data || data->SourcePath() == path) && sample.Name == name;
+  return sample.Data == data_ && (!data_ || data_->SourcePath() == path_) && sample.Name == name_;
 }
 
 void SampleData::LoadIMD(int index) {

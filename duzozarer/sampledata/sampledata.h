@@ -124,9 +124,9 @@ class LoadRule {
   bool Holds(const SampleData& sample, bool answer, const std::string& path) const;
 
  private:
-  std::shared_ptr<mojo::AudioData> data;
-  std::string path;  // the buffer's source path
-  std::string name;
+  std::shared_ptr<mojo::AudioData> data_;
+  std::string path_;  // the buffer's source path
+  std::string name_;
 };
 
 // The sound set's samples, one slot per voice; a slot is null until the sound-set reader fills it.

@@ -387,3 +387,16 @@ TEST_F(World, NoMapBuildsAnEmptyRoom) {
 }
 
 }  // namespace
+
+// The key goes to the room of the row it drew, from the one table of key rooms
+// (gamestate.h): each row, drawn at the middle of its share of [0, 1), is that row's room.
+TEST_F(World, TheKeyGoesToTheRoomOfTheRowItDrew) {
+  for (size_t row = 0; row < KEY_ROOMS.size(); ++row) {
+    mojo::ScopedRandomScript draw({(double(row) + 0.5) / double(KEY_ROOMS.size())});
+    g.RandomKey();
+    EXPECT_EQ(draw.Used(), 1u);
+    EXPECT_EQ(std::pair(g.Progress.KeyRoomX, g.Progress.KeyRoomY),
+              std::pair(KEY_ROOMS[row].x, KEY_ROOMS[row].y))
+        << "row " << row;
+  }
+}

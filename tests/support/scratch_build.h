@@ -33,19 +33,39 @@ inline bool HaveScratchBuild() {
              "2>&1") == 0;
 }
 
-// Builds each source (a path from the top of the tree) into <tree>/build, with the tree's
-// top on the include path; false, with the compiler's words, when one does not compile.
+// How a scratch build compiles: its folder in the tree, the compiler with its flags (the
+// program's builds differ by compiler, NDEBUG and sanitizers), and the sources it makes (all
+// when empty); those make the target `made`, the rest stay in the graph unbuilt.
+struct ScratchCompiler {
+  std::string folder = "build";
+  std::string command = "c++ -O1";
+  std::vector<std::string> made;
+};
+
+inline bool HaveCompiler(const std::string& compiler) {
+  return std::system(("command -v " + compiler + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Builds each source (a path from the top of the tree) into <tree>/<folder> (build/ by
+// default), with the tree's top on the include path; false, with the compiler's words, when
+// one does not compile.
 inline bool BuildScratch(const std::filesystem::path& tree, const std::vector<std::string>& sources,
-                         std::string& said) {
+                         std::string& said, const ScratchCompiler& with = {}) {
   std::string rules =
       "rule cxx\n"
-      "  command = c++ -std=c++20 -O1 -I.. -MD -MF $out.d -c $in -o $out\n"
+      "  command = " +
+      with.command +
+      " -std=c++20 -I.. -MD -MF $out.d -c $in -o $out\n"
       "  depfile = $out.d\n"
       "  deps = gcc\n";
   for (const std::string& source : sources)
     rules += "build CMakeFiles/scratch.dir/" + source + ".o: cxx ../" + source + "\n";
-  PutFile(tree / "build/build.ninja", rules);
-  return RunIn(tree, "ninja -C build -j 4", said);
+  // As CMake has it: a target is a phony name for the program linked of its objects.
+  rules += "rule link\n  command = touch $out\nbuild bin/made: link";
+  for (const std::string& source : with.made.empty() ? sources : with.made)
+    rules += " CMakeFiles/scratch.dir/" + source + ".o";
+  PutFile(tree / with.folder / "build.ninja", rules + "\nbuild made: phony bin/made\n");
+  return RunIn(tree, "ninja -C " + with.folder + " -j 4 made", said);
 }
 
 }  // namespace marrow_test

@@ -36,14 +36,14 @@ std::string Read(const std::string& name) {
 TEST(ArchitectureMap, TheIndexListsEverySectionInOrderAndTheReadmePointsToIt) {
   const std::string doc = Read("docs/ARCHITECTURE.md");
   ASSERT_FALSE(doc.empty());
-  std::vector<std::string> sections{"architecture"};  // the title's section: the layers
+  std::vector<std::string> sections;
   std::vector<std::string> listed;
   std::istringstream lines(doc);
   for (std::string line; std::getline(lines, line);) {
     if (line.starts_with("## ")) sections.push_back(Anchor(line.substr(3)));
     // An index line: "- [Name](#anchor): what it holds", before the first section.
     const size_t open = line.find("](#");
-    if (sections.size() == 1 && line.starts_with("- [") && open != std::string::npos) {
+    if (sections.empty() && line.starts_with("- [") && open != std::string::npos) {
       const size_t close = line.find(')', open);
       listed.push_back(line.substr(open + 3, close - open - 3));
     }

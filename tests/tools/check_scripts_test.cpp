@@ -4,9 +4,12 @@
 // tree, compiled as the program is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -173,6 +176,23 @@ TEST(CheckIo, NamesEveryCallThatPrintsOrReachesAFileOutsideItsFiles) {
         "int F(const void* px) { return stbi_write_png(\"p\", 1, 1, 4, px, 4); }\n"},
        "zindle/stb.cpp: stbi_write_png",
        false},
+      {{"zindle/syscall.cpp",
+        "#include <fcntl.h>\n#include <sys/syscall.h>\n#include <unistd.h>\n"
+        "long F() { return ::syscall(SYS_openat, AT_FDCWD, \"p\", O_WRONLY | O_CREAT, 0666); }\n"},
+       "zindle/syscall.cpp: syscall",
+       false},
+      {{"zindle/dlsym.cpp",
+        "#include <cstdio>\n#include <dlfcn.h>\nusing Open = std::FILE* (*)(const char*, const char*);\n"
+        "std::FILE* F() { return reinterpret_cast<Open>(::dlsym(RTLD_DEFAULT, \"fopen\"))(\"p\", \"w\"); "
+        "}\n"},
+       "zindle/dlsym.cpp: dlsym",
+       false},
+      {{"zindle/mkfifo.cpp", "#include <sys/stat.h>\nint F() { return ::mkfifo(\"p\", 0600); }\n"},
+       "zindle/mkfifo.cpp: mkfifo",
+       false},
+      {{"zindle/mknod.cpp", "#include <sys/stat.h>\nint F() { return ::mknod(\"p\", S_IFIFO | 0600, 0); }\n"},
+       "zindle/mknod.cpp: mknod",
+       false},
       {{"zindle/writes.cpp",
         "#include \"platform/stream.h\"\nvoid F() {\n  mojo::Stream::Open(\"p\", \"w\");\n}\n"},
        "zindle/writes.cpp:3:  mojo::Stream::Open(\"p\", \"w\");",
@@ -273,6 +293,115 @@ TEST(CheckLayers, RefusesEveryHeaderAnObjectReadHoweverItWasReached) {
   for (const char* file : {"platform/canvas.cpp", "platform/pixmap_decode.cpp", "zindle/fontmap.cpp:",
                            "marrowfest/mywindow.cpp", "synth/audiodevice.cpp", "tests/zindle"})
     EXPECT_EQ(said.find(file), std::string::npos) << file << "\n" << said;
+}
+
+// A header read or a call made under one compiler or one build type only is in that build's
+// objects only: each check finds it in the build that compiles it, however it was hidden
+// from the normal build, and the sanitizers' and clang's own references raise nothing. The
+// scratch builds are made as ./test.sh makes its three: g++ with NDEBUG; clang with asserts,
+// the address and undefined-behaviour sanitizers and the fuzz targets' coverage; g++ with
+// the thread sanitizer, of some programs only (the checks are given their targets).
+TEST(CheckBuilds, EachBuildIsCheckedForWhatOnlyItCompiles) {
+  if (!marrow_test::HaveScratchBuild() || !marrow_test::HaveCompiler("clang++") ||
+      !marrow_test::HaveCompiler("g++"))
+    GTEST_SKIP() << "ninja, nm, g++ or clang++ is missing";
+  const fs::path tree = TreeWith("builds", {"tools/check_layers.sh", "tools/check_io.sh", "tools/layers.sh",
+                                            "tools/io.txt", "layers.txt"});
+  const std::vector<Source> sources = {
+      {"marrowfest/mywindow.h", "#pragma once\nstruct MyWindow {};\n"},
+      {"zindle/ux/button.h", "#pragma once\nstruct Button {};\n"},
+      {"platform/strings.cpp", "#include <cstdio>\nvoid Print(const char* l) { std::puts(l); }\n"},
+      {"platform/canvas.cpp", "#ifndef NDEBUG\n#include \"marrowfest/mywindow.h\"\n#endif\nint Canvas();\n"},
+      {"zindle/fontmap.cpp",
+       "#include <cstdio>\n#ifdef __clang__\n#include \"zindle/ux/button.h\"\n#endif\n"
+       "void Load(const char* name) {\n#ifndef NDEBUG\n  std::printf(\"loading\\n\");\n#endif\n  "
+       "(void)name;\n}\n"},
+      {"zindle/pace.cpp",
+       "#ifdef __SANITIZE_THREAD__\n#include \"zindle/ux/button.h\"\n#include <cstdio>\n"
+       "void Said() { std::printf(\"pace\\n\"); }\n#endif\n"},
+      // What the sanitizers instrument: loads, stores, arithmetic that may overflow, a branch,
+      // an assert, a thread, a virtual call.
+      {"duzozarer/mix.cpp",
+       "#include <cassert>\n#include <memory>\n#include <thread>\n"
+       "struct Voice { virtual ~Voice() = default; virtual int Step(int v) { return v; } };\n"
+       "int Mix(int* out, const int* in, int n, int gain) {\n  assert(n > 0);\n  int sum = 0;\n"
+       "  for (int i = 0; i < n; ++i) { out[i] = in[i] * gain; sum += out[i] / (gain ? gain : 1); }\n"
+       "  auto v = std::make_unique<Voice>();\n  std::thread t([&] { sum = v->Step(sum); });\n  t.join();\n"
+       "  return sum << 1;\n}\n"},
+      // Not among the thread-sanitizer build's targets: never built there.
+      {"marrowfest/editor.cpp", "#include <cstdio>\nvoid Edit(int n) { std::printf(\"edit %d\\n\", n); }\n"},
+  };
+  std::vector<std::string> built;
+  for (const Source& s : sources) {
+    PutFile(tree / s.file, s.text);
+    if (s.file.ends_with(".cpp")) built.push_back(s.file);
+  }
+  const std::string print = "Printed outside mojo::Print";
+  const std::string up = "A layer's header read from a layer below it";
+  struct Build {
+    marrow_test::ScratchCompiler with;
+    std::string targets;              // given to the checks
+    std::vector<std::string> layers;  // what check_layers.sh names, under `up`
+    std::vector<std::string> prints;  // what check_io.sh names, under `print`
+  };
+  const Build builds[] = {
+      {{"build", "g++ -O1 -DNDEBUG", {}}, "", {}, {"marrowfest/editor.cpp: printf"}},
+      {{"build-asan",
+        "clang++ -O1 -gline-tables-only -fsanitize=address,undefined -fsanitize=fuzzer-no-link",
+        {}},
+       "",
+       {"platform/canvas.cpp: marrowfest/mywindow.h (mojo may not use game)",
+        "zindle/fontmap.cpp: zindle/ux/button.h (zindle may not use zindle_ux)"},
+       {"zindle/fontmap.cpp: ", "marrowfest/editor.cpp: printf"}},
+      {{"build-tsan",
+        "g++ -O1 -DNDEBUG -fsanitize=thread",
+        {"platform/strings.cpp", "platform/canvas.cpp", "zindle/fontmap.cpp", "zindle/pace.cpp",
+         "duzozarer/mix.cpp"}},
+       "made",
+       {"zindle/pace.cpp: zindle/ux/button.h (zindle may not use zindle_ux)"},
+       {"zindle/pace.cpp: "}},
+  };
+  for (const Build& b : builds) {
+    SCOPED_TRACE(b.with.folder);
+    std::string said;
+    ASSERT_TRUE(marrow_test::BuildScratch(tree, built, said, b.with)) << said;
+    const std::string args = " " + b.with.folder + (b.targets.empty() ? "" : " " + b.targets);
+    std::string layers, io;
+    EXPECT_EQ(RunIn(tree, "bash tools/check_layers.sh" + args, layers), b.layers.empty()) << layers;
+    EXPECT_FALSE(RunIn(tree, "bash tools/check_io.sh" + args, io)) << io;
+    for (const std::string& named : b.layers)
+      EXPECT_NE(Under(layers, up).find(named), std::string::npos) << named << "\n" << layers;
+    for (const std::string& named : b.prints)
+      EXPECT_NE(Under(io, print).find(named), std::string::npos) << named << "\n" << io;
+    // Exactly those: nothing of the allowed files, no runtime's symbol, no object left unbuilt.
+    const size_t layerLines = std::count(layers.begin(), layers.end(), '\n');
+    EXPECT_EQ(layerLines, b.layers.empty() ? 1 : b.layers.size() + 1) << layers;
+    EXPECT_EQ(size_t(std::count(io.begin(), io.end(), '\n')), b.prints.size() + 1) << io;
+  }
+}
+
+// ./test.sh checks each build it makes of the layers' sources right after making it, with the
+// targets it built: the checks read every build, not only the first.
+TEST(CheckBuilds, TestShChecksEveryBuildItMakes) {
+  const std::string script = marrow_test::ReadScratch((fs::path(MARROW_SOURCE_DIR) / "test.sh").string());
+  ASSERT_FALSE(script.empty());
+  const size_t define = script.find("check_build() {");
+  ASSERT_NE(define, std::string::npos);
+  const std::string body = script.substr(define, script.find("\n}", define) - define);
+  EXPECT_NE(body.find("tools/check_layers.sh \"$@\""), std::string::npos) << body;
+  EXPECT_NE(body.find("tools/check_io.sh \"$@\""), std::string::npos) << body;
+  static const std::regex build(R"(cmake --build (\S+) -j "\$JOBS"(?: --target ([^|\n]*?))? \|\| exit 1)");
+  std::set<std::string> folders;
+  for (std::sregex_iterator m(script.begin(), script.end(), build), end; m != end; ++m) {
+    const std::string folder = (*m)[1];
+    folders.insert(folder);
+    const size_t after = size_t(m->position() + m->length());
+    const std::string stage = script.substr(after, script.find("\nfi", after) - after);
+    const std::string check =
+        "\n  check_build " + folder + ((*m)[2].matched ? " " + (*m)[2].str() : "") + "\n";
+    EXPECT_NE(stage.find(check), std::string::npos) << "no" << check << "after the build of " << folder;
+  }
+  EXPECT_EQ(folders, (std::set<std::string>{"build", "build-asan", "build-tsan"}));
 }
 
 // The style check sees a source as soon as it is in the work tree, before it is added to git,

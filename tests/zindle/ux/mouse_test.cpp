@@ -23,6 +23,7 @@
 
 #include "platform/image.h"
 #include "platform/imageslice.h"
+#include "support/scratch.h"
 #include "support/ui_stage.h"
 #include "zindle/arcadefont.h"
 #include "zindle/colorpalette.h"
@@ -1054,24 +1055,61 @@ std::vector<PaceRow> PaceRows() {
 struct InputClasses {
   std::set<std::string> handlers;              // classes with a handler of their own
   std::map<std::string, std::string> derives;  // every class read: its first base
+  std::set<std::string> handlerMacros;         // macros whose expansion declares a handler
 };
+
+// The handlers' names, for the finder's patterns.
+const std::string HANDLER_NAMES =
+    "OnMouseEvent|OnDesignerMouseEvent|OnKeyEvent|OnMouseDown|OnMouseUp|OnMouseMove|OnMouseEnter|"
+    "OnMouseLeave|"
+    "OnMouseWheel|OnMouseWheelX|OnMouseClicked|OnPreMouseClicked";
 
 std::string StripComments(const std::string& text) {
   static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)");
   return std::regex_replace(text, comments, "");
 }
 
+// A handler marked override, final or both, after a const, a reference qualifier and a
+// noexcept (with its condition or none).
+const std::regex& HandlerDeclaration() {
+  static const std::regex handler(
+      R"(\b(?:)" + HANDLER_NAMES +
+      R"()\s*\([^;{)]*\)\s*(?:const\s*)?(?:&&?\s*)?(?:noexcept\s*(?:\([^)]*\)\s*)?)?(?:override|final)\b)");
+  return handler;
+}
+
+// Reads the macros of one text that declare a handler into c: one whose body declares it
+// (or uses such a macro), or one called with a handler's name in a class body (below).
+void ReadHandlerMacros(const std::string& source, InputClasses& c) {
+  const std::string text = std::regex_replace(StripComments(source), std::regex(R"(\\\n)"), " ");
+  static const std::regex define(R"(#[ \t]*define[ \t]+(\w+)([^\n]*))");
+  std::vector<std::pair<std::string, std::string>> macros;
+  for (std::sregex_iterator m(text.begin(), text.end(), define), end; m != end; ++m)
+    macros.emplace_back((*m)[1], (*m)[2]);
+  for (bool more = true; more;) {
+    more = false;
+    for (const auto& [name, body] : macros) {
+      if (c.handlerMacros.count(name)) continue;
+      bool declares = std::regex_search(body, HandlerDeclaration());
+      for (const std::string& used : c.handlerMacros)
+        declares = declares || std::regex_search(body, std::regex("\\b" + used + "\\b"));
+      if (declares) more = c.handlerMacros.insert(name).second || more;
+    }
+  }
+}
+
 // Reads the classes of one header's text into c.
 void ReadClasses(const std::string& source, InputClasses& c) {
+  ReadHandlerMacros(source, c);
   // Any access, or none (a struct's public base), and a class marked final; before the name,
   // any run of attributes ([[...]], alignas(...), __attribute__((...))) and upper-case macros
   // (an export mark, with arguments or none).
   static const std::regex head(
       R"(\b(?:class|struct)\s+(?:(?:\[\[[^\]]*\]\]|alignas\s*\([^)]*\)|__attribute__\s*\(\([^)]*\)\)|[A-Z][A-Z0-9_]*\b(?:\s*\([^)]*\))?)\s*)*(?!final\b)(\w+)\s*(?:final\s*)?:\s*(?:(?:public|protected|private|virtual)\s+)*(?:\w+::)*(\w+))");
-  // A handler marked override, final or both, after a const, a reference qualifier and a
-  // noexcept (with its condition or none).
-  static const std::regex handler(
-      R"(\b(?:OnMouseEvent|OnDesignerMouseEvent|OnKeyEvent|OnMouseDown|OnMouseUp|OnMouseMove|OnMouseEnter|OnMouseLeave|OnMouseWheel|OnMouseWheelX|OnMouseClicked|OnPreMouseClicked)\s*\([^;{)]*\)\s*(?:const\s*)?(?:&&?\s*)?(?:noexcept\s*(?:\([^)]*\)\s*)?)?(?:override|final)\b)");
+  // A macro that declares a handler, or a macro called with a handler's name.
+  std::string macros = R"(\b[A-Z][A-Z0-9_]*\s*\([^;{)]*\b(?:)" + HANDLER_NAMES + R"()\b)";
+  for (const std::string& m : c.handlerMacros) macros += "|\\b" + m + "\\b";
+  const std::regex handlerMacro(macros);
   const std::string text = StripComments(source);
   for (std::sregex_iterator m(text.begin(), text.end(), head), end; m != end; ++m) {
     // The class's body: from its brace to the one that closes it.
@@ -1084,22 +1122,31 @@ void ReadClasses(const std::string& source, InputClasses& c) {
     }
     const std::string name = (*m)[1];
     c.derives[name] = (*m)[2];
-    if (std::regex_search(text.begin() + long(open), text.begin() + long(close), handler))
+    const auto from = text.begin() + long(open), to = text.begin() + long(close);
+    if (std::regex_search(from, to, HandlerDeclaration()) || std::regex_search(from, to, handlerMacro))
       c.handlers.insert(name);
   }
 }
 
+// The classes of every header and source under a folder: a widget of a source file's own
+// handles input as well. The macros of every file first, as one file may declare a handler
+// through another's.
+InputClasses ReadTree(const std::filesystem::path& folder) {
+  InputClasses c;
+  std::vector<std::string> texts;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".h" && ext != ".hpp" && ext != ".cpp" && ext != ".inc") continue;
+    std::ifstream in(entry.path());
+    texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    ReadHandlerMacros(texts.back(), c);
+  }
+  for (const std::string& text : texts) ReadClasses(text, c);
+  return c;
+}
+
 const InputClasses& ClassesWithInputState() {
-  static const InputClasses found = [] {
-    InputClasses c;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(MARROW_SOURCE_DIR "/zindle")) {
-      // Headers and sources: a widget of a source file's own handles input as well.
-      if (entry.path().extension() != ".h" && entry.path().extension() != ".cpp") continue;
-      std::ifstream in(entry.path());
-      ReadClasses(std::string(std::istreambuf_iterator<char>(in), {}), c);
-    }
-    return c;
-  }();
+  static const InputClasses found = [] { return ReadTree(MARROW_SOURCE_DIR "/zindle"); }();
   return found;
 }
 
@@ -1136,6 +1183,13 @@ TEST(WidgetPace, TheClassFinderReadsEveryFormOfDeclaration) {
       {"class [[deprecated(\"x\")]] ZX_API(1) J final : UXControl { void OnMouseMove() final; };", "J", "UXControl", true},
       {"struct K : UXControl { void OnMouseEvent(MouseEvent& e) noexcept override; };", "K", "UXControl", true},
       {"struct L : UXControl { void OnMouseDown() const noexcept(true) final {} };", "L", "UXControl", true},
+      {"#define MOUSE_HANDLERS void OnMouseDown(MouseEvent& e) override;\n"
+       "class M : public UXControl { MOUSE_HANDLERS };",                             "M", "UXControl", true},
+      {"#define HANDLES(name) void name(MouseEvent&) override\n"
+       "struct N : UXButton { HANDLES(OnMouseUp); };",                               "N", "UXButton", true},
+      {"#define KEYS \\\n  void OnKeyEvent() override;\n#define INPUT KEYS\n"
+       "struct O : UXList { INPUT };",                                               "O", "UXList", true},
+      {"#define ROWS int Rows() const override;\nstruct P : UXList { ROWS };",    "P", "UXList", false},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -1145,6 +1199,21 @@ TEST(WidgetPace, TheClassFinderReadsEveryFormOfDeclaration) {
     EXPECT_EQ(found.derives[c.name], c.base);
     EXPECT_EQ(found.handlers.count(c.name) > 0, c.handles);
   }
+}
+
+// The finder reads every header's kind and a handler declared through another file's macro.
+TEST(WidgetPace, TheClassFinderReadsEveryFileOfTheTree) {
+  const std::filesystem::path tree = marrow_test::SaveScratchDir("pacetree");
+  marrow_test::WriteScratch(
+      "pacetree", "handlers.h",
+      "#pragma once\n#define PRESS_HANDLERS \\\n  void OnMouseDown(MouseEvent&) override;\n");
+  marrow_test::WriteScratch("pacetree", "knob.hpp", "class Knob : public UXControl { PRESS_HANDLERS };\n");
+  marrow_test::WriteScratch("pacetree", "dial.inc", "struct Dial : Knob { void OnKeyEvent() override; };\n");
+  marrow_test::WriteScratch("pacetree", "plain.h",
+                            "struct Plain : UXControl { int Rows() const override; };\n");
+  const InputClasses found = ReadTree(tree);
+  EXPECT_EQ(found.handlers, (std::set<std::string>{"Dial", "Knob"}));
+  EXPECT_EQ(found.derives.at("Plain"), "UXControl");
 }
 
 // Every class with a press, hover, drag or key state of its own has a row; a row stands for
