@@ -44,10 +44,14 @@ MyWindow::MyWindow(const GameOptions& options)
     if (!set || !song) {
       // The game plays on without sound rather than with half of it.
       mojo::Print(std::string("no sound: ") + (set ? "tunes2.rs" : "sounds3.in") + " could not be loaded");
+      {
+        audio::StateHold hold(synth_->Capability());
+        synth_->SoundSlots() = {};
+      }
       synth_.reset();
-      audio::sound = {};
       useSynth_ = false;
     } else {
+      audio::StateHold hold(synth_->Capability());
       // Run by the synthesizer under its lock, out of the analysis' sight.
       synth_->OnSectionStep = [this] {
         AssertSynthHeld();

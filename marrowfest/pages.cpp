@@ -281,8 +281,9 @@ std::span<const PageRow> PageTable() { return PAGES; }
 
 std::shared_ptr<mojo::AudioData> MyWindow::SoundSlot(int slot) const {
   // The slots are the synthesizer's state: read under its lock, as SynthOn() asserts.
-  if (!SynthOn() || slot < 0 || slot >= int(audio::sound.size())) return nullptr;
-  const auto& s = audio::sound[size_t(slot)];
+  audio::Synth* synth = SynthOn();
+  if (!synth || slot < 0 || slot >= int(synth->SoundSlots().size())) return nullptr;
+  const auto& s = synth->SoundSlots()[size_t(slot)];
   return s ? s->Data : nullptr;
 }
 

@@ -11,6 +11,7 @@
 
 namespace audio {
 
+SoundSlotsGuard soundSlotsGuard;
 std::array<std::shared_ptr<SampleData>, 16> sound;
 
 namespace {

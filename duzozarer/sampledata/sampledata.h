@@ -8,6 +8,7 @@
 
 #include "platform/audiodata.h"
 #include "platform/stream.h"
+#include "platform/threadsafety.h"
 
 namespace mojo {
 class Canvas;
@@ -129,7 +130,14 @@ class LoadRule {
   std::string name_;
 };
 
+// The sound slots are the synthesizer's state: the producer reads them at each step, so they
+// are read and written under its lock. The analysis cannot name one synthesizer's lock for a
+// global, so this capability stands in for it: nothing takes it, and only the synthesizer's
+// accessor (Synth::SoundSlots, which needs its lock held) reaches the slots for the analysis.
+class CAPABILITY("mutex") SoundSlotsGuard {};
+extern SoundSlotsGuard soundSlotsGuard;
+
 // The sound set's samples, one slot per voice; a slot is null until the sound-set reader fills it.
-extern std::array<std::shared_ptr<SampleData>, 16> sound;
+extern std::array<std::shared_ptr<SampleData>, 16> sound GUARDED_BY(soundSlotsGuard);
 
 }  // namespace audio

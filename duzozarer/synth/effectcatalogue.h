@@ -103,16 +103,6 @@ struct FXTraits {
   FXIcon icon = nullptr;  // null: no icon
 };
 
-// The values of a side where the kind's step compares it (a cut, a clip), so that the proofs
-// of its whole-fragment form walk them and their neighbours. Every row states them: count -1
-// (a row that says nothing) fails the catalogue's test; a step that compares no side states
-// NO_SIDE_EDGES.
-struct FXSideEdges {
-  const double* at = nullptr;
-  int count = -1;
-};
-inline constexpr FXSideEdges NO_SIDE_EDGES{nullptr, 0};
-
 struct FXKindInfo {
   FXKindNumber kind;
   const char* name;
@@ -125,7 +115,6 @@ struct FXKindInfo {
   FXBlockForm blockForm;
   int inputCount;
   FXInputRow inputs[9];
-  FXSideEdges sideEdges;  // where the step compares a side (both signs: it compares |side|)
   FXTraits traits;
 };
 

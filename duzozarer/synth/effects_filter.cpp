@@ -78,13 +78,16 @@ inline float Mod32(float v) {
   return std::fmod(v, 32.0f);
 }
 
+// Nearer a pole of the shaper than this (its denominator's magnitude), the output is silence.
+constexpr double SHAPER_POLE = 1e-9;
+
 inline void ShaperStep(const FilterState& s, double& l, double& r) {
   double k = s.shape, L = l, R = r;
   double denL = R * L + (k - 1) * R + 1;
   double denR = R * L + (k - 1) * L + 1;
   // The rational shaper has poles; on one the output is silence rather than infinity.
-  l = std::fabs(denL) > 1e-9 ? (2 - k) * (k + L) * L / denL : 0.0;
-  r = std::fabs(denR) > 1e-9 ? (2 - k) * (k + R) * R / denR : 0.0;
+  l = MagnitudeAbove<SHAPER_POLE>(denL) ? (2 - k) * (k + L) * L / denL : 0.0;
+  r = MagnitudeAbove<SHAPER_POLE>(denR) ? (2 - k) * (k + R) * R / denR : 0.0;
 }
 
 // The moving average of kind 10 over one line ending before position e: span factor 30 with a
@@ -352,7 +355,8 @@ bool LowpassPassesThrough(Voice& v, const double* L, const double* R, int n) {
   FilterState& f = v.filter;
   FilterState::Lines& lines = f.lines;
   if (f.lowpassAmount != 0 || f.enhanceAmount != 0 || n <= 0) return false;
-  if (!(std::fabs(lines.sumL) <= 1e300) || !(std::fabs(lines.sumR) <= 1e300)) return false;
+  if (!MagnitudeAtMost<ORDINARY_LIMIT>(lines.sumL) || !MagnitudeAtMost<ORDINARY_LIMIT>(lines.sumR))
+    return false;
   if (!v.SidesOrdinary(L, R, n)) return false;
   const int pos0 = lines.pos;
   // Frame i ends a lap (the sums are made exact again) when (pos0 + i + 1) is a multiple of 32.

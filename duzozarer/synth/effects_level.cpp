@@ -14,9 +14,12 @@ namespace audio {
 
 namespace {
 
+// As Quantise's (voicemath.h), for a side scaled by 32767.
+constexpr double CRUSH_EXACT_BELOW = 9.0e18 / 32767.0;
+
 inline double Crush(double side, int64_t mask, double mix) {
   double t = side * 32767.0;
-  int64_t n = std::fabs(t) < 9.0e18 ? int64_t(t) : mojo::TruncLong(t);
+  int64_t n = MagnitudeBelow<CRUSH_EXACT_BELOW>(side) ? int64_t(t) : mojo::TruncLong(t);
   double c = double(n & mask) / 32767.0;
   return (1.0 - mix) * side + mix * c;
 }
@@ -35,8 +38,8 @@ inline void CrunchStep(const LevelState& s, double& l, double& r, int frame) {
 }
 
 inline void DistortStep(const LevelState& s, double& l, double& r) {
-  if (std::fabs(l) > DISTORT_ABOVE) l *= s.distortKeep;
-  if (std::fabs(r) > DISTORT_ABOVE) r *= s.distortKeep;
+  if (MagnitudeAbove<DISTORT_ABOVE>(l)) l *= s.distortKeep;
+  if (MagnitudeAbove<DISTORT_ABOVE>(r)) r *= s.distortKeep;
 }
 
 inline void DriveStep(double gain, double& l, double& r) {

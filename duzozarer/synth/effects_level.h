@@ -6,8 +6,6 @@ namespace audio {
 
 // Distort cuts a side whose magnitude is past this.
 inline constexpr double DISTORT_ABOVE = 0.2;
-// Where Distort's step compares a side, as its catalogue row names them.
-inline constexpr double DISTORT_EDGES[] = {DISTORT_ABOVE};
 
 struct LevelState {
   // 1 Bits

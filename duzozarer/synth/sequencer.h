@@ -14,44 +14,45 @@ class Sequencer : public SongModel {
  public:
   static constexpr int VOICE_COUNT = 16;
 
-  std::function<void()> OnSectionStep;
-  std::function<void()> OnSongEnd;
+  std::function<void()> OnSectionStep GUARDED_BY(stateLock_);
+  std::function<void()> OnSongEnd GUARDED_BY(stateLock_);
 
-  int PlayMode = 0;  // 0 loop the pattern, 1 play the song blocks, 2 play the current section
-  bool Playing = false;
-  int64_t Speed = 14500;
-  int64_t NextStepTime = 0;
-  int PatternStep = 0;
-  int CurrentPattern = 0;
-  int CurrentSection = 0;
-  int CurrentBlock = 0;
-  int BlockPass = 0;
-  int CurrentBlockRepeat = 0;
-  bool InSection = false;
-  int EntryPass = 0;
-  int CurrentEntryRepeat = 0;
+  int PlayMode GUARDED_BY(stateLock_) =
+      0;  // 0 loop the pattern, 1 play the song blocks, 2 play the current section
+  bool Playing GUARDED_BY(stateLock_) = false;
+  int64_t Speed GUARDED_BY(stateLock_) = 14500;
+  int64_t NextStepTime GUARDED_BY(stateLock_) = 0;
+  int PatternStep GUARDED_BY(stateLock_) = 0;
+  int CurrentPattern GUARDED_BY(stateLock_) = 0;
+  int CurrentSection GUARDED_BY(stateLock_) = 0;
+  int CurrentBlock GUARDED_BY(stateLock_) = 0;
+  int BlockPass GUARDED_BY(stateLock_) = 0;
+  int CurrentBlockRepeat GUARDED_BY(stateLock_) = 0;
+  bool InSection GUARDED_BY(stateLock_) = false;
+  int EntryPass GUARDED_BY(stateLock_) = 0;
+  int CurrentEntryRepeat GUARDED_BY(stateLock_) = 0;
 
   void UpdateSong() REQUIRES(stateLock_);
   void SongPlay(bool flag) REQUIRES(stateLock_);
   void SectionPlay(bool flag) REQUIRES(stateLock_);
   void PatternPlay(bool flag) REQUIRES(stateLock_);
-  void SongSpeed(int v) { Speed = static_cast<int64_t>(v) * 5; }
-  int SongSpeed() const { return static_cast<int>(Speed / 5); }
+  void SongSpeed(int v) REQUIRES(stateLock_) { Speed = static_cast<int64_t>(v) * 5; }
+  int SongSpeed() const REQUIRES(stateLock_) { return static_cast<int>(Speed / 5); }
   void SongBPM(int bpm) REQUIRES(stateLock_);
-  int SongBPM() const;
+  int SongBPM() const REQUIRES(stateLock_);
   void SongSection(int n) REQUIRES(stateLock_);
   void SetSectionPos(int section, int position) REQUIRES(stateLock_);
   void SetSectionPos(int section) REQUIRES(stateLock_) { SetSectionPos(section, 0); }
-  void SongPattern(int n) { CurrentPattern = n; }
-  int PatternFromSection(int section, int entry);
-  int PatternFromBlock();
-  void PatternPlayhead(int n);
-  int64_t StepLength() const;  // microseconds of one step at the present speed
+  void SongPattern(int n) REQUIRES(stateLock_) { CurrentPattern = n; }
+  int PatternFromSection(int section, int entry) REQUIRES(stateLock_);
+  int PatternFromBlock() REQUIRES(stateLock_);
+  void PatternPlayhead(int n) REQUIRES(stateLock_);
+  int64_t StepLength() const REQUIRES(stateLock_);  // microseconds of one step at the present speed
 
   // Model operations that need the playback state.
   void RecordNoteLength(int t) REQUIRES(stateLock_);
-  void ZeroSections(int n);
-  void DeleteSections(int n);
+  void ZeroSections(int n) REQUIRES(stateLock_);
+  void DeleteSections(int n) REQUIRES(stateLock_);
 
  protected:
   // What the sequencer needs of the synthesizer that owns it.
@@ -71,9 +72,6 @@ class Sequencer : public SongModel {
   virtual void StepPlayed(int /*pattern*/, int /*step*/) {}
   // The owner checks its lock rule at the sequencer's entries (nothing to check alone).
   virtual void SequencerAssertHeld() const {}
-  // The owner's state lock, which the entries above need held (a sequencer alone has no
-  // other thread, and nothing takes it).
-  mutable StateLock stateLock_;
   // The time the steps are measured in, in microseconds: the program's clock, unless the
   // owner clocks the sequencer by the audio it produces.
   virtual int64_t SequencerClock();
@@ -81,24 +79,24 @@ class Sequencer : public SongModel {
   enum class Call { SectionStep, SongEnd };
   // OnSectionStep or OnSongEnd is due; an owner stepping the sequencer off the main thread
   // queues it there instead of running it now.
-  virtual void RaiseCall(Call call) { RunCall(call); }
-  void RunCall(Call call) {
+  virtual void RaiseCall(Call call) REQUIRES(stateLock_) { RunCall(call); }
+  void RunCall(Call call) REQUIRES(stateLock_) {
     const std::function<void()>& f = call == Call::SectionStep ? OnSectionStep : OnSongEnd;
     if (f) f();
   }
 
  private:
-  void PlayStep();
-  void EndOfPattern();
-  void NextBlock();
-  void EnterSection(int section);
-  void ReleaseHeld(int i);
-  void StopVoices();
+  void PlayStep() REQUIRES(stateLock_);
+  void EndOfPattern() REQUIRES(stateLock_);
+  void NextBlock() REQUIRES(stateLock_);
+  void EnterSection(int section) REQUIRES(stateLock_);
+  void ReleaseHeld(int i) REQUIRES(stateLock_);
+  void StopVoices() REQUIRES(stateLock_);
 
   // Voices sounding a note that this sequencer started and has not released yet, and
   // whether that note was a one-step note (released at the next step, whatever plays then).
-  std::array<bool, VOICE_COUNT> held_{};
-  std::array<bool, VOICE_COUNT> heldOneStep_{};
+  std::array<bool, VOICE_COUNT> held_ GUARDED_BY(stateLock_){};
+  std::array<bool, VOICE_COUNT> heldOneStep_ GUARDED_BY(stateLock_){};
 };
 
 }  // namespace audio

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "duzozarer/synth/statelock.h"
+
 namespace audio {
 
 // Status of one step of a track.
@@ -107,78 +109,90 @@ class SongModel {
   SongModel& operator=(const SongModel&) = delete;
   virtual ~SongModel() = default;
 
-  std::array<std::unique_ptr<Pattern>, PATTERN_COUNT> Patterns;
-  std::array<Section, SECTION_COUNT> Sections;
-  std::array<int16_t, BLOCK_COUNT> BlockRef{};
-  std::array<int8_t, BLOCK_COUNT> BlockRepeat{};
-  int SongPos = 0;
-  Track TrackClipboard;
-  Pattern PatternClipboard;
-  bool Recording = false;
-  int DownStep = -1;
-  int UpStep = -1;
-  int BlockCursor = 0;
+  // The lock as the thread-safety analysis names it, for a hold it sees (StateHold) and for
+  // the annotations of the callers. A model alone (a song being read) has no other thread.
+  StateLock& Capability() const RETURN_CAPABILITY(stateLock_) { return stateLock_; }
 
-  Pattern* GetPattern(int p) const { return p >= 0 && p < PATTERN_COUNT ? Patterns[p].get() : nullptr; }
-  Track* GetTrack(int p, int t) const;
-  Pattern& MakePattern(int p);
+  std::array<std::unique_ptr<Pattern>, PATTERN_COUNT> Patterns GUARDED_BY(stateLock_);
+  std::array<Section, SECTION_COUNT> Sections GUARDED_BY(stateLock_);
+  std::array<int16_t, BLOCK_COUNT> BlockRef GUARDED_BY(stateLock_){};
+  std::array<int8_t, BLOCK_COUNT> BlockRepeat GUARDED_BY(stateLock_){};
+  int SongPos GUARDED_BY(stateLock_) = 0;
+  Track TrackClipboard GUARDED_BY(stateLock_);
+  Pattern PatternClipboard GUARDED_BY(stateLock_);
+  bool Recording GUARDED_BY(stateLock_) = false;
+  int DownStep GUARDED_BY(stateLock_) = -1;
+  int UpStep GUARDED_BY(stateLock_) = -1;
+  int BlockCursor GUARDED_BY(stateLock_) = 0;
+
+  Pattern* GetPattern(int p) const REQUIRES(stateLock_) {
+    return p >= 0 && p < PATTERN_COUNT ? Patterns[p].get() : nullptr;
+  }
+  Track* GetTrack(int p, int t) const REQUIRES(stateLock_);
+  Pattern& MakePattern(int p) REQUIRES(stateLock_);
   static bool ValidSection(int s) { return s >= 0 && s < SECTION_COUNT; }
   static bool ValidBlock(int b) { return b >= 0 && b < BLOCK_COUNT; }
 
-  void SongRecord(bool flag) { Recording = flag; }
+  void SongRecord(bool flag) REQUIRES(stateLock_) { Recording = flag; }
   void RecordNote(int p, int t, int step, int octave, int note, double pitch, int velocity, int pan,
-                  int length);
-  void SetNoteVelocity(int p, int t, int step, int v);
-  void SetNotePitch(int p, int t, int step, int octave, int note, float pitch);
-  void SetNotePan(int p, int t, int step, int pan);
-  void SetNoteLength(int p, int t, int step, int length);
-  void RemoveNote(int p, int t, int step);
-  void RemoveAllNotes(int p, int t);
-  void FillNotes(int p, int t, int octave, int note, double pitch, float velocity, float pan, int interval);
-  void MoveNotes(int p, int t, uint8_t from);
-  void TrackCopy(int p, int t);
-  void TrackPaste(int p, int t);
-  void PatternCopy(int p);
-  void PatternPaste(int p);
-  void PatternClear(int p);
-  bool PatternExists(int p) const { return GetPattern(p) != nullptr; }
-  void SongTrackMute(int t, int value);
-  void SetTrackMute(int p, int t, int value);
-  int GetTrackMute(int p, int t) const;
-  int GetNoteStatus(int p, int t, int step);
-  int GetNoteVelocity(int p, int t, int step) const;
-  float GetNotePitch(int p, int t, int step) const;
-  int GetNotePan(int p, int t, int step) const;
-  int GetNoteOctave(int p, int t, int step) const;
-  int GetNoteNote(int p, int t, int step) const;
-  int GetNoteLength(int p, int t, int step) const;
-  void SectionOverwrite(int s, int pos, int pattern, int repeat);
-  void SectionInsert(int s, int pos, int pattern, int repeat);
-  int SectionPattern(int s, int e) const;
-  int SectionRepeat(int s, int e) const;
-  int GetSectionPos(int s) const { return ValidSection(s) ? Sections[s].Position : 0; }
-  int GetSectionCount(int s) const { return ValidSection(s) ? Sections[s].Count : -1; }
-  void SongPosition(int n);
-  int SongPosition() const { return SongPos + 1; }
-  void SongBlock(int n);
+                  int length) REQUIRES(stateLock_);
+  void SetNoteVelocity(int p, int t, int step, int v) REQUIRES(stateLock_);
+  void SetNotePitch(int p, int t, int step, int octave, int note, float pitch) REQUIRES(stateLock_);
+  void SetNotePan(int p, int t, int step, int pan) REQUIRES(stateLock_);
+  void SetNoteLength(int p, int t, int step, int length) REQUIRES(stateLock_);
+  void RemoveNote(int p, int t, int step) REQUIRES(stateLock_);
+  void RemoveAllNotes(int p, int t) REQUIRES(stateLock_);
+  void FillNotes(int p, int t, int octave, int note, double pitch, float velocity, float pan, int interval)
+      REQUIRES(stateLock_);
+  void MoveNotes(int p, int t, uint8_t from) REQUIRES(stateLock_);
+  void TrackCopy(int p, int t) REQUIRES(stateLock_);
+  void TrackPaste(int p, int t) REQUIRES(stateLock_);
+  void PatternCopy(int p) REQUIRES(stateLock_);
+  void PatternPaste(int p) REQUIRES(stateLock_);
+  void PatternClear(int p) REQUIRES(stateLock_);
+  bool PatternExists(int p) const REQUIRES(stateLock_) { return GetPattern(p) != nullptr; }
+  void SongTrackMute(int t, int value) REQUIRES(stateLock_);
+  void SetTrackMute(int p, int t, int value) REQUIRES(stateLock_);
+  int GetTrackMute(int p, int t) const REQUIRES(stateLock_);
+  int GetNoteStatus(int p, int t, int step) REQUIRES(stateLock_);
+  int GetNoteVelocity(int p, int t, int step) const REQUIRES(stateLock_);
+  float GetNotePitch(int p, int t, int step) const REQUIRES(stateLock_);
+  int GetNotePan(int p, int t, int step) const REQUIRES(stateLock_);
+  int GetNoteOctave(int p, int t, int step) const REQUIRES(stateLock_);
+  int GetNoteNote(int p, int t, int step) const REQUIRES(stateLock_);
+  int GetNoteLength(int p, int t, int step) const REQUIRES(stateLock_);
+  void SectionOverwrite(int s, int pos, int pattern, int repeat) REQUIRES(stateLock_);
+  void SectionInsert(int s, int pos, int pattern, int repeat) REQUIRES(stateLock_);
+  int SectionPattern(int s, int e) const REQUIRES(stateLock_);
+  int SectionRepeat(int s, int e) const REQUIRES(stateLock_);
+  int GetSectionPos(int s) const REQUIRES(stateLock_) { return ValidSection(s) ? Sections[s].Position : 0; }
+  int GetSectionCount(int s) const REQUIRES(stateLock_) { return ValidSection(s) ? Sections[s].Count : -1; }
+  void SongPosition(int n) REQUIRES(stateLock_);
+  int SongPosition() const REQUIRES(stateLock_) { return SongPos + 1; }
+  void SongBlock(int n) REQUIRES(stateLock_);
   // Nothing, with a message, for a ref outside BLOCK_REF_MIN..MAX or a repeat outside
   // 0..REPEAT_MAX.
-  void BlockOverwrite(int ref, int repeat);
-  void BlockInsert(int ref, int repeat);
+  void BlockOverwrite(int ref, int repeat) REQUIRES(stateLock_);
+  void BlockInsert(int ref, int repeat) REQUIRES(stateLock_);
   // Removes one block, at SongPos, whatever n is (the blocks after it move down one and the
   // last becomes (0, 0)).
-  void DeleteBlocks(int n);
-  void ZeroBlocks(int n);
-  int GetBlockPattern(int b) const { return ValidBlock(b) ? BlockRef[b] : 0; }
-  int GetBlockRepeat(int b) const { return ValidBlock(b) ? BlockRepeat[b] : 0; }
+  void DeleteBlocks(int n) REQUIRES(stateLock_);
+  void ZeroBlocks(int n) REQUIRES(stateLock_);
+  int GetBlockPattern(int b) const REQUIRES(stateLock_) { return ValidBlock(b) ? BlockRef[b] : 0; }
+  int GetBlockRepeat(int b) const REQUIRES(stateLock_) { return ValidBlock(b) ? BlockRepeat[b] : 0; }
 
   // Replaces the patterns, sections and blocks with another model's, keeping the mute flag of
   // every track that exists in both (what a song load does).
-  void TakeSongFrom(SongModel& other);
+  void TakeSongFrom(SongModel& other) REQUIRES(stateLock_, other.stateLock_);
+
+ protected:
+  // The owner's state lock (the synthesizer's), which guards the song and its playing: the
+  // producer reads them at each step.
+  mutable StateLock stateLock_;
 
  private:
   // Is there a note starting at this step (the condition of the note getters)?
-  const Track* NoteTrack(int p, int t, int step) const;
+  const Track* NoteTrack(int p, int t, int step) const REQUIRES(stateLock_);
 };
 
 }  // namespace audio

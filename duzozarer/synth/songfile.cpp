@@ -63,7 +63,7 @@ bool Refuse(const char* why) {
 }
 
 // Parses a whole song into `out` (a fresh model).
-bool ParseSong(mojo::ByteReader& r, SongModel& out) {
+bool ParseSong(mojo::ByteReader& r, SongModel& out) REQUIRES(out.Capability()) {
   mojo::Print("load patterns");
   std::array<uint8_t, PATTERN_COUNT> present{};
   for (auto& b : present) b = r.U8();
@@ -132,6 +132,7 @@ bool LoadSong(SongModel& song, mojo::Stream& stream) {
   int64_t got = available > 0 ? stream.Read(bytes.data(), available) : 0;
   mojo::ByteReader r(bytes.data(), static_cast<size_t>(std::max<int64_t>(got, 0)));
   auto fresh = std::make_unique<SongModel>();
+  StateHold freshHold(fresh->Capability());  // no other thread has it: for the analysis
   if (!ParseSong(r, *fresh)) {
     stream.Seek(start);
     return false;

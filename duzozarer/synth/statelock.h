@@ -74,11 +74,13 @@ class SCOPED_CAPABILITY StateHold {
   StateLock& lock_;
 };
 
-// The caller's holds let go for a scope and taken again at its end.
-class StateUnlock {
+// The caller's holds let go for a scope and taken again at its end. The analysis sees the
+// lock let go for the scope, so nothing it guards is reached inside; it is to be held where
+// the scope opens (a caller that may not hold it takes a StateHold first).
+class SCOPED_CAPABILITY StateUnlock {
  public:
-  explicit StateUnlock(StateLock& lock) : lock_(lock), depth_(lock.ReleaseAll()) {}
-  ~StateUnlock() { lock_.Reacquire(depth_); }
+  explicit StateUnlock(StateLock& lock) RELEASE(lock) : lock_(lock), depth_(lock.ReleaseAll()) {}
+  ~StateUnlock() RELEASE() { lock_.Reacquire(depth_); }
   StateUnlock(const StateUnlock&) = delete;
   StateUnlock& operator=(const StateUnlock&) = delete;
 

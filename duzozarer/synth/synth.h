@@ -44,6 +44,8 @@
 
 namespace audio {
 
+class SampleData;
+
 // Where the rendered fragments go: the audio device; nowhere (offline rendering, where the
 // caller drives FillAudioBuffer or UpdateAudio itself); or a device stand-in on the installed
 // clock, which the 500 Hz timer drains at 44100 frames a second of that clock, keeping the last
@@ -121,9 +123,7 @@ class Synth : public Sequencer {
   // its audio or goes away: that waits for the producer, which may be waiting for the lock
   // (asserted).
   [[nodiscard]] SynthLock Lock() const { return SynthLock(stateLock_); }
-  // The lock as the thread-safety analysis names it, for a hold it sees (StateHold) and for
-  // the annotations of the synthesizer's callers.
-  StateLock& Capability() const RETURN_CAPABILITY(stateLock_) { return stateLock_; }
+  // Capability(): the lock as the analysis names it (the song model's, SongModel::Capability).
   // Whether the calling thread holds Lock().
   bool LockHeld() const { return stateLock_.HeldByCaller(); }
   // Debug builds: the caller holds Lock(), unless no producer runs (then the state is the
@@ -374,6 +374,8 @@ class Synth : public Sequencer {
 
   // Voice n, or null when n is not a numbered voice.
   Voice* GetVoice(int n) const REQUIRES(stateLock_);
+  // The sound slots (audio::sound), the analysis' only road to them: under the lock.
+  std::array<std::shared_ptr<SampleData>, MAX_VOICES>& SoundSlots() const REQUIRES(stateLock_);
 
   // ---- state ----
   std::unique_ptr<mojo::Timer> AudioTimer, SongTimer, ControlTimer;
@@ -397,7 +399,7 @@ class Synth : public Sequencer {
   bool SequencerPaused() override REQUIRES(stateLock_);
   bool HasVoice(int i) override REQUIRES(stateLock_);
   int VoiceRef(int i) override REQUIRES(stateLock_);
-  bool SlotHasSample(int slot) override;
+  bool SlotHasSample(int slot) override REQUIRES(stateLock_);
   void VoiceStepNote(int i, int key, float pan, float velocity, bool zoneFromSubvoice) override
       REQUIRES(stateLock_);
   void VoiceStart(int i, int slot, int layerSlot) override REQUIRES(stateLock_);

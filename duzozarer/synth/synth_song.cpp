@@ -19,8 +19,17 @@ int Synth::VoiceRef(int i) {
   return v ? v->controls.IntCode(TorvoControl::Ref) : -1;
 }
 
+// The slots' guard stands in for this lock (sampledata.h): asserted here, claimed for the
+// analysis by this accessor alone.
+std::array<std::shared_ptr<SampleData>, Synth::MAX_VOICES>& Synth::SoundSlots() const
+    NO_THREAD_SAFETY_ANALYSIS {
+  AssertHeld();
+  return sound;
+}
+
 bool Synth::SlotHasSample(int slot) {
-  return slot >= 0 && slot < int(sound.size()) && sound[size_t(slot)] && sound[size_t(slot)]->Data;
+  const auto& slots = SoundSlots();
+  return slot >= 0 && slot < int(slots.size()) && slots[size_t(slot)] && slots[size_t(slot)]->Data;
 }
 
 void Synth::VoiceStepNote(int i, int key, float pan, float velocity, bool zoneFromSubvoice) {
@@ -39,8 +48,8 @@ void Synth::VoiceStart(int i, int slot, int layerSlot) {
   Voice* v = GetVoice(i);
   if (!v || !SlotHasSample(slot)) return;
   std::shared_ptr<mojo::AudioData> layer;
-  if (SlotHasSample(layerSlot)) layer = sound[size_t(layerSlot)]->Data;
-  v->NoteOn(sound[size_t(slot)]->Data, layer);
+  if (SlotHasSample(layerSlot)) layer = SoundSlots()[size_t(layerSlot)]->Data;
+  v->NoteOn(SoundSlots()[size_t(slot)]->Data, layer);
   keyHeld_[size_t(i)] = false;  // the song's note now
   stepSounded_ = true;
 }
@@ -66,11 +75,8 @@ void Synth::SaveRS(mojo::Stream& stream) {
 }
 
 bool Synth::SaveRS(const std::string& path) {
-  std::string bytes;
-  {
-    StateHold hold(stateLock_);
-    bytes = SongBytes(*this);
-  }
+  StateHold hold(stateLock_);
+  const std::string bytes = SongBytes(*this);
   StateUnlock unlocked(stateLock_);
   return mojo::SaveBytes(bytes, path);
 }
@@ -85,11 +91,11 @@ bool Synth::LoadRS(mojo::Stream& stream) {
 bool Synth::LoadRS(const std::string& path) {
   if (path.empty()) return false;
   std::string bytes;
+  StateHold hold(stateLock_);
   {
     StateUnlock unlocked(stateLock_);
     if (!ReadSongFile(path, bytes)) return false;
   }
-  StateHold hold(stateLock_);
   Paused = true;
   mojo::MemoryStream stream(bytes);
   bool ok = LoadSong(*this, stream);

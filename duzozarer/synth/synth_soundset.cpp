@@ -40,8 +40,8 @@ VoiceBlock BlockOf(const std::shared_ptr<mojo::AudioData>& data, const std::stri
 
 // Why voice `voice`'s sample cannot be saved ("" when it can): a block its reader would
 // refuse, or one that cannot hold the sample's values, is never written.
-std::string NotABlock(int voice) {
-  const std::shared_ptr<SampleData>& s = sound[size_t(voice)];
+std::string NotABlock(const std::array<std::shared_ptr<SampleData>, 16>& slots, int voice) {
+  const std::shared_ptr<SampleData>& s = slots[size_t(voice)];
   if (!s || !s->Data) return "";
   const mojo::AudioData& d = *s->Data;
   if (!VoiceBlock::Holds(d))
@@ -53,9 +53,9 @@ std::string NotABlock(int voice) {
 }
 
 // The same for the whole set: the first voice that cannot be saved.
-std::string SetNotSaved() {
+std::string SetNotSaved(const std::array<std::shared_ptr<SampleData>, 16>& slots) {
   for (int i = 0; i < SOUNDSET_VOICES; ++i)
-    if (std::string why = NotABlock(i); !why.empty()) return why;
+    if (std::string why = NotABlock(slots, i); !why.empty()) return why;
   return "";
 }
 
@@ -93,20 +93,21 @@ bool Synth::TorvoControlLoad(int n, mojo::Stream* stream) {
 }
 
 void Synth::SaveVCCore(int voice, const std::string& name, mojo::Stream* stream) {
-  if (voice < 0 || voice >= int(sound.size()) || !stream) return;
-  if (!sound[size_t(voice)] || !sound[size_t(voice)]->Data) return;
-  if (std::string why = NotABlock(voice); !why.empty()) {
+  auto& slots = SoundSlots();
+  if (voice < 0 || voice >= int(slots.size()) || !stream) return;
+  if (!slots[size_t(voice)] || !slots[size_t(voice)]->Data) return;
+  if (std::string why = NotABlock(slots, voice); !why.empty()) {
     mojo::Print("voice block not written: " + why);
     return;
   }
   mojo::ByteWriter w;
-  BlockOf(sound[size_t(voice)]->Data, name).Write(w);
+  BlockOf(slots[size_t(voice)]->Data, name).Write(w);
   stream->WriteBytes(w.bytes);
 }
 
 bool Synth::LoadVCCore(int voice, mojo::Stream* stream) {
   AssertHeld();
-  if (voice < 0 || voice >= int(sound.size()) || !stream) return false;
+  if (voice < 0 || voice >= int(SoundSlots().size()) || !stream) return false;
   mojo::Print("LOADVC " + std::to_string(voice));
   int64_t start = stream->Position();
   VoiceBlock block;
@@ -121,7 +122,7 @@ bool Synth::LoadVCCore(int voice, mojo::Stream* stream) {
               " stereo:" + std::to_string(block.channels) + " length:" + std::to_string(block.Frames()));
   auto slot = std::make_shared<SampleData>();
   slot->Data = block.Buffer();
-  sound[size_t(voice)] = slot;
+  SoundSlots()[size_t(voice)] = slot;
   return true;
 }
 
@@ -129,16 +130,13 @@ bool Synth::LoadVCCore(int voice, mojo::Stream* stream) {
 // blocks then share) and write it with the lock let go, the caller's holds too: from a
 // callback or while the song plays, the producer mixes on through the writing.
 bool Synth::SaveIN(const std::string& path) {
-  SoundSetFile set;
-  {
-    StateHold hold(stateLock_);
-    // Refused before the file is opened: the old file stays as it was.
-    if (std::string why = SetNotSaved(); !why.empty()) {
-      mojo::Print("Cant save " + path + ": " + why);
-      return false;
-    }
-    set = CaptureSoundSet();
+  StateHold hold(stateLock_);
+  // Refused before the file is opened: the old file stays as it was.
+  if (std::string why = SetNotSaved(SoundSlots()); !why.empty()) {
+    mojo::Print("Cant save " + path + ": " + why);
+    return false;
   }
+  const SoundSetFile set = CaptureSoundSet();
   StateUnlock unlocked(stateLock_);
   return mojo::SaveFile(path, [&](mojo::Stream& s) { WriteSoundSet(set, s); });
 }
@@ -147,7 +145,7 @@ void Synth::SaveIN(mojo::Stream& stream) {
   SoundSetFile set;
   {
     StateHold hold(stateLock_);
-    if (std::string why = SetNotSaved(); !why.empty()) {
+    if (std::string why = SetNotSaved(SoundSlots()); !why.empty()) {
       mojo::Print("sound set not written: " + why);
       return;
     }
@@ -169,7 +167,7 @@ SoundSetFile Synth::CaptureSoundSet() {
     else set.controls[size_t(i)].voice = i;
   }
   for (int i = 0; i < SOUNDSET_VOICES; ++i) {
-    const std::shared_ptr<SampleData>& s = sound[size_t(i)];
+    const std::shared_ptr<SampleData>& s = SoundSlots()[size_t(i)];
     if (!s || !s->Data) continue;
     mojo::Print(s->Name + "--" + _voiceName[size_t(i)]);
     // A sample read from a sound set has no name of its own: it keeps the block's name.
@@ -197,7 +195,7 @@ bool Synth::ApplySoundSet(SoundSetFile& set, bool withNames) {
                   std::to_string(block->channels) + " length:" + std::to_string(block->Frames()));
       auto slot = std::make_shared<SampleData>();
       slot->Data = block->Buffer();
-      sound[size_t(i)] = slot;
+      SoundSlots()[size_t(i)] = slot;
       if (withNames) _voiceName[size_t(i)] = LoadedName;
     }
     if (withNames) mojo::Sleep(0.1);
@@ -226,6 +224,7 @@ bool Synth::LoadIN(const std::string& path) {
   if (path.empty()) return false;
   // The file is read and the pauses waited with the lock let go, the caller's holds too (a
   // callback's), so the producer mixes on; each change takes it.
+  StateHold hold(stateLock_);
   StateUnlock unlocked(stateLock_);
   std::shared_ptr<mojo::Stream> stream = mojo::Stream::Open(path, "r");
   if (!stream || !stream->IsOpen()) {

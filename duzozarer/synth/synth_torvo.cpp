@@ -240,7 +240,7 @@ void Synth::TorvoNoteOn(int n, std::shared_ptr<mojo::AudioData> data) {
   if (r == n || !SlotHasSample(r)) {
     v->NoteOn(std::move(data), nullptr);
   } else {
-    v->NoteOn(sound[size_t(r)]->Data, std::move(data));
+    v->NoteOn(SoundSlots()[size_t(r)]->Data, std::move(data));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "duzozarer/synth/edgecompare.h"
 #include "platform/maths.h"
 
 namespace audio {
@@ -27,17 +28,23 @@ inline double SingleD(double x) {
   return double(f);
 }
 
+// The largest magnitude an ordinary value has (OrdinaryValue).
+inline constexpr double ORDINARY_LIMIT = 1e300;
 // Whether x is ordinary for the zero shortcuts, the fast paths that give a value back as it is
-// only when it is neither -0 nor beyond 1e300 in magnitude (infinities, NaNs).
+// only when it is neither -0 nor beyond ORDINARY_LIMIT in magnitude (infinities, NaNs).
 inline bool OrdinaryValue(double x) {
-  return std::fabs(x) <= 1e300 && std::bit_cast<uint64_t>(x) != (uint64_t(1) << 63);
+  return MagnitudeAtMost<ORDINARY_LIMIT>(x) && std::bit_cast<uint64_t>(x) != (uint64_t(1) << 63);
 }
 
+// A side scaled to 16 bits converts to a 64-bit integer as it is while the scaled magnitude is
+// below 9.0e18 (2^63 is 9.22e18), and saturating from there on (and for a NaN): both give the
+// same integer below 2^63, so the edge is compared on the side, where the proofs walk it.
+inline constexpr double QUANTISE_EXACT_BELOW = 9.0e18 / 65535.0;
 // Quantises to a multiple of `steps` units of 1/65535. The integer is 64-bit and saturating,
 // so a runaway value cannot overflow it.
 inline double Quantise(double side, int steps) {
   double t = side * 65535.0;
-  int64_t n = std::fabs(t) < 9.0e18 ? int64_t(t) : mojo::TruncLong(t);
+  int64_t n = MagnitudeBelow<QUANTISE_EXACT_BELOW>(side) ? int64_t(t) : mojo::TruncLong(t);
   if (steps > 1) n -= n % steps;
   return double(n) * (1.0 / 65535.0);
 }

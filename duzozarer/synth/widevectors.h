@@ -335,7 +335,7 @@ AUDIO_WIDE inline void QuantiseUnitWide(double* a, int n) {
 // values a step. Each side and each question keeps its own lanes, so no chain of dependent
 // steps runs through the loop: with one it took three times as long.
 AUDIO_WIDE inline bool OrdinaryValuesWide(const double* a, const double* b, int n) {
-  const __m256d limit = _mm256_set1_pd(1e300);
+  const __m256d limit = _mm256_set1_pd(ORDINARY_LIMIT);
   const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
   const __m256i negativeZero = _mm256_set1_epi64x(int64_t(uint64_t(1) << 63));
   __m256d farA = _mm256_setzero_pd(), farB = farA;
@@ -361,7 +361,7 @@ AUDIO_WIDE inline bool OrdinaryValuesWide(const double* a, const double* b, int 
 // The same on the widest lanes the processor has.
 inline bool OrdinaryValues(const double* a, const double* b, int n) {
   if (WideVectors()) return OrdinaryValuesWide(a, b, n);
-  const __m128d limit = _mm_set1_pd(1e300), zero = _mm_setzero_pd();
+  const __m128d limit = _mm_set1_pd(ORDINARY_LIMIT), zero = _mm_setzero_pd();
   const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
   __m128d farA = zero, farB = zero, zeroA = zero, zeroB = zero;
   int i = 0;

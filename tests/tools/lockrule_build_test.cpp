@@ -48,7 +48,8 @@ std::string Planted(const std::string& text, const std::string& at, const std::s
 TEST(LockRuleBuild, AnUnlockedReachOfTheSynthesizerDoesNotBuild) {
   if (std::string(MARROW_THREAD_SAFETY_FLAGS).empty()) GTEST_SKIP() << "the analysis is clang's";
   const std::string input = ReadSource("marrowfest/input.cpp"),
-                    synth = ReadSource("duzozarer/synth/synth.cpp");
+                    synth = ReadSource("duzozarer/synth/synth.cpp"),
+                    window = ReadSource("marrowfest/mywindow.cpp");
   const std::string entries =
       "#include \"duzozarer/synth/synth.h\"\n"
       "void Reach(audio::Synth& s) {\n"
@@ -69,6 +70,19 @@ TEST(LockRuleBuild, AnUnlockedReachOfTheSynthesizerDoesNotBuild) {
       {"a caller of an entry and of guarded state without a hold", "entries.cpp", entries,
        Planted(entries, "void Reach(audio::Synth& s) {\n",
                "  s.SetTorvoSwitch(2, true);\n  s.Switches[1] = 0;\n")},
+      // What the producer reads at each step: the sequencer's play state, the song, the slots.
+      {"the game moving the sequencer's play state without a hold", "mywindow.cpp", window,
+       Planted(window, "namespace my2dApp {\n",
+               "void ProbeSection(audio::Synth* s) { s->CurrentSection = 2; s->PatternStep = 0; s->Playing = "
+               "true; }\n")},
+      {"the game reading a sound slot without a hold", "mywindow.cpp", window,
+       Planted(window, "namespace my2dApp {\n", "bool ProbeSlot() { return audio::sound[1] != nullptr; }\n")},
+      {"the game reaching the song without a hold", "mywindow.cpp", window,
+       Planted(window, "namespace my2dApp {\n",
+               "int ProbeSong(audio::Synth& s) { return s.BlockRef[0] + s.GetSectionPos(1); }\n")},
+      {"the producer's step writing state inside a let-go of the lock", "synth.cpp", synth,
+       Planted(synth, "void Synth::RunDueSteps() {\n",
+               "  { StateUnlock off(stateLock_); Paused = false; }\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

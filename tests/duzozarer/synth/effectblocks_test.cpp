@@ -5,14 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "duzozarer/synth/edgecompare.h"
 #include "duzozarer/synth/effectblocks.h"
 #include "duzozarer/synth/effects_level.h"
 #include "duzozarer/synth/voice.h"
@@ -34,11 +40,11 @@ struct Fragment {
 
 // The values where a step's comparison of a side flips, each with its neighbours on both
 // sides: a form that restates the comparison (>= for >) differs from the step on one of them.
-// Every row's edges, and the fast paths' bound of an ordinary value (OrdinaryValue).
+// Every edge the kinds compare a magnitude with (edgecompare.h), the fast paths' bound of an
+// ordinary value among them.
 std::vector<double> BranchPoints() {
-  std::vector<double> edges = {1e300};
-  for (const FXKindInfo& row : FXCatalogue::ROWS)
-    for (int i = 0; i < row.sideEdges.count; ++i) edges.push_back(row.sideEdges.at[i]);
+  std::vector<double> edges(ComparedEdges().begin(), ComparedEdges().end());
+  std::sort(edges.begin(), edges.end());  // registered in the order the program started
   std::vector<double> points;
   for (double at : edges)
     for (double v : {at, std::nextafter(at, 0.0), std::nextafter(at, HUGE_VAL)}) {
@@ -235,23 +241,93 @@ int RowsWith(Has has) {
   return int(std::count_if(std::begin(FXCatalogue::ROWS), std::end(FXCatalogue::ROWS), has));
 }
 
-// A row with a step states where it compares a side, or that it compares none: a row that
-// says nothing would leave its edges out of the proofs below. The stated edges are real
-// values (a NaN or an infinity walks no neighbour).
-TEST(EffectCatalogue, EveryRowWithAStepStatesItsSideEdges) {
-  int edges = 0;
-  for (const FXKindInfo& row : FXCatalogue::ROWS) {
-    SCOPED_TRACE(row.name);
-    if (!row.step) continue;
-    EXPECT_GE(row.sideEdges.count, 0) << "a step's row names its side edges, or NO_SIDE_EDGES";
-    EXPECT_EQ(row.sideEdges.count > 0, row.sideEdges.at != nullptr);
-    for (int i = 0; i < row.sideEdges.count; ++i, ++edges)
-      EXPECT_TRUE(std::isfinite(row.sideEdges.at[i])) << row.sideEdges.at[i];
+namespace {
+
+// Where the kinds' code compares a magnitude with fabs or abs written out: "file:line" of each,
+// the comparison's operator next to the call on either side (not a shift).
+std::vector<std::string> RawMagnitudeComparisons(const std::string& name, const std::string& text) {
+  std::vector<std::string> found;
+  std::string code = text;
+  for (size_t c = code.find("//"); c != std::string::npos; c = code.find("//", c))
+    for (; c < code.size() && code[c] != '\n'; ++c) code[c] = ' ';
+  auto isCompare = [&](size_t at, int towards) {
+    const char c = code[at];
+    if (c != '<' && c != '>') return false;
+    const size_t other = towards > 0 ? at + 1 : at - 1;
+    return other >= code.size() || (code[other] != c && code[other] != '-');
+  };
+  for (size_t at = code.find("abs("); at != std::string::npos; at = code.find("abs(", at + 1)) {
+    size_t start = at;
+    if (start > 0 && code[start - 1] == 'f') --start;
+    if (start > 0 && (std::isalnum(static_cast<unsigned char>(code[start - 1])) || code[start - 1] == '_'))
+      continue;
+    if (start >= 5 && code.compare(start - 5, 5, "std::") == 0) start -= 5;
+    size_t end = at + 4;
+    for (int depth = 1; end < code.size() && depth > 0; ++end)
+      depth += code[end] == '(' ? 1 : code[end] == ')' ? -1 : 0;
+    size_t after = end;
+    while (after < code.size() && code[after] == ' ') ++after;
+    size_t before = start;
+    while (before > 0 && code[before - 1] == ' ') --before;
+    if (before > 0 && code[before - 1] == '=' && before > 1) --before;  // <= or >=
+    const bool compared =
+        (after < code.size() && isCompare(after, 1)) || (before > 0 && isCompare(before - 1, -1));
+    if (compared)
+      found.push_back(name + ":" +
+                      std::to_string(1 + std::count(code.begin(), code.begin() + long(at), '\n')));
   }
-  // Distort's cut is among them, as its step compares |side| with it.
-  const FXSideEdges d = FXInfo(FX_DISTORT)->sideEdges;
-  EXPECT_NE(std::find(d.at, d.at + d.count, DISTORT_ABOVE), d.at + d.count);
-  EXPECT_GT(edges, 0);
+  return found;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// A step compares a magnitude with an edge only through edgecompare.h, which names the edge
+// where it is compared and registers it for the proofs below: a comparison written out in the
+// kinds' family files (effects_*, voicemath.h) would flip at a value the proofs never walk, so
+// a form restating it (>= for >) would pass them. Their comparisons are registered; a planted
+// raw one, as a maintainer might write it, is found.
+TEST(EffectCatalogue, KindsCompareMagnitudesOnlyThroughTheirEdges) {
+  const std::filesystem::path dir = std::filesystem::path(MARROW_SOURCE_DIR) / "duzozarer/synth";
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("effects_", 0) != 0 && name != "voicemath.h") continue;
+    ++files;
+    EXPECT_EQ(RawMagnitudeComparisons(name, ReadFile(e.path())), std::vector<std::string>{})
+        << "compare through MagnitudeAbove, MagnitudeBelow or MagnitudeAtMost (edgecompare.h)";
+  }
+  EXPECT_GE(files, 6) << "the family files under " << dir << " were not read";
+
+  const std::string level = ReadFile(dir / "effects_level.cpp");
+  const std::string drive = "inline void DriveStep(double gain, double& l, double& r) {\n  l *= gain;";
+  ASSERT_NE(level.find(drive), std::string::npos);
+  struct Plant {
+    const char* what;
+    std::string replace, with;
+  };
+  const Plant plants[] = {
+      {"Drive cutting past 0.7", "  l *= gain;", "  if (std::fabs(l) > 0.7) l *= gain;"},
+      {"the edge on the left", "  l *= gain;", "  if (0.7 <= fabs(l)) l *= gain;"},
+      {"an integer's magnitude", "  l *= gain;", "  if (std::abs(int(l)) >= 1) l *= gain;"},
+  };
+  for (const Plant& p : plants) {
+    SCOPED_TRACE(p.what);
+    std::string planted = level;
+    planted.replace(planted.find(drive) + drive.size() - p.replace.size(), p.replace.size(), p.with);
+    EXPECT_EQ(RawMagnitudeComparisons("effects_level.cpp", planted).size(), 1u);
+  }
+  // Neither a magnitude used as a value nor a shift of one is a comparison.
+  EXPECT_TRUE(RawMagnitudeComparisons("x", "a = std::fabs(std::sin(t)) * 2; b = std::abs(o) << 2;").empty());
+
+  const std::span<const double> edges = ComparedEdges();
+  for (double edge : {DISTORT_ABOVE, QUANTISE_EXACT_BELOW, ORDINARY_LIMIT, 9.0e18 / 32767.0})
+    EXPECT_NE(std::find(edges.begin(), edges.end(), edge), edges.end()) << edge;
+  for (double edge : edges) EXPECT_TRUE(std::isfinite(edge)) << edge;
 }
 
 TEST_P(FragmentForms, EveryKindsFragmentFormGivesItsFrameFormsBits) {

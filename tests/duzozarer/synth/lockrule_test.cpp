@@ -40,6 +40,7 @@ const Entry ENTRIES[] = {
     {"SetTorvoSwitch",   [](Reach& r) { r.synth.SetTorvoSwitch(3, true); }},
     {"SetTorvoControl",  [](Reach& r) { r.synth.SetTorvoControl(130, 5); }},
     {"GetVoice",         [](Reach& r) { (void)r.synth.GetVoice(0); }},
+    {"SoundSlots",       [](Reach& r) { (void)r.synth.SoundSlots(); }},
     {"MixNextFragment",  [](Reach& r) { (void)r.synth.MixNextFragment(); }},
     {"FillAudioBuffer",  [](Reach& r) { (void)r.synth.FillAudioBuffer(512); }},
     {"LoadVCCore",       [](Reach& r) { r.synth.LoadVCCore(2, &r.stream); }},
