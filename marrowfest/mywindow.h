@@ -212,6 +212,9 @@ class MyWindow : public mojo::Window {
   // ---- frame composition (composition.cpp) ----
   void OnRender(mojo::Canvas& canvas) override;
   void DrawPage(mojo::Canvas& canvas);
+  // The border on the window and the layers composed over `under` (what the window shows
+  // beneath the screen rectangle, when that is one colour) or over nothing.
+  void ComposeFrame(mojo::Canvas& canvas, bool pageDrewWindow);
   void DrawFadeout() REQUIRES(SynthState());
 
   // ---- front end and endings (intro.cpp, menu.cpp, story.cpp, gameover.cpp) ----
@@ -255,6 +258,9 @@ class MyWindow : public mojo::Window {
   std::shared_ptr<zindle::FontMap> WorldMap;
   std::shared_ptr<mojo::Image> MainImage, SpriteImage;
   std::unique_ptr<mojo::Canvas> MainCanvas, SpriteCanvas;
+  // The two layers composed at their own size, the picture the window scales up once.
+  std::shared_ptr<mojo::Image> ComposedImage;
+  std::unique_ptr<mojo::Canvas> ComposedCanvas;
   std::unique_ptr<zindle::UXIni> Settings;
   std::unique_ptr<mojo::Timer> UpdateTimer;
   FrameStats Stats;  // printed at exit
