@@ -212,8 +212,8 @@ class MyWindow : public mojo::Window {
   // ---- frame composition (composition.cpp) ----
   void OnRender(mojo::Canvas& canvas) override;
   void DrawPage(mojo::Canvas& canvas);
-  // The border on the window and the layers composed over `under` (what the window shows
-  // beneath the screen rectangle, when that is one colour) or over nothing.
+  // The border on the window, and the layers composed at their own size and scaled into the
+  // screen rectangle once; pageDrewWindow: the page drew on the window canvas this frame.
   void ComposeFrame(mojo::Canvas& canvas, bool pageDrewWindow);
   void DrawFadeout() REQUIRES(SynthState());
 
