@@ -36,6 +36,8 @@ MyWindow::MyWindow(const GameOptions& options)
   SpriteImage = std::make_shared<mojo::Image>(Resolution.x, Resolution.y, mojo::TextureFlags::FilterMipmap);
   MainCanvas = std::make_unique<mojo::Canvas>(MainImage);
   SpriteCanvas = std::make_unique<mojo::Canvas>(SpriteImage);
+  ComposedImage = std::make_shared<mojo::Image>(Resolution.x, Resolution.y, mojo::TextureFlags::FilterMipmap);
+  ComposedCanvas = std::make_unique<mojo::Canvas>(ComposedImage);
 
   if (useSynth_) {
     synth_ = std::make_unique<audio::Synth>(16, options.synthOutput);

@@ -233,6 +233,9 @@ class MyWindow : public mojo::Window {
   // ---- frame composition (composition.cpp) ----
   void OnRender(mojo::Canvas& canvas) override;
   void DrawPage(mojo::Canvas& canvas);
+  // The border on the window, and the layers composed at their own size and scaled into the
+  // screen rectangle once; pageDrewWindow: the page drew on the window canvas this frame.
+  void ComposeFrame(mojo::Canvas& canvas, bool pageDrewWindow);
   void DrawFadeout() REQUIRES(SynthState());
 
   // ---- front end and endings (intro.cpp, menu.cpp, story.cpp, gameover.cpp) ----
@@ -276,6 +279,9 @@ class MyWindow : public mojo::Window {
   std::shared_ptr<zindle::FontMap> WorldMap;
   std::shared_ptr<mojo::Image> MainImage, SpriteImage;
   std::unique_ptr<mojo::Canvas> MainCanvas, SpriteCanvas;
+  // The two layers composed at their own size, the picture the window scales up once.
+  std::shared_ptr<mojo::Image> ComposedImage;
+  std::unique_ptr<mojo::Canvas> ComposedCanvas;
   // The settings object, set by LoadIni only once the file is read and applied whole: until
   // then the savers, which write through it, write nothing (a way out taken during the
   // start leaves the player's file as it was).

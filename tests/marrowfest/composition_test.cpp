@@ -115,3 +115,23 @@ TEST_F(Composition, LoadingStripes) {
   h.Random().Push({0.7, 0, 0, 0, 0.99});
   EXPECT_EQ(RGBA(Frame(), 10, 300), RED);
 }
+
+// Where the main layer is clear the window beneath shows through the screen rectangle, bars
+// and all, pixel for pixel in the window's rows; the sprites are still drawn over it.
+TEST_F(Composition, TheWindowShowsThroughWhereTheMainLayerIsClear) {
+  w.Game.Progress.BorderStripes = true;
+  w.Game.Progress.BorderColor = 2;
+  Paint(4);
+  w.MainCanvas->Clear(mojo::Color(0, 0, 0, 0));  // clear, but the right half
+  w.MainCanvas->Color(w.Palette->GetRGBA(4));
+  w.MainCanvas->DrawRect(128, 0, 128, 192);
+  h.Random().Push({0.2, 100.0 / 640, 300.0 / 640, 500.0 / 640, 0.99});
+  const mojo::Pixmap& pm = Frame();
+  h.SaveFrame("showthrough");
+  EXPECT_EQ(RGBA(pm, 90, 45), WHITE);  // a sprite over the border colour
+  EXPECT_EQ(RGBA(pm, 200, 299), BRIGHT_RED);
+  EXPECT_EQ(RGBA(pm, 200, 300), BLACK);  // a bar's first row, mid-texel
+  EXPECT_EQ(RGBA(pm, 200, 349), BLACK);
+  EXPECT_EQ(RGBA(pm, 200, 350), BRIGHT_RED);
+  EXPECT_EQ(RGBA(pm, 600, 320), GREEN);
+}

@@ -1,6 +1,7 @@
 // What a frame costs GL: every room of the real world, drawn on the play screen with the
 // real sheets, is at most six draws, as the canvases plan them and as GL counts them (the
-// window's layers are two: the scaled room layer and the sprite layer's shader).
+// layers are composed at their size in two, the room layer and the sprite layer's shader, and
+// the window draws the composed picture scaled in one).
 #include <gtest/gtest.h>
 
 #include "harness_support.h"
@@ -24,7 +25,8 @@ TEST(DrawCalls, EveryRoomOfThePlayScreenIsAtMostSixDraws) {
   w.GameInit(true);
   w.SetPage(PAGE_GAME);
   h.Tick(3);
-  mojo::Canvas* canvases[] = {&h.W().WindowCanvas(), w.MainCanvas.get(), w.SpriteCanvas.get()};
+  mojo::Canvas* canvases[] = {&h.W().WindowCanvas(), w.MainCanvas.get(), w.SpriteCanvas.get(),
+                              w.ComposedCanvas.get()};
   int most = 0;
   const int rooms = marrow_test::ForEachRoom(w, [&](int x, int y) {
     w.Game.Progress.TimeLeft = 30000;
@@ -38,5 +40,5 @@ TEST(DrawCalls, EveryRoomOfThePlayScreenIsAtMostSixDraws) {
     most = std::max(most, planned);
   });
   EXPECT_GT(rooms, 100);
-  EXPECT_GE(most, 3);  // the border, the layers and the sprites were drawn at all
+  EXPECT_GE(most, 3);  // the layers, the sprites and the window's copy were drawn at all
 }
