@@ -609,6 +609,8 @@ class Voice {
   int TorvoHead(double* L, double* R, uint8_t* stereo, double* pos, int frames, double tunedStep,
                 bool& alike);
   void TorvoTail(double x);
+  // After the jump of a loop from frame 0, inSegment frames into its first segment of length.
+  void LoopFadeIn(double at, double inSegment, double length, double& l, double& r);
 
   SampleView view_;
   // The 16-bit copy an 8-bit sample plays from, and the buffer, length and format it was made

@@ -252,8 +252,9 @@ TEST_P(RenderDigest, ControlsVaried) {
     setups.push_back(s);
   }
   // Set-up 28 held at full scale before; set-up 45 loops in mode 3 with the cross-fade, which
-  // now meets the frame the jump lands on.
-  ExpectDigest("controls", setups, 1557782514873211204ull);
+  // now meets the frame the jump lands on; set-up 27 loops segment 0 alone (LoopStart and
+  // LoopEnd as a new voice has them), now faded after each jump.
+  ExpectDigest("controls", setups, 15380353132697290970ull);
 }
 
 TEST_P(RenderDigest, EveryKindAloneAndInTheDefaultChain) {
