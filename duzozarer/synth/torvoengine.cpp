@@ -51,8 +51,8 @@ void Voice::LoopFadeIn(double at, double inSegment, double length, double& l, do
     if (float(engine.noiseCounter) >= engine.noisePeriod) {
       engine.noiseCounter = 0;
       engine.noiseAmount = TorvoNoiseVal();
-      engine.noiseL = float(mojo::Rnd(-engine.noiseAmount, engine.noiseAmount));
-      engine.noiseR = float(mojo::Rnd(-engine.noiseAmount, engine.noiseAmount));
+      engine.noiseL = float(controls.Draw(-engine.noiseAmount, engine.noiseAmount));
+      engine.noiseR = float(controls.Draw(-engine.noiseAmount, engine.noiseAmount));
     }
     accL = FadeAdd(accL, double(engine.noiseL) + sampleL, engine.echoFadeGain);
     accR = FadeAdd(accR, double(engine.noiseR) + sampleR, engine.echoFadeGain);

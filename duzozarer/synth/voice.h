@@ -659,6 +659,9 @@ class Voice {
     int frames = -1;
     int run = 0, longest = 0;
     double last[2] = {};
+    // The twin's draws: a copy of the voice's generator at the probe, so the twin takes none
+    // from the voices' and plays the numbers the voice cleared would draw next.
+    mojo::RandomGenerator random;
     DryProbe() = default;
     DryProbe(const DryProbe&) = delete;
     DryProbe& operator=(const DryProbe&) { return *this; }
