@@ -67,6 +67,9 @@ MyWindow::MyWindow(const GameOptions& options)
   LoadIni();
   Stepped(StartStep::SETTINGS_APPLIED);
   mojo::SeedRnd(options.fixedSeed ? options.seed : uint64_t(uint32_t(mojo::Millisecs())));
+  // The sound draws from its own generator, seeded from the game's without taking a draw:
+  // the same seed gives the same game with sound or without.
+  if (synth_) synth_->SeedRandom(mojo::ThreadRandom());
 
   Game.WorldMap = WorldMap;
   InstallGameHooks();

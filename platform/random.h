@@ -11,12 +11,38 @@
 // Like the clock, the source of Rnd() can be replaced: a test installs a script of values
 // so that it decides which way a rule's "Rnd(100) < p" goes. The generator, its seed and the
 // installed source are the calling thread's own (the synthesizer mixes on a thread of its own).
+// A part whose draws must not move the thread's (the sound engine's, beside the game's) keeps
+// a RandomGenerator of its own, of the kind behind Rnd().
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace mojo {
+
+// xoshiro256**, seeded through splitmix64.
+class RandomGenerator {
+ public:
+  constexpr RandomGenerator() = default;
+  explicit RandomGenerator(uint64_t seed) { Seed(seed); }
+  void Seed(uint64_t seed);  // the same seed gives the same numbers
+  uint64_t ULong();          // 64 raw bits
+  double Next();             // uniform in [0, 1)
+  double Range(double min, double max) { return InRange(Next(), min, max); }
+  // A generator 2^128 draws ahead of this one: seeded from this one's state without taking a
+  // draw from it, and its sequence meets this one's nowhere a program reaches.
+  RandomGenerator Jumped() const;
+  // u in [0, 1) scaled to [min, max), as Rnd(min, max) and Range do.
+  static double InRange(double u, double min, double max);
+
+ private:
+  // Constant-initialised so that a draw during another file's static start-up is valid.
+  uint64_t state_[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull,
+                        0x2545F4914F6CDD1Dull};
+};
+
+// The calling thread's generator, behind Rnd() where no script is installed.
+RandomGenerator& ThreadRandom();
 
 void SeedRnd(uint64_t seed);
 uint64_t RndULong();

@@ -16,12 +16,12 @@ namespace {
 
 // Each oscillator's value at the play position x, from its own state alone.
 
-inline void NoiseStep(OscillatorState& s, int frame) {
+inline void NoiseStep(OscillatorState& s, TorvoControls& draws, int frame) {
   int hold = s.noiseHold > 0 ? s.noiseHold : 1;
   if (frame % hold == 0) {
-    s.noiseValueL = double(s.noiseLevel) * mojo::Rnd(-1.0, 1.0) * 0.4;
+    s.noiseValueL = double(s.noiseLevel) * draws.Draw(-1.0, 1.0) * 0.4;
     s.noiseValueR = double(s.noiseMono) * s.noiseValueL +
-                    double(s.noiseStereo) * (double(s.noiseLevel) * mojo::Rnd(-1.0, 1.0) * 0.4);
+                    double(s.noiseStereo) * (double(s.noiseLevel) * draws.Draw(-1.0, 1.0) * 0.4);
   }
 }
 
@@ -132,7 +132,7 @@ inline double PWMSubValue(const OscillatorState& s, double x) {
 }  // namespace
 
 void Voice::FxNoise() {
-  NoiseStep(osc, frameCounter);
+  NoiseStep(osc, controls, frameCounter);
   accL += osc.noiseValueL;
   accR += osc.noiseValueR;
   positionIndicator = view_.frames > 0 ? float(FmodFast(playPos, double(view_.frames))) : 0.0f;

@@ -73,12 +73,12 @@ struct GrainKernel {
     s.grainPos = grainPos;
   }
   // Inlined whole, so that the grain stays in registers across the frames of a fragment.
-  [[gnu::always_inline]] inline void Frame(const SampleView& v, int sampleLength, double pitch, double& accL,
-                                           double& accR);
+  [[gnu::always_inline]] inline void Frame(const SampleView& v, int sampleLength, double pitch,
+                                           TorvoControls& draws, double& accL, double& accR);
 };
 
-inline void GrainKernel::Frame(const SampleView& v, int sampleLength, double pitch, double& accL,
-                               double& accR) {
+inline void GrainKernel::Frame(const SampleView& v, int sampleLength, double pitch, TorvoControls& draws,
+                               double& accL, double& accR) {
   // Without a grain (length 0) the window would divide by zero: no taps.
   if (sampleLength > 0 && grainLength > 0) {
     double len = sampleLength;
@@ -109,7 +109,7 @@ inline void GrainKernel::Frame(const SampleView& v, int sampleLength, double pit
     accL += t6;
     accR += t6;
   }
-  float rr = float(mojo::Rnd(0.5, 1.5));
+  float rr = float(draws.Draw(0.5, 1.5));
   grainPhase += double(rr) * pitch;
   grainPos += pitch;
   if (grainPos >= grainLength) grainPhase = grainPos = 0;
@@ -210,13 +210,13 @@ void Voice::FxSampleReverse() {
 
 void Voice::FxGranular() {
   GrainKernel g(engine);
-  g.Frame(view_, sampleLength, pitch, accL, accR);
+  g.Frame(view_, sampleLength, pitch, controls, accL, accR);
   g.Keep(engine);
 }
 void BlockGranular(Voice& v, double* L, double* R, const uint8_t*, const double*, int n) {
   GrainKernel g(v.engine);
   const SampleView view = v.View();
-  for (int i = 0; i < n; ++i) g.Frame(view, v.sampleLength, v.pitch, L[i], R[i]);
+  for (int i = 0; i < n; ++i) g.Frame(view, v.sampleLength, v.pitch, v.controls, L[i], R[i]);
   g.Keep(v.engine);
 }
 

@@ -116,6 +116,11 @@ struct SampleEngineState {
   std::array<int, 128> tableCount{};
   std::array<int, 128> segmentCounter{};
   bool loopOn = false, loopXOn = false;  // the synth's switches at loopSource, loopXSource, per buffer
+  // A loop from segment 0 has no frames before it to fade from: after its jump the frames that
+  // would have followed the loop's end (loopFadeShift on from where it plays) fade into the
+  // loop's first segment, while loopFading.
+  bool loopFading = false;
+  double loopFadeShift = 0;
 
   // Kind 11's loop points for a sample of `sampleLength` frames, once per buffer.
   void LoopPoints(int sampleLength) {
@@ -140,6 +145,7 @@ struct SampleEngineState {
     segment = 0;
     segmentXfade = 0;
     prevSegPos = 0;
+    loopFading = false;
     grainPhase = grainPos = 0;
   }
 };

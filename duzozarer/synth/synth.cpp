@@ -59,6 +59,7 @@ Synth::Synth(int voices, SynthOutput output)
   // Every pitch of the engine comes from the note table; build it here too when the run loop
   // has not (tests, tools).
   if (!mojo::NotesHaveBeenSet()) mojo::CreateNotes();
+  Random = mojo::ThreadRandom().Jumped();
   OpenOutput();
 
   static constexpr int kChainKinds[5] = {FX_LOWPASS, FX_STEREO, FX_DELAY, FX_FEEDBK, FX_BITS};
@@ -90,11 +91,17 @@ Synth::Synth(int voices, SynthOutput output)
 Synth::Synth(SynthOutput output)
     : output_(output), waits_(&kDeviceWaits), stepsByAudio_(output != SynthOutput::None) {
   if (!mojo::NotesHaveBeenSet()) mojo::CreateNotes();
+  Random = mojo::ThreadRandom().Jumped();
   OpenOutput();
   MainVoice = NewVoice(this);
   Init();
   AudioTimer = std::make_unique<mojo::Timer>(500.0, [this] { OnAudioTimer(); });
   if (!stepsByAudio_) ControlTimer = std::make_unique<mojo::Timer>(70.0, [this] { UpdateControls(); });
+}
+
+void Synth::SeedRandom(const mojo::RandomGenerator& game) {
+  auto hold = Lock();
+  Random = game.Jumped();
 }
 
 Synth::~Synth() {

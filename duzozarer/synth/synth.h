@@ -392,6 +392,12 @@ class Synth : public Sequencer {
   std::array<int8_t, SWITCH_COUNT> Switches GUARDED_BY(stateLock_){};
   std::array<int, CONTROL_VALUE_COUNT> ControlValues GUARDED_BY(stateLock_){};
   int LastVoice = -1;
+  // The sound engine's own generator (its voices' noise, grains and random LFO steps), seeded
+  // from the calling thread's when the synthesizer is made and again by SeedRandom: the
+  // game's draws do not depend on what the sound plays. Read by the voices as they mix.
+  mojo::RandomGenerator Random;
+  // Seeds Random from `game` (its state 2^128 draws on, taking no draw from it); under Lock().
+  void SeedRandom(const mojo::RandomGenerator& game);
   std::string LoadedName;
 
  protected:

@@ -179,7 +179,7 @@ void TorvoControls::UpdateTorvoLFO(int i, float ms) {
     if (i < 6) {
       lfoOut[k] = mojo::Trunc(double(centre + half * std::sin(ms * lfoRate[k] * 0.125f)));
     } else {
-      lfoOut[k] = mojo::Trunc(mojo::Rnd(double(lfoMin[k]), double(lfoMax[k])));
+      lfoOut[k] = mojo::Trunc(Draw(double(lfoMin[k]), double(lfoMax[k])));
     }
   }
   lfoLast[k] = w;

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/random.h"
+
 namespace audio {
 
 class Voice;
@@ -91,6 +93,11 @@ struct TorvoControls {
   // synthesizer when it makes the voice (null reads as 0 / off).
   const int* controlValues = nullptr;
   const int8_t* switches = nullptr;
+  // The generator the voice's noise, grains and random LFO steps draw from: the
+  // synthesizer's own (a probe's twin has a copy), so the game's draws do not depend on what
+  // the sound plays. A voice outside a synthesizer (tests) draws from the thread's.
+  mojo::RandomGenerator* random = nullptr;
+  double Draw(double min, double max) { return random ? random->Range(min, max) : mojo::Rnd(min, max); }
 
   void SetLFOMin(int i, int v);
   void SetLFOMax(int i, int v);

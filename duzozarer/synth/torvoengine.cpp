@@ -15,10 +15,27 @@ namespace audio {
 namespace {
 inline int SegIndex(int s) { return std::clamp(s, 0, 127); }
 // The loop cross-fade reads the segment before the one the jump lands on, and ends where the
-// jump goes on. A loop from frame 0 has no segment before it: it jumps without a fade, as
-// any other frame the fade could read would end away from frame 0 and click there.
+// jump goes on. A loop from frame 0 has no segment before it: its fade comes after the jump
+// (Voice::LoopFadeIn), from the frames that would have followed the loop's end.
 inline bool LoopFades(int loopStart) { return loopStart > 0; }
 }  // namespace
+
+// The first segment of a loop from frame 0 after its jump, at `inSegment` frames of `length`
+// into it: the frames the loop's end would have gone on to fade into it, so the jump goes on
+// from the frame before it as the sample would. Past the sample's end (a loop over all of
+// it) the last frame holds.
+void Voice::LoopFadeIn(double at, double inSegment, double length, double& l, double& r) {
+  if (!engine.loopFading) return;
+  if (!engine.loopOn || !engine.loopXOn || engine.loopStart != 0 || inSegment >= length) {
+    engine.loopFading = false;
+    return;
+  }
+  double lf, rf;
+  view_.ReadFrameAt(std::min(at + engine.loopFadeShift, double(sampleLength - 1)), lf, rf);
+  const double t = inSegment / length;
+  l = LerpD(lf, l, t);
+  r = LerpD(rf, r, t);
+}
 
 [[gnu::always_inline]] inline void Voice::TorvoTail(double x) {
   if (engine.echoFadeStep > 0) {
@@ -34,8 +51,8 @@ inline bool LoopFades(int loopStart) { return loopStart > 0; }
     if (float(engine.noiseCounter) >= engine.noisePeriod) {
       engine.noiseCounter = 0;
       engine.noiseAmount = TorvoNoiseVal();
-      engine.noiseL = float(mojo::Rnd(-engine.noiseAmount, engine.noiseAmount));
-      engine.noiseR = float(mojo::Rnd(-engine.noiseAmount, engine.noiseAmount));
+      engine.noiseL = float(controls.Draw(-engine.noiseAmount, engine.noiseAmount));
+      engine.noiseR = float(controls.Draw(-engine.noiseAmount, engine.noiseAmount));
     }
     accL = FadeAdd(accL, double(engine.noiseL) + sampleL, engine.echoFadeGain);
     accR = FadeAdd(accR, double(engine.noiseR) + sampleR, engine.echoFadeGain);
@@ -78,6 +95,7 @@ void Voice::TorvoStep() {
       double L = len;
       x = FmodFast(playPos, L);
       if (x < engine.prevSegPos) {
+        engine.loopFading = false;
         int si = SegIndex(engine.segment);
         engine.segmentCounter[size_t(si)] += 1;
         int c = engine.tableCount[size_t(si)];
@@ -87,8 +105,11 @@ void Voice::TorvoStep() {
           engine.segmentCounter[size_t(si)] = 0;
           engine.segmentXfade = 0;
           engine.segment = std::clamp(engine.segment + 1, 0, 31);
-          if (loopOn && engine.loopStart >= 0 && engine.segment > engine.loopEnd)
+          if (loopOn && engine.loopStart >= 0 && engine.segment > engine.loopEnd) {
+            engine.loopFadeShift = double(engine.segment - engine.loopStart) * L;
+            engine.loopFading = engine.loopStart == 0;
             engine.segment = engine.loopStart;
+          }
         }
       }
       double la, ra, lb, rb;
@@ -96,6 +117,7 @@ void Voice::TorvoStep() {
       view_.ReadFrameAt(double(std::clamp(engine.segment + 1, 0, 127)) * L + x, lb, rb);
       l = LerpD(la, lb, engine.segmentXfade);
       r = LerpD(ra, rb, engine.segmentXfade);
+      LoopFadeIn(double(engine.segment) * L + x, x, L, l, r);
       if (loopOn && engine.segment == engine.loopEnd && engine.loopXOn && LoopFades(engine.loopStart)) {
         double t = x / L;
         if (t > 0) {
@@ -146,7 +168,10 @@ void Voice::TorvoStep() {
       double t = 0, C = 0;
       if (loopOn) {
         if (engine.loopStart >= 0 && playPos > double(engine.loopEnd) * S + S - 1) {
-          playPos = double(engine.loopStart) * S;
+          const double landing = double(engine.loopStart) * S;
+          engine.loopFadeShift = playPos - landing;
+          engine.loopFading = engine.loopStart == 0;
+          playPos = landing;
           jumped = true;
         }
         if (mojo::Trunc(playPos / S) == engine.loopEnd && engine.loopXOn && LoopFades(engine.loopStart)) {
@@ -165,6 +190,7 @@ void Voice::TorvoStep() {
         l = LerpD(l, lc, t);
         r = LerpD(r, rc, t);
       }
+      LoopFadeIn(playPos, playPos, double(S), l, r);  // the landing is frame 0
       if (!jumped && x < engine.prevSegPos) ReleaseNote();
       double q = x / S;
       int cell = q >= 0 ? (q < 127 ? int(q) : 127) : 0;

@@ -14,6 +14,7 @@ Voice::Voice(Synth* owner) : synth(owner) {
   if (synth) {
     controls.switches = synth->Switches.data();
     controls.controlValues = synth->ControlValues.data();
+    controls.random = &synth->Random;
   }
   chain.fill(0);
   chain[0] = FX_TORVO_IIZ;

@@ -609,6 +609,8 @@ class Voice {
   int TorvoHead(double* L, double* R, uint8_t* stereo, double* pos, int frames, double tunedStep,
                 bool& alike);
   void TorvoTail(double x);
+  // After the jump of a loop from frame 0, inSegment frames into its first segment of length.
+  void LoopFadeIn(double at, double inSegment, double length, double& l, double& r);
 
   SampleView view_;
   // The 16-bit copy an 8-bit sample plays from, and the buffer, length and format it was made
@@ -657,6 +659,9 @@ class Voice {
     int frames = -1;
     int run = 0, longest = 0;
     double last[2] = {};
+    // The twin's draws: a copy of the voice's generator at the probe, so the twin takes none
+    // from the voices' and plays the numbers the voice cleared would draw next.
+    mojo::RandomGenerator random;
     DryProbe() = default;
     DryProbe(const DryProbe&) = delete;
     DryProbe& operator=(const DryProbe&) { return *this; }

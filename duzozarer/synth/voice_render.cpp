@@ -682,6 +682,8 @@ void Voice::StartDryTwin() {
   // The voice as clearing it would leave it: what the feedback drove its kinds' state to
   // (a filter latched at one value) goes too. Its own probe stays off (DryProbe).
   twin = *this;
+  dry_.random = controls.random ? *controls.random : mojo::ThreadRandom();
+  twin.controls.random = &dry_.random;
   twin.ScrubState();
   twin.feedback = 0;
   dry_.frames = 0;

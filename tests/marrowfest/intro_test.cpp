@@ -323,3 +323,30 @@ TEST_F(Intro, LogoWordAtTickZero) {
   }
   c.DiscardBatch();
 }
+
+// The sound draws its hiss and noise from a generator of its own: the loading, which hisses
+// from PageTicks 200 on, makes the same random draws with the synthesizer on as without it,
+// tick by tick (the test's own draw after each tick, and the count the game made).
+TEST(IntroDraws, TheGameDrawsTheSameNumbersWithSoundAsWithout) {
+  struct Draws {
+    std::vector<double> next;
+    std::vector<size_t> made;
+    bool sounded = false;
+  };
+  auto play = [](bool sound) {
+    GameHarness h(marrow_test::Named(sound ? "draws-sound" : "draws-quiet", sound));
+    Draws d;
+    for (int tick = 0; tick < 320; ++tick) {
+      h.Tick();
+      d.made.push_back(h.Random().Used());
+      d.next.push_back(mojo::Rnd());
+      if (sound) d.sounded |= SynthOf(h.Game())->GetTorvoNoiseVal(0) > 0;
+    }
+    EXPECT_EQ(h.Game().Flow.CurrentPage, PAGE_INTRO1);
+    return d;
+  };
+  const Draws quiet = play(false), sound = play(true);
+  EXPECT_TRUE(sound.sounded);
+  EXPECT_EQ(sound.made, quiet.made);
+  EXPECT_EQ(sound.next, quiet.next);
+}

@@ -68,3 +68,25 @@ TEST(Random, ScriptedSourceDrivesEveryFormThenFallsBack) {
   }
   EXPECT_EQ(CurrentRandomSource(), nullptr);
 }
+
+// A generator of its own is the kind behind Rnd(): the same seed gives the same numbers, and
+// its draws move the thread's not at all. Jumped() takes no draw from the one it comes of
+// and starts a sequence of its own.
+TEST(Random, AGeneratorOfItsOwnLeavesTheThreadsDraws) {
+  SeedRnd(99);
+  std::vector<double> thread;
+  for (int i = 0; i < 8; ++i) thread.push_back(Rnd(-3, 2));
+  RandomGenerator own(99), other(5);
+  SeedRnd(99);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(own.Range(-3, 2), thread[size_t(i)]);
+    other.Next();  // draws between the thread's leave them as they were
+    EXPECT_EQ(Rnd(-3, 2), thread[size_t(i)]);
+  }
+  SeedRnd(99);
+  RandomGenerator jumped = ThreadRandom().Jumped();
+  EXPECT_EQ(Rnd(-3, 2), thread[0]);
+  int same = 0;
+  for (int i = 1; i < 8; ++i) same += jumped.Range(-3, 2) == thread[size_t(i)];
+  EXPECT_EQ(same, 0);
+}

@@ -86,7 +86,7 @@ TEST(GoldenRender, EveryKindRendersAsPinned) {
   const int setups[] = {0, 1, 2, 3, 4, 7, 8, 11};
   // One digest per kind over all its set-ups; a new kind needs its own row.
   const uint64_t pinned[] = {
-      0x4aa99d56c8767139ull,  // Noise
+      0x59e1f0bcfbd4e58aull,  // Noise
       0x41f176fd98194b7cull,  // Bits
       0x1438a5b6e8ad79e8ull,  // Crunch
       0xceb0a93b635d1760ull,  // Distort

@@ -252,8 +252,10 @@ TEST_P(RenderDigest, ControlsVaried) {
     setups.push_back(s);
   }
   // Set-up 28 held at full scale before; set-up 45 loops in mode 3 with the cross-fade, which
-  // now meets the frame the jump lands on.
-  ExpectDigest("controls", setups, 1557782514873211204ull);
+  // now meets the frame the jump lands on; set-up 27 loops segment 0 alone (LoopStart and
+  // LoopEnd as a new voice has them), now faded after each jump; the set-ups with noise draw
+  // it from the synthesizer's own generator.
+  ExpectDigest("controls", setups, 2182996891659464857ull);
 }
 
 TEST_P(RenderDigest, EveryKindAloneAndInTheDefaultChain) {
@@ -284,7 +286,8 @@ TEST_P(RenderDigest, EveryKindAloneAndInTheDefaultChain) {
       setups.push_back(s);
     }
   }
-  ExpectDigest("kinds", setups, 5426841178886558257ull);
+  // The noise kinds' set-ups draw from the synthesizer's own generator.
+  ExpectDigest("kinds", setups, 11527375903233656895ull);
 }
 
 TEST_P(RenderDigest, HeaviestChainAtCutoffsAndResonances) {

@@ -179,6 +179,78 @@ TEST(TorvoEngine, LoopCrossFadeMeetsWhereTheJumpLands) {
   }
 }
 
+// A loop from frame 0 of a sample that does not join itself there (a ramp, a 441 Hz sine whose
+// period divides no segment, a decaying tone, a stereo sine beside a ramp), over one, two and
+// eleven segments and the whole sample, in both loop modes: around each jump (a segment either
+// side) no frame steps further than twice the sample's own largest step and the mismatch the
+// jump meets (between where it lands and the frame the loop's end goes on to, or the last
+// frame) spread over a segment. Jumping without a fade steps by the whole mismatch (a ramp over
+// the whole sample: full scale), a fade toward segment 0 ends a segment away from frame 0.
+TEST(TorvoEngine, ALoopFromFrameZeroSpreadsItsJumpOverASegment) {
+  std::vector<int> ramp, tone, decay, stereo;
+  for (int i = 0; i < 40000; ++i) ramp.push_back(i - 20000);
+  for (int i = 0; i < 44032; ++i) {
+    tone.push_back(int(std::lround(20000 * std::sin(mojo::TwoPi * i / 100))));
+    decay.push_back(int(std::lround(20000 * std::exp(-i / 20000.0) * std::sin(mojo::TwoPi * i / 172))));
+    stereo.push_back(tone.back());
+    stereo.push_back(i - 22000);
+  }
+  const struct {
+    const char* what;
+    const std::vector<int>& values;
+    bool stereo;
+  } samples[] = {
+      {"ramp", ramp, false}, {"441 Hz", tone, false}, {"decay", decay, false}, {"stereo", stereo, true}};
+  for (const auto& smp : samples)
+    for (int mode : {3, 0})
+      for (int loopEnd : {0, 1, 10, 127}) {
+        SCOPED_TRACE(testing::Message() << smp.what << ", mode " << mode << ", loop 0.." << loopEnd);
+        mojo::ScopedManualClock clock;
+        Synth synth(1, SynthOutput::None);
+        Voice& v = Prepare(synth, {34}, MakeSamples(smp.values, smp.stereo));
+        v.TorvoMode(mode);
+        synth.Switches[0] = synth.Switches[1] = 1;  // loop and loop cross-fade on
+        SetTorvoControl(v, TorvoControl::LoopEnd, loopEnd);
+        const int channels = smp.stereo ? 2 : 1, frames = int(smp.values.size()) / channels;
+        auto at = [&](int frame, int c) { return smp.values[size_t(frame * channels + c)]; };
+        std::vector<double> out[2];
+        std::vector<int> jumps;
+        double buffer[2];
+        for (int i = 0; i < 3 * frames && v.playing; ++i) {
+          const double pos = v.playPos, x = v.engine.prevSegPos;
+          const int segment = v.engine.segment;
+          buffer[0] = buffer[1] = 0;
+          v.Mix(buffer, 1);
+          out[0].push_back(v.accL / kScale);
+          out[1].push_back(v.accR / kScale);
+          // Mode 0 jumps where a segment's period begins again, from the loop's end to segment 0.
+          if (mode == 3 ? v.playPos < pos
+                        : v.engine.prevSegPos < x && segment == loopEnd && v.engine.segment == 0)
+            jumps.push_back(i);
+        }
+        // Mode 0 goes no further than segment 31 and loops only below it.
+        const bool loops = mode == 3 || loopEnd < 31;
+        const double seg = mode == 3 ? v.sampleLength / 128.0 : double(v.segmentLength);
+        const int end = int((loopEnd + 1) * seg);
+        double bound = 0;
+        for (int c = 0; c < channels; ++c) {
+          double own = 0;
+          for (int i = 1; i < frames; ++i) own = std::max(own, double(std::abs(at(i, c) - at(i - 1, c))));
+          const int next = end < v.sampleLength ? end : v.sampleLength - 1;
+          bound = std::max(bound, 2 * own + std::abs(at(next, c) - at(0, c)) / seg + 1);
+        }
+        EXPECT_TRUE(v.playing);
+        EXPECT_EQ(jumps.empty(), !loops);
+        double largest = 0;
+        for (int j : jumps)
+          for (int i = std::max(1, j - int(seg)); i <= std::min(int(out[0].size()) - 1, j + int(seg)); ++i)
+            for (const auto& side : out)
+              largest = std::max(largest, std::fabs(side[size_t(i)] - side[size_t(i - 1)]));
+        EXPECT_LE(largest, bound);
+        synth.Switches[0] = 0;
+      }
+}
+
 TEST(TorvoEngine, EchoFadeScalesThenEndsTheNote) {
   mojo::ScopedManualClock clock;
   Synth synth(1, SynthOutput::None);
