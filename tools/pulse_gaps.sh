@@ -12,6 +12,11 @@
 # real game plays instead: started on that display, taken to its menu with Escape, its menu
 # tune (the same section and mode) recorded as it plays; its underruns are its own count, and
 # its gaps are the recording's silences of 10 ms or more (the render's longest is printed).
+# With LOAD=N, N busy loops at nice 0 run beside the player for each latency, and the player's
+# main thread is reniced to 19 once the tune plays (the game's at its menu): a main thread
+# that has lost its core while the mixing and the device's threads keep theirs. CPUS=list
+# (taskset's form, 0,1 say) puts the player and the loops on those cores alone. The main
+# thread's nice at the recording's end is printed beside the table.
 set -u
 cd "$(dirname "$0")/.." || exit 1
 bin=$(realpath "${1:-build/bin}")
@@ -30,7 +35,22 @@ cleanup() {
   [ -f "$XDG_RUNTIME_DIR/pulse/pid" ] && kill "$(cat "$XDG_RUNTIME_DIR/pulse/pid")" 2>/dev/null
   [ -n "${KEEP:-}" ] && echo "kept $work" || rm -rf "$work"
 }
-trap cleanup EXIT
+loops=()
+stop_load() {
+  for p in "${loops[@]}"; do kill "$p" 2>/dev/null; done
+  loops=()
+}
+start_load() {
+  local i
+  for ((i = 0; i < ${LOAD:-0}; i++)); do
+    ${CPUS:+taskset -c "$CPUS"} nice -n 0 bash -c 'while :; do :; done' &
+    loops+=($!)
+  done
+}
+# The main thread of process $1 behind the loops.
+lag_main() { [ "${LOAD:-0}" -gt 0 ] && [ -n "${RENICE-19}" ] && renice -n "${RENICE-19}" -p "$1" >/dev/null; }
+say_nice() { [ "${LOAD:-0}" -gt 0 ] && echo "  (${1}: main thread nice $(ps -o ni= -p "$2" | tr -d ' ') at the end)" >&2; }
+trap 'stop_load; cleanup' EXIT
 pulseaudio --daemonize=yes --exit-idle-time=-1 -n --load=module-native-protocol-unix \
   --load="module-null-sink sink_name=gaps rate=44100 channels=2" --log-target=file:"$work/pulse.log" ||
   { echo "pulse_gaps: the daemon did not start"; exit 1; }
@@ -47,7 +67,7 @@ menu_page=$(sed -n '/^enum : int {/,/^ *PAGE_END,/p' marrowfest/mywindow.h | gre
 play_game() {
   local log="$work/game$1.log" pid win=""
   (cd "$work" && DISPLAY=$GAME_DISPLAY SDL_AUDIODRIVER=pulseaudio PULSE_LATENCY_MSEC=$1 \
-    exec "$bin/marrowfest") >"$log" 2>&1 &
+    exec ${CPUS:+taskset -c "$CPUS"} "$bin/marrowfest") >"$log" 2>&1 &
   pid=$!
   for _ in $(seq 120); do
     win=$(DISPLAY=$GAME_DISPLAY xdotool search --pid "$pid" --onlyvisible 2>/dev/null | head -n 1)
@@ -56,10 +76,12 @@ play_game() {
   done
   DISPLAY=$GAME_DISPLAY xdotool key --window "$win" Escape 2>/dev/null
   for _ in $(seq 60); do grep -qx "setpage $menu_page" "$log" && break; sleep 0.5; done
+  lag_main "$pid"
   sleep 2
   parecord --device=gaps.monitor --raw --format=s16le --rate=44100 --channels=2 "$3" &
   local recorder=$!
   sleep "$2"
+  say_nice "$1 ms" "$pid"
   kill "$recorder"
   wait "$recorder" 2>/dev/null
   kill -TERM "$pid"
@@ -75,6 +97,7 @@ fi
 printf '%-8s %10s %9s %6s %10s %10s %11s\n' latency underruns recorded gaps "silent s" "pull" "correlation"
 for ms in $latencies; do
   rec="$work/rec$ms.raw"
+  start_load
   if [ -n "${GAME_DISPLAY:-}" ]; then
     underruns=$(play_game "$ms" "$seconds" "$rec")
     pull=""
@@ -82,14 +105,22 @@ for ms in $latencies; do
     parecord --device=gaps.monitor --raw --format=s16le --rate=44100 --channels=2 "$rec" &
     recorder=$!
     sleep 0.5
-    said=$(SDL_AUDIODRIVER=pulseaudio PULSE_LATENCY_MSEC=$ms "$bin/soundgen" play "$bin/assets" "$seconds" \
-      mode=2 sections=0 | tail -n 1)
+    SDL_AUDIODRIVER=pulseaudio PULSE_LATENCY_MSEC=$ms ${CPUS:+taskset -c "$CPUS"} "$bin/soundgen" play \
+      "$bin/assets" "$seconds" mode=2 sections=0 >"$work/play$ms.log" &
+    player=$!
+    sleep 0.3
+    lag_main "$player"
+    sleep "$((seconds - 1))"
+    say_nice "$ms ms" "$player"
+    wait "$player"
+    said=$(tail -n 1 "$work/play$ms.log")
     sleep 0.5
     kill "$recorder"
     wait "$recorder" 2>/dev/null
     underruns=$(sed -n 's/.*underruns \([0-9]*\).*/\1/p' <<<"$said")
     pull=$(sed -n 's/.*device pull \([0-9]*\).*/\1/p' <<<"$said")
   fi
+  stop_load
   python3 - "$work/section0_mode2.wav" "$rec" "$ms" "${underruns:-?}" "${pull:-?}" "${GAME_DISPLAY:+game}" <<'EOF'
 import array, sys, wave
 render_path, rec_path, ms, underruns, pull, game = sys.argv[1:]
