@@ -87,9 +87,15 @@ class Synth : public Sequencer {
   // at 100 ms, 8 at 200 ms, 42 at 1000 ms), and that is kept queued (DeviceAhead), even where
   // its bursts are mostly smaller. A pull is forgotten only once the device has taken
   // PULL_MEMORY samples without making it again (a server whose buffer shrank), and the
-  // largest it made meanwhile is kept instead.
-  // DEVICE_AHEAD_MAX holds every pull a sound server makes: 87 buffers, a second and 10 ms.
-  // The ring then holds at most twice that before a callback's step (RaiseAhead), 1.4 MiB.
+  // largest it made in that minute is kept instead: the queue comes down a step a minute,
+  // through the pulls the server made on the way (89,088, then 36,864, then 22,528 samples).
+  // A queue a minute too long costs a note's latency, never sound.
+  // DEVICE_AHEAD_MAX bounds the queue, not the pull: 87 buffers, a second and 10 ms, twice
+  // the 42 a server at 1000 ms takes at once. Servers at 1000 and 2000 ms pull more at times
+  // (112,640 to 196,608 samples); such a pull takes what is queued, then waits at each buffer
+  // beyond (RingBuffer::WaitForData) while the producer mixes it, in far less than the wait:
+  // the pull comes late by a moment, not silent. The bound keeps the ring at most twice that
+  // before a callback's step (RaiseAhead), 1.4 MiB, and the queue's latency to a second.
   static constexpr double DEVICE_AHEAD_MAX = 89088;
   static constexpr uint32_t PULL_MEMORY = 60 * 88200;  // samples the device takes in a minute
   // Samples the producer keeps queued at most as a step that may raise a callback comes near

@@ -193,6 +193,14 @@ TEST(DevicePlay, TheDrivenDeviceWritesTheOfflineRender) {
                                              : pull == 5 ? 8
                                                          : 42; }},
        4 * 88200},
+      // A server at 2000 ms: once 192 buffers at a go, more than the queue keeps at most
+      // (DEVICE_AHEAD_MAX): the device waits at each buffer past it for the producer to mix it,
+      // and writes what was mixed with no underrun.
+      {"42 buffers every 500 ms, once 192",
+       {42, 22050, [](int64_t pull) { return pull == 4   ? 192
+                                             : pull == 5 ? 8
+                                                         : 42; }},
+       6 * 88200},
       // A server whose buffer grew from 12 ms to 200 ms a second in.
       {"a pull growing from one buffer to eight",
        {1, 0, [](int64_t pull) { return pull < 87 ? 1 : 8; }},
@@ -231,7 +239,11 @@ TEST(DevicePlay, TheDrivenDeviceWritesTheOfflineRender) {
       EXPECT_EQ(synth.Underruns(), 0u);
       audio_test::ExpectPlayedAsRendered(play.Written(), mixed, synth.Underruns());
       Forget(synth);
-      EXPECT_LE(synth.LateCalls(), shortPulls);
+      // Past the queue's bound the hold's floor is the bound, below what the device may take
+      // at once: a pull may end a hold, the call late, the sound whole.
+      if (largest * 1024 <= int(Synth::DEVICE_AHEAD_MAX)) {
+        EXPECT_LE(synth.LateCalls(), shortPulls);
+      }
       if (largest == 1) {
         EXPECT_EQ(synth.LateCalls(), 0u);
         EXPECT_EQ(synth.DeviceAhead(), Synth::WRITE_AHEAD);
