@@ -4,8 +4,8 @@
 # (docs/ARCHITECTURE.md, "Failures" and "Files"), taken from the symbols each object of BUILD
 # (default build/) references (`nm -u`), so a macro, a `using`, a pointer or another name of
 # the call is the call:
-# - every diagnostic goes through mojo::Print, which writes the line as the OS shows it
-#   (ToOsText): nothing but its file, platform/strings.cpp, references printf, puts,
+# - every diagnostic goes through mojo::Print, which writes the line in UTF-8 (a path as
+#   it is): nothing but its file, platform/strings.cpp, references printf, puts,
 #   std::cout, stdout, SDL_Log and their kin. Nothing of ours writes to stderr: what appears
 #   there comes from the sanitizer runtimes, a failed assert, the C++ runtime's terminate
 #   message and the libraries (SDL, Mesa, OpenAL) themselves;
