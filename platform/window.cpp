@@ -287,7 +287,7 @@ void Window::BeginFullscreen() {
   restoreFrame_ = frame_;
   fullscreenReached_ = false;
   if (SDL_SetWindowFullscreen(W(window_), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-    Print("Window: fullscreen failed: " + SDL_GetError());
+    Print(std::string("Window: fullscreen failed: ") + SDL_GetError());
   fullscreen_ = true;
   SystemFrameChanged();
   resized_ = true;
