@@ -135,7 +135,7 @@ AppInstance::AppInstance() {
   // driver loads; other drivers ignore it.
   setenv("LP_NUM_THREADS", "0", 1);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK) != 0) {
-    Print("AppInstance: SDL video failed: " + FromOsText(SDL_GetError()));
+    Print(std::string("AppInstance: SDL video failed: ") + SDL_GetError());
     return;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
@@ -152,13 +152,13 @@ AppInstance::AppInstance() {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
   SDL_Window* hidden = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!hidden) {
-    Print("AppInstance: cannot open a GL window: " + FromOsText(SDL_GetError()));
+    Print(std::string("AppInstance: cannot open a GL window: ") + SDL_GetError());
     return;
   }
   hiddenWindow_ = hidden;
   SDL_GLContext ctx = SDL_GL_CreateContext(hidden);
   if (!ctx) {
-    Print("AppInstance: cannot create a GL context: " + FromOsText(SDL_GetError()));
+    Print(std::string("AppInstance: cannot create a GL context: ") + SDL_GetError());
     return;
   }
   context_ = ctx;

@@ -14,18 +14,13 @@
 
 namespace mojo {
 
-// Names from the OS may hold any bytes; the escapes of ToOsText/FromOsText carry what
-// one byte a character cannot, so a listed name opens again.
-std::string OsPath(const std::string& path) { return ToOsText(path); }
-std::string FromOsPath(const std::string& osPath) { return FromOsText(osPath); }
-
 std::string AppDir() {
   static const std::string dir = [] {
     std::string exe;
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n > 0) exe.assign(buf, static_cast<size_t>(n));
-    std::string d = ExtractDir(FromOsPath(exe));
+    std::string d = ExtractDir(exe);
     return d.empty() ? std::string("./") : d;
   }();
   return dir;
@@ -63,7 +58,7 @@ std::string StripDir(const std::string& path) {
 namespace {
 bool StatPath(const std::string& path, struct stat& st) {
   if (path.empty()) return false;
-  return ::stat(OsPath(ResolvePath(path)).c_str(), &st) == 0;
+  return ::stat(ResolvePath(path).c_str(), &st) == 0;
 }
 }  // namespace
 
@@ -91,7 +86,7 @@ bool IsDir(const std::string& path) {
 
 std::FILE* OpenCFile(const std::string& path, const std::string& cmode) {
   if (path.empty()) return nullptr;
-  std::FILE* f = std::fopen(OsPath(path).c_str(), cmode.c_str());
+  std::FILE* f = std::fopen(path.c_str(), cmode.c_str());
   if (!f) return nullptr;
   // fopen happily opens a folder for reading; a stream on it would only fail later.
   struct stat st;
@@ -158,7 +153,7 @@ std::string LoadString(const std::string& path, int64_t maxBytes) {
 bool SaveString(const std::string& text, const std::string& path) { return SaveBytes(text, path); }
 
 bool CreateDir(const std::string& path) {
-  std::string os = OsPath(ResolvePath(path));
+  const std::string os = ResolvePath(path);
   if (os.empty()) return false;
   for (size_t i = 1; i <= os.size(); ++i) {
     if (i == os.size() || os[i] == '/') {
@@ -172,16 +167,16 @@ bool CreateDir(const std::string& path) {
 
 bool DeleteFile(const std::string& path) {
   if (path.empty() || IsDir(path)) return false;
-  return ::unlink(OsPath(ResolvePath(path)).c_str()) == 0;
+  return ::unlink(ResolvePath(path).c_str()) == 0;
 }
 
 std::vector<std::string> LoadDir(const std::string& path) {
   std::vector<std::string> names;
-  DIR* d = ::opendir(OsPath(ResolvePath(path)).c_str());
+  DIR* d = ::opendir(ResolvePath(path).c_str());
   if (!d) return names;
   while (dirent* e = ::readdir(d)) {
     std::string name = e->d_name;
-    if (name != "." && name != "..") names.push_back(FromOsPath(name));
+    if (name != "." && name != "..") names.push_back(name);
   }
   ::closedir(d);
   std::sort(names.begin(), names.end());
@@ -198,13 +193,13 @@ bool UsableHome(const char* home) {
 
 std::string Home() {
   const char* home = std::getenv("HOME");
-  if (UsableHome(home)) return FromOsPath(home);
+  if (UsableHome(home)) return home;
   passwd entry;
   passwd* found = nullptr;
   std::vector<char> buf(16384);
   if (::getpwuid_r(::getuid(), &entry, buf.data(), buf.size(), &found) == 0 && found &&
       UsableHome(found->pw_dir))
-    return FromOsPath(found->pw_dir);
+    return found->pw_dir;
   return {};
 }
 

@@ -1,5 +1,6 @@
-// Files and folders. Paths are program text (one character per byte); they are turned
-// into UTF-8 only when handed to the OS, and what the OS gives back is turned back.
+// Files and folders. A path is bytes: what the OS gave (argv, the environment, a listing,
+// the home, the executable's folder) goes back to it as it came, whatever its characters,
+// and is never turned into the one-byte text shown on screen.
 //
 //   AppDir()         folder of the running executable, ending in "/"
 //   AssetsDir()      AppDir() + "assets/" (the read-only resource folder; "asset::name")
@@ -67,11 +68,6 @@ std::string ApplicationsDir();
 // "asset::name" becomes AssetsDir() + name; any other path is returned as it is.
 // LoadString, SaveString, the file queries, Stream::Open and DataBuffer::Load all use it.
 std::string ResolvePath(const std::string& path);
-
-// The OS form of a path and back (ToOsText/FromOsText: UTF-8, with escapes for what one
-// byte a character cannot hold), so that a name the OS lists opens again.
-std::string OsPath(const std::string& path);
-std::string FromOsPath(const std::string& osPath);
 
 std::FILE* OpenCFile(const std::string& path, const std::string& cmode);
 

@@ -102,6 +102,6 @@ int Waiting() {
   return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
-std::string LastError() { return FromOsText(SDL_GetError()); }
+std::string LastError() { return SDL_GetError(); }
 
 }  // namespace mojo::InputQueue

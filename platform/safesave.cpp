@@ -197,9 +197,9 @@ void Split(const std::string& path, std::string& dir, std::string& name) {
 
 // Symbolic links are followed one step at a time: a path the OS opens is saved, however
 // long the path of the file it reaches. Answers "" or the reason.
-std::string Locate(const std::string& os, Place& place) {
+std::string Locate(const std::string& path, Place& place) {
   std::string dir;
-  Split(os, dir, place.name);
+  Split(path, dir, place.name);
   place.folder = Fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!place.folder.Ok()) return Reason(errno);
   for (int links = 0;; ++links) {
@@ -324,14 +324,14 @@ void SetSaveFolderSyncError(int error) {
 bool SaveFile(const std::string& path, const std::function<void(Stream&)>& write) {
   const std::string target = ResolvePath(path);
   if (target.empty()) return Fail(path, "no file name");
-  const std::string os = OsPath(target);
-  if (os.back() == '/') {
+  if (target.back() == '/') {
     struct stat st;
-    return Fail(path, ::stat(os.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? "is a folder" : "no file name");
+    return Fail(path,
+                ::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? "is a folder" : "no file name");
   }
 
   Place place;
-  if (std::string reason = Locate(os, place); !reason.empty()) return Fail(path, reason);
+  if (std::string reason = Locate(target, place); !reason.empty()) return Fail(path, reason);
   const int folder = place.folder.Get();
   if (place.exists && !S_ISREG(place.st.st_mode)) return Fail(path, NotAFileReason(place.st.st_mode));
 
@@ -362,7 +362,7 @@ bool SaveFile(const std::string& path, const std::function<void(Stream&)>& write
     ::close(fd);
     return Fail(path, Reason(error));
   }
-  FileStream stream(f, ExtractDir(target) + FromOsPath(temp));
+  FileStream stream(f, ExtractDir(target) + temp);
   std::string reason = WriteAll(stream, write);
   if (!reason.empty()) return Fail(path, reason);
   if (::renameat(folder, temp.c_str(), folder, place.name.c_str()) != 0) return Fail(path, Reason(errno));

@@ -55,7 +55,7 @@ bool Compiled(GLuint s, GLenum kind, const std::string& name) {
   char log[1024] = {0};
   glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
   Print("Shader " + name + ": " + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-        " program does not compile: " + FromOsText(log));
+        " program does not compile: " + log);
   return false;
 }
 
@@ -134,7 +134,7 @@ uint32_t Shader::GLProgram() {
   if (!linked) {
     char log[1024] = {0};
     glGetProgramInfoLog(p, sizeof log - 1, nullptr, log);
-    Print("Shader " + name_ + ": does not link: " + FromOsText(log));
+    Print("Shader " + name_ + ": does not link: " + log);
     glDeleteProgram(p);
     failed_ = true;
     return 0;

@@ -294,95 +294,28 @@ bool IsValidUtf8(const std::string& text) {
 }
 
 namespace {
-constexpr char OS_ESCAPE = '\x7F';
-
-void AppendUtf8(std::string& out, int32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-void AppendEscape(std::string& out, char kind, uint32_t value, int digits) {
-  static const char HEX[] = "0123456789ABCDEF";
-  out += OS_ESCAPE;
-  out += kind;
-  for (int d = digits - 1; d >= 0; --d) out += HEX[(value >> (4 * d)) & 0xF];
-}
-
-// The escape at text[i] (OS_ESCAPE, kind, hex digits), as it is written: its length and
-// what it stands for, or 0 when the bytes there are no such escape.
-size_t ReadEscape(const std::string& text, size_t i, int32_t& value, bool& rawByte) {
-  if (i + 1 >= text.size()) return 0;
-  const char kind = text[i + 1];
-  const int digits = kind == 'x' ? 2 : kind == 'u' ? 4 : kind == 'U' ? 6 : 0;
-  if (digits == 0 || i + 2 + size_t(digits) > text.size()) return 0;
-  int32_t v = 0;
-  for (int d = 0; d < digits; ++d) {
-    const char c = text[i + 2 + size_t(d)];
-    const int h = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    if (h < 0) return 0;
-    v = v * 16 + h;
-  }
-  // Only what FromOsText writes, so that every escape has one spelling.
-  const bool ok = kind == 'x'   ? v >= 0x80
-                  : kind == 'u' ? v == 0x7F || (v >= 0x100 && (v < 0xD800 || v > 0xDFFF))
-                                : v >= 0x10000 && v <= 0x10FFFF;
-  if (!ok) return 0;
-  value = v;
-  rawByte = kind == 'x';
-  return 2 + size_t(digits);
-}
-}  // namespace
-
-std::string ToOsText(const std::string& text) {
+// What Print writes: a valid UTF-8 sequence (a path or a message from the system, a line of
+// a UTF-8 file) as it is, and any other byte above 0x7F as the Latin-1 character it is in
+// the program's own text.
+std::string ShownText(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    int32_t value = 0;
-    bool rawByte = false;
-    if (text[i] == OS_ESCAPE) {
-      if (size_t n = ReadEscape(text, i, value, rawByte)) {
-        if (rawByte) out += static_cast<char>(value);
-        else AppendUtf8(out, value);
-        i += n;
-        continue;
-      }
-    }
-    AppendUtf8(out, static_cast<uint8_t>(text[i]));
-    ++i;
-  }
-  return out;
-}
-
-std::string FromOsText(const std::string& os) {
-  std::string out;
-  out.reserve(os.size());
-  for (size_t i = 0; i < os.size();) {
     const size_t start = i;
-    const int32_t cp = DecodeUtf8(os, i);
-    if (cp < 0) AppendEscape(out, 'x', static_cast<uint8_t>(os[start]), 2);
-    else if (cp == static_cast<uint8_t>(OS_ESCAPE) || (cp > 0xFF && cp <= 0xFFFF))
-      AppendEscape(out, 'u', uint32_t(cp), 4);
-    else if (cp > 0xFFFF) AppendEscape(out, 'U', uint32_t(cp), 6);
-    else out += static_cast<char>(cp);
+    if (DecodeUtf8(text, i) >= 0) {
+      out.append(text, start, i - start);
+    } else {
+      const auto c = static_cast<uint8_t>(text[start]);
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
   }
   return out;
 }
+}  // namespace
 
 void Print(const std::string& text) {
-  std::string line = ToOsText(text);
+  std::string line = ShownText(text);
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);

@@ -11,12 +11,11 @@
 //   Left/Right/Mid         clamping as Slice
 //   ToInt/ToLong/ToFloat/ToDouble   the leading number of a text, 0 when there is none
 //   Str(int)/Str(float)/Str(double) decimal; floats with nine significant digits ("%.9g")
-//   Latin1ToUtf8/Utf8ToLatin1       for the OS edges (titles, clipboard)
-//   ToOsText/FromOsText    the reversible form of names at the OS edge (paths, stdout): as
-//                          Latin1ToUtf8, but a character one byte cannot hold is kept as an
-//                          escape, DEL (0x7F) + "u" + 4 hex digits (to U+FFFF, DEL itself
-//                          too), "U" + 6 (beyond) or "x" + 2 (a byte that is not UTF-8)
-//   Print(text)            one line on standard output (sent as ToOsText)
+//   Latin1ToUtf8/Utf8ToLatin1       for the OS edges of shown text (titles, clipboard, typed
+//                          text); a path is never converted: its bytes go back as they came
+//   Print(text)            one line on standard output, in UTF-8: a valid UTF-8 sequence (a
+//                          path, a message from the system) as it is, any other byte above
+//                          0x7F as its Latin-1 character
 #pragma once
 #include <cstdint>
 #include <string>
@@ -70,11 +69,6 @@ std::string Latin1ToUtf8(const std::string& text);
 std::string Utf8ToLatin1(const std::string& text);
 // True when every byte sequence is valid UTF-8 (plain ASCII included).
 bool IsValidUtf8(const std::string& text);
-
-// ToOsText(FromOsText(os)) == os for any bytes; FromOsText(ToOsText(t)) == t for any text
-// whose DEL characters all start an escape as FromOsText writes them (or that has none).
-std::string ToOsText(const std::string& text);
-std::string FromOsText(const std::string& os);
 
 void Print(const std::string& text);
 

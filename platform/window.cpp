@@ -157,7 +157,7 @@ void Window::Create(const std::string& title, int x, int y, int width, int heigh
   SDL_Window* w =
       SDL_CreateWindow(Latin1ToUtf8(title).c_str(), x, y, std::max(1, width), std::max(1, height), sdlFlags);
   if (!w) {
-    Print("Window: cannot open \"" + title + "\": " + FromOsText(SDL_GetError()));
+    Print("Window: cannot open \"" + title + "\": " + SDL_GetError());
     frame_ = Recti(0, 0, width, height);
     return;
   }
@@ -287,7 +287,7 @@ void Window::BeginFullscreen() {
   restoreFrame_ = frame_;
   fullscreenReached_ = false;
   if (SDL_SetWindowFullscreen(W(window_), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
-    Print("Window: fullscreen failed: " + FromOsText(SDL_GetError()));
+    Print(std::string("Window: fullscreen failed: ") + SDL_GetError());
   fullscreen_ = true;
   SystemFrameChanged();
   resized_ = true;

@@ -7,8 +7,8 @@
 # build it makes of the layers' sources, as a debug-only or clang-only line is in those
 # objects only; the sanitizers' and clang's own references, __asan_*, __ubsan_*, __tsan_*,
 # __sanitizer_*, match no row of the table):
-# - every diagnostic goes through mojo::Print, which writes the line as the OS shows it
-#   (ToOsText): nothing but its file, platform/strings.cpp, references printf, puts,
+# - every diagnostic goes through mojo::Print, which writes the line in UTF-8 (a path as
+#   it is): nothing but its file, platform/strings.cpp, references printf, puts,
 #   std::cout, stdout, SDL_Log and their kin. Nothing of ours writes to stderr: what appears
 #   there comes from the sanitizer runtimes, a failed assert, the C++ runtime's terminate
 #   message and the libraries (SDL, Mesa, OpenAL) themselves;

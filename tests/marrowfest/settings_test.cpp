@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -343,6 +344,27 @@ TEST_F(Settings, AFileOfForeignNamesOrJunkStillSavesTheGamesSettings) {
               "\r[Window]\rX=50\rY=50\rWidth=856\rHeight=640\r\r" +
                   c.defaultKeys);
   }
+}
+
+// A home whose folders are named in any characters (UTF-8, as the system gives HOME): the
+// start says where it reads, the close saves at that very path, and the next start reads the
+// keys back from it.
+TEST_F(Settings, AHomeOfAnyCharactersKeepsTheSettings) {
+  const std::string harnessHome = std::getenv("HOME");
+  const std::string home = harnessHome + "T\xC3\xA9l\xC3\xA9\x63hargements/" +
+                           "\xD0\x97\xD0\xB0\xD0\xB3\xD1\x80\xD1\x83\xD0\xB7\xD0\xBA\xD0\xB8";
+  std::filesystem::create_directories(home);
+  setenv("HOME", home.c_str(), 1);
+  const std::string file = home + "/Library/Preferences/Marrowfest.ini";
+  const std::string said = marrow_test::Printed([&] { w.LoadIni(); });
+  w.Keys.KeyLeft = 97;
+  marrow_test::Printed([&] { w.SaveIni(120, 130, 950, 700); });
+  EXPECT_TRUE(std::filesystem::is_regular_file(file));
+  w.Keys.KeyLeft = 1;
+  marrow_test::Printed([&] { w.LoadIni(); });
+  setenv("HOME", harnessHome.c_str(), 1);
+  EXPECT_NE(said.find("load ini:" + home + "/Library/Preferences/Marrowfest\n"), std::string::npos) << said;
+  EXPECT_EQ(w.Keys.KeyLeft, 97);
 }
 
 // With no home there is no settings folder: the game says so once, plays on the

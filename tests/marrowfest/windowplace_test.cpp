@@ -3,6 +3,7 @@
 // closed by the window manager or by a signal, after a move by the window manager too. The
 // game runs in a child process, on the X display.
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 
 #include <unistd.h>
 
@@ -38,7 +39,7 @@ bool OnGameWindow(const std::string& command) {
   return std::system(line.c_str()) == 0;
 }
 
-// Turns the loop until fn says so; the child's alarm ends a wait that never does.
+// Turns the loop until fn says so.
 void TurnUntil(const std::function<bool()>& fn) {
   mojo::AppInstance& app = marrow_test::TestApp();
   while (!fn()) app.Step(10000);
@@ -50,9 +51,13 @@ void Settle() {
 }
 
 // The child on the parent's desktop, with a home of its own whose settings place the window
-// at 300, 50; the settings file's path. Never hangs: a wait that never ends kills the child.
+// at 300, 50; the settings file's path. No clock bounds it (a machine that gives the child
+// little time makes it slow, not wrong): a wait that never ends is the test's timeout's, and
+// the child goes with the test that waits for it.
 std::string EnterDesktop(const std::string& display, const std::string& group) {
-  alarm(600);
+  const pid_t test = getppid();
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != test) std::exit(1);  // the test ended before the line above
   setenv("DISPLAY", display.c_str(), 1);
   setenv("SDL_VIDEODRIVER", "x11", 1);
   const std::string home = marrow_test::ScratchDir(group) + "/";

@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,8 +10,10 @@
 #include <fstream>
 
 #include "platform/filesystem.h"
+#include "platform/stream.h"
 #include "platform/strings.h"
 #include "support/other_user.h"
+#include "support/printed.h"
 #include "support/scratch.h"
 
 using namespace mojo;
@@ -64,15 +68,14 @@ TEST(FileSystem, PathParts) {
 std::string AccountHome() {
   const passwd* pw = getpwuid(getuid());
   if (!pw || !pw->pw_dir || pw->pw_dir[0] != '/' || !std::filesystem::is_directory(pw->pw_dir)) return {};
-  return FromOsPath(pw->pw_dir) + "/";
+  return std::string(pw->pw_dir) + "/";
 }
 
 TEST(FileSystem, UserFoldersFollowHome) {
   const std::string base = ScratchDir() + "homes/";
   std::filesystem::remove_all(base);
   const std::string a = base + "a";
-  const std::string cafe =
-      base + "caf\xC3\xA9";  // the OS gives UTF-8; the program holds one byte a character
+  const std::string cafe = base + "caf\xC3\xA9";  // in UTF-8, as the OS gives it
   std::filesystem::create_directories(a);
   std::filesystem::create_directories(cafe);
   {
@@ -84,8 +87,7 @@ TEST(FileSystem, UserFoldersFollowHome) {
   }
   {
     ScopedHome home(cafe.c_str());
-    EXPECT_EQ(UserDir(), FromOsPath(cafe) + "/");
-    EXPECT_EQ(OsPath(UserDir()), cafe + "/");
+    EXPECT_EQ(UserDir(), cafe + "/");  // byte for byte
   }
   // A HOME that is unset, relative, missing or no folder gives the account's home, and
   // a missing one is never made.
@@ -161,37 +163,63 @@ TEST(FileSystem, AppAndAssetFolders) {
   EXPECT_NE(DEBUG, RELEASE);
 }
 
-// Names that one byte a character cannot hold: what a listing returns opens, is asked
-// about, written and deleted by that name.
-TEST(FileSystem, ListedNamesOpenAgainWhateverTheirBytes) {
-  const std::string dir = ScratchDir() + "names/";
-  std::filesystem::remove_all(dir);
-  ASSERT_TRUE(CreateDir(dir));
-  const std::string japanese = "\xE9\x9F\xB3\xE6\xA5\xBD.rs";  // made by the OS, in UTF-8
-  const std::string raw = "raw\xFF\xFE.wav";                   // no valid UTF-8 at all
-  for (const std::string& os : {japanese, raw}) std::ofstream(dir + os, std::ios::binary) << os;
-
-  const std::vector<std::string> listed = LoadDir(dir);
-  ASSERT_EQ(listed.size(), 2u);
-  for (const std::string& name : listed) {
-    const std::string path = dir + name;
-    const std::string os = ToOsText(name);
-    EXPECT_TRUE(os == japanese || os == raw) << name;
-    EXPECT_TRUE(IsFile(path)) << name;
-    EXPECT_EQ(GetFileSize(path), int64_t(os.size())) << name;
-    EXPECT_EQ(LoadString(path), os) << name;
-    const std::string copy = StripExt(path) + " copy" + ExtractExt(path);
-    ASSERT_TRUE(SaveString("new", copy)) << name;
-    EXPECT_TRUE(std::filesystem::exists(dir + ToOsText(StripExt(name) + " copy" + ExtractExt(name)))) << name;
-    EXPECT_TRUE(DeleteFile(copy)) << name;
+// A path is bytes: names written by the OS's own calls under folders of any characters (in
+// UTF-8, and bytes that are no UTF-8 at all) are found, read, listed, written and deleted
+// through the platform by the bytes the OS gave, and what the platform makes the OS finds
+// by the same bytes.
+TEST(FileSystem, PathsAreTheBytesTheSystemGave) {
+  const std::string root = ScratchDir() + "names/";
+  std::filesystem::remove_all(root);
+  // Téléchargements/Загрузки/Música, each as the OS holds it.
+  const std::string dir = root +
+                          "T\xC3\xA9l\xC3\xA9\x63hargements/\xD0\x97\xD0\xB0\xD0\xB3\xD1\x80\xD1\x83"
+                          "\xD0\xB7\xD0\xBA\xD0\xB8/M\xC3\xBAsica/";
+  ASSERT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
+  const std::string names[] = {
+      "\xE9\x9F\xB3\xE6\xA5\xBD.rs",  // Japanese
+      "caf\xC3\xA9.wav",              // a Latin-1 letter in UTF-8: two bytes, not one
+      "raw\xFF\xFE.wav",              // no valid UTF-8 at all
+      "del\x7Fu00E9.txt",             // DEL and what follows are bytes like any other
+  };
+  for (const std::string& name : names) {
+    const std::string os = dir + name;
+    const int fd = ::open(os.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << name;
+    ASSERT_EQ(::write(fd, name.data(), name.size()), ssize_t(name.size())) << name;
+    ::close(fd);
   }
-  EXPECT_EQ(LoadDir(dir), listed);
-  // The Japanese name reads in the program as escapes of its two characters.
-  EXPECT_NE(std::find(listed.begin(), listed.end(), "\x7Fu97F3\x7Fu697D.rs"), listed.end());
-  // A folder of such a name holds files too.
-  const std::string folder = dir + FromOsText("\xE6\x97\xA5") + "/";
-  ASSERT_TRUE(CreateDir(folder));
-  ASSERT_TRUE(SaveString("x", folder + "f.txt"));
-  EXPECT_EQ(LoadString(dir + "\x7Fu65E5/f.txt"), "x");
-  EXPECT_TRUE(std::filesystem::is_regular_file(dir + "\xE6\x97\xA5/f.txt"));
+  std::vector<std::string> sorted(std::begin(names), std::end(names));
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(LoadDir(dir), sorted);
+  EXPECT_TRUE(IsDir(dir));
+  for (const std::string& name : LoadDir(dir)) {
+    SCOPED_TRACE(name);
+    const std::string path = dir + name;
+    EXPECT_TRUE(IsFile(path));
+    EXPECT_EQ(GetFileSize(path), int64_t(name.size()));
+    EXPECT_GT(GetFileTime(path), 0);
+    EXPECT_EQ(LoadString(path), name);
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(LoadBytes(path, bytes, 1000));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), name);
+    auto in = Stream::Open(path, "r");
+    ASSERT_TRUE(in && in->IsOpen());
+    EXPECT_EQ(in->ReadString(int(name.size())), name);
+    // A file saved beside it, and a folder made there, are where the OS looks for them.
+    const std::string copy = StripExt(path) + " copy" + ExtractExt(path);
+    ASSERT_TRUE(SaveString("new", copy));
+    struct stat st;
+    ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 3);
+    ASSERT_TRUE(CreateDir(path + ".d/inner"));
+    EXPECT_EQ(::stat((path + ".d/inner").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_TRUE(DeleteFile(copy));
+    EXPECT_NE(::stat(copy.c_str(), &st), 0);
+    std::filesystem::remove_all(path + ".d");
+  }
+  EXPECT_EQ(LoadDir(dir), sorted);
+  // What a failure prints shows the path as the OS names it.
+  EXPECT_EQ(marrow_test::Printed([&] { SaveString("x", dir + "no/such/caf\xC3\xA9"); }),
+            "Cant save " + dir + "no/such/caf\xC3\xA9: No such file or directory\n");
 }

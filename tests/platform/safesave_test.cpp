@@ -391,11 +391,10 @@ TEST(SafeSave, FolderIsSyncedAfterTheRename) {
 // A long name is cut for its temporary file before a UTF-8 character, not inside one.
 TEST(SafeSave, TemporaryNameOfALongNonAsciiNameKeepsWholeCharacters) {
   const std::string dir = marrow_test::SaveScratchDir("safesave-utf8");
-  // One byte per character here; on the disk each e-acute is two, so byte 200 of the name
-  // is the second half of one.
-  const std::string name = "a" + std::string(110, '\xE9') + ".ini";
+  // Each e-acute is two bytes, so byte 200 of the name is the second half of one.
   std::string utf8 = "a";
   for (int i = 0; i < 110; ++i) utf8 += "\xC3\xA9";
+  const std::string name = utf8 + ".ini";
   std::vector<std::string> during;
   ASSERT_TRUE(SaveFile(dir + name, [&](Stream& s) {
     s.WriteBytes("x");

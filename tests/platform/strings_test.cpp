@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/strings.h"
+#include "support/printed.h"
 
 using namespace mojo;
 
@@ -121,34 +122,19 @@ TEST(Strings, Latin1AndUtf8) {
   EXPECT_FALSE(IsValidUtf8("\xFF"));
 }
 
-TEST(Strings, OsTextRoundTripsEveryName) {
+// Standard output is UTF-8: what already is (a path, a message from the system) goes out as
+// it is, and every other byte above 0x7F is the program's one-byte text, a Latin-1 letter.
+TEST(Strings, PrintShowsUtf8AsItIsAndOtherBytesAsLatin1) {
   struct Case {
-    std::string os, text;
+    std::string text, shown;
   } cases[] = {
-      {"caf\xC3\xA9.wav", "caf\xE9.wav"},                        // Latin-1 stays one byte
-      {"\xE6\x97\xA5\xE6\x9C\xAC.rs", "\x7Fu65E5\x7Fu672C.rs"},  // Japanese
-      {"\xF0\x9F\x8E\xB5", "\x7FU01F3B5"},                       // beyond the 16-bit plane
-      {"a\xFF\xC3", "a\x7FxFF\x7FxC3"},                          // bytes that are not UTF-8
-      {"\xC0\x80", "\x7FxC0\x7Fx80"},                            // an overlong form is raw bytes
-      {"del\x7F", "del\x7Fu007F"},                               // the escape character itself
+      {"caf\xE9", "caf\xC3\xA9"},                                                        // Latin-1
+      {"/T\xC3\xA9l\xC3\xA9/\xD0\x97\xD0\xB0", "/T\xC3\xA9l\xC3\xA9/\xD0\x97\xD0\xB0"},  // UTF-8
+      {"\xF0\x9F\x8E\xB5 \xFF\xE9", "\xF0\x9F\x8E\xB5 \xC3\xBF\xC3\xA9"},                // both
+      {"a\xC3", "a\xC3\x83"},            // a sequence cut off is a letter
+      {"\xC0\x80", "\xC3\x80\xC2\x80"},  // an overlong form too
+      {"del\x7Fu00E9", "del\x7Fu00E9"},  // DEL is an ASCII byte
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(FromOsText(c.os), c.text) << c.os;
-    EXPECT_EQ(ToOsText(c.text), c.os) << c.os;
-  }
-  // Every byte pair, and every text that holds no escape character, comes back.
-  for (int a = 0; a < 256; ++a) {
-    for (int b = 0; b < 256; ++b) {
-      const std::string os{char(a), char(b), '\xA9'};
-      ASSERT_EQ(ToOsText(FromOsText(os)), os) << a << " " << b;
-      std::string text{char(a), char(b)};
-      if (a != 0x7F && b != 0x7F) {
-        ASSERT_EQ(FromOsText(ToOsText(text)), text) << a << " " << b;
-      }
-    }
-  }
-  // A DEL that starts no escape as written is an ordinary character.
-  for (const char* text :
-       {"\x7F", "\x7Fu00E9", "\x7Fu65e5", "\x7FuD800", "\x7Fx41", "\x7FU00FFFF", "\x7Fu65E"})
-    EXPECT_EQ(ToOsText(text), Latin1ToUtf8(text)) << text;
+  for (const auto& c : cases)
+    EXPECT_EQ(marrow_test::Printed([&] { Print(c.text); }), c.shown + "\n") << c.text;
 }

@@ -1,12 +1,12 @@
 #include "support/desktop.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,17 +19,18 @@ namespace marrow_test {
 
 namespace {
 
-// How long a helper may take to say it is ready before the test goes on without it: not a
-// bound on the test, only on waiting for a program that may never start.
-constexpr int READY_WAIT_MS = 60000;
-
-// Reads one line from fd, waiting at most READY_WAIT_MS for each byte.
+// Reads one line from fd, the ready pipe of a helper this process started and holds no write
+// end of: however long the helper takes to start (a machine that gives this process little
+// time), its line or its exit, which ends the pipe, comes; a bound here would fail a slow start.
 std::string ReadLine(int fd) {
   std::string line;
-  pollfd p{fd, POLLIN, 0};
   char c = 0;
-  while (poll(&p, 1, READY_WAIT_MS) == 1 && read(fd, &c, 1) == 1 && c != '\n') line += c;
-  return line;
+  for (;;) {
+    const ssize_t n = read(fd, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n != 1 || c == '\n') return line;
+    line += c;
+  }
 }
 
 void Stop(pid_t& pid) {

@@ -662,7 +662,10 @@ TEST(Producer, AHandlersStopOrSwitchComesBeforeTheOldSongsNextStep) {
 // Beside a producer on the dummy device, the main thread turning every 16 ms of the audio it
 // took, once and eight times a turn: each handler runs once a step, whatever the scheduling;
 // on time (no late call: the machine kept up) the mix is the main thread's fill's bit for bit.
-// A late call is counted and printed, not failed on.
+// A late call is counted and printed, not failed on. How far the producer mixes past the
+// samples compared before it is stopped is the scheduling's, and so are the steps it meets
+// there: those call the handler too, so the calls are at least the fill's, not as many (the
+// count is proved on the driven clock).
 TEST(Producer, LiveHandlersRunOnceAStepAndAsTheFillWhenOnTime) {
   mojo::ScopedManualClock manual(1000000);  // held still: the envelopes read it
   for (int i = 0; i < 3; ++i)
@@ -687,7 +690,7 @@ TEST(Producer, LiveHandlersRunOnceAStepAndAsTheFillWhenOnTime) {
       const long differ = audio_test::FirstBitDifference(
           std::vector<double>(b.mixed.begin(), b.mixed.begin() + kSamples), reference);
       EXPECT_EQ(differ, -1) << "first differing sample";
-      EXPECT_EQ(b.calls, inlineCalls);
+      EXPECT_GE(b.calls, inlineCalls);
       EXPECT_EQ(b.after, c.after);
     }
   }
@@ -777,7 +780,9 @@ TEST(Producer, LoadsAndSavesFromACallbackOrWhilePlayingLetItMixOn) {
     lastTurn = synth.Ring.ReadCount.load();
     synth.RunQueuedCalls();
   }
-  ASSERT_EQ(calls, 1);
+  // A main thread slower than the song may find more than one step's call queued at its turn,
+  // and runs them all: only the first loads and saves.
+  ASSERT_GE(calls, 1);
   EXPECT_TRUE(loaded);
   EXPECT_TRUE(savedSet);
   EXPECT_TRUE(savedSong);
