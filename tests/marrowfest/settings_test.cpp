@@ -563,9 +563,11 @@ TEST_P(SettingsAtEveryStepDeathTest, KeepWhatThePlayerHad) {
   const std::string dir = marrow_test::SaveScratchDir("start");
   std::filesystem::create_directories(dir + "assets");
   const std::string assets = marrow_test::WriteFixtureAssets(dir + "assets/");
-  marrow_test::ScopedEnv home("HOME", dir + "home/");
-  std::filesystem::create_directories(mojo::DataDir());
-  const std::string file = mojo::DataDir() + "Marrowfest.ini";
+  // The home must stand before HOME names it: a missing one is passed over for the account's.
+  std::filesystem::create_directories(dir + "home/Library/Preferences");
+  marrow_test::ScopedEnv home("HOME", dir + "home");
+  const std::string file = dir + "home/Library/Preferences/Marrowfest.ini";
+  ASSERT_EQ(mojo::DataDir() + "Marrowfest.ini", file);
   const std::string after = PlayersFile(at >= StartStep::SETTINGS_APPLIED ? CHANGED_UP : PLAYERS_UP);
 
   ASSERT_TRUE(mojo::SaveString(PlayersFile(PLAYERS_UP), file));
