@@ -275,6 +275,30 @@ struct TwoPanels {
   }
 };
 
+// A left panel under a sizer and a right panel beside one, 100 wide each.
+struct TwoColumns {
+  std::shared_ptr<Probe> left = std::make_shared<Probe>();
+  std::shared_ptr<zindle::UXVerticalSizer> leftBar = std::make_shared<zindle::UXVerticalSizer>();
+  std::shared_ptr<Probe> right = std::make_shared<Probe>();
+  std::shared_ptr<zindle::UXVerticalSizer> rightBar = std::make_shared<zindle::UXVerticalSizer>();
+
+  explicit TwoColumns(Stage& s) {
+    left->SetPixelLayout("leftfill", 100);
+    leftBar->SetPixelLayout("leftfill", 6);
+    leftBar->SizerAlign = zindle::ALIGN_LEFT;
+    right->SetPixelLayout("rightfill", 100);
+    rightBar->SetPixelLayout("rightfill", 6);
+    for (const std::shared_ptr<zindle::UXControl>& c :
+         std::initializer_list<std::shared_ptr<zindle::UXControl>>{left, leftBar, right, rightBar})
+      s.page->AddControl(c);
+    s.Layout();
+  }
+  // The columns' widths as shown, left/right.
+  std::string Widths() const {
+    return std::to_string(left->ControlRect.Width()) + "/" + std::to_string(right->ControlRect.Width());
+  }
+};
+
 // A top panel under a sizer that resizes it, a bottom panel over one, and the area between:
 // each drag stops where it meets the other sizer, and a window shrunk under both panels
 // takes the room off them, the bar docked last first, until a drag frees it again; no
@@ -319,25 +343,15 @@ TEST(PagePrograms, TwoSizersStopAtEachOther) {
   });
   AtBothPaces([&](bool framed) {
     Stage s(800, 600);
-    auto leftPanel = std::make_shared<Probe>(), rightPanel = std::make_shared<Probe>();
-    auto leftBar = std::make_shared<zindle::UXVerticalSizer>(),
-         rightBar = std::make_shared<zindle::UXVerticalSizer>();
-    leftPanel->SetPixelLayout("leftfill", 100);
-    leftBar->SetPixelLayout("leftfill", 6);
-    leftBar->SizerAlign = zindle::ALIGN_LEFT;
-    rightPanel->SetPixelLayout("rightfill", 100);
-    rightBar->SetPixelLayout("rightfill", 6);
-    const std::shared_ptr<UXControl> all[] = {leftPanel, leftBar, rightPanel, rightBar};
-    for (const auto& c : all) s.page->AddControl(c);
-    s.Layout();
-    ASSERT_EQ(rightBar->ControlRect, mojo::Recti(694, 0, 700, 600));
+    const TwoColumns p(s);
+    ASSERT_EQ(p.rightBar->ControlRect, mojo::Recti(694, 0, 700, 600));
     Paced in(s, framed);
     in.Drag(103, 300, 753, 300);
     in.Done();
-    EXPECT_EQ(leftPanel->ControlRect, mojo::Recti(0, 0, 688, 600));
-    EXPECT_EQ(leftBar->ControlRect, mojo::Recti(688, 0, 694, 600));
-    EXPECT_EQ(rightBar->ControlRect, mojo::Recti(694, 0, 700, 600));
-    EXPECT_EQ(rightPanel->ControlRect, mojo::Recti(700, 0, 800, 600));
+    EXPECT_EQ(p.left->ControlRect, mojo::Recti(0, 0, 688, 600));
+    EXPECT_EQ(p.leftBar->ControlRect, mojo::Recti(688, 0, 694, 600));
+    EXPECT_EQ(p.rightBar->ControlRect, mojo::Recti(694, 0, 700, 600));
+    EXPECT_EQ(p.right->ControlRect, mojo::Recti(700, 0, 800, 600));
     EXPECT_EQ(s.page->FreeLeft, s.page->FreeRight);
   });
 }
@@ -419,21 +433,7 @@ TEST(PagePrograms, ADragInASqueezedWindowSetsOnlyItsPanel) {
   }
   AtBothPaces([](bool framed) {
     Stage s(800, 600);
-    auto left = std::make_shared<Probe>(), right = std::make_shared<Probe>();
-    auto leftBar = std::make_shared<zindle::UXVerticalSizer>(),
-         rightBar = std::make_shared<zindle::UXVerticalSizer>();
-    left->SetPixelLayout("leftfill", 100);
-    leftBar->SetPixelLayout("leftfill", 6);
-    leftBar->SizerAlign = zindle::ALIGN_LEFT;
-    right->SetPixelLayout("rightfill", 100);
-    rightBar->SetPixelLayout("rightfill", 6);
-    for (const std::shared_ptr<zindle::UXControl>& c :
-         std::initializer_list<std::shared_ptr<zindle::UXControl>>{left, leftBar, right, rightBar})
-      s.page->AddControl(c);
-    s.Layout();
-    const auto widths = [&] {
-      return std::to_string(left->ControlRect.Width()) + "/" + std::to_string(right->ControlRect.Width());
-    };
+    const TwoColumns p(s);
     const mojo::Vec2i at = s.window.WindowXY();
     Paced in(s, framed);
     in.Drag(103, 300, 303, 300);
@@ -441,13 +441,13 @@ TEST(PagePrograms, ADragInASqueezedWindowSetsOnlyItsPanel) {
     in.Done();
     s.window.WindowResize(at.x, at.y, 500, 600);
     in.Done();
-    ASSERT_EQ(widths(), "300/188");
+    ASSERT_EQ(p.Widths(), "300/188");
     in.Drag(303, 300, 293, 300);
     in.Done();
-    EXPECT_EQ(widths(), "290/198");
+    EXPECT_EQ(p.Widths(), "290/198");
     s.window.WindowResize(at.x, at.y, 800, 600);
     in.Done();
-    EXPECT_EQ(widths(), "290/250");
+    EXPECT_EQ(p.Widths(), "290/250");
   });
 }
 
