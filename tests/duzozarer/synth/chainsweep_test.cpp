@@ -369,11 +369,11 @@ const char* WaveName(Wave wave) {
   return NAMES[int(wave)];
 }
 
-class SlowWave : public testing::TestWithParam<Wave> {};
+class ChainSweepSlowWave : public testing::TestWithParam<Wave> {};
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Waves, SlowWave,
+INSTANTIATE_TEST_SUITE_P(Waves, ChainSweepSlowWave,
                          testing::Values(Wave::Sine, Wave::Triangle, Wave::Square, Wave::SampleAndHold),
                          [](const testing::TestParamInfo<Wave>& w) {
                            std::string name = WaveName(w.param);
@@ -387,7 +387,7 @@ INSTANTIATE_TEST_SUITE_P(Waves, SlowWave,
 // the tone, from a tenth of a second in, differs from the same note played with FeedBk 0,
 // which is what a clear leaves (the cleared voice plays on without feedback, its state
 // settled long before). Feedback 0.9 runs the default chain away, which halves it: kept too.
-TEST_P(SlowWave, ThroughBitsKeepsItsFeedback) {
+TEST_P(ChainSweepSlowWave, ThroughBitsKeepsItsFeedback) {
   const Wave wave = GetParam();
   constexpr int WAVE_FRAMES = 44100, TONE_FRAMES = 11025, COMPARED_FROM = WAVE_FRAMES + 4410;
   std::vector<int> tone;
