@@ -445,18 +445,25 @@ class Voice {
   static constexpr int HELD_FRAMES = 512;
   // Held at any level: both sides of the output standing at one value each, not both 0, bit
   // for bit, for HELD_FRAMES frames in a row while what the chain's sound sources added to
-  // either side swung by more than HELD_SWING, and the feedback holds it there: the voice as
-  // clearing it leaves it (its state cleared, no feedback), played beside it over the run's
-  // last DRY_SETTLE + DRY_FRAMES frames, stands nowhere for DRY_STAND frames in the last
-  // DRY_FRAMES (past the settling of its cleared filters): the note no longer reaches the
-  // output, and clearing lets it through. A source that itself stands (a slow wave's
-  // crest, a sample's flat stretch) holds the output rightly, a chain that stands on its own
-  // plateaus (a slow wave through a coarse Bits steps from one to the next) keeps its
-  // feedback, and a side that moves still plays the note.
+  // either side swung by more than HELD_SWING, and the feedback holds it there. The probe: the
+  // voice as clearing it leaves it (its state cleared, no feedback), made DRY_SETTLE +
+  // DRY_FRAMES frames before HELD_FRAMES and played beside it while it stands. Past the
+  // settling of its cleared filters, the feedback holds the output once the twin, in a window
+  // of DRY_FRAMES, stood nowhere for DRY_STAND frames and stood still for fewer than DRY_STILL
+  // (the note moves the chain alone all the time), or once it has come to stand (DRY_RUN
+  // frames at one value) at another value than its stand before DRY_CHANGES times (the chain
+  // alone steps from level to level with the note, as a low note through a clipper does). A
+  // chain that stands on its own plateaus (a slow wave through a coarse Bits) crosses one or
+  // two steps, smoothed by its filters, in a stand of the voice: it keeps its feedback. So does
+  // a source that itself stands (a slow wave's crest, a sample's flat stretch), and a side
+  // that moves still plays the note.
   static constexpr double HELD_SWING = 1.0 / 256.0;
   static constexpr int DRY_SETTLE = 4 * FILTER_CELLS;  // cleared filter lines fill well within it
   static constexpr int DRY_FRAMES = 256;
   static constexpr int DRY_STAND = DRY_FRAMES / 2;
+  static constexpr int DRY_STILL = DRY_FRAMES * 3 / 4;
+  static constexpr int DRY_RUN = DRY_STAND / 4;
+  static constexpr int DRY_CHANGES = 3;
   static_assert(DRY_SETTLE + DRY_FRAMES < HELD_FRAMES);
 
   // ---- state (public: the control set, the sequencer and the displays read and write it) ----
@@ -651,20 +658,27 @@ class Voice {
   bool HeldStill(double fromSourcesL, double fromSourcesR);
   bool HeldAtFullScaleOrStill(double fromSourcesL, double fromSourcesR);  // both runs move on
   // The twin that plays the voice's frames on as clearing would leave it (HeldStill), made at
-  // the first probe and copied from the voice at each; the frames it has played (-1: none
-  // running), the frames its output has stood and the longest it stood past its settling,
-  // and its last output. A copy of a voice keeps its own probe.
+  // the first probe and copied from the voice at each probe's start (when the voice's output
+  // has stood DRY_SETTLE + DRY_FRAMES frames short of HELD_FRAMES); the frames it has played
+  // (-1: none running; counted up to DRY_SETTLE + DRY_FRAMES). A copy of a voice keeps its own
+  // probe.
   struct DryProbe {
     std::unique_ptr<Voice> twin;
     int frames = -1;
-    int run = 0, longest = 0;
-    double last[2] = {};
+    // Past its settling: the frames its output has stood at last; in the present window of
+    // DRY_FRAMES the frames seen, those it stood still and its longest stand; how often it
+    // came to stand at another value than its stand before; whether it has stood (at `at`)
+    // and whether a window had it moving (HeldStill). `last`: its last output.
+    int run = 0, seen = 0, stood = 0, longest = 0, changes = 0;
+    bool hasStood = false, movedWindow = false;
+    double at[2] = {}, last[2] = {};
     // The twin's draws: a copy of the voice's generator at the probe, so the twin takes none
     // from the voices' and plays the numbers the voice cleared would draw next.
     mojo::RandomGenerator random;
     DryProbe() = default;
     DryProbe(const DryProbe&) = delete;
     DryProbe& operator=(const DryProbe&) { return *this; }
+    bool Trapped() const;
   };
   DryProbe dry_;
   void StartDryTwin();

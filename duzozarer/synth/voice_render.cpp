@@ -666,15 +666,13 @@ bool Voice::HeldStill(double fromSourcesL, double fromSourcesR) {
     if (run.frames >= HELD_FRAMES - DRY_SETTLE - DRY_FRAMES) StartDryTwin();
     return false;
   }
-  if (dry_.frames < DRY_SETTLE + DRY_FRAMES) return false;
-  // The twin played the same frames as the voice cleared would. Past its settling, where it
-  // kept moving, the feedback (or the state it drove the kinds to) holds the output and
-  // clearing lets the note through; where it stood too for DRY_STAND frames (on a plateau),
-  // the chain holds it, and the next probe starts.
-  const bool held = dry_.longest < DRY_STAND;
-  dry_.frames = -1;
-  return held;
+  // The twin plays on beside the voice for as long as the voice stands, as the voice cleared
+  // at the probe's start would. Past its settling it tells the feedback's trap (the note gets
+  // through the chain alone) from the chain's own plateaus (DryProbe::Trapped).
+  return dry_.frames >= DRY_SETTLE + DRY_FRAMES && dry_.Trapped();
 }
+
+bool Voice::DryProbe::Trapped() const { return movedWindow || changes >= DRY_CHANGES; }
 
 void Voice::StartDryTwin() {
   if (!dry_.twin) dry_.twin = std::make_unique<Voice>(synth);
@@ -687,11 +685,13 @@ void Voice::StartDryTwin() {
   twin.ScrubState();
   twin.feedback = 0;
   dry_.frames = 0;
-  dry_.run = dry_.longest = 0;
+  dry_.run = dry_.seen = dry_.stood = dry_.longest = dry_.changes = 0;
+  dry_.hasStood = dry_.movedWindow = false;
 }
 
 void Voice::StepDryTwin(double tunedStep, const Output& out) {
-  Voice& twin = *dry_.twin;
+  DryProbe& p = dry_;
+  Voice& twin = *p.twin;
   // The frame the voice has just played, at its clock reading and frame count.
   twin.nowTime = nowTime;
   twin.elapsedTime = elapsedTime;
@@ -699,13 +699,26 @@ void Voice::StepDryTwin(double tunedStep, const Output& out) {
   double l = 0, r = 0, fromL, fromR;
   float d = 0;
   twin.FrameStep(&l, &r, 0, true, tunedStep, out, d, fromL, fromR);
-  if (dry_.frames >= DRY_SETTLE) {
-    dry_.run = twin.outL == dry_.last[0] && twin.outR == dry_.last[1] ? dry_.run + 1 : 1;
-    dry_.longest = std::max(dry_.longest, dry_.run);
+  if (p.frames >= DRY_SETTLE) {
+    const bool same = twin.outL == p.last[0] && twin.outR == p.last[1];
+    p.run = same ? p.run + 1 : 1;
+    p.stood += same ? 1 : 0;
+    p.longest = std::max(p.longest, p.run);
+    if (p.run == DRY_RUN) {
+      // Come to stand: at another value than it stood at before, the note moved it there.
+      if (p.hasStood && !(twin.outL == p.at[0] && twin.outR == p.at[1])) ++p.changes;
+      p.at[0] = twin.outL;
+      p.at[1] = twin.outR;
+      p.hasStood = true;
+    }
+    if (++p.seen == DRY_FRAMES) {
+      p.movedWindow |= p.longest < DRY_STAND && p.stood < DRY_STILL;
+      p.seen = p.stood = p.longest = 0;
+    }
   }
-  dry_.last[0] = twin.outL;
-  dry_.last[1] = twin.outR;
-  ++dry_.frames;
+  p.last[0] = twin.outL;
+  p.last[1] = twin.outR;
+  if (p.frames < DRY_SETTLE + DRY_FRAMES) ++p.frames;  // all that is asked of it, and it stays in range
 }
 
 void Voice::ScrubState() {

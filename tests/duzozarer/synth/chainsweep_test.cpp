@@ -199,30 +199,43 @@ StillRuns HoldNote(mojo::ManualClock& clock, Synth& synth, Voice& v,
 }  // namespace
 
 // Filter, BitCrush, FeedBk and Shaper near the ends of their inputs, fed back at the Feedback
-// control's top, trap a 220 Hz note at about -0.72 on both sides: the voice is cleared within
-// HELD_FRAMES and the note plays on at its own pitch.
+// control's top, trap a note at about -0.72 on both sides: the voice is cleared and the note
+// plays on at its own pitch. Without feedback the chain lets a 147 Hz note or higher through
+// all the time, and the clear comes within HELD_FRAMES; at 55 and 110 Hz it holds each half
+// period of the note at one level for a while, and the clear comes once the chain alone has
+// gone from one level to another DRY_CHANGES times: within HELD_FRAMES and that many half
+// periods.
 TEST(ChainSweep, AFedBackChainTrappedAtOneValueIsClearedAndTheNotePlaysOn) {
-  mojo::ScopedManualClock clock;
-  Synth synth(1, SynthOutput::None);
-  Voice& v = *synth.Voices[0];
-  v.InsertFXIntoChain(FX_FILTER, 1);
-  v.InsertFXIntoChain(FX_BITCRUSH, 2);
-  v.InsertFXIntoChain(FX_FEEDBK, 3);
-  v.InsertFXIntoChain(FX_SHAPER, 4);
-  for (const auto& [kind, input, value] : {std::tuple{FX_FILTER, 1, 1.0},
-                                           {FX_FILTER, 2, 0.999},
-                                           {FX_FILTER, 3, 1.0},
-                                           {FX_BITCRUSH, 1, 0.999},
-                                           {FX_BITCRUSH, 2, 1.0},
-                                           {FX_FEEDBK, 1, 0.999},
-                                           {FX_SHAPER, 1, 0.999}})
-    v.SetFXInput(kind, input, value);
-  SetTorvoControl(v, TorvoControl::Feedback, 127);
-  std::vector<double> out;
-  const StillRuns runs = HoldNote(*clock, synth, v, audio_test::MakeSine(88200, 220, 20000), 86, &out);
-  EXPECT_LE(runs.longest, Voice::HELD_FRAMES);
-  const std::vector<double> left = audio_test::Channel(out, 0);
-  EXPECT_NEAR(audio_test::ZeroCrossHz(left, 22050), 220.0, 2.0);
+  const struct {
+    double hz;
+    bool movesAtOnce;
+  } cases[] = {{55, false}, {110, false}, {147, true}, {220, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hz << " Hz");
+    mojo::ScopedManualClock clock;
+    Synth synth(1, SynthOutput::None);
+    Voice& v = *synth.Voices[0];
+    v.InsertFXIntoChain(FX_FILTER, 1);
+    v.InsertFXIntoChain(FX_BITCRUSH, 2);
+    v.InsertFXIntoChain(FX_FEEDBK, 3);
+    v.InsertFXIntoChain(FX_SHAPER, 4);
+    for (const auto& [kind, input, value] : {std::tuple{FX_FILTER, 1, 1.0},
+                                             {FX_FILTER, 2, 0.999},
+                                             {FX_FILTER, 3, 1.0},
+                                             {FX_BITCRUSH, 1, 0.999},
+                                             {FX_BITCRUSH, 2, 1.0},
+                                             {FX_FEEDBK, 1, 0.999},
+                                             {FX_SHAPER, 1, 0.999}})
+      v.SetFXInput(kind, input, value);
+    SetTorvoControl(v, TorvoControl::Feedback, 127);
+    std::vector<double> out;
+    const StillRuns runs = HoldNote(*clock, synth, v, audio_test::MakeSine(88200, c.hz, 20000), 86, &out);
+    const double halfPeriod = 44100 / c.hz / 2;
+    EXPECT_LE(runs.longest,
+              c.movesAtOnce ? Voice::HELD_FRAMES : Voice::HELD_FRAMES + Voice::DRY_CHANGES * halfPeriod);
+    const std::vector<double> left = audio_test::Channel(out, 0);
+    EXPECT_NEAR(audio_test::ZeroCrossHz(left, 22050), c.hz, c.hz / 100);
+  }
 }
 
 // What stands because the note itself stands keeps its feedback: a slow wave's crest, whose
@@ -329,4 +342,87 @@ TEST(ChainSweepRandom, NoExtremeChainTrapsTheNoteAtOneValue) {
       ADD_FAILURE() << "chain" << kinds << " (" << c << ") held for " << held << " frames";
   }
   EXPECT_EQ(failures, 0) << "of " << CHAINS << " chains";
+}
+
+namespace {
+
+enum class Wave { Sine, Triangle, Square, SampleAndHold };
+
+// `wave` at `hz` at time t, -1..1; sample-and-hold takes a new random value each period.
+double WaveAt(Wave wave, double t, double hz) {
+  const double p = t * hz - std::floor(t * hz);
+  switch (wave) {
+    case Wave::Sine: return std::sin(2 * M_PI * p);
+    case Wave::Triangle: return p < 0.25 ? 4 * p : (p < 0.75 ? 2 - 4 * p : 4 * p - 4);
+    case Wave::Square: return p < 0.5 ? 1 : -1;
+    case Wave::SampleAndHold: {
+      std::minstd_rand at(uint32_t(std::floor(t * hz)) + 1);
+      at.discard(1);
+      return std::uniform_real_distribution<double>(-1.0, 1.0)(at);
+    }
+  }
+  return 0;
+}
+
+const char* WaveName(Wave wave) {
+  static const char* const NAMES[] = {"sine", "triangle", "square", "sample-and-hold"};
+  return NAMES[int(wave)];
+}
+
+class ChainSweepSlowWave : public testing::TestWithParam<Wave> {};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Waves, ChainSweepSlowWave,
+                         testing::Values(Wave::Sine, Wave::Triangle, Wave::Square, Wave::SampleAndHold),
+                         [](const testing::TestParamInfo<Wave>& w) {
+                           std::string name = WaveName(w.param);
+                           name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                           return name;
+                         });
+
+// A second of a slow wave (peak 20000) through Bits on the default chain, fed back, then a
+// quarter second of a 220 Hz tone (peak 30000) in the same note: the chain stands on its own
+// plateaus (or the wave stands), never trapped by the feedback, so the note keeps it. Kept:
+// the tone, from a tenth of a second in, differs from the same note played with FeedBk 0,
+// which is what a clear leaves (the cleared voice plays on without feedback, its state
+// settled long before). Feedback 0.9 runs the default chain away, which halves it: kept too.
+TEST_P(ChainSweepSlowWave, ThroughBitsKeepsItsFeedback) {
+  const Wave wave = GetParam();
+  constexpr int WAVE_FRAMES = 44100, TONE_FRAMES = 11025, COMPARED_FROM = WAVE_FRAMES + 4410;
+  std::vector<int> tone;
+  for (int i = 0; i < TONE_FRAMES; ++i)
+    tone.push_back(int(std::lround(30000 * std::sin(2 * M_PI * 220 * i / 44100.0))));
+  auto render = [](const std::vector<int>& values, double bits, double feedback, int& still) {
+    mojo::ScopedManualClock clock;
+    Synth synth(1, SynthOutput::None);
+    Voice& v = *synth.Voices[0];
+    v.SetFXInput(FX_BITS, 1, bits);
+    v.SetFXInput(FX_FEEDBK, 1, feedback);
+    std::vector<double> out;
+    still = HoldNote(*clock, synth, v, audio_test::MakeSamples(values, false), int(values.size()) / 512, &out)
+                .longest;
+    return audio_test::Channel(out, 0);
+  };
+  int cases = 0, stood = 0;
+  for (double hz : {0.5, 1.0, 2.0, 3.0, 5.0, 7.0}) {
+    std::vector<int> values;
+    for (int i = 0; i < WAVE_FRAMES; ++i)
+      values.push_back(int(std::lround(20000 * WaveAt(wave, i / 44100.0, hz))));
+    values.insert(values.end(), tone.begin(), tone.end());
+    for (double bits : {0.05, 0.3, 0.6, 0.9}) {
+      for (double feedback : {0.3, 0.5, 0.9}) {
+        int still = 0, stillDry = 0;
+        const std::vector<double> fed = render(values, bits, feedback, still);
+        const std::vector<double> dry = render(values, bits, 0.0, stillDry);
+        ++cases;
+        stood += still > Voice::HELD_FRAMES ? 1 : 0;
+        EXPECT_FALSE(std::equal(fed.begin() + COMPARED_FROM, fed.end(), dry.begin() + COMPARED_FROM))
+            << WaveName(wave) << " at " << hz << " Hz through Bits " << bits << ", FeedBk " << feedback
+            << ": cleared (stood " << still << " frames)";
+      }
+    }
+  }
+  // The grid reaches the rule: many of its notes stand longer than HELD_FRAMES.
+  EXPECT_GE(stood, cases / 3) << "of " << cases;
 }
