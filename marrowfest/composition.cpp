@@ -84,10 +84,8 @@ void MyWindow::ComposeFrame(mojo::Canvas& canvas, bool pageDrewWindow) {
 
   const float sx = MARGIN_X, sy = MARGIN_Y, sw = w - 2 * MARGIN_X, sh = h - 2 * MARGIN_Y;
   canvas.Color(mojo::Color(1, 1, 1, 1));
-  const mojo::BlendMode blend = canvas.BlendMode();
-  canvas.BlendMode(uniform ? mojo::BlendMode::Opaque : mojo::BlendMode::Alpha);
-  canvas.DrawRect(sx, sy, sw, sh, ComposedImage.get());
-  canvas.BlendMode(blend);
+  if (uniform) canvas.DrawRectCopy(sx, sy, sw, sh, ComposedImage.get());
+  else canvas.DrawRect(sx, sy, sw, sh, ComposedImage.get());
   if (Flow.Gfx48K) canvas.Color(Palette->GetRGBA(Game.Room.RoomColor));  // as the tint left it
   p.LastHealth = p.Health;
 }
