@@ -50,7 +50,9 @@ void MyWindow::OnRender(mojo::Canvas& canvas) {
 // it is not (the page drew on the window, the loading stripes), they are composed over nothing
 // and the result blended over the window: the main layer's pixels are opaque or clear, so that
 // gives each pixel what blending the two layers over it in turn gives. The scaled copy is the
-// rectangle each layer was scaled over, so every window pixel takes the same texel.
+// rectangle each layer was scaled over, so every window pixel takes the same texel. Over one
+// colour every composed pixel is opaque, so the copy needs no blending: DrawRectCopy, which GL
+// writes by a blit rather than shading the window's pixels.
 void MyWindow::ComposeFrame(mojo::Canvas& canvas, bool pageDrewWindow) {
   ProgressState& p = Game.Progress;
   const float w = float(Width()), h = float(Height());

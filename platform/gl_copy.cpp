@@ -34,20 +34,22 @@ enum class Seen { ByColumnAndRow, OffPattern, NotDrawn };
 // rectangle and the texel row of each pixel row, or else each pixel's texel (y * width + x);
 // and the texture rows it reads.
 struct Shape {
-  uint64_t serial = 0;
-  uint32_t targetFbo = 0;
-  Recti target;  // the target's rectangle in its framebuffer
-  int texWidth = 0, texHeight = 0;
-  GLVertex vertices[6];
+  struct Key {
+    uint64_t serial = 0;
+    uint32_t targetFbo = 0;
+    Recti target;  // the target's rectangle in its framebuffer
+    int texWidth = 0, texHeight = 0;
+    GLVertex vertices[6];
+    bool operator==(const Key& o) const {
+      return serial == o.serial && targetFbo == o.targetFbo && target == o.target && texWidth == o.texWidth &&
+             texHeight == o.texHeight && std::memcmp(vertices, o.vertices, sizeof vertices) == 0;
+    }
+  } key;
   Recti rect;
   Seen seen = Seen::NotDrawn;
   std::vector<int> columns, rows;
   std::vector<uint32_t> each;
   int firstRow = 0, rowCount = 0;
-  bool Is(const Shape& o) const {
-    return serial == o.serial && targetFbo == o.targetFbo && target == o.target && texWidth == o.texWidth &&
-           texHeight == o.texHeight && std::memcmp(vertices, o.vertices, sizeof vertices) == 0;
-  }
 };
 
 // The frame's staging texture and its framebuffer, the copy's size.
@@ -88,7 +90,7 @@ void SetScissor(Image* target, int height, const Recti& c) {
 // Draws the run once more with a texture of texel numbers in place of its own and reads what
 // each pixel took. The run is opaque and covers its rectangle, so it hides the numbers.
 Seen Learn(Image* target, int height, const DrawRun& run, Shape& shape) {
-  const int tw = shape.texWidth, th = shape.texHeight;
+  const int tw = shape.key.texWidth, th = shape.key.texHeight;
   std::vector<uint32_t> numbers(size_t(tw) * size_t(th));
   for (int y = 0; y < th; ++y)
     for (int x = 0; x < tw; ++x)
@@ -159,22 +161,34 @@ Seen Learn(Image* target, int height, const DrawRun& run, Shape& shape) {
   return seen;
 }
 
-// The shape of the run, learnt when it is new; a shape not drawn yet is not kept.
+// The shape of the run, learnt when it comes again among the last few new ones (a window being
+// resized draws its passing sizes the plain way, not each twice); a shape not drawn yet is not
+// kept.
 const Shape& ShapeOf(Image* target, int width, int height, const DrawRun& run, const GLVertex* v,
                      const Recti& rect, uint32_t targetFbo) {
   static Shape fresh;
-  fresh.serial = gl::Serial();
-  fresh.targetFbo = targetFbo;
-  fresh.target = target ? target->Rect() : Recti(0, 0, width, height);
-  fresh.texWidth = run.textures[0]->Width();
-  fresh.texHeight = run.textures[0]->Height();
-  std::memcpy(fresh.vertices, v, sizeof fresh.vertices);
+  static std::vector<Shape::Key> seenOnce;  // latest last
+  Shape::Key& key = fresh.key;
+  key.serial = gl::Serial();
+  key.targetFbo = targetFbo;
+  key.target = target ? target->Rect() : Recti(0, 0, width, height);
+  key.texWidth = run.textures[0]->Width();
+  key.texHeight = run.textures[0]->Height();
+  std::memcpy(key.vertices, v, sizeof key.vertices);
   fresh.rect = rect;
   for (size_t i = 0; i < shapes.size(); ++i)
-    if (shapes[i].Is(fresh)) {
+    if (shapes[i].key == key) {
       std::rotate(shapes.begin(), shapes.begin() + long(i), shapes.begin() + long(i) + 1);
       return shapes.front();
     }
+  const auto once = std::find(seenOnce.begin(), seenOnce.end(), key);
+  if (once == seenOnce.end()) {
+    if (seenOnce.size() >= size_t(SHAPES_KEPT)) seenOnce.erase(seenOnce.begin());
+    seenOnce.push_back(key);
+    fresh.seen = Seen::NotDrawn;
+    return fresh;
+  }
+  seenOnce.erase(once);
   fresh.seen = Learn(target, height, run, fresh);
   if (fresh.seen == Seen::NotDrawn) return fresh;
   if (shapes.size() >= size_t(SHAPES_KEPT)) shapes.pop_back();

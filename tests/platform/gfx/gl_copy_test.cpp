@@ -134,8 +134,9 @@ TEST(GLCopy, CopiesOnImagesReadBackAsTheDraw) {
     for (int copy = 0; copy < 2; ++copy) {
       Canvas c(std::make_shared<Image>(k.targetW, k.targetH, 0));
       const uint64_t before = GLCopyBlits();
-      // Twice: the first copy of a shape learns it, the second takes what was learnt.
-      for (int frame = 0; frame < 2; ++frame) {
+      // Three times: a new shape is drawn the plain way, learnt when it comes again, and then
+      // copied by what was learnt.
+      for (int frame = 0; frame < 3; ++frame) {
         DrawCase(c, k, image.get(), copy == 1);
         c.Flush();
       }
@@ -171,7 +172,7 @@ TEST(GLCopy, CopiesOnAWindowReadBackAsTheDraw) {
   const uint64_t before = GLCopyBlits();
   for (int copy = 0; copy < 2; ++copy) {
     w.copy = copy == 1;
-    for (int frame = 0; frame < 2; ++frame) {
+    for (int frame = 0; frame < 3; ++frame) {
       w.seen.reset();
       w.RequestRender();
       TestApp().UpdateWindows();
