@@ -91,12 +91,13 @@ void SetScissor(Image* target, int height, const Recti& c) {
 // each pixel took. The run is opaque and covers its rectangle, so it hides the numbers.
 Seen Learn(Image* target, int height, const DrawRun& run, Shape& shape) {
   const int tw = shape.key.texWidth, th = shape.key.texHeight;
+  auto number = [](int x, int y) {
+    return uint32_t(x & 255) | uint32_t(y & 255) << 8 |
+           (uint32_t((x >> 8) | (y >> 8) << 3) | NUMBERED_MARK) << 16 | 0xff000000u;
+  };
   std::vector<uint32_t> numbers(size_t(tw) * size_t(th));
   for (int y = 0; y < th; ++y)
-    for (int x = 0; x < tw; ++x)
-      numbers[size_t(y) * size_t(tw) + size_t(x)] =
-          uint32_t(x & 255) | uint32_t(y & 255) << 8 |
-          (uint32_t((x >> 8) | (y >> 8) << 3) | NUMBERED_MARK) << 16 | 0xff000000u;
+    for (int x = 0; x < tw; ++x) numbers[size_t(y) * size_t(tw) + size_t(x)] = number(x, y);
   GLuint tex = 0;
   glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
@@ -141,6 +142,20 @@ Seen Learn(Image* target, int height, const DrawRun& run, Shape& shape) {
   for (int y = 0; y < h; ++y) {
     if (!texel(0, y, tx, ty)) return Seen::NotDrawn;
     shape.rows[size_t(y)] = ty;
+  }
+  // Row by row against the pattern first: the whole read compared at memory speed.
+  std::vector<uint32_t> expected(static_cast<size_t>(w));
+  bool byColumnAndRow = true;
+  for (int y = 0; y < h && byColumnAndRow; ++y) {
+    for (int x = 0; x < w; ++x) expected[size_t(x)] = number(shape.columns[size_t(x)], shape.rows[size_t(y)]);
+    const size_t row = size_t(target ? y : h - 1 - y);
+    byColumnAndRow = std::memcmp(expected.data(), pixels.data() + row * size_t(w), size_t(w) * 4) == 0;
+  }
+  if (byColumnAndRow) {
+    const auto [low, high] = std::minmax_element(shape.rows.begin(), shape.rows.end());
+    shape.firstRow = *low;
+    shape.rowCount = *high - *low + 1;
+    return Seen::ByColumnAndRow;
   }
   Seen seen = Seen::ByColumnAndRow;
   int low = th, high = 0;
