@@ -15,6 +15,7 @@
 #include "marrowfest/mywindow.h"
 #include "platform/app.h"
 #include "platform/canvas.h"
+#include "platform/gl_copy.h"
 #include "platform/pixmap.h"
 
 namespace {
@@ -54,12 +55,15 @@ static void BM_GameFrame(benchmark::State& state) {
     w.SetPage(my2dApp::PAGE_GAME);
   }
   w.Render();
+  const uint64_t blits = mojo::GLCopyBlits();
   for (auto _ : state) {
     w.Render();
     benchmark::DoNotOptimize(w.WindowCanvas().CopyPixmap(0, 0, 1, 1));
   }
   const mojo::Canvas& c = w.WindowCanvas();
   state.counters["pixels"] = double(c.Width()) * double(c.Height());
+  // Screen rectangles written by a blit a frame (1 where the copy takes the cheap way).
+  state.counters["blits"] = double(mojo::GLCopyBlits() - blits) / double(state.iterations());
 }
 BENCHMARK(BM_GameFrame)
     ->Args({856, 640})

@@ -50,7 +50,9 @@ void MyWindow::OnRender(mojo::Canvas& canvas) {
 // it is not (the page drew on the window, the loading stripes), they are composed over nothing
 // and the result blended over the window: the main layer's pixels are opaque or clear, so that
 // gives each pixel what blending the two layers over it in turn gives. The scaled copy is the
-// rectangle each layer was scaled over, so every window pixel takes the same texel.
+// rectangle each layer was scaled over, so every window pixel takes the same texel. Over one
+// colour every composed pixel is opaque, so the copy needs no blending: DrawRectCopy, which GL
+// writes by a blit rather than shading the window's pixels.
 void MyWindow::ComposeFrame(mojo::Canvas& canvas, bool pageDrewWindow) {
   ProgressState& p = Game.Progress;
   const float w = float(Width()), h = float(Height());
@@ -84,10 +86,8 @@ void MyWindow::ComposeFrame(mojo::Canvas& canvas, bool pageDrewWindow) {
 
   const float sx = MARGIN_X, sy = MARGIN_Y, sw = w - 2 * MARGIN_X, sh = h - 2 * MARGIN_Y;
   canvas.Color(mojo::Color(1, 1, 1, 1));
-  const mojo::BlendMode blend = canvas.BlendMode();
-  canvas.BlendMode(uniform ? mojo::BlendMode::Opaque : mojo::BlendMode::Alpha);
-  canvas.DrawRect(sx, sy, sw, sh, ComposedImage.get());
-  canvas.BlendMode(blend);
+  if (uniform) canvas.DrawRectCopy(sx, sy, sw, sh, ComposedImage.get());
+  else canvas.DrawRect(sx, sy, sw, sh, ComposedImage.get());
   if (Flow.Gfx48K) canvas.Color(Palette->GetRGBA(Game.Room.RoomColor));  // as the tint left it
   p.LastHealth = p.Health;
 }

@@ -211,7 +211,7 @@ void PlanBatch(const std::vector<Vertex2f>& vertices, const std::vector<DrawOp>&
     const Recti reach = Reach(plan.expanded.data() + first, size_t(count), op.clip, inside);
     Shader* shader = op.shader ? op.shader : standard;
     const int filter = tex ? FilterState(*tex, op.filter) : 0;
-    const bool shares = shader == standard && SharesUnits(vertices, op, filter);
+    const bool shares = shader == standard && !op.copy && SharesUnits(vertices, op, filter);
 
     // The op joins the latest run it fits, going back past runs none of whose ops its pixels
     // meet (blending order matters only where pixels meet), never past a clear. A run's
@@ -219,13 +219,13 @@ void PlanBatch(const std::vector<Vertex2f>& vertices, const std::vector<DrawOp>&
     int target = -1, unit = -1;
     int budget = LOOK_BACK_OPS;
     const int last = int(plan.runs.size()) - 1;
-    for (int r = last; join && r >= 0 && r >= last - LOOK_BACK; --r) {
+    for (int r = last; join && !op.copy && r >= 0 && r >= last - LOOK_BACK; --r) {
       DrawRun& run = plan.runs[r];
       BatchPlan::RunReach& rr = plan.reach[size_t(r)];
       if (run.clear) break;
       const bool clipFits = rr.fixed ? (op.clip == run.clip || (inside && Within(reach, run.clip)))
                                      : (inside || Within(rr.reach, op.clip));
-      if (clipFits && run.shader == shader && run.blend == op.blend &&
+      if (clipFits && !run.copy && run.shader == shader && run.blend == op.blend &&
           (shares || (run.units == 1 && run.textures[0] == tex && run.filters[0] == filter))) {
         unit = UnitFor(run, tex, filter, maxUnits);
         if (unit >= 0) {
@@ -244,6 +244,7 @@ void PlanBatch(const std::vector<Vertex2f>& vertices, const std::vector<DrawOp>&
       r.clip = op.clip;
       r.shader = shader;
       r.blend = op.blend;
+      r.copy = op.copy;
       UnitFor(r, tex, filter, 1);
       plan.runs.push_back(r);
       plan.reach.push_back({!inside, Recti(), -1});

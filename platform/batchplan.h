@@ -35,6 +35,7 @@ struct DrawRun {
   int filters[BATCH_TEXTURE_UNITS] = {};        // 0 nearest, 1 linear, 2 mipmapped
   int firstVertex = 0, vertexCount = 0;
   bool alone = false;  // holds an op that must be drawn by the one-texture program
+  bool copy = false;   // one Canvas::DrawRectCopy op, drawn alone (GL may write it by a blit)
 };
 
 struct BatchPlan {

@@ -123,14 +123,15 @@ void Canvas::AddDrawOp(Shader* shader, Texture* material, mojo::BlendMode blend,
     writeIndex_ = vertices_.size();
     return;
   }
-  if (!shader) shader = Shader::Default();
+  if (!shader || recordingCopy_) shader = Shader::Default();
+  if (recordingCopy_) blend = BlendMode::Opaque;
   size_t n = size_t(primSize) * size_t(count);
   if (!vertices_.empty() && vertices_.size() + n > size_t(MAX_VERTICES)) Flush();
   if (!ops_.empty()) {
     DrawOp& last = ops_.back();
     bool sameKey = last.primSize == primSize && last.shader == shader && last.material == material &&
                    last.blend == blend && last.filter == filtering_ && last.clip == clip_ &&
-                   (primSize != 2 || last.lineWidth == lineWidth_);
+                   (primSize != 2 || last.lineWidth == lineWidth_) && !last.copy && !recordingCopy_;
     if (sameKey && size_t(last.firstVertex) + size_t(last.count) * size_t(primSize) == vertices_.size()) {
       last.count += count;
       writeIndex_ = vertices_.size();
@@ -151,6 +152,7 @@ void Canvas::AddDrawOp(Shader* shader, Texture* material, mojo::BlendMode blend,
   op.filter = filtering_;
   op.lineWidth = lineWidth_;
   op.clip = clip_;
+  op.copy = recordingCopy_;
   ops_.push_back(op);
   writeIndex_ = vertices_.size();
   vertices_.resize(vertices_.size() + n);
@@ -277,6 +279,15 @@ void Canvas::DrawRect(float x, float y, float w, float h, Image* image) {
 
 void Canvas::DrawRect(const Rectf& r, Image* image) {
   DrawRect(r.minX, r.minY, r.Width(), r.Height(), image);
+}
+
+void Canvas::DrawRectCopy(float x, float y, float w, float h, Image* image) {
+  const uint32_t packed = packed_;
+  packed_ = 0xffffffff;
+  recordingCopy_ = true;
+  DrawRect(x, y, w, h, image);
+  recordingCopy_ = false;
+  packed_ = packed;
 }
 
 void Canvas::DrawRect(float x, float y, float w, float h, Image* image, float sx, float sy, float sw,

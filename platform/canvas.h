@@ -40,6 +40,7 @@ struct DrawOp {
   float lineWidth = 1;  // lines only
   Recti clip;           // in target pixels
   Color clearColor;     // primSize 0 only
+  bool copy = false;    // DrawRectCopy: a run of its own, which GL may write by a blit
 };
 
 struct AffineMat3f {
@@ -171,6 +172,11 @@ class Canvas {
   // With a shader; a null shader is the image's own.
   void DrawRect(float x, float y, float w, float h, Image* image, Shader* shader);
   void DrawRect(const Rectf& r, Image* image, Shader* shader);
+  // The image's texels over the rectangle as they are: DrawRect of the image in white, unblended,
+  // whatever the colour and the image's blend. Sampled nearest on an upright rectangle of whole
+  // pixels (no turn), GL writes it by a blit of a copy scaled on the CPU, which takes each
+  // pixel's texel from the draw itself (gl_copy.cpp); pixels come out as the draw gives them.
+  void DrawRectCopy(float x, float y, float w, float h, Image* image);
   // Filled ellipse inside the rectangle, and a filled circle.
   void DrawOval(float x, float y, float w, float h);
   void DrawEllipse(float cx, float cy, float rx, float ry);
@@ -241,6 +247,7 @@ class Canvas {
   std::vector<std::shared_ptr<Texture>> heldTextures_;  // the batch's textures, until flushed
   std::unique_ptr<BatchPlan> plan_;                     // reused from flush to flush
   size_t writeIndex_ = 0;                               // next vertex AddVertex fills
+  bool recordingCopy_ = false;                          // the op AddDrawOp starts is a copy
   float boldWeight_ = 0;
   int flushCount_ = 0, drawCalls_ = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/gl_api.h"
 #include "platform/gl_context.h"
+#include "platform/gl_copy.h"
 #include "platform/pixmap.h"
 #include "platform/shader.h"
 
@@ -232,6 +233,13 @@ void GLSubmitBatch(Image* target, int width, int height, const BatchPlan& plan) 
     if (int(run.blend) != st.blend) {
       SetBlend(run.blend);
       st.blend = int(run.blend);
+    }
+    if (run.copy) {
+      st.Active(0);
+      if (GLCopyRun(target, width, height, run, plan.vertices.data() + run.firstVertex, names[0])) {
+        ++drawCalls;
+        continue;
+      }
     }
     glDrawArrays(GL_TRIANGLES, run.firstVertex, run.vertexCount);
     ++drawCalls;

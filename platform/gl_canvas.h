@@ -14,7 +14,8 @@ void GLReadPixels(Image* target, int height, const Recti& rr, int originX, int o
 // The texture units a default-shader draw may use under the current context (with none,
 // BATCH_TEXTURE_UNITS, so a batch plans the same without GL).
 int GLBatchUnits();
-// Every glDrawArrays the canvas has issued, for tests and measurements.
+// Every draw the canvas has issued (a glDrawArrays, or a copy run written by a blit), for tests
+// and measurements.
 uint64_t GLDrawCalls();
 
 }  // namespace mojo
