@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <system_error>
 
@@ -401,8 +402,29 @@ Synth::PlayedStep Synth::Heard() const {
   return at(sounded ? sounded : first);
 }
 
+void Synth::SequencerLog(const char* line) {
+  if (tProducerOf != this) {
+    Sequencer::SequencerLog(line);
+    return;
+  }
+  const uint64_t k = logsWritten_.load(std::memory_order_relaxed);
+  if (k - logsPrinted_.load(std::memory_order_acquire) >= LOG_CAPACITY)
+    return;  // the main thread is far behind
+  std::snprintf(logRing_[k % LOG_CAPACITY].data(), logRing_[0].size(), "%s", line);
+  logsWritten_.store(k + 1, std::memory_order_release);
+}
+
+void Synth::PrintProducerLines() {
+  const uint64_t end = logsWritten_.load(std::memory_order_acquire);
+  for (uint64_t k = logsPrinted_.load(std::memory_order_relaxed); k < end; ++k) {
+    mojo::Print(logRing_[k % LOG_CAPACITY].data());
+    logsPrinted_.store(k + 1, std::memory_order_release);
+  }
+}
+
 void Synth::RunQueuedCalls() {
   MeasureTurn(Ring.ReadCount.load());
+  PrintProducerLines();
   // Taken out first: a callback may start or stop the song, which may raise its own.
   const uint64_t from = callsTaken_.load(std::memory_order_relaxed);
   const uint64_t to = callsQueued_.load(std::memory_order_acquire);
@@ -486,6 +508,7 @@ void Synth::StopProducer() {
   Ring.StopWaiting(true);
   producer_.join();
   producerLive_ = false;
+  PrintProducerLines();
   StateHold hold(stateLock_);
   front_.ApplyLeft();  // what the game posted after the producer's last fill
 }

@@ -434,6 +434,9 @@ class Synth : public Sequencer {
   int64_t SequencerClock() override REQUIRES(stateLock_);
   void RaiseCall(Call call) override REQUIRES(stateLock_);
   void StepPlayed(int pattern, int step) override REQUIRES(stateLock_);
+  // On the producer, into the ring of lines the main thread prints (PrintProducerLines): the
+  // producer takes no lock of the output's, which a main thread printing may hold.
+  void SequencerLog(const char* line) override;
   bool PlayerHolds(int i) override REQUIRES(stateLock_) {
     return i >= 0 && i < MAX_VOICES && keyHeld_[size_t(i)];
   }
@@ -514,6 +517,11 @@ class Synth : public Sequencer {
   int64_t callMicros_ GUARDED_BY(stateLock_) = -1;  // the step time of the queued call running, -1 when none
   std::condition_variable_any callsRun_;            // the main thread has run queued calls (under Lock())
   SynthFront front_{*this};
+  // The producer's log lines for the main thread: one writer, one reader, fixed lines.
+  static constexpr size_t LOG_CAPACITY = 64;
+  std::array<std::array<char, 160>, LOG_CAPACITY> logRing_{};
+  std::atomic<uint64_t> logsWritten_{0}, logsPrinted_{0};
+  void PrintProducerLines();
   std::atomic<uint32_t> lateCalls_{0};
   std::atomic<uint32_t> aheadTarget_{uint32_t(WRITE_AHEAD)};  // the producer's queue target
   // The device's pulls, by the producer: the largest since it was last made less than

@@ -13,27 +13,28 @@ bool IsVoice(int n) { return n >= 0 && n < SynthFront::VOICES; }
 
 bool SynthFront::Posting() const { return synth_.ProducerRunning(); }
 
-void SynthFront::Post(Posted call) {
+void SynthFront::Post(Run run, int n, int value, double code, std::shared_ptr<mojo::AudioData> data) {
+  Posted call{run, n, value, code, std::move(data)};
   if (!Posting()) {
     StateHold hold(synth_.Capability());
-    call(synth_);
+    call.run(synth_, call);
     return;
   }
-  const uint64_t n = postedCount_.load(std::memory_order_relaxed);
-  while (n - appliedCount_.load(std::memory_order_acquire) >= POST_CAPACITY && !synth_.Ring.Stopping())
+  const uint64_t k = postedCount_.load(std::memory_order_relaxed);
+  while (k - appliedCount_.load(std::memory_order_acquire) >= POST_CAPACITY && !synth_.Ring.Stopping())
     std::this_thread::yield();
-  if (n - appliedCount_.load(std::memory_order_acquire) >= POST_CAPACITY) return;  // closing
-  posted_[n % POST_CAPACITY] = std::move(call);
-  postedCount_.store(n + 1, std::memory_order_release);
+  if (k - appliedCount_.load(std::memory_order_acquire) >= POST_CAPACITY) return;  // closing
+  posted_[k % POST_CAPACITY] = std::move(call);
+  postedCount_.store(k + 1, std::memory_order_release);
 }
 
 void SynthFront::ApplyPosted() {
   uint64_t k = appliedCount_.load(std::memory_order_relaxed);
   const uint64_t end = postedCount_.load(std::memory_order_acquire);
   for (; k < end; ++k) {
-    Posted call = std::move(posted_[k % POST_CAPACITY]);
-    posted_[k % POST_CAPACITY] = nullptr;
-    call(synth_);
+    Posted& call = posted_[k % POST_CAPACITY];
+    call.run(synth_, call);
+    call.data.reset();
     appliedCount_.store(k + 1, std::memory_order_release);
   }
   Publish();
@@ -65,55 +66,71 @@ void SynthFront::ApplyLeft() { ApplyPosted(); }
 
 // The calls: what the synthesizer's own of the same name does, posted.
 void SynthFront::SectionPlay(bool flag) {
-  Post([flag](Synth& s) {
-    s.AssertHeldHere();
-    s.SectionPlay(flag);
-  });
+  Post(
+      [](Synth& s, const Posted& c) {
+        s.AssertHeldHere();
+        s.SectionPlay(c.value != 0);
+      },
+      0, flag ? 1 : 0);
 }
 void SynthFront::SetSectionPos(int section) {
-  Post([section](Synth& s) {
-    s.AssertHeldHere();
-    s.SetSectionPos(section);
-  });
+  Post(
+      [](Synth& s, const Posted& c) {
+        s.AssertHeldHere();
+        s.SetSectionPos(c.value);
+      },
+      0, section);
 }
 void SynthFront::SongBPM(int bpm) {
-  Post([bpm](Synth& s) {
-    s.AssertHeldHere();
-    s.SongBPM(bpm);
-  });
+  Post(
+      [](Synth& s, const Posted& c) {
+        s.AssertHeldHere();
+        s.SongBPM(c.value);
+      },
+      0, bpm);
 }
 void SynthFront::SongTrackMute(int track, int value) {
-  Post([track, value](Synth& s) {
-    s.AssertHeldHere();
-    s.SongTrackMute(track, value);
-  });
+  Post(
+      [](Synth& s, const Posted& c) {
+        s.AssertHeldHere();
+        s.SongTrackMute(c.n, c.value);
+      },
+      track, value);
 }
 void SynthFront::TorvoSetNote(int n, int note) {
-  Post([n, note](Synth& s) {
-    s.AssertHeldHere();
-    s.TorvoSetNote(n, note);
-  });
+  Post(
+      [](Synth& s, const Posted& c) {
+        s.AssertHeldHere();
+        s.TorvoSetNote(c.n, c.value);
+      },
+      n, note);
 }
 void SynthFront::TorvoNoteOn(int n, std::shared_ptr<mojo::AudioData> data) {
   if (IsVoice(n) && Posting()) noteOnAt_[size_t(n)] = postedCount_.load(std::memory_order_relaxed) + 1;
-  Post([n, data = std::move(data)](Synth& s) mutable {
-    s.AssertHeldHere();
-    s.TorvoNoteOn(n, std::move(data));
-  });
+  Post(
+      [](Synth& s, const Posted& c) {
+        s.AssertHeldHere();
+        s.TorvoNoteOn(c.n, c.data);
+      },
+      n, 0, 0, std::move(data));
 }
 void SynthFront::TorvoNoteOff(int n, int step) {
-  Post([n, step](Synth& s) {
-    s.AssertHeldHere();
-    s.TorvoNoteOff(n, step);
-  });
+  Post(
+      [](Synth& s, const Posted& c) {
+        s.AssertHeldHere();
+        s.TorvoNoteOff(c.n, c.value);
+      },
+      n, step);
 }
 
 #define AUDIO_FRONT_SET(name)                           \
   void SynthFront::SetTorvo##name(int n, double code) { \
-    Post([n, code](Synth& s) {                          \
-      s.AssertHeldHere();                               \
-      s.SetTorvo##name(n, code);                        \
-    });                                                 \
+    Post(                                               \
+        [](Synth& s, const Posted& c) {                 \
+          s.AssertHeldHere();                           \
+          s.SetTorvo##name(c.n, c.code);                \
+        },                                              \
+        n, 0, code);                                    \
   }
 AUDIO_FRONT_SET(Volume)
 AUDIO_FRONT_SET(Noise)

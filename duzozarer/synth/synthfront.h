@@ -12,7 +12,6 @@
 #include <atomic>
 #include <cassert>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "duzozarer/synth/song.h"
@@ -73,8 +72,20 @@ class SynthFront {
 
  private:
   friend class Synth;
-  using Posted = std::function<void(Synth&)>;
-  void Post(Posted call) REQUIRES(lock_);
+  // A call as posted: what runs it and its arguments. No closure, so posting allocates
+  // nothing the producer would free (a free into the main thread's heap takes that heap's
+  // lock, which a main thread that lost its core may hold). The sample data stays held by
+  // the slots, so the producer only drops a reference.
+  struct Posted;
+  using Run = void (*)(Synth& synth, const Posted& call);
+  struct Posted {
+    Run run = nullptr;
+    int n = 0, value = 0;
+    double code = 0;
+    std::shared_ptr<mojo::AudioData> data;
+  };
+  void Post(Run run, int n, int value, double code = 0, std::shared_ptr<mojo::AudioData> data = nullptr)
+      REQUIRES(lock_);
   bool Posting() const;  // a producer thread runs: calls are posted
   // The producer's side, under the synthesizer's lock (Synth): runs what was posted, in
   // order, and publishes what the game reads.
