@@ -266,7 +266,14 @@ int64_t Synth::SequencerClock() {
 // is queued too, never run on the producer, and not waited for.
 void Synth::RaiseCall(Call call) {
   if (tProducerOf != this) {
-    RunCall(call);
+    // Handlers on the front run under the front's lock wherever they run (here the main
+    // thread's own fill: no producer).
+    if (callsOnFront_) {
+      StateHold front(front_.Capability());
+      RunCall(call);
+    } else {
+      RunCall(call);
+    }
     return;
   }
   const bool inStep = stepMicros_ >= 0;
