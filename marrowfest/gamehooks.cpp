@@ -10,11 +10,11 @@ void MyWindow::InstallGameHooks() {
   // hook that reaches the synthesizer asserts it.
   h.StopSection = [this] {
     AssertSynthHeld();
-    if (audio::Synth* s = SynthOn()) s->SectionPlay(false);
+    if (audio::SynthFront* s = SynthOn()) s->SectionPlay(false);
   };
   h.RoomSound = [this] {
     AssertSynthHeld();
-    if (audio::Synth* s = SynthOn()) {
+    if (audio::SynthFront* s = SynthOn()) {
       s->TorvoSetNote(3, 12);
       s->TorvoNoteOn(3, SoundSlot(0));
       s->TorvoNoteOff(3, -1);
@@ -22,14 +22,14 @@ void MyWindow::InstallGameHooks() {
   };
   h.PickupSound = [this] {
     AssertSynthHeld();
-    if (audio::Synth* s = SynthOn()) {
+    if (audio::SynthFront* s = SynthOn()) {
       s->TorvoSetNote(6, int(mojo::Rnd(70.0, 90.0)));
       s->TorvoNoteOn(6, SoundSlot(0));
     }
   };
   h.HurtSound = [this] {
     AssertSynthHeld();
-    if (audio::Synth* s = SynthOn()) {
+    if (audio::SynthFront* s = SynthOn()) {
       s->SongTrackMute(5, 1);
       s->TorvoSetNote(5, 25);
       s->TorvoNoteOn(5, SoundSlot(0));
@@ -37,7 +37,7 @@ void MyWindow::InstallGameHooks() {
   };
   h.ShotSoundOff = [this] {
     AssertSynthHeld();
-    if (audio::Synth* s = SynthOn()) s->TorvoNoteOff(7, -1);
+    if (audio::SynthFront* s = SynthOn()) s->TorvoNoteOff(7, -1);
   };
   h.RuneScene = [this] {
     AssertSynthHeld();

@@ -151,7 +151,7 @@ void MyWindow::Shoot() {
   const ProgressState& p = Game.Progress;
   SpriteTable& s = Game.Sprites;
   if (p.FiestaRooms >= 0 || s.ShotSlot != -1 || p.PinataTicks > 0) return;
-  if (audio::Synth* synth = SynthOn()) {
+  if (audio::SynthFront* synth = SynthOn()) {
     synth->TorvoSetNote(7, 45);
     synth->TorvoNoteOn(7, SoundSlot(0));
   }
@@ -281,7 +281,7 @@ constexpr auto STEP_SOUNDS = std::to_array<StepSound>({
 }  // namespace
 
 void MyWindow::Footsteps(bool moved) {
-  audio::Synth* synth = SynthOn();
+  audio::SynthFront* synth = SynthOn();
   if (!synth) return;
   HeroState& hero = Game.Hero;
   const SpriteTable& s = Game.Sprites;

@@ -84,7 +84,7 @@ void MyWindow::DrawDataStripes(mojo::Canvas& canvas, int background, int stripes
 namespace {
 
 void PlayTone(MyWindow& w, const ToneStep& tone) REQUIRES(w.SynthState()) {
-  audio::Synth* synth = w.SynthOn();
+  audio::SynthFront* synth = w.SynthOn();
   if (!synth) return;
   if (tone.off) synth->TorvoNoteOff(0, -1);
   if (tone.note != KEEP) synth->TorvoSetNote(0, tone.note);
@@ -93,7 +93,7 @@ void PlayTone(MyWindow& w, const ToneStep& tone) REQUIRES(w.SynthState()) {
 }
 
 void HoldTone(MyWindow& w) REQUIRES(w.SynthState()) {
-  audio::Synth* synth = w.SynthOn();
+  audio::SynthFront* synth = w.SynthOn();
   if (!synth) return;
   const float at = synth->GetTorvoPlayhead(0);
   if (at <= 0 || at >= HOLD_RESTART) synth->TorvoNoteOn(0, w.SoundSlot(0));

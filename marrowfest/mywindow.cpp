@@ -54,7 +54,8 @@ MyWindow::MyWindow(const GameOptions& options)
       useSynth_ = false;
     } else {
       audio::StateHold hold(synth_->Capability());
-      // Run by the synthesizer under its lock, out of the analysis' sight.
+      // Run by the synthesizer under the front's lock, out of the analysis' sight.
+      synth_->RunCallsOnFront();
       synth_->OnSectionStep = [this] {
         AssertSynthHeld();
         OnSectionStep();
@@ -181,14 +182,14 @@ bool MyWindow::LoadAssets() {
   return true;
 }
 
-audio::SynthLock MyWindow::HoldSynth() const { return synth_ ? synth_->Lock() : audio::SynthLock(); }
+audio::SynthLock MyWindow::HoldSynth() const { return synth_ ? synth_->Front().Lock() : audio::SynthLock(); }
 
-audio::Synth* MyWindow::SynthOn() const {
+audio::SynthFront* MyWindow::SynthOn() const {
   AssertSynthHeld();
-  return useSynth_ ? synth_.get() : nullptr;
+  return useSynth_ ? &synth_->Front() : nullptr;
 }
 
-void MyWindow::AssertSynthHeld() const { assert(!synth_ || synth_->LockHeld()); }
+void MyWindow::AssertSynthHeld() const { assert(!synth_ || synth_->Front().LockHeld()); }
 
 void MyWindow::OnUpdate60() {
   SynthHold hold(*this);

@@ -304,15 +304,21 @@ class MyWindow : public mojo::Window {
     return Game.AddSprite(x, y, cls, def, type, dx, dy);
   }
   bool CheckMove(int dx, int dy, int slot) { return Game.CheckMove(dx, dy, slot); }
-  // The synthesizer when the game plays sound, else null: the game's one road to it. The
-  // caller holds HoldSynth() (a SynthHold in the game's own code, which the thread-safety
-  // analysis follows; asserted in debug builds too), as the producer may be mixing.
-  audio::Synth* SynthOn() const REQUIRES(SynthState());
-  // The synthesizer's lock (an empty one without it), held around each piece of game work that
-  // may reach the synthesizer: the tick, key and menu-click handling, the page's drawing.
+  // The synthesizer's front when the game plays sound, else null: the game's one road to it
+  // (its calls posted for the mixing thread, its reads what that thread published, so a main
+  // thread that falls behind never holds up the sound). The caller holds HoldSynth() (a
+  // SynthHold in the game's own code, which the thread-safety analysis follows; asserted in
+  // debug builds too).
+  audio::SynthFront* SynthOn() const REQUIRES(SynthState());
+  // The front's lock (an empty one without the synthesizer), held around each piece of game
+  // work that may reach the synthesizer: the tick, key and menu-click handling, the page's
+  // drawing, the section callback. The mixing thread never takes it.
   audio::SynthLock HoldSynth() const;
-  // The synthesizer's lock as the analysis names it; only named, never called.
-  const audio::StateLock& SynthState() const RETURN_CAPABILITY(synth_->Capability());
+  // The front's lock as the analysis names it; only named, never called.
+  const audio::StateLock& SynthState() const RETURN_CAPABILITY(synth_->Front().Capability());
+  // The synthesizer itself, for tests and tools that look inside it under its own lock; null
+  // without it. The game's own code never uses it.
+  audio::Synth* Engine() const { return useSynth_ ? synth_.get() : nullptr; }
   // Where the hold is out of the compiler's sight (a callback the synthesizer or the rules run
   // under it): asserted in debug builds, and taken as held by the analysis from here on.
   void AssertSynthHeld() const ASSERT_CAPABILITY(SynthState());

@@ -36,7 +36,7 @@ void EnterGameOver1(MyWindow& w, int) REQUIRES(w.SynthState()) {
 }
 void EnterFalling(MyWindow& w, int) REQUIRES(w.SynthState()) {
   w.Game.Progress.FallDepth = 0;
-  audio::Synth* s = w.SynthOn();
+  audio::SynthFront* s = w.SynthOn();
   if (!s) return;
   s->SectionPlay(false);
   s->TorvoSetNote(0, 70);
@@ -48,20 +48,20 @@ void EnterPinata(MyWindow& w, int) REQUIRES(w.SynthState()) {
   w.SetupParticles(PARTICLE_MAX - 1, 160, 0, 0);
 }
 void EnterGame(MyWindow& w, int from) REQUIRES(w.SynthState()) {
-  audio::Synth* s = w.SynthOn();
+  audio::SynthFront* s = w.SynthOn();
   if (s && from != PAGE_PINATA) s->SectionPlay(false);  // the pinata tune plays on
   w.Flow.CanContinue = true;
 }
 void AfterIntro2Cue(MyWindow& w) REQUIRES(w.SynthState()) {
   // The song ends this page at the first step of its section; without one that can play,
   // the page ends by itself after a tune's length.
-  const audio::Synth* s = w.SynthOn();
-  const bool songDrives = s && s->Playing && s->CurrentSection == 2 && s->PatternExists(s->CurrentPattern);
+  const audio::SynthFront* s = w.SynthOn();
+  const bool songDrives = s && s->SectionPlays(2);
   w.Flow.Intro2EndTicks = songDrives ? -1 : INTRO2_FALLBACK_TICKS;
 }
 void EnterMenu(MyWindow& w, int) REQUIRES(w.SynthState()) {
   w.Flow.MenuCursor = 0;
-  if (audio::Synth* s = w.SynthOn())
+  if (audio::SynthFront* s = w.SynthOn())
     for (int v = 0; v <= 7; ++v) s->TorvoNoteOff(v, -1);
 }
 void AfterMenuCue(MyWindow& w) REQUIRES(w.SynthState()) { w.Flow.MenuSlide = -100; }
@@ -280,11 +280,8 @@ const PageRow& PageInfo(int page) { return PAGES[page >= 0 && page <= PAGE_COUNT
 std::span<const PageRow> PageTable() { return PAGES; }
 
 std::shared_ptr<mojo::AudioData> MyWindow::SoundSlot(int slot) const {
-  // The slots are the synthesizer's state: read under its lock, as SynthOn() asserts.
-  audio::Synth* synth = SynthOn();
-  if (!synth || slot < 0 || slot >= int(synth->SoundSlots().size())) return nullptr;
-  const auto& s = synth->SoundSlots()[size_t(slot)];
-  return s ? s->Data : nullptr;
+  const audio::SynthFront* synth = SynthOn();
+  return synth ? synth->SoundSlot(slot) : nullptr;
 }
 
 void MyWindow::SetPage(int page, bool /*flag*/) {
@@ -305,7 +302,7 @@ void MyWindow::SetPage(int page, bool /*flag*/) {
 }
 
 void MyWindow::Cue(int section) {
-  audio::Synth* s = SynthOn();
+  audio::SynthFront* s = SynthOn();
   if (!s) return;
   s->SetSectionPos(section);
   s->SongBPM(BPM);
@@ -314,7 +311,7 @@ void MyWindow::Cue(int section) {
 }
 
 void MyWindow::SetMutes() {
-  audio::Synth* s = SynthOn();
+  audio::SynthFront* s = SynthOn();
   if (!s) return;
   // An unknown mode leaves track 1 as it is and plays the others.
   const SoundMode* m = SoundModeNamed(Flow.SoundMode) ? &SOUND_MODES[size_t(Flow.SoundMode)] : nullptr;
@@ -324,7 +321,7 @@ void MyWindow::SetMutes() {
 }
 
 void MyWindow::SoundOff() {
-  audio::Synth* s = SynthOn();
+  audio::SynthFront* s = SynthOn();
   if (!s) return;
   s->SectionPlay(false);
   for (int v = 0; v <= 7; ++v) s->TorvoNoteOff(v, -1);
@@ -333,13 +330,13 @@ void MyWindow::SoundOff() {
 void MyWindow::GameContinue() { Game.Progress.StartValues(); }
 
 void MyWindow::OnSectionStep() {
-  audio::Synth* s = SynthOn();
+  audio::SynthFront* s = SynthOn();
   if (!s) return;
-  if (s->CurrentSection == 2) {
+  if (s->CurrentSection() == 2) {
     StartFromIntroTune();
     return;
   }
-  mojo::Print("new section:" + mojo::Str(s->CurrentSection));
+  mojo::Print("new section:" + mojo::Str(s->CurrentSection()));
 }
 
 void MyWindow::StartFromIntroTune() {

@@ -68,7 +68,7 @@ int RuneGlyph(int k) { return 64 + 2 * k; }
 // The thud of a landing (a fall, a rune on the altar): voice 4 on a low note, its track
 // muted so the song leaves the voice alone.
 void MyWindow::Thud() {
-  audio::Synth* s = SynthOn();
+  audio::SynthFront* s = SynthOn();
   if (!s) return;
   s->SongTrackMute(4, 1);
   s->TorvoSetNote(4, 25);
@@ -106,7 +106,7 @@ void MyWindow::DrawFalling(int shaft) {
                                   q.legsH);
   (HeadsFont.get()->*q.form)(sprites, hero.WalkFrame + 96, 2, 2, q.headX, fd + q.headY, 32, 32);
 
-  if (audio::Synth* s = SynthOn()) s->TorvoSetNote(0, int(float(d) * -0.25f + 70));
+  if (audio::SynthFront* s = SynthOn()) s->TorvoSetNote(0, int(float(d) * -0.25f + 70));
 
   p.FallDepth += 2;
   if (p.FallDepth <= FALL_END) return;

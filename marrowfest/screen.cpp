@@ -94,7 +94,7 @@ void MyWindow::DrawGame(bool countdown) {
   SpriteTable& s = Game.Sprites;
   mojo::Canvas& main = *MainCanvas;
   mojo::Canvas& sprites = *SpriteCanvas;
-  audio::Synth* synth = SynthOn();
+  audio::SynthFront* synth = SynthOn();
   const int hero = s.HeroSlot;
 
   if (p.TimeLeft < 1.0f) {

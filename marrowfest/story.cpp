@@ -190,7 +190,7 @@ void MyWindow::DrawInfo() {
       DrawOverlay(k);
     } else if (k <= 17) {
       DrawOverlay(15);
-      if (audio::Synth* synth = SynthOn()) synth->SectionPlay(false);
+      if (audio::SynthFront* synth = SynthOn()) synth->SectionPlay(false);
     } else {
       GameInit(true);
       SetPage(PAGE_INTRO3);
@@ -252,7 +252,7 @@ void MyWindow::DrawIntro2() {
   DrawOverlay(15);
   Ink(*MainCanvas, 15);
   AssetsFont->DrawCharPureSizeWH(*MainCanvas, 218, 6, 3, 0, 20, 150, 80);
-  audio::Synth* synth = SynthOn();
+  audio::SynthFront* synth = SynthOn();
   if (synth && mojo::Rnd(100) < 50) {
     synth->TorvoSetNote(5, 68);
     synth->SetTorvoNoise(5, 50);

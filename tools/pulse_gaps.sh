@@ -5,7 +5,7 @@
 # latency asked for (PULSE_LATENCY_MSEC), records the sink's monitor with parecord, and
 # counts the gaps in the recording against the offline render of the same section
 # (soundgen wav ... mode=2): silences of 10 ms or more that the render does not have, their
-# total, and the recording's correlation with the render up to the first of them. Not a CI verdict:
+# total and the longest, and the recording's correlation with the render up to the first of them. Not a CI verdict:
 # it needs pulseaudio and pulseaudio-utils (parecord) and python3.
 #   tools/pulse_gaps.sh [bin folder (build/bin)] [seconds (20)] [latencies in ms (12 100 200 400 1000)]
 # With GAME_DISPLAY set (an X display with a window manager, Xvfb with openbox say; xdotool), the
@@ -94,7 +94,8 @@ if [ -n "${GAME_DISPLAY:-}" ]; then
   echo "the real game's menu tune"
 fi
 
-printf '%-8s %10s %9s %6s %10s %10s %11s\n' latency underruns recorded gaps "silent s" "pull" "correlation"
+printf '%-8s %10s %9s %6s %10s %10s %10s %11s\n' latency underruns recorded gaps "silent s" "longest s" "pull" \
+  "correlation"
 for ms in $latencies; do
   rec="$work/rec$ms.raw"
   start_load
@@ -156,8 +157,9 @@ if game:  # the recording starts within the tune: its own silences, against the 
     long_runs = [n for n in silences(rec, r, last_sound(rec, r)) if n >= GAP]
     o = first_sound(render)
     own = max(silences(render, o, last_sound(render, o)) or [0])
-    print('%-8s %10s %8.1fs %6d %10.3f %10s %11s' % (ms + ' ms', underruns, (last_sound(rec, r) - r) / 44100.0,
-          len(long_runs), sum(long_runs) / 44100.0, '-', 'render %.0f ms' % (own * 1000.0 / 44100)))
+    print('%-8s %10s %8.1fs %6d %10.3f %10.3f %10s %11s' % (ms + ' ms', underruns, (last_sound(rec, r) - r) / 44100.0,
+          len(long_runs), sum(long_runs) / 44100.0, max(long_runs or [0]) / 44100.0, '-',
+          'render %.0f ms' % (own * 1000.0 / 44100)))
     sys.exit(0)
 # Each underrun puts a silence into the recording and delays all after it: walk both, taking
 # the recording's silences that the render does not have at that place out as gaps.
@@ -165,7 +167,7 @@ r, o = first_sound(rec), first_sound(render)
 end = frames(rec)
 while end > r and silent(rec, end - 1):
     end -= 1  # the silence after the player stopped
-gaps = gap_frames = 0
+gaps = gap_frames = longest = 0
 n = sx = sy = sxx = syy = sxy = 0.0
 n_first = None
 while r < end and o < frames(render):
@@ -180,6 +182,7 @@ while r < end and o < frames(render):
         if inserted >= GAP:
             gaps += 1
             gap_frames += inserted
+            longest = max(longest, inserted)
         if inserted > 0 and n_first is None:
             n_first = n  # the correlation is taken up to here
         r, o = run, own
@@ -198,7 +201,7 @@ while r < end and o < frames(render):
 # that came late may have dropped samples there as well as delayed them).
 den = ((n * sxx - sx * sx) * (n * syy - sy * sy)) ** 0.5
 corr = (n * sxy - sx * sy) / den if den > 0 else 0.0
-print('%-8s %10s %8.1fs %6d %10.3f %10s %11.4f' % (ms + ' ms', underruns, (end - first_sound(rec)) / 44100.0,
-      gaps, gap_frames / 44100.0, pull, corr))
+print('%-8s %10s %8.1fs %6d %10.3f %10.3f %10s %11.4f' % (ms + ' ms', underruns, (end - first_sound(rec)) / 44100.0,
+      gaps, gap_frames / 44100.0, longest / 44100.0, pull, corr))
 EOF
 done

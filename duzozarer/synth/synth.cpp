@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <system_error>
 
@@ -151,6 +152,8 @@ void Synth::UpdateAudio() {
 bool Synth::FillFragment() {
   StateHold hold(stateLock_);
   const bool producer = tProducerOf == this;
+  // What the game posted lands before the fragment after it (it may start or stop a song).
+  if (producer) front_.ApplyPosted();
   // A full queue ends a run of the device's pulls, which may raise the target.
   if (producer && double(Ring.Queued()) >= ProducerAhead()) NotePull();
   const double ahead = producer ? ProducerAhead() : WRITE_AHEAD;
@@ -158,6 +161,7 @@ bool Synth::FillFragment() {
   if (double(Ring.Queued()) >= ahead) return false;
   MixNextFragment();
   Ring.Push(MixBuffer.data(), int(FRAGMENT_SIZE2));
+  if (producer) front_.Publish();
   return true;
 }
 
@@ -255,24 +259,50 @@ int64_t Synth::SequencerClock() {
 // The main thread's fill (clocked output, a device without a producer) runs a callback inside
 // the step, as offline. The producer queues it for the main thread and waits at the step
 // until it has run, mixing nothing more meanwhile, so nothing of the old song sounds after a
-// handler's stop or switch; it mixes on, the callback still queued, only once the device has
-// taken its last buffer (the main thread late by all the audio queued ahead). A mix takes far
-// less than the buffer's 11.6 ms, so the device still plays on.
+// handler's stop or switch; it mixes on, the callback still queued, once the queue is down to
+// the usual one (the main thread late by all the audio queued above it), so the device never
+// runs short for a late main thread.
+// A call the producer raises outside a step (a posted call of the game's starting a song)
+// is queued too, never run on the producer, and not waited for.
 void Synth::RaiseCall(Call call) {
-  if (stepMicros_ < 0 || tProducerOf != this) {
-    RunCall(call);
+  if (tProducerOf != this) {
+    // Handlers on the front run under the front's lock wherever they run (here the main
+    // thread's own fill: no producer).
+    if (callsOnFront_) {
+      StateHold front(front_.Capability());
+      RunCall(call);
+    } else {
+      RunCall(call);
+    }
     return;
   }
-  queuedCalls_.push_back({call, stepMicros_, ++callsQueued_});
+  const bool inStep = stepMicros_ >= 0;
+  const uint64_t serial = QueueCall(call, inStep ? stepMicros_ : FragmentMicros());
   const std::function<void()>& f = call == Call::SectionStep ? OnSectionStep : OnSongEnd;
-  if (f) HoldForCall(callsQueued_);
+  if (f && inStep && serial != 0) HoldForCall(serial);
 }
 
+uint64_t Synth::QueueCall(Call call, int64_t micros) {
+  const uint64_t serial = callsQueued_.load(std::memory_order_relaxed) + 1;
+  if (serial - 1 - callsTaken_.load(std::memory_order_acquire) >= CALL_CAPACITY) {
+    lateCalls_.fetch_add(1);  // the main thread has not come for CALL_CAPACITY calls: dropped
+    return 0;
+  }
+  callRing_[serial % CALL_CAPACITY] = {call, micros, CurrentSection};
+  callsQueued_.store(serial, std::memory_order_release);
+  return serial;
+}
+
+// The producer waits at the step while the queue above the usual one lasts, running what the
+// main thread posts meanwhile (a handler's calls land at this step, as offline). A main thread
+// running its handlers on the front takes no lock the producer needs: the producer mixes on
+// once the queue is down to the usual one, the call still queued, and what the handler posts
+// lands in the fragment after it ran.
 void Synth::HoldForCall(uint64_t serial) {
-  // The wait lets the lock go for the main thread: the fill holds it once.
+  // The wait lets the lock go for a main thread running its calls under it: the fill holds
+  // it once.
   assert(stateLock_.HeldOnceByCaller());
-  // Asked with the lock held: by the loop here, and by the wait once it has it again.
-  auto answered = [&]() REQUIRES(stateLock_) { return callsAnswered_ >= serial; };
+  auto answered = [&] { return callsAnswered_.load(std::memory_order_acquire) >= serial; };
   // Below the floor, the device's last pull took more than was queued (its first, or one
   // larger than any before) and the producer is filling after it: the next comes no sooner
   // than the device has played that, so the wait may last until the device takes anything.
@@ -283,8 +313,13 @@ void Synth::HoldForCall(uint64_t serial) {
     return queued >= HoldFloor() ||
            (refilling && queued >= HOLD_FLOOR && Ring.ReadCount.load() == readAtHold);
   };
-  while (!answered() && mayWait() && !Ring.Stopping())
+  front_.Publish();
+  for (;;) {
+    const bool done = answered();
+    front_.ApplyPosted();  // all the handler posted before it answered
+    if (done || !mayWait() || Ring.Stopping()) break;
     waits_->ForCall(stateLock_, callsRun_, kHoldPoll, answered);
+  }
   if (!answered()) lateCalls_.fetch_add(1);
 }
 
@@ -374,21 +409,63 @@ Synth::PlayedStep Synth::Heard() const {
   return at(sounded ? sounded : first);
 }
 
+void Synth::SequencerLog(const char* line) {
+  if (tProducerOf != this) {
+    Sequencer::SequencerLog(line);
+    return;
+  }
+  const uint64_t k = logsWritten_.load(std::memory_order_relaxed);
+  if (k - logsPrinted_.load(std::memory_order_acquire) >= LOG_CAPACITY)
+    return;  // the main thread is far behind
+  std::snprintf(logRing_[k % LOG_CAPACITY].data(), logRing_[0].size(), "%s", line);
+  logsWritten_.store(k + 1, std::memory_order_release);
+}
+
+void Synth::PrintProducerLines() {
+  const uint64_t end = logsWritten_.load(std::memory_order_acquire);
+  for (uint64_t k = logsPrinted_.load(std::memory_order_relaxed); k < end; ++k) {
+    mojo::Print(logRing_[k % LOG_CAPACITY].data());
+    logsPrinted_.store(k + 1, std::memory_order_release);
+  }
+}
+
 void Synth::RunQueuedCalls() {
   MeasureTurn(Ring.ReadCount.load());
-  StateHold hold(stateLock_);
-  if (queuedCalls_.empty()) return;
+  PrintProducerLines();
   // Taken out first: a callback may start or stop the song, which may raise its own.
+  const uint64_t from = callsTaken_.load(std::memory_order_relaxed);
+  const uint64_t to = callsQueued_.load(std::memory_order_acquire);
+  if (to == from) return;
   std::vector<QueuedCall> calls;
-  calls.swap(queuedCalls_);
+  for (uint64_t k = from + 1; k <= to; ++k) calls.push_back(callRing_[k % CALL_CAPACITY]);
+  callsTaken_.store(to, std::memory_order_release);
+  if (callsOnFront_) {
+    StateHold hold(front_.Capability());
+    for (const QueuedCall& c : calls) {
+      const int outer = front_.callSection_;
+      front_.callSection_ = c.section;
+      RunCallUnlocked(c.call);
+      front_.callSection_ = outer;
+    }
+    callsAnswered_.store(std::max(callsAnswered_.load(), to), std::memory_order_release);
+    return;
+  }
+  StateHold hold(stateLock_);
   for (const QueuedCall& c : calls) {
     const int64_t outer = callMicros_;
     callMicros_ = c.micros;
     RunCall(c.call);
     callMicros_ = outer;
   }
-  callsAnswered_ = std::max(callsAnswered_, calls.back().serial);
+  callsAnswered_.store(std::max(callsAnswered_.load(), to), std::memory_order_release);
   callsRun_.notify_all();
+}
+
+// The handlers are set before the producer starts and never change while it runs (it reads
+// them at each step), so the main thread reads them without the lock.
+void Synth::RunCallUnlocked(Call call) const {
+  const std::function<void()>& f = call == Call::SectionStep ? OnSectionStep : OnSongEnd;
+  if (f) f();
 }
 
 // With an open device the timer only starts the producer, at the first turn of the run loop
@@ -402,6 +479,10 @@ void Synth::OnAudioTimer() {
 }
 
 void Synth::StartProducer() {
+  {
+    StateHold hold(stateLock_);
+    front_.TakeSnapshot();
+  }
   Ring.StopWaiting(false);
   producerLive_ = true;
   try {
@@ -434,6 +515,9 @@ void Synth::StopProducer() {
   Ring.StopWaiting(true);
   producer_.join();
   producerLive_ = false;
+  PrintProducerLines();
+  StateHold hold(stateLock_);
+  front_.ApplyLeft();  // what the game posted after the producer's last fill
 }
 
 void Synth::ConsumeClocked() {

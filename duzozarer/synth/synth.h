@@ -11,10 +11,12 @@
 // producer runs holds Lock() around it too, so a caller's group of changes lands between two
 // fragments, as on one thread; debug builds check it at the synthesizer's entries
 // (AssertHeld). A sequencer callback raised in the producer's step is run on the main thread
-// by the audio timer, while the producer waits at that step (as long as the audio queued
-// lasts); a step on the main thread runs it at once. The producer starts at the first turn of
-// the run loop (the audio timer's first call); until then, and in the offline and clocked
-// outputs, everything is the caller's thread's alone.
+// by the audio timer, while the producer waits at that step (as long as the queue above the
+// usual one lasts); a step on the main thread runs it at once. The game takes neither: it goes
+// through the front (SynthFront), whose calls the producer runs before its next fragment, so
+// nothing the main thread holds or fails to run holds up the mixing. The producer starts at
+// the first turn of the run loop (the audio timer's first call); until then, and in the
+// offline and clocked outputs, everything is the caller's thread's alone.
 #pragma once
 #include <array>
 #include <atomic>
@@ -36,6 +38,7 @@
 #include "duzozarer/synth/sequencer.h"
 #include "duzozarer/synth/soundset.h"
 #include "duzozarer/synth/statelock.h"
+#include "duzozarer/synth/synthfront.h"
 #include "duzozarer/synth/voice.h"
 #include "platform/audiodata.h"
 #include "platform/colors.h"
@@ -101,17 +104,18 @@ class Synth : public Sequencer {
   // Samples the producer keeps queued at most as a step that may raise a callback comes near
   // (the last step of a pattern playing a song or section), so that the main thread can run
   // the callback before the producer, waiting at that step, would run dry: 116 ms (a turn at
-  // 10 frames a second), taken until the main thread's turns have been measured. Measured, the
-  // queue ahead of the step is the hold floor and a turn and a third, in whole device buffers
-  // and no less than the usual queue (RaiseAhead): the producer waits at the step while the
-  // hold floor is still queued, HOLD_FLOOR (the device's last buffer) or the device's pull
-  // where that is more (HoldFloor), so the rest is the main thread's time. For a device
+  // 10 frames a second) above the hold floor, taken until the main thread's turns have been
+  // measured. Measured, the queue ahead of the step is the hold floor and a turn and a third,
+  // in whole device buffers (RaiseAhead): the producer waits at the step while the hold floor
+  // is still queued, HOLD_FLOOR (the usual queue) or the device's pull where that is more
+  // (HoldFloor), so the rest is the main thread's time and a hold never leaves the device
+  // less than the usual queue (a sound server at 12 ms, left one buffer, fell silent). For a device
   // pulling more than HOLD_FLOOR both bounds move up by the difference, and the top is at
   // least a pull above the hold floor (a device pulling more than 12 buffers at once would
   // take all the rest in one go, ending the wait for the call). A main thread turning
-  // at 60 Hz beside a device taking a buffer at a time needs no more than the usual queue.
-  static constexpr double RAISE_AHEAD = 13312;
-  static constexpr double HOLD_FLOOR = FRAGMENT_SIZE2;
+  // at 60 Hz beside a device taking a buffer at a time needs two buffers above it.
+  static constexpr double RAISE_AHEAD = 15360;
+  static constexpr double HOLD_FLOOR = WRITE_AHEAD;
   static constexpr int MAX_VOICES = 16;
 
   // voices is clamped to 0..16.
@@ -185,6 +189,16 @@ class Synth : public Sequencer {
   // producer's steps queued, each with the sequencer's clock at the step that raised it; the
   // audio timer calls it each turn.
   void RunQueuedCalls();
+  // The game's road (SynthFront): its calls posted for the producer, its reads published.
+  SynthFront& Front() { return front_; }
+  const SynthFront& Front() const { return front_; }
+  // The queued callbacks run under the front's lock instead of Lock(), for a caller whose
+  // handlers reach the synthesizer through the front alone (the game): then nothing the main
+  // thread does holds up the producer. Set before the producer starts.
+  void RunCallsOnFront() {
+    assert(!producer_.joinable());
+    callsOnFront_ = true;
+  }
   // Callbacks the producer queued and gave up waiting for: the main thread came later than the
   // audio queued ahead lasted, so the steps after them sounded before they ran.
   uint32_t LateCalls() const { return lateCalls_.load(); }
@@ -420,6 +434,9 @@ class Synth : public Sequencer {
   int64_t SequencerClock() override REQUIRES(stateLock_);
   void RaiseCall(Call call) override REQUIRES(stateLock_);
   void StepPlayed(int pattern, int step) override REQUIRES(stateLock_);
+  // On the producer, into the ring of lines the main thread prints (PrintProducerLines): the
+  // producer takes no lock of the output's, which a main thread printing may hold.
+  void SequencerLog(const char* line) override;
   bool PlayerHolds(int i) override REQUIRES(stateLock_) {
     return i >= 0 && i < MAX_VOICES && keyHeld_[size_t(i)];
   }
@@ -481,17 +498,30 @@ class Synth : public Sequencer {
   std::array<bool, MAX_VOICES> keyHeld_ GUARDED_BY(stateLock_){};
   uint64_t stepsPlayed_ GUARDED_BY(stateLock_) = 0;
   PlayedStep Heard() const;
-  // Callbacks for the main thread, each with its step's time and a serial number.
+  // Callbacks for the main thread, each with its step's time and section: a ring with one
+  // writer (the producer) and one reader (the main thread), so that queueing one waits for
+  // nothing. Serial k is the k-th call queued, from 1.
   struct QueuedCall {
-    Call call;
-    int64_t micros;
-    uint64_t serial;
+    Call call = Call::SectionStep;
+    int64_t micros = 0;
+    int section = 0;
   };
-  std::vector<QueuedCall> queuedCalls_ GUARDED_BY(stateLock_);
-  uint64_t callsQueued_ GUARDED_BY(stateLock_) = 0;    // serial of the last call queued
-  uint64_t callsAnswered_ GUARDED_BY(stateLock_) = 0;  // serial of the last call the main thread has run
+  static constexpr size_t CALL_CAPACITY = 256;
+  std::array<QueuedCall, CALL_CAPACITY> callRing_{};
+  std::atomic<uint64_t> callsQueued_{0};    // serial of the last call queued (the producer's)
+  std::atomic<uint64_t> callsTaken_{0};     // serial of the last call taken out (the main thread's)
+  std::atomic<uint64_t> callsAnswered_{0};  // serial of the last call the main thread has run
+  uint64_t QueueCall(Call call, int64_t micros) REQUIRES(stateLock_);  // its serial, 0 when full
+  void RunCallUnlocked(Call call) const NO_THREAD_SAFETY_ANALYSIS;
+  bool callsOnFront_ = false;
   int64_t callMicros_ GUARDED_BY(stateLock_) = -1;  // the step time of the queued call running, -1 when none
-  std::condition_variable_any callsRun_;            // the main thread has run queued calls
+  std::condition_variable_any callsRun_;            // the main thread has run queued calls (under Lock())
+  SynthFront front_{*this};
+  // The producer's log lines for the main thread: one writer, one reader, fixed lines.
+  static constexpr size_t LOG_CAPACITY = 64;
+  std::array<std::array<char, 160>, LOG_CAPACITY> logRing_{};
+  std::atomic<uint64_t> logsWritten_{0}, logsPrinted_{0};
+  void PrintProducerLines();
   std::atomic<uint32_t> lateCalls_{0};
   std::atomic<uint32_t> aheadTarget_{uint32_t(WRITE_AHEAD)};  // the producer's queue target
   // The device's pulls, by the producer: the largest since it was last made less than

@@ -232,8 +232,8 @@ std::string GameHarness::SaveFrame(const std::string& name) {
 
 HeldSynth SynthOf(const my2dApp::MyWindow& w) {
   audio::SynthLock hold = w.HoldSynth();
-  audio::Synth* synth = w.SynthOn();
-  return {std::move(hold), synth};
+  audio::Synth* synth = w.Engine();
+  return {std::move(hold), synth ? synth->Lock() : audio::SynthLock(), synth};
 }
 
 int ForEachRoom(my2dApp::MyWindow& w, const std::function<void(int x, int y)>& visit) {

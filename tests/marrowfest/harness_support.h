@@ -99,10 +99,10 @@ class GameHarness {
   std::unique_ptr<UiDriver> ui_;
 };
 
-// The window's synthesizer for one expression, its lock held meanwhile (the game's road to it
-// asserts the lock): `SynthOf(w)->Playing`. False without the synthesizer.
+// The window's synthesizer for one expression, the game's hold and the synthesizer's own lock
+// held meanwhile: `SynthOf(w)->Playing`. False without the synthesizer.
 struct HeldSynth {
-  audio::SynthLock hold;
+  audio::SynthLock hold, state;
   audio::Synth* synth;
   audio::Synth* operator->() const { return synth; }
   explicit operator bool() const { return synth != nullptr; }

@@ -37,8 +37,7 @@ void PlayAndQuitBySignal() {
     my2dApp::MyWindow window;
     if (!window.Ready() || !window.UseSynth()) std::exit(2);
     mojo::Timer quit(20.0, [&] {
-      auto hold = window.HoldSynth();
-      const audio::Synth* synth = window.SynthOn();
+      const audio::Synth* synth = window.Engine();
       if (mixed || !synth->ProducerRunning() || synth->Ring.Queued() == 0) return;
       mixed = true;
       std::raise(SIGTERM);
@@ -65,8 +64,7 @@ void PlayAndQuitBySignal() {
   if (!window.Ready() || !window.UseSynth()) std::exit(3);
   bool stopped = false;
   mojo::Timer stop(20.0, [&] {
-    auto hold = window.HoldSynth();
-    const audio::Synth* synth = window.SynthOn();
+    const audio::Synth* synth = window.Engine();
     if (stopped || !synth->ProducerRunning() || synth->Ring.Queued() == 0) return;
     stopped = true;
     kill(server, SIGTERM);

@@ -64,7 +64,7 @@ TEST(LockRuleBuild, AnUnlockedReachOfTheSynthesizerDoesNotBuild) {
   const Case cases[] = {
       {"the menu's fullscreen spot reaching the synthesizer before the click's hold", "input.cpp", input,
        Planted(input, "  if (Input.FullscreenHover) {\n",
-               "    if (audio::Synth* s = SynthOn()) s->SectionPlay(false);\n")},
+               "    if (audio::SynthFront* s = SynthOn()) s->SectionPlay(false);\n")},
       {"a member of the synthesizer mixing without the lock", "synth.cpp", synth,
        Planted(synth, "bool Synth::FillFragment() {\n", "  MixNextFragment();\n")},
       {"a caller of an entry and of guarded state without a hold", "entries.cpp", entries,

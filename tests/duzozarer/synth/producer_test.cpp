@@ -520,13 +520,13 @@ struct Schedule {
 
 // With a section handler set and the main thread turning at 60 Hz, the main thread's own notes
 // sound about as soon near a pattern end as elsewhere, and the handler runs with no more of the
-// old pattern still to be heard than the usual queue holds: the producer's queue ahead of a
-// callback's step is sized by the turns measured, not by the slowest main thread. Only a slow
-// main thread (10 frames a second), or one that stalled lately, waits behind a longer queue,
-// never longer than the raised one; a stall over a pattern's end is a late call, and nothing
-// else is. Latency in frames of the audio clock, from the frames given out at the call to the
-// first frame of the note. Once with one call a turn, and once with eight in a row, as the run
-// loop's 500 Hz audio timer fires between two frames. On the driven clock.
+// old pattern still to be heard than the hold floor (the usual queue) and a turn: the producer's queue ahead
+// of a callback's step is sized by the turns measured, not by the slowest main thread. Only a slow main
+// thread (10 frames a second), or one that stalled lately, waits behind a longer queue, never longer than the
+// raised one; a stall over a pattern's end is a late call, and nothing else is. Latency in frames of the
+// audio clock, from the frames given out at the call to the first frame of the note. Once with one call a
+// turn, and once with eight in a row, as the run loop's 500 Hz audio timer fires between two frames. On the
+// driven clock.
 TEST(Producer, NotesNearAPatternEndAreNoLaterAtSixtyHertz) {
   static const Schedule kSchedules[] = {
       {"60 Hz", {16667, 1}, false},
@@ -581,15 +581,17 @@ TEST(Producer, NotesNearAPatternEndAreNoLaterAtSixtyHertz) {
                                     << near.back() << " frames; elsewhere " << elsewhere[elsewhere.size() / 2]
                                     << ", " << elsewhere.back() << "; longest turn " << longest
                                     << " samples");
-    // The usual queue at its deepest (46 ms), near an end as elsewhere; the raised one (116 ms)
+    // The usual queue at its deepest (46 ms) elsewhere; near an end the hold floor (the usual
+    // queue, which a hold keeps) and a turn of two buffers (58 ms); the raised one (139 ms)
     // at its deepest for a slow main thread or after a stall.
     const int64_t usual = int64_t(Synth::WRITE_AHEAD + Synth::FRAGMENT_SIZE2) / 2 + 8;
+    const int64_t nearEnd = int64_t(Synth::HOLD_FLOOR + 2 * Synth::FRAGMENT_SIZE2) / 2 + 8;
     const int64_t raised = int64_t(Synth::RAISE_AHEAD + Synth::FRAGMENT_SIZE2) / 2 + 8;
     if (steady) {
       EXPECT_LE(longest, uint32_t(2 * Synth::FRAGMENT_SIZE2));  // a turn sees one or two device buffers
       EXPECT_LE(elsewhere.back(), usual);
-      EXPECT_LE(near.back(), usual);
-      for (uint32_t q : queuedAtHandler) EXPECT_LT(double(q), Synth::WRITE_AHEAD);
+      EXPECT_LE(near.back(), nearEnd);
+      for (uint32_t q : queuedAtHandler) EXPECT_LT(double(q), Synth::HOLD_FLOOR + 2 * Synth::FRAGMENT_SIZE2);
     } else {
       EXPECT_GT(near.back(), usual);
       EXPECT_LE(elsewhere.back(), raised);
@@ -606,7 +608,7 @@ TEST(Producer, NotesNearAPatternEndAreNoLaterAtSixtyHertz) {
 // the step. The main thread turns every 16, 33, 50 and 100 ms (60, 30, 20 and 10 frames a
 // second), running the queued calls once a turn, or eight times in a row as the run loop's audio
 // timer does between two frames. A main thread that stalls over the step is late: the producer
-// mixes on once the device is down to its last buffer (the device never runs dry), the call
+// mixes on once the queue is down to the usual one (the device never runs short), the call
 // still queued and counted, and run once all the same. On the driven clock.
 TEST(Producer, AHandlersStopOrSwitchComesBeforeTheOldSongsNextStep) {
   static const Schedule kSchedules[] = {
@@ -657,6 +659,82 @@ TEST(Producer, AHandlersStopOrSwitchComesBeforeTheOldSongsNextStep) {
     }
   }
   for (auto& s : sound) s.reset();
+}
+
+// A main thread that stalls, over pattern ends or at any step, never leaves the device short:
+// a hold at a callback's step keeps the usual queue (WRITE_AHEAD, the device's pull), so the
+// queue before every pull is at least that and nothing underruns; a call the stall made late
+// is counted, and one on time is not. The section handler starts a click on voice 5 each time
+// it runs, and that click starts in the fragment after the handler ran, late or on time. Once
+// with the handler on the synthesizer's lock (a tool's road), and once on the front (the
+// game's), where the main thread also holds the front's lock from the turn before the stall to
+// the one after, as a thread that lost its core inside its hold: the producer mixes on beside
+// it. On the driven clock: a pattern every 459 ms, the main thread turning at 60 Hz.
+TEST(Producer, AStalledMainThreadLeavesTheQueueAtTheUsualOneAndItsCallsLandNext) {
+  struct Stall {
+    const char* name;
+    int64_t from, micros;
+    bool late;
+  };
+  static const Stall kStalls[] = {
+      {"no stall", -1, 0, false},
+      {"137 ms over the first pattern end", 400000, 137000, true},
+      {"335 ms over the second pattern end", 700000, 335000, true},
+      {"800 ms over two pattern ends", 820000, 800000, true},
+      {"60 ms between pattern ends", 1000000, 60000, false},
+      {"250 ms from 100 ms before a pattern end", 1307000, 250000, true},
+      {"1.5 s from mid-pattern", 1170000, 1500000, true},
+  };
+  mojo::ScopedManualClock manual(1000000);  // held still: the envelopes read it
+  const auto click = audio_test::MakeSine(300, 880, 9000);
+  for (bool onFront : {false, true}) {
+    for (const Stall& stall : kStalls) {
+      SCOPED_TRACE(testing::Message() << stall.name << (onFront ? ", on the front" : ", on the lock"));
+      Synth synth(16, SynthOutput::Driven);
+      std::vector<double> out;
+      synth.Ring.Tap = &out;
+      std::vector<size_t> ranAt;  // samples mixed as the handler ran
+      if (onFront) synth.RunCallsOnFront();
+      audio_test::StartSilentSection(synth, [&synth, &out, &ranAt, &click, onFront] {
+        ranAt.push_back(out.size());
+        if (onFront) {
+          SynthFront& front = synth.Front();
+          front.AssertHeldHere();
+          EXPECT_EQ(front.CurrentSection(), 0);
+          front.TorvoNoteOn(5, click);
+        } else {
+          synth.AssertHeldHere();
+          synth.TorvoNoteOn(5, click);
+        }
+      });
+      uint32_t fewest = UINT32_MAX;
+      audio_test::DrivenPlay play(synth, {}, {16667, 1, stall.from, stall.micros});
+      SynthLock frontHold;
+      play.onTurn = [&] {
+        const int64_t now = play.Now();
+        if (onFront && stall.from >= 0 && now < stall.from && now + 16667 >= stall.from)
+          frontHold = synth.Front().Lock();  // kept through the stall
+        else if (frontHold.owns_lock() && now >= stall.from + stall.micros) frontHold.unlock();
+      };
+      play.onPull = [&](uint32_t queuedBefore) {
+        if (play.FramesOut() > 512) fewest = std::min(fewest, queuedBefore);
+      };
+      ASSERT_TRUE(play.RunUntil([&] { return play.Now() >= 3000000; }));
+      if (frontHold.owns_lock()) frontHold.unlock();
+      play.Close();
+      EXPECT_EQ(synth.Underruns(), 0u);
+      EXPECT_GE(double(fewest), Synth::WRITE_AHEAD);
+      if (stall.late) EXPECT_GE(synth.LateCalls(), 1u);
+      else EXPECT_EQ(synth.LateCalls(), 0u);
+      ASSERT_GE(ranAt.size(), 5u);  // a pattern end every 459 ms
+      for (size_t at : ranAt) {
+        size_t i = at;
+        while (i < out.size() && std::fabs(out[i]) <= 1e-4) ++i;
+        EXPECT_LT(i, at + size_t(Synth::FRAGMENT_SIZE2)) << "the click after the handler ran at " << at;
+      }
+      StopAndForget(synth);
+    }
+  }
 }
 
 // Beside a producer on the dummy device, the main thread turning every 16 ms of the audio it
