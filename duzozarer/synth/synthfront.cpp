@@ -9,6 +9,14 @@ namespace audio {
 
 namespace {
 bool IsVoice(int n) { return n >= 0 && n < SynthFront::VOICES; }
+
+// Whether SetSectionPos(section) and SectionPlay(true) start it: its first entry repeats and
+// names a pattern that exists.
+bool StartsPlaying(const Synth& synth, int section) REQUIRES(synth.Capability()) {
+  Section first = synth.Sections[size_t(section)];
+  first.SetPosition(0);
+  return first.PositionRepeat() >= 1 && synth.PatternExists(first.PositionPattern());
+}
 }  // namespace
 
 bool SynthFront::Posting() const { return synth_.ProducerRunning(); }
@@ -54,11 +62,7 @@ void SynthFront::TakeSnapshot() {
     const auto& slot = synth_.SoundSlots()[size_t(n)];
     slots_[size_t(n)] = slot ? slot->Data : nullptr;
   }
-  for (int s = 0; s < SECTION_COUNT; ++s) {
-    Section first = synth_.Sections[size_t(s)];
-    first.SetPosition(0);
-    sectionPlays_[size_t(s)] = first.PositionRepeat() >= 1 && synth_.PatternExists(first.PositionPattern());
-  }
+  for (int s = 0; s < SECTION_COUNT; ++s) sectionPlays_[size_t(s)] = StartsPlaying(synth_, s);
   Publish();
 }
 
@@ -157,9 +161,7 @@ bool SynthFront::SectionPlays(int section) const {
   if (!SongModel::ValidSection(section)) return false;
   if (Posting()) return sectionPlays_[size_t(section)];
   StateHold hold(synth_.Capability());
-  Section first = synth_.Sections[size_t(section)];
-  first.SetPosition(0);
-  return first.PositionRepeat() >= 1 && synth_.PatternExists(first.PositionPattern());
+  return StartsPlaying(synth_, section);
 }
 
 float SynthFront::GetTorvoPlayhead(int n) const {
